@@ -1,0 +1,63 @@
+# Shared build rules: warnings, the code page of narrow literals, sanitizers,
+# and helpers that give every folder one library target.
+
+# Narrow literals are Shift_JIS (code page 932) so that literals, data files and
+# byte-level text handling agree. Sources stay UTF-8.
+set(VORN_EXEC_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932)
+
+add_library(vorn_build_flags INTERFACE)
+target_compile_options(vorn_build_flags INTERFACE
+  -Wall -Wextra -Wformat=2 -ffp-contract=off -fno-fast-math
+  $<$<COMPILE_LANGUAGE:CXX>:${VORN_EXEC_CHARSET_FLAGS}>)
+if(VORN_SANITIZE)
+  target_compile_options(vorn_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vorn_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(VORN_TSAN)
+  target_compile_options(vorn_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vorn_build_flags INTERFACE -fsanitize=thread)
+endif()
+
+# vorn_library(<target> [PUBLIC deps...] [PRIVATE deps...] [INCLUDE dir])
+# Builds every .cpp/.c of the calling folder (not its subfolders) into one static
+# library; a folder without sources yet becomes an interface library so that the
+# dependency graph can be declared before the code exists.
+function(vorn_library target)
+  cmake_parse_arguments(ARG "" "INCLUDE" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(_sources)
+    add_library(${target} STATIC ${_sources})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} vorn_build_flags PRIVATE ${ARG_PRIVATE})
+    if(ARG_INCLUDE)
+      target_include_directories(${target} PUBLIC ${ARG_INCLUDE})
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${ARG_PUBLIC} vorn_build_flags)
+    if(ARG_INCLUDE)
+      target_include_directories(${target} INTERFACE ${ARG_INCLUDE})
+    endif()
+  endif()
+endfunction()
+
+# vorn_gtest(<name> SOURCES files... LIBS targets... [LABELS labels...])
+# One test executable, its cases registered with CTest one by one.
+function(vorn_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_test_support GTest::gtest GTest::gmock vorn_build_flags)
+  set(_props "")
+  if(ARG_LABELS)
+    set(_props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${_props})
+endfunction()
+
+# vorn_benchmark(<name> SOURCES files... LIBS targets...)
+function(vorn_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark vorn_build_flags)
+endfunction()

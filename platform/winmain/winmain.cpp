@@ -1,0 +1,8 @@
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+int main(int argc, char** argv) {
+  platform::SetProgramArguments(argc, argv);
+  return WinMain(platform::MainInstance(), nullptr, platform::CommandLineTail(), SW_SHOWDEFAULT);
+}

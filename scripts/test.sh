@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Tests that open windows or draw with
+# OpenGL run on a virtual display (Xvfb) with Mesa's software renderer; sound
+# goes to SDL's dummy driver.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+build=${VORN_BUILD_DIR:-$root/build}
+jobs=${VORN_JOBS:-$(nproc)}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export VORN_TEST_ARTIFACTS=${VORN_TEST_ARTIFACTS:-$build/test-artifacts}
+mkdir -p "$VORN_TEST_ARTIFACTS"
+
+run_tests() {
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f run_tests); build='$build' jobs='$jobs' run_tests"
+else
+  run_tests
+fi
+
+# Threaded code is also checked under ThreadSanitizer.
+if [ "${VORN_SKIP_TSAN:-0}" != 1 ]; then
+  tsan_build=${build}-tsan
+  cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_BUILD_BENCHMARKS=OFF
+  tsan_targets=$(cmake --build "$tsan_build" --target help | sed -n 's/^\([a-z_]*tsan_tests\):.*/\1/p' || true)
+  if [ -n "$tsan_targets" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$tsan_build" -j "$jobs" --target $tsan_targets
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir "$tsan_build" --output-on-failure -j "$jobs" --timeout 300 -L tsan
+  fi
+fi
