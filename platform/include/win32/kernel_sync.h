@@ -2,3 +2,5 @@
 #pragma once
 
 #include "base.h"
+
+BOOL WINAPI CloseHandle(HANDLE handle);
