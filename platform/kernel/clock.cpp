@@ -1,0 +1,78 @@
+// Kernel clocks and the multimedia timer over CLOCK_MONOTONIC.
+#include <mmsystem.h>
+#include <platform/clock.h>
+#include <win32/kernel_time.h>
+
+#include <time.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::atomic<int64_t> g_offset_ms{0};
+
+constexpr UINT kPeriodMin = 1;
+constexpr UINT kPeriodMax = 1000000;
+
+// Outstanding timeBeginPeriod calls per period.
+std::mutex g_period_lock;
+std::map<UINT, unsigned> g_periods;
+
+}  // namespace
+
+uint64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+uint64_t MillisecondClock() {
+  return MonotonicNanoseconds() / 1000000u + static_cast<uint64_t>(g_offset_ms.load(std::memory_order_relaxed));
+}
+
+void SetMillisecondClockOffsetForTests(int64_t offset_ms) {
+  g_offset_ms.store(offset_ms, std::memory_order_relaxed);
+}
+
+}  // namespace platform
+
+DWORD WINAPI GetTickCount() { return static_cast<DWORD>(platform::MillisecondClock()); }
+
+DWORD WINAPI timeGetTime() { return static_cast<DWORD>(platform::MillisecondClock()); }
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count) {
+  if (!count) return FALSE;
+  count->QuadPart = static_cast<LONGLONG>(platform::MonotonicNanoseconds());
+  return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+  if (!frequency) return FALSE;
+  frequency->QuadPart = 1000000000;
+  return TRUE;
+}
+
+MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS caps, UINT size) {
+  if (!caps || size != sizeof(TIMECAPS)) return TIMERR_NOCANDO;
+  caps->wPeriodMin = platform::kPeriodMin;
+  caps->wPeriodMax = platform::kPeriodMax;
+  return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeBeginPeriod(UINT period) {
+  if (period < platform::kPeriodMin || period > platform::kPeriodMax) return TIMERR_NOCANDO;
+  std::lock_guard<std::mutex> lock(platform::g_period_lock);
+  ++platform::g_periods[period];
+  return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeEndPeriod(UINT period) {
+  std::lock_guard<std::mutex> lock(platform::g_period_lock);
+  auto it = platform::g_periods.find(period);
+  if (it == platform::g_periods.end()) return TIMERR_NOCANDO;
+  if (--it->second == 0) platform::g_periods.erase(it);
+  return TIMERR_NOERROR;
+}
