@@ -10,6 +10,7 @@
 #include "win32/kernel_sync.h"
 #include "win32/kernel_time.h"
 #include "win32/kernel_profile.h"
+#include "win32/crt.h"
 #include "win32/com.h"
 #include "win32/user.h"
 #include "win32/gdi.h"
