@@ -39,13 +39,15 @@ class Waitable : public KernelObject {
   // Wait lock held.
   virtual bool AcquireLocked(DWORD threadId);
 
+  // One waiting thread (kept by the wait code).
+  struct Waiter;
+
  protected:
   // Wakes every thread waiting on this object so that it tests it again.
   void WakeWaitersLocked();
 
  private:
   friend class WaitRegistration;
-  struct Waiter;
   std::vector<Waiter*> waiters_;
 };
 
