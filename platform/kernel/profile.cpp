@@ -2,10 +2,12 @@
 // repeated sections and keys are kept as they stand (they are listed twice,
 // lookups find the first), so a caller can tell a damaged file.
 #include <platform/codepage.h>
+#include <platform/paths.h>
 #include <windows.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,21 +26,14 @@ struct Section {
 
 using Document = std::vector<Section>;
 
-// Windows path (code page 932, backslashes) to a native path.
-std::string NativePath(std::string_view windows_path) {
-  std::string native = platform::Utf8FromCp932(windows_path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
-  }
-  return native;
-}
-
 bool ReadFileBytes(LPCSTR file_name, std::string& bytes) {
   if (!file_name || !*file_name) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
-  std::ifstream in(NativePath(file_name), std::ios::binary);
+  std::optional<std::string> native = platform::NativePath(file_name);
+  if (!native) return false;
+  std::ifstream in(*native, std::ios::binary);
   if (!in) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;

@@ -1,5 +1,6 @@
 // INI reads through the kernel's profile functions: name lists, values,
 // defaults and the answers at the buffer limits.
+#include <platform/paths.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,14 +11,7 @@
 
 namespace {
 
-// The test folder as a Windows path.
-std::string WindowsPath(const std::filesystem::path& native) {
-  std::string path = native.string();
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+std::string WindowsPath(const std::filesystem::path& native) { return platform::WindowsPath(native.string()); }
 
 const char kSample[] =
     "; written by the configuration program\r\n"
