@@ -16,27 +16,6 @@
     SetLastError(ERROR_CALL_NOT_IMPLEMENTED);                                 \
   } while (0)
 
-HANDLE WINAPI CreateFileA(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) { VORN_PENDING("CreateFileA"); return INVALID_HANDLE_VALUE; }
-BOOL WINAPI ReadFile(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) { VORN_PENDING("ReadFile"); return FALSE; }
-BOOL WINAPI WriteFile(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) { VORN_PENDING("WriteFile"); return FALSE; }
-DWORD WINAPI SetFilePointer(HANDLE, LONG, PLONG, DWORD) { VORN_PENDING("SetFilePointer"); return INVALID_SET_FILE_POINTER; }
-DWORD WINAPI GetFileSize(HANDLE, LPDWORD) { VORN_PENDING("GetFileSize"); return INVALID_FILE_SIZE; }
-BOOL WINAPI FlushFileBuffers(HANDLE) { VORN_PENDING("FlushFileBuffers"); return FALSE; }
-BOOL WINAPI SetEndOfFile(HANDLE) { VORN_PENDING("SetEndOfFile"); return FALSE; }
-DWORD WINAPI GetFileAttributesA(LPCSTR) { VORN_PENDING("GetFileAttributesA"); return INVALID_FILE_ATTRIBUTES; }
-BOOL WINAPI SetFileAttributesA(LPCSTR, DWORD) { VORN_PENDING("SetFileAttributesA"); return FALSE; }
-HANDLE WINAPI FindFirstFileA(LPCSTR, LPWIN32_FIND_DATAA) { VORN_PENDING("FindFirstFileA"); return INVALID_HANDLE_VALUE; }
-BOOL WINAPI FindNextFileA(HANDLE, LPWIN32_FIND_DATAA) { VORN_PENDING("FindNextFileA"); return FALSE; }
-BOOL WINAPI FindClose(HANDLE) { VORN_PENDING("FindClose"); return FALSE; }
-BOOL WINAPI CreateDirectoryA(LPCSTR, LPSECURITY_ATTRIBUTES) { VORN_PENDING("CreateDirectoryA"); return FALSE; }
-BOOL WINAPI RemoveDirectoryA(LPCSTR) { VORN_PENDING("RemoveDirectoryA"); return FALSE; }
-BOOL WINAPI DeleteFileA(LPCSTR) { VORN_PENDING("DeleteFileA"); return FALSE; }
-BOOL WINAPI CopyFileA(LPCSTR, LPCSTR, BOOL) { VORN_PENDING("CopyFileA"); return FALSE; }
-BOOL WINAPI MoveFileA(LPCSTR, LPCSTR) { VORN_PENDING("MoveFileA"); return FALSE; }
-DWORD WINAPI GetCurrentDirectoryA(DWORD, LPSTR) { VORN_PENDING("GetCurrentDirectoryA"); return 0; }
-BOOL WINAPI SetCurrentDirectoryA(LPCSTR) { VORN_PENDING("SetCurrentDirectoryA"); return FALSE; }
-DWORD WINAPI GetFullPathNameA(LPCSTR, DWORD, LPSTR, LPSTR*) { VORN_PENDING("GetFullPathNameA"); return 0; }
-DWORD WINAPI GetTempPathA(DWORD, LPSTR) { VORN_PENDING("GetTempPathA"); return 0; }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR, DWORD) { VORN_PENDING("GetModuleFileNameA"); return 0; }
 HMODULE WINAPI GetModuleHandleA(LPCSTR) { VORN_PENDING("GetModuleHandleA"); return nullptr; }
@@ -78,13 +57,5 @@ std::unique_ptr<std::istream> OpenInputFileStream(const char*, bool) {
   return stream;
 }
 
-std::optional<std::string> NativePath(const char*) { VORN_PENDING("NativePath"); return std::nullopt; }
-std::string WindowsPath(std::string_view) { VORN_PENDING("WindowsPath"); return {}; }
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0; }
-bool WildcardMatch(std::string_view, std::string_view) { VORN_PENDING("WildcardMatch"); return false; }
 
-void FailNext(Fault, int, DWORD) {}
-void ClearFault(Fault) {}
-void ClearAllFaults() {}
-bool ConsumeFault(Fault) { return false; }
 }  // namespace platform
