@@ -102,7 +102,9 @@ BOOL WINAPI ReleaseMutex(HANDLE mutex);
 
 // ---- Threads ------------------------------------------------------------------
 // Threads are started with _beginthreadex (<process.h>).
+#ifndef CREATE_SUSPENDED
 #define CREATE_SUSPENDED 0x00000004u
+#endif
 #define THREAD_PRIORITY_IDLE (-15)
 #define THREAD_PRIORITY_LOWEST (-2)
 #define THREAD_PRIORITY_BELOW_NORMAL (-1)
