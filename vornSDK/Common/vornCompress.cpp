@@ -1,0 +1,146 @@
+#include "Common/vornCompress.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace vornSDK::Common {
+namespace {
+
+// The result under construction: grows by doubling.
+class Result {
+ public:
+  explicit Result(uint32_t capacity) : capacity_(capacity), bytes_(new uint8_t[capacity]) {}
+  ~Result() { delete[] bytes_; }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+
+  bool Append(const uint8_t* data, uint32_t n) {
+    if (n == 0) return true;
+    const uint64_t needed = static_cast<uint64_t>(used_) + n;
+    if (needed > 0xFFFFFFFFu) return false;
+    if (capacity_ < needed) {
+      uint64_t capacity = capacity_;
+      while (capacity < needed) capacity *= 2;
+      if (capacity > 0xFFFFFFFFu) capacity = 0xFFFFFFFFu;
+      auto* larger = new uint8_t[capacity];
+      std::memcpy(larger, bytes_, used_);
+      delete[] bytes_;
+      bytes_ = larger;
+      capacity_ = static_cast<uint32_t>(capacity);
+    }
+    std::memcpy(bytes_ + used_, data, n);
+    used_ += n;
+    return true;
+  }
+
+  // Hands the bytes over as a buffer whose element count is the used size.
+  ByteBuffer Take() {
+    if (used_ == 0) return EmptyByteBuffer();
+    ByteBuffer buffer;
+    buffer.reset(bytes_, true, used_, true);
+    bytes_ = nullptr;
+    return buffer;
+  }
+
+ private:
+  uint32_t capacity_;
+  uint32_t used_ = 0;
+  uint8_t* bytes_;
+};
+
+}  // namespace
+
+CCompressor::CCompressor(int32_t inputSize, int32_t outputSize, int32_t level) : level(level) {
+  if (inputSize > 0) input = NewByteBuffer(static_cast<uint32_t>(inputSize));
+  if (outputSize > 0) output = NewByteBuffer(static_cast<uint32_t>(outputSize));
+}
+
+ByteBuffer CCompressor::Compress(const void* source, uint32_t size, int32_t compressLevel) {
+  if (source == nullptr || size == 0 || !input || !output) return ByteBuffer();
+  if (compressLevel == ConstructionLevel) compressLevel = level;
+  const uint32_t inputSize = ByteCount(input);
+  const uint32_t outputSize = ByteCount(output);
+  Result result(size);
+  z_stream stream{};
+  if (deflateInit(&stream, compressLevel) != Z_OK) return ByteBuffer();
+  stream.next_out = output.get();
+  stream.avail_out = outputSize;
+  const auto* next = static_cast<const uint8_t*>(source);
+  uint32_t remaining = size;
+  int flush = Z_NO_FLUSH;
+  for (;;) {
+    if (stream.avail_in == 0 && flush == Z_NO_FLUSH) {
+      const uint32_t piece = remaining < inputSize ? remaining : inputSize;
+      std::memcpy(input.get(), next, piece);
+      next += piece;
+      remaining -= piece;
+      stream.next_in = input.get();
+      stream.avail_in = piece;
+      // The last piece (shorter than a chunk, possibly empty) finishes the stream.
+      if (piece < inputSize) flush = Z_FINISH;
+    }
+    const int answer = deflate(&stream, flush);
+    if (answer == Z_STREAM_END) {
+      const bool appended = result.Append(output.get(), outputSize - stream.avail_out);
+      if (deflateEnd(&stream) != Z_OK || !appended) return ByteBuffer();
+      return result.Take();
+    }
+    if (answer != Z_OK) {
+      deflateEnd(&stream);
+      return ByteBuffer();
+    }
+    if (stream.avail_out == 0) {
+      if (!result.Append(output.get(), outputSize)) {
+        deflateEnd(&stream);
+        return ByteBuffer();
+      }
+      stream.next_out = output.get();
+      stream.avail_out = outputSize;
+    }
+  }
+}
+
+ByteBuffer CCompressor::Uncompress(const void* source, uint32_t size) {
+  if (source == nullptr || size == 0 || !input || !output) return ByteBuffer();
+  const uint32_t inputSize = ByteCount(input);
+  const uint32_t outputSize = ByteCount(output);
+  Result result(size);
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return ByteBuffer();
+  stream.next_out = output.get();
+  stream.avail_out = outputSize;
+  const auto* next = static_cast<const uint8_t*>(source);
+  uint32_t remaining = size;
+  for (;;) {
+    if (stream.avail_in == 0) {
+      const uint32_t piece = remaining < inputSize ? remaining : inputSize;
+      std::memcpy(input.get(), next, piece);
+      next += piece;
+      remaining -= piece;
+      stream.next_in = input.get();
+      stream.avail_in = piece;
+    }
+    const int answer = inflate(&stream, Z_NO_FLUSH);
+    if (answer == Z_STREAM_END) {
+      const bool appended = result.Append(output.get(), outputSize - stream.avail_out);
+      if (inflateEnd(&stream) != Z_OK || !appended) return ByteBuffer();
+      return result.Take();
+    }
+    // Z_BUF_ERROR here means the input ended before the stream did.
+    if (answer != Z_OK) {
+      inflateEnd(&stream);
+      return ByteBuffer();
+    }
+    if (stream.avail_out == 0) {
+      if (!result.Append(output.get(), outputSize)) {
+        inflateEnd(&stream);
+        return ByteBuffer();
+      }
+      stream.next_out = output.get();
+      stream.avail_out = outputSize;
+    }
+  }
+}
+
+}  // namespace vornSDK::Common
