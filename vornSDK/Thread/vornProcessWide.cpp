@@ -1,0 +1,7 @@
+#include "Thread/vornProcessWide.h"
+
+namespace vornSDK::Thread {
+
+std::atomic<bool> InitializerActive{false};
+
+}  // namespace vornSDK::Thread
