@@ -67,7 +67,7 @@ TEST(D3DNames, MultiSampleTypes) {
                            "d3dmultisample_4_samples", ""}) {
     EXPECT_EQ(MultiSampleFromName(name), D3DMULTISAMPLE_NONE) << name;
   }
-  for (uint32_t value : {0u, 1u, 17u, 0xFFFFFFFFu}) {
+  for (uint32_t value : {0u, 1u, 17u, 0x7FFFFFFFu}) {
     D3DMULTISAMPLE_TYPE type = static_cast<D3DMULTISAMPLE_TYPE>(value);
     EXPECT_STREQ(MultiSampleToName(type), "D3DMULTISAMPLE_NONE") << value;
   }
