@@ -6,6 +6,8 @@
 set(VORN_EXEC_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932)
 
 add_library(vorn_build_flags INTERFACE)
+# Standard headers that need a code-page-safe stand-in come first on the path.
+target_include_directories(vorn_build_flags BEFORE INTERFACE ${CMAKE_CURRENT_LIST_DIR}/compat)
 target_compile_options(vorn_build_flags INTERFACE
   -Wall -Wextra -Wformat=2 -ffp-contract=off -fno-fast-math
   $<$<COMPILE_LANGUAGE:CXX>:${VORN_EXEC_CHARSET_FLAGS}>)
