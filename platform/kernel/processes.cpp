@@ -325,8 +325,9 @@ BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY
                                : WIFSIGNALED(status) ? 128u + static_cast<DWORD>(WTERMSIG(status)) : 0u;
     }
     child->exitCode.store(code);
-    process->Complete();
+    // The thread first: whoever saw the process end finds its thread ended too.
     thread->Complete();
+    process->Complete();
   }).detach();
 
   processInformation->hProcess = platform::RegisterHandle(process);
