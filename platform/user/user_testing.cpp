@@ -77,6 +77,8 @@ void ResetKeyboard() {
   for (int key = 1; key < 256; ++key) SetKeyDown(key, false);
 }
 
+int VirtualKeyOfScancode(int sdlScancode) { return KeyFromScancode(sdlScancode).virtualKey; }
+
 bool ScriptedDialog::Open(HWND dialog, WORD templateId, const DialogTemplate&) {
   if (failOpen_) return false;
   dialog_ = dialog;
@@ -111,7 +113,7 @@ void ScriptedDialog::Capture(HWND dialog) {
   char text[1024];
   GetWindowTextA(dialog, text, sizeof text);
   seen_.caption = text;
-  seen_.visible = IsWindowVisible(dialog) != FALSE;
+  if (IsWindowVisible(dialog)) seen_.shown = true;
   for (HWND child : ChildrenOf(dialog)) {
     const int id = GetDlgCtrlID(child);
     GetWindowTextA(child, text, sizeof text);

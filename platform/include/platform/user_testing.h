@@ -37,6 +37,8 @@ void SimulateKey(HWND window, int virtualKey, bool down);
 void SetKeyState(int virtualKey, bool down);
 // Releases every key.
 void ResetKeyboard();
+// The virtual key of an SDL scancode (by key position), 0 when unmapped.
+int VirtualKeyOfScancode(int sdlScancode);
 
 // Game pads of the headless backend (ids 0 to 15).
 struct PadState {
@@ -76,7 +78,7 @@ class ScriptedDialog : public DialogBackend {
     std::string caption;
     std::map<int, std::string> itemTexts;
     std::map<int, bool> itemEnabled;
-    bool visible = false;
+    bool shown = false;  // the dialog was visible at some time
   };
   const Seen& seen() const { return seen_; }
   // Answers false from Open, to test a backend that cannot show the dialog.

@@ -1,0 +1,59 @@
+// A real window on the display: created, pumped and closed through SDL.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <platform/sdl_window.h>
+#include <platform/user_testing.h>
+#include <windows.h>
+
+namespace {
+
+int g_destroyed = 0;
+LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    ++g_destroyed;
+    PostQuitMessage(4);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(SdlWindowTest, CreatesPumpsAndClosesARealWindow) {
+  if (!platform::testing::SelectWindowBackend("sdl")) GTEST_SKIP() << "no display";
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = "UserTestSdl";
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+  RECT rect{0, 0, 640, 480};
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  AdjustWindowRectEx(&rect, style, FALSE, 0);
+  HWND window = CreateWindowExA(0, "UserTestSdl", "窓", style, 0, 0, rect.right - rect.left,
+                                rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  SDL_Window* native = platform::SdlWindowOf(window);
+  ASSERT_NE(native, nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(native) & SDL_WINDOW_OPENGL);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_STREQ(SDL_GetWindowTitle(native), reinterpret_cast<const char*>(u8"窓"));
+
+  ShowWindow(window, SW_SHOW);
+  EXPECT_TRUE(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN);
+  MSG msg;
+  for (int turn = 0; turn < 20; ++turn) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(5);
+  }
+  EXPECT_TRUE(IsWindow(window));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  int code = -1;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  code = static_cast<int>(msg.wParam);
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(platform::SdlWindowOf(window), nullptr);
+}
+
+}  // namespace
