@@ -20,8 +20,14 @@ CCriticalSection::CCriticalSection() : ownerThreadId(NoOwner), enterCount(0) {
 }
 
 CCriticalSection::~CCriticalSection() {
+  const int32_t heldLevels = enterCount.load(std::memory_order_relaxed);
+  // Destroying a held platform lock is undefined: the owner gives its levels
+  // back first. (A section held by another thread is a misuse nothing can mend.)
+  if (heldLevels > 0 && IsLocked()) {
+    for (int32_t i = 0; i < heldLevels; ++i) LeaveCriticalSection(&section);
+  }
   DeleteCriticalSection(&section);
-  if (enterCount.load(std::memory_order_relaxed) != 0) {
+  if (heldLevels != 0) {
     try {
       WriteLogLine("CCriticalSectionをEnterした回数だけLeaveしないまま終了している",
                    MakeString("%s(%lu)", GetFileName(LockSource).c_str(), 48ul));
