@@ -77,13 +77,21 @@ LRESULT CALLBACK OwnDialogClassProc(HWND dialog, UINT message, WPARAM wParam, LP
   return DefWindowProcA(dialog, message, wParam, lParam);
 }
 
+const char* OwnDialogClass() {
+  static const char* name = [] {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = OwnDialogClassProc;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.lpszClassName = "UserTestOwnDialog";
+    RegisterClassExA(&wc);
+    return "UserTestOwnDialog";
+  }();
+  return name;
+}
+
 TEST(DialogsTest, AModelessDialogOfItsOwnClassIsDrivenByThePump) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = OwnDialogClassProc;
-  wc.cbWndExtra = DLGWINDOWEXTRA;
-  wc.lpszClassName = "UserTestOwnDialog";
-  ASSERT_NE(RegisterClassExA(&wc), 0);
+  OwnDialogClass();
   platform::RegisterDialogTemplate(kOwnClassDialog, MakeTemplate("UserTestOwnDialog"));
   auto script = platform::testing::ScriptDialog(kOwnClassDialog, {{WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
                                                                  {WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0}});
@@ -109,6 +117,7 @@ TEST(DialogsTest, AModelessDialogOfItsOwnClassIsDrivenByThePump) {
 }
 
 TEST(DialogsTest, EscapeInADialogIsTheCancelCommand) {
+  OwnDialogClass();
   platform::RegisterDialogTemplate(kUnscriptedDialog, MakeTemplate("UserTestOwnDialog"));
   platform::testing::ScriptDialog(kUnscriptedDialog, {});
   Log().clear();
