@@ -1,6 +1,8 @@
 // The program's own arguments as WinMain and GetCommandLineA see them.
 #include <windows.h>
 
+#include <platform/codepage.h>
+
 #include <string>
 
 namespace {
@@ -40,7 +42,8 @@ void SetProgramArguments(int argc, char** argv) {
   arguments.commandLine.clear();
   arguments.tail.clear();
   for (int i = 0; i < argc; ++i) {
-    const std::string argument = Quote(argv[i] ? argv[i] : "");
+    // Linux hands over UTF-8; the system reads its command line as code page 932.
+    const std::string argument = Quote(platform::Cp932FromUtf8(argv[i] ? argv[i] : ""));
     if (i > 0) {
       if (!arguments.tail.empty()) arguments.tail += ' ';
       arguments.tail += argument;

@@ -186,3 +186,17 @@ TEST(Modules, ProcessSnapshotFindsThisProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Modules, ProgramArgumentsArriveAsCodePage932) {
+  std::string program = "/games/tk00";
+  std::string word = kernel_test::U8(u8"セーブ");
+  std::string spaced = "two words";
+  char* argv[] = {program.data(), word.data(), spaced.data(), nullptr};
+  platform::SetProgramArguments(3, argv);
+  EXPECT_STREQ(GetCommandLineA(), "/games/tk00 セーブ \"two words\"");
+  EXPECT_STREQ(platform::CommandLineTail(), "セーブ \"two words\"");
+}
+
+}  // namespace
