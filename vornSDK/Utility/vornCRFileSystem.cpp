@@ -98,6 +98,7 @@ bool CRFileSystem::Open(const std::string& archivePath) {
               MakeString("the index of %lu bytes runs past the end of the file", static_cast<unsigned long>(indexSize)),
               __LINE__);
     }
+    if (indexSize == 0) WriteLogLine(MakeString("CRFileSystem::Open: %s: empty index", archivePath.c_str()), LogCaption);
     ByteBuffer stored = Common::NewByteBuffer(indexSize);
     // An index size of 0 fails here, on the empty buffer.
     if (!archive.Read(&stored[0], indexSize)) Damaged(archivePath, "short index", __LINE__);
