@@ -12,7 +12,6 @@
 
 namespace platform {
 
-
 // The native path for a Windows path. Each component that does not exist with
 // its exact name is replaced by an existing entry of the same folder whose name
 // differs only in ASCII letter case, as Windows would find it; components that
