@@ -244,9 +244,10 @@ std::shared_ptr<Mutex> MakeNamedMutex(const std::string& name, NameFileLock::Mod
       return nullptr;
     }
     std::fprintf(stderr,
-                 "platform: CreateMutexA: not supported: the name \"%s\" cannot be shared with "
+                 "platform: %s: not supported: the name \"%s\" cannot be shared with "
                  "other processes (%s)\n",
-                 name.c_str(), lock->Problem().c_str());
+                 mode == NameFileLock::Mode::kCreate ? "CreateMutexA" : "OpenMutexA", name.c_str(),
+                 lock->Problem().c_str());
     if (mode == NameFileLock::Mode::kOpenExisting) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return nullptr;
