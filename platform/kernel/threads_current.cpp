@@ -1,6 +1,7 @@
 // The calling thread's identity and sleeping.
 #include <windows.h>
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +13,9 @@ namespace {
 
 // The kernel's thread id: 32-bit, never 0 and unique while the thread lives.
 thread_local DWORD currentThreadId = 0;
+
+// A forked child's only thread has an id of its own.
+const int forgetIdInChild = ::pthread_atfork(nullptr, nullptr, [] { currentThreadId = 0; });
 
 }  // namespace
 
