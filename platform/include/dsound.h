@@ -207,6 +207,9 @@ struct IDirectSound;
 struct IDirectSoundBuffer;
 
 struct IDirectSoundBuffer : public IUnknown {
+  // Objects end through Release; the destructor is virtual only so that
+  // owning holders may name it.
+  virtual ~IDirectSoundBuffer() = default;
   virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDSBCAPS caps) = 0;
   // Either cursor may be null.
   virtual HRESULT STDMETHODCALLTYPE GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) = 0;
@@ -234,8 +237,6 @@ struct IDirectSoundBuffer : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Unlock(LPVOID audio1, DWORD bytes1, LPVOID audio2, DWORD bytes2) = 0;
   virtual HRESULT STDMETHODCALLTYPE Restore() = 0;
 
- protected:
-  ~IDirectSoundBuffer() = default;
 };
 typedef IDirectSoundBuffer* LPDIRECTSOUNDBUFFER;
 
@@ -247,25 +248,27 @@ struct IDirectSoundBuffer8 : public IDirectSoundBuffer {
   virtual HRESULT STDMETHODCALLTYPE GetObjectInPath(REFGUID object, DWORD index, REFGUID iid,
                                                     LPVOID* out) = 0;
 
- protected:
-  ~IDirectSoundBuffer8() = default;
 };
 typedef IDirectSoundBuffer8* LPDIRECTSOUNDBUFFER8;
 
 struct IDirectSoundNotify : public IUnknown {
+  // Objects end through Release; the destructor is virtual only so that
+  // owning holders may name it.
+  virtual ~IDirectSoundNotify() = default;
   // Each event is set when the play cursor reaches its offset (DSBPN_OFFSETSTOP:
   // when the buffer stops). Refused while the buffer plays.
   virtual HRESULT STDMETHODCALLTYPE SetNotificationPositions(DWORD count,
                                                              LPCDSBPOSITIONNOTIFY positions) = 0;
 
- protected:
-  ~IDirectSoundNotify() = default;
 };
 typedef IDirectSoundNotify IDirectSoundNotify8;
 typedef IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
 typedef IDirectSoundNotify8* LPDIRECTSOUNDNOTIFY8;
 
 struct IDirectSound : public IUnknown {
+  // Objects end through Release; the destructor is virtual only so that
+  // owning holders may name it.
+  virtual ~IDirectSound() = default;
   virtual HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer,
                                                       LPUNKNOWN outer) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDSCAPS caps) = 0;
@@ -277,16 +280,12 @@ struct IDirectSound : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE SetSpeakerConfig(DWORD config) = 0;
   virtual HRESULT STDMETHODCALLTYPE Initialize(LPCGUID device) = 0;
 
- protected:
-  ~IDirectSound() = default;
 };
 typedef IDirectSound* LPDIRECTSOUND;
 
 struct IDirectSound8 : public IDirectSound {
   virtual HRESULT STDMETHODCALLTYPE VerifyCertification(LPDWORD certified) = 0;
 
- protected:
-  ~IDirectSound8() = default;
 };
 typedef IDirectSound8* LPDIRECTSOUND8;
 
