@@ -15,8 +15,8 @@ class Result {
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
 
-  bool Append(const uint8_t* data, uint32_t n) {
-    if (n == 0) return true;
+  // Makes room for n more bytes, doubling the capacity as often as needed.
+  bool Reserve(uint32_t n) {
     const uint64_t needed = static_cast<uint64_t>(used_) + n;
     if (needed > 0xFFFFFFFFu) return false;
     if (capacity_ < needed) {
@@ -29,10 +29,20 @@ class Result {
       bytes_ = larger;
       capacity_ = static_cast<uint32_t>(capacity);
     }
+    return true;
+  }
+
+  bool Append(const uint8_t* data, uint32_t n) {
+    if (n == 0) return true;
+    if (!Reserve(n)) return false;
     std::memcpy(bytes_ + used_, data, n);
     used_ += n;
     return true;
   }
+
+  uint8_t* End() { return bytes_ + used_; }
+  uint32_t Room() const { return capacity_ - used_; }
+  void Commit(uint32_t n) { used_ += n; }
 
   // Hands the bytes over as a buffer whose element count is the used size.
   ByteBuffer Take() {
@@ -103,42 +113,31 @@ ByteBuffer CCompressor::Compress(const void* source, uint32_t size, int32_t comp
 
 ByteBuffer CCompressor::Uncompress(const void* source, uint32_t size) {
   if (source == nullptr || size == 0 || !input || !output) return ByteBuffer();
-  const uint32_t inputSize = ByteCount(input);
-  const uint32_t outputSize = ByteCount(output);
   Result result(size);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return ByteBuffer();
-  stream.next_out = output.get();
-  stream.avail_out = outputSize;
-  const auto* next = static_cast<const uint8_t*>(source);
-  uint32_t remaining = size;
+  // The source is in memory already, and inflating straight into the result
+  // gives the same bytes as passing them through the chunk buffers, without
+  // the copies: whole archive entries are decoded this way.
+  stream.next_in = static_cast<Bytef*>(const_cast<void*>(source));
+  stream.avail_in = size;
   for (;;) {
-    if (stream.avail_in == 0) {
-      const uint32_t piece = remaining < inputSize ? remaining : inputSize;
-      std::memcpy(input.get(), next, piece);
-      next += piece;
-      remaining -= piece;
-      stream.next_in = input.get();
-      stream.avail_in = piece;
+    if (!result.Reserve(1)) {
+      inflateEnd(&stream);
+      return ByteBuffer();
     }
+    stream.next_out = result.End();
+    stream.avail_out = result.Room();
     const int answer = inflate(&stream, Z_NO_FLUSH);
+    result.Commit(result.Room() - stream.avail_out);
     if (answer == Z_STREAM_END) {
-      const bool appended = result.Append(output.get(), outputSize - stream.avail_out);
-      if (inflateEnd(&stream) != Z_OK || !appended) return ByteBuffer();
+      if (inflateEnd(&stream) != Z_OK) return ByteBuffer();
       return result.Take();
     }
     // Z_BUF_ERROR here means the input ended before the stream did.
     if (answer != Z_OK) {
       inflateEnd(&stream);
       return ByteBuffer();
-    }
-    if (stream.avail_out == 0) {
-      if (!result.Append(output.get(), outputSize)) {
-        inflateEnd(&stream);
-        return ByteBuffer();
-      }
-      stream.next_out = output.get();
-      stream.avail_out = outputSize;
     }
   }
 }
