@@ -28,7 +28,7 @@ bool CBasicFile::Open(bool openExisting, uint32_t access, uint32_t shareMode, co
 
 void CBasicFile::Close() {
   if (handle_ == INVALID_HANDLE_VALUE) return;
-  if (!CloseHandle(handle_)) throw CException(ErrorInquiryMessage, __FILE__, __LINE__);
+  if (!CloseHandle(handle_)) throw CException(ErrorInquiryMessage, "Common/vornBasicFile.cpp", 123);
   handle_ = INVALID_HANDLE_VALUE;
 }
 
