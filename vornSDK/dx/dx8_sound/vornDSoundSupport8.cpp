@@ -89,12 +89,12 @@ CSoundDescriptor8::CSoundDescriptor8(const std::string& name, bool wantIntro) {
       if (part->dataSize != 0) intro = part;
     }
   } catch (...) {
-    Common::ReportCurrentException(Common::WriteLogLine, __FILE__, __LINE__);
+    Common::ReportCurrentException(Common::WriteLogLine, __FILE__, 160);
     try {
       Common::CLogStreamLock hold;
       Common::GetLogStream() << "FatalError " << name << "\r\n" << std::flush;
     } catch (...) {
-      Common::ReportCurrentException(Common::WriteLogLine, __FILE__, __LINE__);
+      Common::ReportCurrentException(Common::WriteLogLine, __FILE__, 164);
     }
     Reset();
   }

@@ -35,6 +35,9 @@ class CSound8 {
   virtual bool IsPlaying();
   virtual bool IsLooping() = 0;
   virtual ~CSound8() = default;
+
+  // The loop-flag form of Play under the name some callers use.
+  void SetLoop(bool loop) { Play(loop); }
 };
 
 // Plays nothing and answers 0 to everything; the volume window reads 0..0.
