@@ -1,0 +1,103 @@
+// The game's start without its configuration: the notice, the start of the
+// configuration program beside the game folder, and the exit code.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <platform/codepage.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+// The log-only boxes write UTF-8; literals here are code page 932.
+std::string Utf8(const char* text) { return platform::Utf8FromCp932(text); }
+
+struct GameRun {
+  int exitCode;
+  std::string messages;  // what the log-only message boxes wrote (UTF-8)
+};
+
+class ConfigurationCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(temp_.Path() / "main");
+    std::filesystem::copy_file(TK00_PROGRAM, temp_.Path() / "main" / "tk00");
+  }
+
+  void WriteConfigurationProgram() {
+    const auto program = temp_.WriteFile("setting.exe", "#!/bin/sh\npwd > setting-ran.txt\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+
+  // Started from another folder: the game must make its own folder current.
+  GameRun RunGame() {
+    const std::string command = "cd / && VORN_MESSAGEBOX=log '" + (temp_.Path() / "main" / "tk00").string() +
+                                "' 2> '" + (temp_.Path() / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1000, temp_.ReadFile("stderr.txt")};
+  }
+
+  bool ConfigurationProgramRan() {
+    // It may still be running: the game does not wait for it.
+    for (int i = 0; i < 500; ++i) {
+      if (std::filesystem::exists(temp_.Path() / "main" / "setting-ran.txt") &&
+          !temp_.ReadFile("main/setting-ran.txt").empty()) {
+        return true;
+      }
+      usleep(10000);
+    }
+    return false;
+  }
+
+  vorn_test::TempDir temp_;
+};
+
+TEST_F(ConfigurationCheck, MissingFilesStartTheConfigurationProgram) {
+  struct Case {
+    bool input;
+    bool setting;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(temp_.Path() / "main" / "input.ini");
+    std::filesystem::remove(temp_.Path() / "main" / "setting.ini");
+    std::filesystem::remove(temp_.Path() / "main" / "setting-ran.txt");
+    if (c.input) temp_.WriteFile("main/input.ini", "");
+    if (c.setting) temp_.WriteFile("main/setting.ini", "");
+    WriteConfigurationProgram();
+    const GameRun run = RunGame();
+    EXPECT_EQ(run.exitCode, 255) << "the game answers -1";
+    EXPECT_NE(run.messages.find(Utf8("起動設定ファイルが見つかりませんでした。")), std::string::npos) << run.messages;
+    EXPECT_NE(run.messages.find(Utf8("Tolvek 起動時のお知らせ")), std::string::npos) << run.messages;
+    EXPECT_EQ(run.messages.find(Utf8("環境設定アプリケーションの実行に失敗しました。")), std::string::npos);
+    ASSERT_TRUE(ConfigurationProgramRan());
+    // Started in the game's own folder.
+    EXPECT_EQ(temp_.ReadFile("main/setting-ran.txt"),
+              std::filesystem::canonical(temp_.Path() / "main").string() + "\n");
+  }
+}
+
+TEST_F(ConfigurationCheck, ConfigurationProgramMissing) {
+  const GameRun run = RunGame();
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_NE(run.messages.find(Utf8("起動設定ファイルが見つかりませんでした。")), std::string::npos) << run.messages;
+  EXPECT_NE(run.messages.find(Utf8("環境設定アプリケーションの実行に失敗しました。")), std::string::npos) << run.messages;
+}
+
+TEST_F(ConfigurationCheck, BothFilesPresent) {
+  temp_.WriteFile("main/input.ini", "[DeviceType]\r\n");
+  temp_.WriteFile("main/setting.ini", "[CurrentSetting]\r\n");
+  WriteConfigurationProgram();
+  const GameRun run = RunGame();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.messages.find(Utf8("起動設定ファイル")), std::string::npos) << run.messages;
+  EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "main" / "setting-ran.txt"));
+}
+
+}  // namespace
