@@ -6,8 +6,10 @@
 #include <string>
 
 #include "Common/vornException.h"
+#include "Common/vornInitializer.h"
 #include "Common/vornModule.h"
 #include "Thread/vornMessageBox.h"
+#include "Thread/vornMutex.h"
 
 using namespace vornSDK::Common;
 using namespace vornSDK::Thread;
@@ -39,9 +41,13 @@ bool CheckConfiguration() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
   // The report retries itself as "unknown CatchHandler" when it fails.
   try {
+    CInitializer initializer(instance, previousInstance, commandLine, showCommand);
+    // One running copy per program path; the running copy comes to the front.
+    CMutex singleInstance;
+    if (!singleInstance.LockSingleInstance()) return 0;
     // Every relative name the game uses resolves against its own folder.
     SetCurrentDirectoryA(GetModuleDirectory().c_str());
     if (!CheckConfiguration()) return -1;

@@ -36,9 +36,10 @@ class ConfigurationCheck : public ::testing::Test {
   }
 
   // Started from another folder: the game must make its own folder current.
-  GameRun RunGame() {
-    const std::string command = "cd / && VORN_MESSAGEBOX=log '" + (temp_.Path() / "main" / "tk00").string() +
-                                "' 2> '" + (temp_.Path() / "stderr.txt").string() + "'";
+  GameRun RunGame(const std::string& startFolder = "/", const std::string& arguments = "") {
+    const std::string command = "cd '" + startFolder + "' && VORN_MESSAGEBOX=log '" +
+                                (temp_.Path() / "main" / "tk00").string() + "' " + arguments + " 2> '" +
+                                (temp_.Path() / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1000, temp_.ReadFile("stderr.txt")};
   }
@@ -98,6 +99,16 @@ TEST_F(ConfigurationCheck, BothFilesPresent) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.messages.find(Utf8("起動設定ファイル")), std::string::npos) << run.messages;
   EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "main" / "setting-ran.txt"));
+}
+
+TEST_F(ConfigurationCheck, DevelopmentSwitchUsesTheStartFolder) {
+  // The program folder lacks the configuration; the start folder holds it.
+  std::filesystem::create_directories(temp_.Path() / "work");
+  temp_.WriteFile("work/input.ini", "");
+  temp_.WriteFile("work/setting.ini", "");
+  const std::string work = (temp_.Path() / "work").string();
+  EXPECT_EQ(RunGame(work, "VORN_GETMODULEDIRECTORY_DEVELOPMODE").exitCode, 0);
+  EXPECT_EQ(RunGame(work, "vorn_getmoduledirectory_developmode").exitCode, 255);
 }
 
 }  // namespace
