@@ -1,5 +1,6 @@
 #include "Common/vornLog.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -41,7 +42,10 @@ std::ostream* OpenLog() {
   const std::string folder = NormalizeFolderPath(GetModuleDirectory() + "log", '\\');
   if (!DirectoryExists(folder)) CreateDirectoryTree(folder, FILE_ATTRIBUTE_NORMAL);
   const std::string file = folder + ReplaceExtension(GetModuleFileName(), "log");
-  return platform::OpenOutputFileStream(file.c_str(), true).release();
+  std::ostream* stream = platform::OpenOutputFileStream(file.c_str(), true).release();
+  // Entries are then dropped; say so once where a developer looks.
+  if (stream != nullptr && !stream->good()) std::fprintf(stderr, "vornSDK: log file cannot be opened; entries are dropped\n");
+  return stream;
 }
 
 }  // namespace
