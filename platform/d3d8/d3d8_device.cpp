@@ -425,7 +425,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     return call.Return(D3DERR_INVALIDCALL);
   }
   if (!parameters->hDeviceWindow) parameters->hDeviceWindow = presentation_.hDeviceWindow;
-  HRESULT hr = d3dImpl_->ValidatePresentation(adapter_, type_, parameters, "IDirect3DDevice8::Reset");
+  HRESULT hr = d3dImpl_->ValidatePresentation(adapter_, type_, parameters, focusWindow_, "IDirect3DDevice8::Reset");
   if (FAILED(hr)) {
     cooperation_ = Cooperation::NotReset;
     return call.Return(hr);

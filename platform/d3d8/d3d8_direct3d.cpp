@@ -390,7 +390,7 @@ HMONITOR Direct3D8::GetAdapterMonitor(UINT adapter) {
   return reinterpret_cast<HMONITOR>(static_cast<UINT_PTR>(adapter + 1));
 }
 
-HRESULT Direct3D8::ValidatePresentation(UINT adapter, D3DDEVTYPE type, D3DPRESENT_PARAMETERS* p,
+HRESULT Direct3D8::ValidatePresentation(UINT adapter, D3DDEVTYPE type, D3DPRESENT_PARAMETERS* p, HWND focusWindow,
                                         const char* method) const {
   if (!p) return D3DERR_INVALIDCALL;
   const D3DFakeAdapter& a = adapters_[adapter];
@@ -427,7 +427,8 @@ HRESULT Direct3D8::ValidatePresentation(UINT adapter, D3DDEVTYPE type, D3DPRESEN
     }
     if (p->BackBufferWidth == 0 || p->BackBufferHeight == 0) {
       RECT client{};
-      if (p->hDeviceWindow && GetClientRect(p->hDeviceWindow, &client) && client.right > client.left &&
+      HWND window = p->hDeviceWindow ? p->hDeviceWindow : focusWindow;
+      if (window && GetClientRect(window, &client) && client.right > client.left &&
           client.bottom > client.top) {
         if (p->BackBufferWidth == 0) p->BackBufferWidth = static_cast<UINT>(client.right - client.left);
         if (p->BackBufferHeight == 0) p->BackBufferHeight = static_cast<UINT>(client.bottom - client.top);
@@ -508,7 +509,7 @@ HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
     ReportInvalid("IDirect3D8::CreateDevice", "a pure device needs hardware vertex processing");
     return call.Return(D3DERR_INVALIDCALL);
   }
-  HRESULT hr = ValidatePresentation(adapter, type, parameters, "IDirect3D8::CreateDevice");
+  HRESULT hr = ValidatePresentation(adapter, type, parameters, focusWindow, "IDirect3D8::CreateDevice");
   if (FAILED(hr)) return call.Return(hr);
   std::unique_ptr<Renderer> renderer = Recording() ? CreateRecordingRenderer() : CreateGlRenderer();
   Device* made = new Device(this, adapter, type, focusWindow, behaviorFlags, *parameters, std::move(renderer));

@@ -215,7 +215,8 @@ class Direct3D8 final : public IDirect3D8 {
   HRESULT DepthMatchAnswer(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT renderTarget,
                            D3DFORMAT depth) const;
   // Validates (and completes) presentation parameters for CreateDevice and Reset.
-  HRESULT ValidatePresentation(UINT adapter, D3DDEVTYPE type, D3DPRESENT_PARAMETERS* p, const char* method) const;
+  HRESULT ValidatePresentation(UINT adapter, D3DDEVTYPE type, D3DPRESENT_PARAMETERS* p, HWND focusWindow,
+                               const char* method) const;
 
  private:
   ~Direct3D8();

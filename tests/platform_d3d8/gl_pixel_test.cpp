@@ -5,6 +5,8 @@
 #include <d3d8.h>
 #include <d3dx8.h>
 #include <platform/d3d8_testing.h>
+#include <platform/user_testing.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -339,6 +341,44 @@ TEST_F(GlPixelTest, SimulatedLossAndReset) {
   EXPECT_EQ(w, 32u);
   EXPECT_EQ(h, 16u);
   EXPECT_TRUE(Near(pixels[w * h - 1], 0xFF00FF00));
+}
+
+}  // namespace
+
+namespace {
+
+// A device on a real SDL window (skipped without a display): the back buffer
+// takes the client size and Present shows it.
+TEST(GlWindowTest, PresentsIntoTheWindowOfTheDevice) {
+  if (!std::getenv("DISPLAY") || !platform::testing::SelectWindowBackend("sdl")) GTEST_SKIP() << "no display";
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "d3d8_window_test";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "d3d8_window_test", "d3d8", WS_OVERLAPPEDWINDOW, 0, 0, 160, 120, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  IDirect3D8* d3d = platform::CreateDirect3D8(platform::D3DBackend::Gl);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.Windowed = TRUE;
+  pp.hDeviceWindow = window;
+  IDirect3DDevice8* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                              &device),
+            D3D_OK);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(pp.BackBufferWidth, static_cast<UINT>(client.right - client.left));
+  EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_TRUE(Near(platform::ReadD3DPixel(device, 3, 3), 0xFF00FF00));
+  device->Release();
+  d3d->Release();
+  DestroyWindow(window);
 }
 
 }  // namespace
