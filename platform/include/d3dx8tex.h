@@ -13,3 +13,10 @@
 #define D3DX_FILTER_MIRROR_W (4 << 16)
 #define D3DX_FILTER_MIRROR (7 << 16)
 #define D3DX_FILTER_DITHER (8 << 16)
+
+// Rebuilds the levels below `srcLevel` (D3DX_DEFAULT: 0) of a texture from the
+// level above each. Filters: D3DX_FILTER_POINT takes the top-left texel of
+// each 2 x 2 block, the others (and D3DX_DEFAULT) average the block. Palettes
+// are not used (no palette formats exist here).
+HRESULT WINAPI D3DXFilterTexture(IDirect3DBaseTexture8* baseTexture, const PALETTEENTRY* palette, UINT srcLevel,
+                                 DWORD filter);

@@ -493,3 +493,41 @@ TEST_F(RecordingTest, ResourcesOutliveTheirDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(D3DXFilterTextureTest, LowerLevelsAverageTheLevelAbove) {
+  IDirect3D8* d3d = platform::CreateDirect3D8(platform::D3DBackend::Recording);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = pp.BackBufferHeight = 8;
+  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.Windowed = TRUE;
+  IDirect3DDevice8* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(2, 2, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+  ASSERT_EQ(texture->GetLevelCount(), 2u);
+  D3DLOCKED_RECT locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  DWORD* row0 = static_cast<DWORD*>(locked.pBits);
+  DWORD* row1 = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + locked.Pitch);
+  row0[0] = 0xFF000000;
+  row0[1] = 0xFF0000FF;
+  row1[0] = 0x00FF0000;
+  row1[1] = 0xFF00FF04;
+  texture->UnlockRect(0);
+  ASSERT_EQ(D3DXFilterTexture(texture, nullptr, D3DX_DEFAULT, D3DX_DEFAULT), D3D_OK);
+  texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY);
+  EXPECT_EQ(*static_cast<DWORD*>(locked.pBits), 0xBF404041u);
+  texture->UnlockRect(1);
+  ASSERT_EQ(D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_POINT), D3D_OK);
+  texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY);
+  EXPECT_EQ(*static_cast<DWORD*>(locked.pBits), 0xFF000000u);
+  texture->UnlockRect(1);
+  texture->Release();
+  device->Release();
+  d3d->Release();
+}
+
+}  // namespace
