@@ -1,0 +1,49 @@
+#include "log_in_temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <platform/codepage.h>
+#include <platform/paths.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Common/vornLog.h"
+#include "Common/vornModule.h"
+#include "Common/vornPath.h"
+#include "support/temp_dir.h"
+
+using namespace vornSDK::Common;
+
+namespace mta_test {
+
+namespace {
+
+int fakeInitializer = 0;
+std::unique_ptr<vorn_test::TempDir> logFolder;
+
+class LogInTempDir : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    logFolder = std::make_unique<vorn_test::TempDir>();
+    const std::string start = NormalizeFolderPath(platform::WindowsPath(logFolder->Path().string()), '\\');
+    PublishInitializer(reinterpret_cast<CInitializer*>(&fakeInitializer), nullptr, DevelopModeSwitch, start);
+    GetLogStream();
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new LogInTempDir);
+
+}  // namespace
+
+std::string ReadLog() {
+  const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));
+  std::ifstream in(logFolder->Path() / "log" / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace mta_test
