@@ -247,7 +247,6 @@ bool CInput::LoadConfig(const std::string& name) {
           padBindings[i].Set(GetKeyCode(value), defaultPadCodes[i]);
         }
       }
-      if (singlePad) SetJoystick(padId);  // the thresholds of the pad now chosen
     }
   }
   if (deviceType == NoDevice) {

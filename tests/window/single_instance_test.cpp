@@ -1,0 +1,65 @@
+// Two copies of one program: the second finds the first's mutex, brings the
+// first one's window to the front and ends.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <support/temp_dir.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int stdoutFd = -1) {
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int ExitCode(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(SingleInstanceTest, ASecondStartRaisesTheFirstCopysWindowAndEnds) {
+  const std::string helper = SINGLE_INSTANCE_HELPER;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t first = Spawn(helper, {}, fds[1]);
+  close(fds[1]);
+  ASSERT_GT(first, 0);
+  pollfd ready{fds[0], POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 20000), 1) << "the first copy never got ready";
+  char line[16] = {};
+  ASSERT_GT(read(fds[0], line, sizeof line - 1), 0);
+  close(fds[0]);
+  EXPECT_EQ(std::string(line), "ready\n");
+
+  // Another path is another program: it runs although the first one does.
+  vorn_test::TempDir dir;
+  const auto copy = dir.Path() / "single_instance_helper";
+  std::filesystem::copy_file(helper, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ExitCode(Spawn(copy.string(), {"--exit"})), 0);
+
+  EXPECT_EQ(ExitCode(Spawn(helper, {})), 3) << "the second copy of the same path ends";
+  EXPECT_EQ(ExitCode(first), 0) << "the first copy's window was brought to the front";
+}
+
+}  // namespace
