@@ -11,6 +11,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtk-3-dev
   xvfb xauth xdotool imagemagick
+  xdg-utils
 )
 
 missing=()
