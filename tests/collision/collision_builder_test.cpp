@@ -41,6 +41,25 @@ TEST(CollisionBuilder, FlatQuadKeepsOuterSidesAndCornersOnce) {
   EXPECT_EQ(FlagsOf(builder, 1), (Flags{0, 0, 0, 1, 0, 1, 1, 0, 0}));
 }
 
+TEST(CollisionBuilder, CornersMatchWithinTheTolerance) {
+  // The second triangle's copy of the diagonal is 0.0003 off: with the game's
+  // tolerance it still matches, with the initial one it does not.
+  struct Case {
+    float tolerance;
+    bool diagonalVanishes;
+  };
+  for (const Case c : {Case{0.0005f, true}, Case{FLT_EPSILON, false}}) {
+    SCOPED_TRACE(c.tolerance);
+    ToleranceScope tolerance(c.tolerance);
+    CCollisionMeshBuilder builder;
+    builder.AddTriangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, Material());
+    builder.AddTriangle({1.0003f, 0, 0}, {0, 0, 1.0003f}, {1, 0, 1}, Material());
+    builder.Build(2.5f, 2.5f);
+    EXPECT_EQ(FlagsOf(builder, 0)[6], !c.diagonalVanishes);
+    EXPECT_EQ(FlagsOf(builder, 1)[0], !c.diagonalVanishes);
+  }
+}
+
 TEST(CollisionBuilder, StraightJointsVanish) {
   // Two quads side by side: the shared side and the joints at (1, 0, 0) and
   // (1, 0, 1), where the outer sides continue straight, leave no trace.
