@@ -4,7 +4,9 @@
 #include <platform/desktop.h>
 
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <mutex>
 
 #include "shell_internal.h"
 
@@ -143,34 +145,49 @@ struct Watched {
   }
 };
 
-// Open dialogs of one backend, newest last.
+// Open dialogs of one backend, newest last. Dialogs of several threads may
+// share the backend; each dialog's own record is touched by its thread only.
 class Watchlist {
  public:
   Watched& Add(HWND dialog) {
+    std::lock_guard<std::mutex> lock(mutex_);
     list_.push_back(std::make_unique<Watched>());
     list_.back()->dialog = dialog;
     return *list_.back();
   }
   Watched* Find(HWND dialog) {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (auto& watched : list_)
       if (watched->dialog == dialog) return watched.get();
     return nullptr;
   }
   void Remove(HWND dialog) {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = list_.begin(); it != list_.end(); ++it)
       if ((*it)->dialog == dialog) {
         list_.erase(it);
         return;
       }
   }
-  // The newest dialog that has finished its WM_INITDIALOG.
-  HWND Front() const {
-    for (auto it = list_.rbegin(); it != list_.rend(); ++it)
-      if ((*it)->initialized) return (*it)->dialog;
+  // The dialog the user of this thread acts on: the newest one that has
+  // finished its WM_INITDIALOG and is not disabled under a modal dialog.
+  Watched* Front() {
+    std::vector<Watched*> candidates;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = list_.rbegin(); it != list_.rend(); ++it)
+        if ((*it)->initialized) candidates.push_back(it->get());
+    }
+    const DWORD self = GetCurrentThreadId();
+    for (Watched* watched : candidates)
+      if (GetWindowThreadProcessId(watched->dialog, nullptr) == self) {
+        return IsWindowEnabled(watched->dialog) ? watched : nullptr;
+      }
     return nullptr;
   }
 
  private:
+  std::mutex mutex_;
   std::vector<std::unique_ptr<Watched>> list_;
 };
 
@@ -227,9 +244,9 @@ class ScriptedDialogs final : public DialogBackend {
     list_.Remove(dialog);
   }
   void Pump() override {
-    const HWND dialog = list_.Front();
-    Watched* watched = dialog ? list_.Find(dialog) : nullptr;
+    Watched* watched = list_.Front();
     if (!watched) return;
+    const HWND dialog = watched->dialog;
     Core::DialogAnswer answer;
     if (!core_->Take(core_->dialogAnswers, answer)) {
       CloseUnanswered(*core_, *watched, 0);
@@ -281,9 +298,9 @@ class ScriptedFolders final : public FolderChooser {
     watched->reports.push_back(path);
   }
   void Pump() override {
-    const HWND dialog = list_.Front();
-    Watched* watched = dialog ? list_.Find(dialog) : nullptr;
+    Watched* watched = list_.Front();
     if (!watched) return;
+    const HWND dialog = watched->dialog;
     if (!watched->reports.empty()) {
       const std::string path = watched->reports.front();
       watched->reports.pop_front();
@@ -308,7 +325,9 @@ class ScriptedFolders final : public FolderChooser {
       core_->Say("browser select " + Quote(answer.path));
       SendMessageA(dialog, kFolderSelectionMessage, 0, reinterpret_cast<LPARAM>(answer.path.c_str()));
     }
-    if (answer.kind == Core::FolderAnswer::kChoose && list_.Find(dialog)) Press(*core_, *watched, IDOK);
+    if (answer.kind == Core::FolderAnswer::kChoose) {
+      if (Watched* still = list_.Find(dialog)) Press(*core_, *still, IDOK);
+    }
   }
 
  private:

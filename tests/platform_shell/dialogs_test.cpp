@@ -119,3 +119,31 @@ TEST(ScriptedDialogsTest, MessageBoxesTakeTheirOwnAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && LOWORD(wParam) == 11) {
+    EndDialog(dialog, 7);
+    return TRUE;
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(ScriptedDialogsTest, AModalDialogAnswersItsResult) {
+  static constexpr platform::ResourceControl controls[] = {
+      {11, platform::ControlKind::kDefaultButton, "はい", 4, 4, 40, 14, WS_VISIBLE | WS_TABSTOP},
+  };
+  static constexpr platform::ResourceDialog dialogs[] = {
+      {302, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 60, 30, nullptr, "確認", 0, nullptr, controls},
+  };
+  shell_test::DesktopScope desktop;
+  platform::RegisterResources({dialogs, {}});
+  desktop->PressButton(11);
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(302), nullptr, ModalProc, 0), 7);
+  desktop->CloseDialog();
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(302), nullptr, ModalProc, 0), IDCANCEL);
+  EXPECT_TRUE(shell_test::Contains(desktop->Transcript(), "dialog 302 press 11"));
+}
+
+}  // namespace

@@ -17,9 +17,7 @@
 #include <platform/dialogs.h>
 #include <platform/message_box.h>
 
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,15 +96,19 @@ void SetOpenerProgram(std::string program);
 // per pump turn of the dialog's thread.
 //
 // Transcript lines (UTF-8; texts quoted, with \" \r \n escaped):
-//   dialog 102 open caption "..."            then one line per item:
-//   dialog 102 item 1000 "text" enabled|disabled [hidden]
-//   dialog 102 caption "..." | text 1000 "..." | enable 1000 on|off | show 1000 on|off
-//   dialog 102 press 1000 | press 1000 refused (disabled) | close-button | no answer: close
+//   dialog 102 open                          when the dialog is made; after its
+//   dialog 102 caption "..."                 WM_INITDIALOG the caption and one
+//   dialog 102 item 1000 "text" enabled|disabled [hidden]    line per item;
+//   then changes: dialog 102 caption "..." | text 1000 "..." | enable 1000 on|off | show 1000 on|off
+//   and the user: dialog 102 press 1000 | press 1000 refused (disabled|hidden|missing)
+//                 | close-button | no answer: close | no answer: destroyed
 //   dialog 102 closed
-//   browser open ... (the same lines, "browser" for "dialog 102"; items are
-//     named title, tree, status, ok, cancel), browser show "\path",
-//     browser select "\path", browser press ok|cancel, browser closed
-//   box caption "..." text "..." style 0x40044 answer 6
+//   The folder browser writes the same lines with "browser" for "dialog 102"
+//   and its items named title, tree, status, ok, cancel, and also:
+//   browser show "\path" [(no such folder)]   the program moved the selection
+//   browser select "\path" | select (no file-system path)    the user did
+//   browser press ok | press cancel | no answer: cancel
+//   box caption "..." text "..." style 0x40044 answer 6 [(no answer queued)]
 //   open "file" verb "" parameters "" directory ""
 class ScriptedDesktop : public Desktop, public std::enable_shared_from_this<ScriptedDesktop> {
  public:
