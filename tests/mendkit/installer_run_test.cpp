@@ -1,0 +1,147 @@
+// Runs of the built installer against a fake installed game, the scripted
+// desktop playing the user from the environment.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "lib/mendkit_archive_writer.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class InstallerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(game() / "main");
+    for (const char* name : {"tolvek.exe", "setting.exe"}) {
+      std::ofstream(game() / name) << "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/" << name << ".ran\"\n";
+      fs::permissions(game() / name, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    writer.AddFolder("main\\");
+    writer.AddFolder("help\\pages\\");
+    writer.AddFile("main\\tk00.exe", vorn_tools::ToBytes("the game program"));
+    writer.AddFile("help\\pages\\index.html", vorn_tools::ToBytes("<p>help</p>"));
+  }
+
+  fs::path game() const { return dir.Path() / "game"; }
+  fs::path installer() const { return dir.Path() / "installer" / "mendkit"; }
+
+  void Pack() {
+    fs::create_directories(installer().parent_path());
+    vorn_tools::AppendMendkitArchive(MENDKIT_STUB, installer(), writer.Body());
+  }
+
+  // Runs the installer with the answers; answers its exit status.
+  int Run(const std::string& answers) {
+    const std::string command = "env VORN_WINDOW_BACKEND=headless VORN_DIALOG_BACKEND=scripted VORN_MESSAGEBOX=log"
+                                " MENDKIT_GUIDE_URL=https://guide.example/page"
+                                " VORN_DIALOG_ANSWERS='" + answers + "' VORN_DIALOG_TRANSCRIPT='" +
+                                (dir.Path() / "transcript.txt").string() + "' '" + installer().string() + "' 2>'" +
+                                (dir.Path() / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Transcript() const { return ReadText(dir.Path() / "transcript.txt"); }
+  std::string Stderr() const { return ReadText(dir.Path() / "stderr.txt"); }
+  std::string GameAnswer() const { return "folder:" + game().string(); }
+
+  vorn_test::TempDir dir;
+  vorn_tools::MendkitArchiveWriter writer;
+};
+
+TEST_F(InstallerRun, DamagedTrailerShowsTheFailureAndNoDialog) {
+  Pack();
+  // Another magic in the trailer.
+  {
+    std::fstream f(installer(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(-8, std::ios::end);
+    f.put('X');
+  }
+  EXPECT_EQ(Run("press:1000"), 0);
+  EXPECT_EQ(Transcript().find("dialog 102 open"), std::string::npos);
+  EXPECT_NE(Stderr().find(Utf8(u8"アプリケーションの初期化に失敗しました。")), std::string::npos) << Stderr();
+}
+
+TEST_F(InstallerRun, StubWithoutArchiveShowsTheFailure) {
+  fs::create_directories(installer().parent_path());
+  fs::copy_file(MENDKIT_STUB, installer());
+  EXPECT_EQ(Run("press:1000"), 0);
+  EXPECT_EQ(Transcript().find("dialog 102 open"), std::string::npos);
+  EXPECT_NE(Stderr().find(Utf8(u8"アプリケーションの初期化に失敗しました。")), std::string::npos) << Stderr();
+}
+
+TEST_F(InstallerRun, ClosingOrCancellingInstallsNothing) {
+  Pack();
+  for (const char* answers : {"close", "press:1000;cancel"}) {
+    SCOPED_TRACE(answers);
+    EXPECT_EQ(Run(answers), 0);
+    EXPECT_FALSE(fs::exists(game() / "main" / "tk00.exe"));
+    EXPECT_EQ(Transcript().find("box "), std::string::npos) << Transcript();
+  }
+}
+
+TEST_F(InstallerRun, GuidePageOpensTheSetAddress) {
+  Pack();
+  EXPECT_EQ(Run("press:1001"), 0);
+  EXPECT_NE(Transcript().find("open \"https://guide.example/page\""), std::string::npos) << Transcript();
+  EXPECT_EQ(Transcript().find("browser open"), std::string::npos);
+}
+
+TEST_F(InstallerRun, InstallsAndStartsTheGame) {
+  Pack();
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:yes"), 0);
+  EXPECT_EQ(ReadText(game() / "main" / "tk00.exe"), "the game program");
+  EXPECT_EQ(ReadText(game() / "help" / "pages" / "index.html"), "<p>help</p>");
+  for (int i = 0; i < 100 && !fs::exists(game() / "tolvek.exe.ran"); ++i) usleep(20000);
+  EXPECT_TRUE(fs::exists(game() / "tolvek.exe.ran"));
+  EXPECT_NE(Transcript().find(Utf8(u8"全ての作業が正常に終了しました。")), std::string::npos) << Transcript();
+}
+
+TEST_F(InstallerRun, NoToTheSuccessQuestionStartsNothing) {
+  Pack();
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:no"), 0);
+  EXPECT_EQ(ReadText(game() / "main" / "tk00.exe"), "the game program");
+  usleep(200000);
+  EXPECT_FALSE(fs::exists(game() / "tolvek.exe.ran"));
+}
+
+TEST_F(InstallerRun, ReadOnlyFileRefusedStopsWithItsName) {
+  Pack();
+  std::ofstream(game() / "main" / "tk00.exe") << "old game";
+  fs::permissions(game() / "main" / "tk00.exe", fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:no"), 0);
+  EXPECT_EQ(ReadText(game() / "main" / "tk00.exe"), "old game");
+  const std::string transcript = Transcript();
+  EXPECT_NE(transcript.find(Utf8(u8"コピー先ファイルに読取専用ファイルを検出しました。")), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(Utf8(u8"次の読取専用ファイルの取り扱い時に中断が選択されました。")), std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("game\\main\\tk00.exe"), std::string::npos) << transcript;
+  EXPECT_FALSE(fs::exists(game() / "tolvek.exe.ran"));
+}
+
+TEST_F(InstallerRun, DamagedEntryReportsTheExtractionFailure) {
+  writer.AddPackedFile("main\\broken.dat", vorn_tools::ToBytes("not a zlib stream"));
+  Pack();
+  EXPECT_EQ(Run("press:1000;" + GameAnswer()), 0);
+  EXPECT_NE(Transcript().find(Utf8(u8"データの展開に失敗しました。")), std::string::npos) << Transcript();
+}
+
+}  // namespace
