@@ -162,10 +162,17 @@ class smart_ptr {
       throw Common::CSyntaxException("Only when owner, ref_object can specified", "VTL/smart_ptr.h", 510);
     }
     if (block == nullptr) {
-      if (array) {
-        block = new ref_object_array<T>;
+      // Interfaces with protected destructors (COM objects) bring their own
+      // block, such as make_released_ptr's.
+      if constexpr (std::is_destructible_v<T>) {
+        if (array) {
+          block = new ref_object_array<T>;
+        } else {
+          block = new ref_object_single<T>;
+        }
       } else {
-        block = new ref_object_single<T>;
+        throw Common::CSyntaxException("a type without a public destructor needs its own ref_object",
+                                       "VTL/smart_ptr.h", 510);
       }
     }
     block->object = const_cast<std::remove_const_t<T>*>(pointer);
