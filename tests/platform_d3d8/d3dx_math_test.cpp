@@ -176,6 +176,12 @@ TEST(D3DXQuaternionTest, RotationsAgreeWithMatrices) {
   D3DXQuaternionSlerp(&half, &identity, &quarter, 0.5f);
   EXPECT_NEAR(half.z, std::sin(kPi / 8), kTolerance);
   EXPECT_NEAR(half.w, std::cos(kPi / 8), kTolerance);
+  // The same rotation written negated still takes the short way.
+  D3DXQUATERNION negated(-quarter.x, -quarter.y, -quarter.z, -quarter.w), viaNegated;
+  D3DXQuaternionSlerp(&viaNegated, &identity, &negated, 0.5f);
+  EXPECT_NEAR(std::fabs(viaNegated.z), std::sin(kPi / 8), kTolerance);
+  EXPECT_NEAR(std::fabs(viaNegated.w), std::cos(kPi / 8), kTolerance);
+  EXPECT_GT(viaNegated.z * viaNegated.w, 0.0f);
 }
 
 TEST(D3DXPlaneTest, FromPointsAndIntersection) {
