@@ -208,6 +208,9 @@ HRESULT Mesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice8* device, L
     ReportInvalid("ID3DXMesh::CloneMeshFVF", "the mesh is locked");
     return D3DERR_INVALIDCALL;
   }
+  if (options & D3DXMESH_VB_SHARE)
+    NotSupported("ID3DXMesh::CloneMeshFVF", "a shared vertex buffer (the clone has its own)");
+  options &= ~static_cast<DWORD>(D3DXMESH_VB_SHARE);
   Mesh* clone = nullptr;
   HRESULT hr = Create(numFaces_, numVertices_, options, fvf, device ? device : device_.Get(), &clone);
   if (FAILED(hr)) return hr;

@@ -2,6 +2,8 @@
 // unused vertices, a stable sort of the faces by attribute and the attribute
 // table.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -46,7 +48,6 @@ std::vector<DWORD> PointReps(const std::vector<BYTE>& vertices, UINT stride, UIN
 // between the same points; edges left over then pair with ones running the
 // same way (faces of inconsistent winding).
 std::vector<DWORD> Adjacency(const std::vector<DWORD>& indices, const std::vector<DWORD>& reps) {
-  size_t faces = indices.size() / 3;
   auto key = [](DWORD a, DWORD b) { return (static_cast<unsigned long long>(a) << 32) | b; };
   std::unordered_map<unsigned long long, std::vector<DWORD>> edges;  // directed edge -> face * 3 + edge
   for (size_t e = 0; e < indices.size(); ++e) {
@@ -69,7 +70,6 @@ std::vector<DWORD> Adjacency(const std::vector<DWORD>& indices, const std::vecto
       }
     }
   }
-  (void)faces;
   return adjacency;
 }
 
@@ -224,7 +224,9 @@ HRESULT Mesh::Optimize(DWORD flags, const DWORD* adjacencyIn, DWORD* adjacencyOu
   Call call(Recording(), "ID3DXMesh::Optimize", flags);
   if (call.Injected()) return call.InjectedResult();
   // Mesh options in the flags choose the new mesh's buffers; the index size stays.
-  DWORD options = (flags & kOptionBits) ? ((flags & kOptionBits) | (options_ & D3DXMESH_32BIT)) : options_;
+  DWORD given = flags & kOptionBits & ~static_cast<DWORD>(D3DXMESH_VB_SHARE);
+  DWORD options = given ? (given | (options_ & D3DXMESH_32BIT)) : options_;
+  if (flags & D3DXMESH_VB_SHARE) NotSupported("ID3DXMesh::Optimize", "a shared vertex buffer (the result has its own)");
   LPD3DXMESH clone = nullptr;
   HRESULT hr = CloneMeshFVF(options, fvf_, device_.Get(), &clone);
   if (FAILED(hr)) return call.Return(hr);
