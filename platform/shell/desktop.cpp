@@ -76,8 +76,9 @@ bool IsAbsoluteWindowsPath(const std::string& path) {
 std::shared_ptr<Desktop> MakeLogDesktop() {
   ScriptedDesktop::Options options;
   options.answerMessageBoxes = false;
-  options.startPrograms = true;
+  options.openAnswer = SE_ERR_NOASSOC;
   options.echoToStderr = true;
+  options.name = "log";
   return ScriptedDesktop::Make(options);
 }
 

@@ -472,7 +472,7 @@ size_t ScriptedDesktop::PendingAnswers() const {
   return core_->dialogAnswers.size() + core_->folderAnswers.size() + core_->boxAnswers.size();
 }
 
-std::string ScriptedDesktop::Name() const { return core_->options.startPrograms ? "log" : "scripted"; }
+std::string ScriptedDesktop::Name() const { return core_->options.name; }
 std::shared_ptr<DialogBackend> ScriptedDesktop::Dialogs() { return dialogs_; }
 std::shared_ptr<FolderChooser> ScriptedDesktop::Folders() { return folders_; }
 std::shared_ptr<MessageBoxBackend> ScriptedDesktop::MessageBoxes() { return boxes_; }
@@ -484,7 +484,10 @@ INT_PTR ScriptedDesktop::Open(const ShellOpenRequest& request) {
   }
   core_->Say("open " + Quote(request.file) + " verb " + Quote(request.verb) + " parameters " +
              Quote(request.parameters) + " directory " + Quote(request.directory));
-  return core_->options.startPrograms ? shell::OpenWithOpener(request) : 42;
+  if (core_->options.startPrograms) return shell::OpenWithOpener(request);
+  if (core_->options.openAnswer <= 32)
+    shell::LogNotSupported("ShellExecuteA", "no desktop to open files and addresses with");
+  return core_->options.openAnswer;
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 // Which desktop the environment chooses, and answers given as text.
+#include <shellapi.h>
+
 #include "shell_fixture.h"
 
 #include <fstream>
@@ -30,6 +32,9 @@ TEST(DesktopChoiceTest, WithoutADisplayTheLogDesktopServes) {
   auto desktop = platform::MakeDefaultDesktop();
   EXPECT_EQ(desktop->Name(), "log");
   EXPECT_EQ(desktop->MessageBoxes(), nullptr) << "message boxes stay with the user layer";
+  platform::ShellOpenRequest request;
+  request.file = "https://example.invalid/";
+  EXPECT_EQ(desktop->Open(request), SE_ERR_NOASSOC) << "nothing is started without a desktop";
 }
 
 TEST(DesktopChoiceTest, AnswerTexts) {

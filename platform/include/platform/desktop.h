@@ -4,7 +4,9 @@
 //  - scripted (tests): queued answers, and a transcript of every dialog, box,
 //    enable state and started program; nothing is shown or started;
 //  - log (no display): like scripted without answers (dialogs are closed,
-//    the browser cancelled), the transcript on stderr, the real opener.
+//    the browser cancelled), the transcript on stderr; ShellExecuteA starts
+//    nothing and answers SE_ERR_NOASSOC (a text browser could take over the
+//    terminal).
 // Chosen on first use: VORN_DIALOG_BACKEND=gtk|scripted|log, else gtk when
 // DISPLAY or WAYLAND_DISPLAY is set and GTK starts, else log. A scripted
 // desktop chosen this way takes its answers from VORN_DIALOG_ANSWERS, answers
@@ -115,6 +117,8 @@ class ScriptedDesktop : public Desktop, public std::enable_shared_from_this<Scri
   struct Options {
     bool answerMessageBoxes = true;  // MessageBoxes() gives the scripted boxes
     bool startPrograms = false;      // Open runs the real opener after recording
+    INT_PTR openAnswer = 42;         // else Open answers this (> 32: success)
+    std::string name = "scripted";
     bool echoToStderr = false;       // each transcript line also goes to stderr
     std::string transcriptFile;      // native path; each line is appended
   };
