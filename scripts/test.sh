@@ -8,7 +8,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build=${VORN_BUILD_DIR:-$root/build}
 jobs=${VORN_JOBS:-$(nproc)}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# CI builds on a fresh machine every time: skip debug information there, it only
+# costs compile and link time.
+if [ "${CI:-}" = true ]; then
+  cmake_args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+fi
+cmake -S "$root" -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build" -j "$jobs"
 
 export LIBGL_ALWAYS_SOFTWARE=1
