@@ -1,5 +1,4 @@
-// The log of these tests lies in a folder of its own per process, so that
-// parallel test processes do not share one file; tests read what was added.
+// Helpers of the document tests: what the log gained, and streams over bytes.
 #pragma once
 
 #include <windows.h>
@@ -10,11 +9,11 @@
 #include "Common/vornByteBuffer.h"
 #include "Common/vornMemoryStream.h"
 #include "lib/byte_buffer.h"
+#include "support/log_in_temp_dir.h"
 
 namespace mta_test {
 
-// The whole log file as written so far.
-std::string ReadLog();
+using vorn_test::ReadLog;
 
 // What the log gained since the object was made.
 class LogWatch {

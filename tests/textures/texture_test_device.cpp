@@ -130,32 +130,4 @@ std::vector<uint32_t> ReadLevel(IDirect3DTexture8* texture, UINT level, UINT* wi
   return texels;
 }
 
-namespace {
-
-int fakeInitializer = 0;
-std::unique_ptr<vorn_test::TempDir> logFolder;
-
-class LogInTempDir : public ::testing::Environment {
- public:
-  void SetUp() override {
-    logFolder = std::make_unique<vorn_test::TempDir>();
-    const std::string start = NormalizeFolderPath(platform::WindowsPath(logFolder->Path().string()), '\\');
-    PublishInitializer(reinterpret_cast<CInitializer*>(&fakeInitializer), nullptr, DevelopModeSwitch, start);
-    GetLogStream();
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new LogInTempDir);
-
-}  // namespace
-
-std::string ReadLog() {
-  const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));
-  std::ifstream in(logFolder->Path() / "log" / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 }  // namespace textures_test

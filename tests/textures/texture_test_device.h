@@ -2,6 +2,8 @@
 // formats and maximum size, in-memory resource files, and the log read back.
 #pragma once
 
+#include "support/log_in_temp_dir.h"
+
 #include <d3d8.h>
 
 #include <map>
@@ -47,7 +49,6 @@ class TestTextureDevice : public vornSDK::DX8::ITextureDevice {
 std::vector<uint32_t> ReadLevel(IDirect3DTexture8* texture, UINT level, UINT* width = nullptr,
                                 UINT* height = nullptr);
 
-// The log written so far.
-std::string ReadLog();
+using vorn_test::ReadLog;
 
 }  // namespace textures_test

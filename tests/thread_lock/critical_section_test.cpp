@@ -8,7 +8,7 @@
 
 #include "Common/vornException.h"
 #include "Thread/vornCriticalSection.h"
-#include "log_in_temp_dir.h"
+#include "support/log_in_temp_dir.h"
 
 using namespace vornSDK::Common;
 using namespace vornSDK::Thread;
@@ -16,7 +16,7 @@ using namespace vornSDK::Thread;
 namespace {
 
 std::string LogGrowth(const std::string& before) {
-  const std::string after = thread_lock_test::ReadLog();
+  const std::string after = vorn_test::ReadLog();
   return after.substr(before.size());
 }
 
@@ -107,7 +107,7 @@ TEST(CriticalSection, CountsStayConsistentUnderContention) {
 }
 
 TEST(CriticalSection, DestroyedWhileHeldWritesOneLogEntry) {
-  const std::string before = thread_lock_test::ReadLog();
+  const std::string before = vorn_test::ReadLog();
   {
     auto section = std::make_unique<CCriticalSection>();
     section->Enter();
@@ -116,7 +116,7 @@ TEST(CriticalSection, DestroyedWhileHeldWritesOneLogEntry) {
   EXPECT_EQ(LogGrowth(before),
             "vornCriticalSection.h(48)\r\nCCriticalSectionをEnterした回数だけLeaveしないまま終了している\r\n");
 
-  const std::string beforeFree = thread_lock_test::ReadLog();
+  const std::string beforeFree = vorn_test::ReadLog();
   { CCriticalSection freeSection; }
   EXPECT_EQ(LogGrowth(beforeFree), "");
 }
@@ -137,7 +137,7 @@ TEST(ScopedLock, EntersAndLeaves) {
 
 TEST(ScopedLock, AFailedLeaveIsLoggedNotRaised) {
   CCriticalSection section;
-  const std::string before = thread_lock_test::ReadLog();
+  const std::string before = vorn_test::ReadLog();
   EXPECT_NO_THROW({
     CCriticalSectionLock lock(section);
     section.Leave();  // misuse: the lock's own leave finds nothing entered

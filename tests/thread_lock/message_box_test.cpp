@@ -8,7 +8,7 @@
 
 #include "Common/vornException.h"
 #include "Thread/vornMessageBox.h"
-#include "log_in_temp_dir.h"
+#include "support/log_in_temp_dir.h"
 
 using namespace vornSDK::Common;
 using namespace vornSDK::Thread;
@@ -48,14 +48,14 @@ TEST_F(MessageBoxes, HolderIsMadeOnceAndStartsWithMessageBoxA) {
 
 TEST_F(MessageBoxes, ShowMessageAndLogShowsThenLogs) {
   SetMessageBoxFunction(&RecordingBox);
-  const std::string before = thread_lock_test::ReadLog();
+  const std::string before = vorn_test::ReadLog();
   ShowMessageAndLog("起動設定ファイルが見つかりませんでした。\r\n次の行", "caption", MB_ICONERROR | MB_TOPMOST, nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "起動設定ファイルが見つかりませんでした。\r\n次の行");
   EXPECT_EQ(boxes[0].caption, "caption");
   EXPECT_EQ(boxes[0].style, 0x40010u);
   EXPECT_EQ(boxes[0].owner, nullptr);
-  EXPECT_EQ(thread_lock_test::ReadLog().substr(before.size()),
+  EXPECT_EQ(vorn_test::ReadLog().substr(before.size()),
             "caption\r\n起動設定ファイルが見つかりませんでした。\r\n次の行\r\n");
 }
 

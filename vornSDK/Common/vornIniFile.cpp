@@ -32,17 +32,6 @@ VTL::smart_ptr<char> ReadGrowing(DWORD shortfall, Read read) {
   }
 }
 
-bool SameTextIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a);
-    unsigned char cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return false;
-    if (ca == 0) return true;
-  }
-}
-
 }  // namespace
 
 CIniFile::CIniFile(const std::string& fileName) {
@@ -179,7 +168,7 @@ bool CIniFile::AddKey(Section& section, const std::string& key, const std::strin
 bool IsTrueString(const char* text) {
   if (!text) return false;
   for (const char* word : {"1", "on", "yes", "true", "valid", "enable"}) {
-    if (SameTextIgnoringCase(text, word)) return true;
+    if (_stricmp(text, word) == 0) return true;
   }
   return false;
 }

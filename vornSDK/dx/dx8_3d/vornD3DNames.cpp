@@ -1,5 +1,7 @@
 #include "dx/dx8_3d/vornD3DNames.h"
 
+#include <windows.h>
+
 #include <cstring>
 #include <iterator>
 
@@ -83,17 +85,6 @@ const char* NameOf(const Named<T> (&table)[N], T value, const char* fallback) {
   return fallback;
 }
 
-bool SameTextIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a);
-    unsigned char cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return false;
-    if (ca == 0) return true;
-  }
-}
-
 // Null for a text that holds a NUL before its end: such a text equals no name.
 const char* WholeText(const std::string& text) {
   return text.find('\0') == std::string::npos ? text.c_str() : nullptr;
@@ -128,7 +119,7 @@ uint32_t VertexProcessingFromName(const char* name) {
 bool IsWindowedModeName(const char* text) {
   if (!text) return false;
   for (const char* word : {"w", "win", "window", "windows"}) {
-    if (SameTextIgnoringCase(text, word)) return true;
+    if (_stricmp(text, word) == 0) return true;
   }
   return false;
 }

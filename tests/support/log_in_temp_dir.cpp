@@ -1,4 +1,4 @@
-#include "log_in_temp_dir.h"
+#include "support/log_in_temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 using namespace vornSDK::Common;
 
-namespace mta_test {
+namespace vorn_test {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::string ReadLog() {
   return bytes.str();
 }
 
-}  // namespace mta_test
+}  // namespace vorn_test

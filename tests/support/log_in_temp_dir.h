@@ -1,0 +1,13 @@
+// The SDK log of a test process lies in a folder of its own (through the
+// development switch), so that parallel test processes never share one file.
+// Linking support/log_in_temp_dir.cpp into a test executable sets this up.
+#pragma once
+
+#include <string>
+
+namespace vorn_test {
+
+// The whole log file as written so far.
+std::string ReadLog();
+
+}  // namespace vorn_test
