@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Builds the programs and the sample data, then runs the game on it.
+# Builds the programs and the sample installed game, then runs one of them on it:
+#   ./scripts/run.sh            the game, tk00, in <build>/sample/game/main
+#   ./scripts/run.sh mendkit    the patch installer (choose <build>/sample/game
+#                               as the game folder)
+# Without a display, message boxes and dialogs are written to the terminal and
+# answered with their default buttons.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
+program=${1:-tk00}
 build=${VORN_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j "$(nproc)" --target tk00 sample_game
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)" --target tk00 sample_game mendkit_bundle
 
-game="$build/sample/game/main"
-echo "running $game/tk00"
-cd "$game"
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" ./tk00 "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export VORN_MESSAGEBOX=log VORN_DIALOG_BACKEND=log VORN_WINDOW_BACKEND=headless
 fi
-exec ./tk00 "$@"
+
+case "$program" in
+  tk00)
+    cd "$build/sample/game/main"
+    echo "running tk00 in $PWD"
+    exec ./tk00
+    ;;
+  mendkit)
+    echo "running the installer; the sample game folder is $build/sample/game"
+    exec "$build/mendkit/bundle/mendkit"
+    ;;
+  *)
+    echo "usage: $0 [tk00|mendkit]" >&2
+    exit 2
+    ;;
+esac
