@@ -10,9 +10,9 @@ build=${VORN_BUILD_DIR:-$root/build}
 jobs=${VORN_JOBS:-$(nproc)}
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 # CI builds on a fresh machine every time: skip debug information there, it only
-# costs compile and link time.
+# costs compile and link time; -O1 compiles faster and keeps the tests honest.
 if [ "${CI:-}" = true ]; then
-  cmake_args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+  cmake_args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG")
 fi
 cmake -S "$root" -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build" -j "$jobs"
