@@ -3,39 +3,22 @@
 // $VORN_TEST_ARTIFACTS, and are closed by the test itself.
 #include <platform/desktop_testing.h>
 #include <shlobj.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "scenario.h"
+#include "support/screenshot.h"
 #include "shell_fixture.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace shell_test;
 using namespace std::chrono_literals;
+using vorn_test::Screenshot;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// A picture of the whole screen, when the run keeps artefacts.
-void Screenshot(const std::string& name) {
-  const char* folder = getenv("VORN_TEST_ARTIFACTS");
-  if (!folder || !*folder) return;
-  std::string path = std::string(folder) + "/" + name;
-  std::string program = "import", window = "-window", root = "root";
-  char* argv[] = {program.data(), window.data(), root.data(), path.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "import", nullptr, nullptr, argv, environ), 0) << "imagemagick's import";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(std::filesystem::exists(path)) << path;
-}
 
 // Pumps the thread until the condition holds (or 10 seconds passed).
 template <class Condition>
