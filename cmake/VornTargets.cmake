@@ -43,15 +43,22 @@ function(vorn_library target)
   endif()
 endfunction()
 
-# vorn_gtest(<name> SOURCES files... LIBS targets... [LABELS labels...])
-# One test executable, its cases registered with CTest one by one.
+# vorn_gtest(<name> SOURCES files... LIBS targets... [LABELS labels...] [SERIAL])
+# One test executable, its cases registered with CTest one by one. SERIAL runs
+# its cases alone (tests that send real key presses to the display).
 function(vorn_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_test_support GTest::gtest GTest::gmock vorn_build_flags)
   set(_props "")
   if(ARG_LABELS)
-    set(_props PROPERTIES LABELS "${ARG_LABELS}")
+    list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND _props RUN_SERIAL TRUE)
+  endif()
+  if(_props)
+    set(_props PROPERTIES ${_props})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${_props})
