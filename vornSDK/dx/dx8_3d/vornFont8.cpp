@@ -1,0 +1,50 @@
+#include "dx/dx8_3d/vornFont8.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vornSDK::DX8 {
+
+CFont8::FontHolder::~FontHolder() {
+  if (font != nullptr) DeleteObject(font);
+}
+
+CFont8::CFont8() {
+  description.lfHeight = 8;
+  description.lfWidth = 16;
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = 1;  // DEFAULT_CHARSET
+  description.lfPitchAndFamily = 1;
+  Recreate();
+}
+
+CFont8::CFont8(int32_t width, int32_t height, const std::string& face, int32_t weight, uint8_t pitchAndFamily,
+               uint8_t italic, uint8_t underline, uint8_t strikeOut) {
+  description.lfHeight = height;
+  description.lfWidth = width;
+  description.lfWeight = weight;
+  description.lfItalic = italic;
+  description.lfUnderline = underline;
+  description.lfStrikeOut = strikeOut;
+  description.lfCharSet = 1;
+  description.lfPitchAndFamily = pitchAndFamily;
+  // The field keeps its terminating zero, and a cut never splits a
+  // double-byte character.
+  size_t length = 0;
+  const size_t room = sizeof(description.lfFaceName) - 1;
+  while (length < face.size()) {
+    const uint8_t shifted = static_cast<uint8_t>(face[length]) ^ 0x20;
+    const size_t step = (shifted >= 0xA1 && shifted <= 0xDC && length + 1 < face.size()) ? 2 : 1;
+    if (length + step > room) break;
+    length += step;
+  }
+  std::memcpy(description.lfFaceName, face.data(), length);
+  description.lfFaceName[length] = '\0';
+  Recreate();
+}
+
+void CFont8::Recreate() { holder = VTL::smart_ptr<FontHolder>(new FontHolder(CreateFontIndirectA(&description))); }
+
+HFONT CFont8::GetHandle() const { return holder ? holder->font : nullptr; }
+
+}  // namespace vornSDK::DX8
