@@ -1,0 +1,294 @@
+#include "dx/dx8_3d/vornDrawPass.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "dx/dx8_3d/vornCamera.h"
+#include "dx/dx8_3d/vornD3D8.h"
+#include "dx/dx8_3d/vornMesh8.h"
+
+namespace vornSDK::DX8 {
+
+using VTL::smart_ptr;
+
+namespace {
+
+constexpr UINT VertexStride = sizeof(MeshVertex);
+static_assert(sizeof(MeshVertex) == 24, "mesh vertices are 24 bytes");
+
+// trunc(value) as an integer; NaN and values beyond 32 bits give 0 instead of
+// undefined behaviour.
+int64_t Trunc(float value) {
+  if (!(std::fabs(value) < 2147483648.0f)) return 0;
+  return static_cast<int64_t>(value);
+}
+
+uint32_t Channel(D3DCOLOR colour, int shift) { return (colour >> shift) & 0xFF; }
+
+// Holds the vertex buffer of a mesh locked for writing while it lives.
+class LockedVertices {
+ public:
+  explicit LockedVertices(CMesh8& mesh) : buffer(mesh.vertexBuffer->GetVertexBuffer()) {
+    BYTE* bytes = nullptr;
+    if (buffer != nullptr && SUCCEEDED(buffer->Lock(0, 0, &bytes, 0))) vertices = reinterpret_cast<MeshVertex*>(bytes);
+  }
+  ~LockedVertices() {
+    if (vertices != nullptr) buffer->Unlock();
+  }
+  LockedVertices(const LockedVertices&) = delete;
+  LockedVertices& operator=(const LockedVertices&) = delete;
+
+  MeshVertex* get() const { return vertices; }
+
+ private:
+  IDirect3DVertexBuffer8* buffer;
+  MeshVertex* vertices = nullptr;
+};
+
+D3DCOLOR ApplyColour(D3DCOLOR colour, PassColour kind, const D3DCOLORVALUE& emissive) {
+  switch (kind) {
+    case PassColour::Copy: return colour;
+    case PassColour::Emissive: return EmissiveColour(emissive);
+    case PassColour::Modulate: return ModulateColour(colour, emissive);
+  }
+  return colour;
+}
+
+// The vertex indices of a subset: 3 per face, or none.
+struct SubsetVertices {
+  const uint16_t* indices = nullptr;
+  uint32_t count = 0;
+};
+
+SubsetVertices VerticesOf(const CMesh8& mesh, uint32_t subset) {
+  const CMeshData& data = mesh.GetMeshData();
+  if (!data.subsetIndices || !data.poses) return {};
+  const CSubsetIndices& lists = *data.subsetIndices;
+  if (subset >= lists.GetSubsetCount() || lists.faceCounts[subset] == 0) return {};
+  return {lists.indices[subset].get(), lists.faceCounts[subset] * 3};
+}
+
+const D3DCOLORVALUE& EmissiveOf(const CMesh8& mesh, uint32_t subset) {
+  static const D3DCOLORVALUE none{1.0f, 1.0f, 1.0f, 1.0f};
+  return subset < mesh.subsets.size() ? mesh.subsets[subset].material.Emissive : none;
+}
+
+void CopyPose(MeshVertex* out, const MeshVertex* pose, uint16_t vertexCount, const SubsetVertices& used,
+              PassColour colour, const D3DCOLORVALUE& emissive) {
+  for (uint32_t k = 0; k < used.count; ++k) {
+    const uint16_t i = used.indices[k];
+    // An index past the pose would read and write outside both arrays.
+    if (i >= vertexCount) continue;
+    out[i] = pose[i];
+    out[i].diffuse = ApplyColour(pose[i].diffuse, colour, emissive);
+  }
+}
+
+}  // namespace
+
+// ---- colours --------------------------------------------------------------------------
+
+D3DCOLOR EmissiveColour(const D3DCOLORVALUE& emissive) {
+  auto byte = [](float c) { return static_cast<uint32_t>(Trunc(c * 255.0f)) & 0xFF; };
+  return (byte(emissive.a) << 24) | (byte(emissive.r) << 16) | (byte(emissive.g) << 8) | byte(emissive.b);
+}
+
+D3DCOLOR ModulateColour(D3DCOLOR colour, const D3DCOLORVALUE& emissive) {
+  if (emissive.a >= 1.0f && emissive.r >= 1.0f && emissive.g >= 1.0f && emissive.b >= 1.0f) return colour;
+  auto channel = [&](int shift, float k) {
+    const int64_t product = static_cast<int64_t>(Channel(colour, shift)) * Trunc(k * 256.0f);
+    return (static_cast<uint32_t>(product >> 8) & 0xFF) << shift;
+  };
+  return channel(24, emissive.a) | channel(16, emissive.r) | channel(8, emissive.g) | channel(0, emissive.b);
+}
+
+D3DCOLOR BlendColour(D3DCOLOR a, D3DCOLOR b, float t) {
+  const int64_t w = Trunc(t * 256.0f);
+  D3DCOLOR result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int64_t ca = Channel(a, shift);
+    const int64_t cb = Channel(b, shift);
+    const int64_t c = ca + (((cb - ca) * w) >> 8);
+    result |= (static_cast<uint32_t>(c) & 0xFF) << shift;
+  }
+  return result;
+}
+
+// ---- fills ------------------------------------------------------------------------------
+
+void FillStaticSubset(uint32_t subset, uint32_t pose, CMesh8& mesh, bool force, PassColour colour) {
+  const SubsetVertices used = VerticesOf(mesh, subset);
+  if (used.count == 0) return;
+  if (!force && !mesh.vertexBuffer->TestAndClearDirty(mesh, subset)) return;
+  LockedVertices out(mesh);
+  if (out.get() == nullptr) return;
+  const CMeshPoseBuffer& poses = *mesh.GetMeshData().poses;
+  const auto* source = reinterpret_cast<const MeshVertex*>(poses.GetPose(pose));
+  CopyPose(out.get(), source, poses.GetVertexCount(), used, colour, EmissiveOf(mesh, subset));
+}
+
+void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour colour) {
+  if (VerticesOf(mesh, subset).count == 0) return;
+  const CMeshData& data = mesh.GetMeshData();
+  if (!data.animation || data.animation->GetMotionCount() == 0) {
+    FillStaticSubset(subset, 0, mesh, false, colour);
+    return;
+  }
+  uint32_t first = subset;
+  uint32_t end = subset + 1;
+  if (mesh.vertexBuffer->CheckFrame(mesh)) {
+    first = 0;
+    end = data.subsetIndices->GetSubsetCount();
+  } else if (!mesh.vertexBuffer->TestAndClearDirty(mesh, subset)) {
+    return;
+  }
+  const CMeshAnimation::MotionFrame& entry = data.animation->GetMotion(mesh.motion).GetFrame(mesh.frame);
+  if (entry.poseA == entry.poseB) {
+    for (uint32_t s = first; s < end; ++s) FillStaticSubset(s, entry.poseA, mesh, true, colour);
+    return;
+  }
+  const CMeshPoseBuffer& poses = *data.poses;
+  const auto* a = reinterpret_cast<const MeshVertex*>(poses.GetPose(entry.poseA));
+  const auto* b = reinterpret_cast<const MeshVertex*>(poses.GetPose(entry.poseB));
+  const uint16_t vertexCount = poses.GetVertexCount();
+  const float t = entry.t;
+  LockedVertices locked(mesh);
+  MeshVertex* out = locked.get();
+  if (out == nullptr) return;
+  for (uint32_t s = first; s < end; ++s) {
+    const SubsetVertices used = VerticesOf(mesh, s);
+    const D3DCOLORVALUE& emissive = EmissiveOf(mesh, s);
+    for (uint32_t k = 0; k < used.count; ++k) {
+      const uint16_t i = used.indices[k];
+      if (i >= vertexCount) continue;
+      MeshVertex& v = out[i];
+      v.x = a[i].x + (b[i].x - a[i].x) * t;
+      v.y = a[i].y + (b[i].y - a[i].y) * t;
+      v.z = a[i].z + (b[i].z - a[i].z) * t;
+      if (mode & CMeshPartPass::BlendTexture) {
+        v.u = a[i].u + (b[i].u - a[i].u) * t;
+        v.v = a[i].v + (b[i].v - a[i].v) * t;
+      } else {
+        v.u = a[i].u;
+        v.v = a[i].v;
+      }
+      const D3DCOLOR blended =
+          (mode & CMeshPartPass::BlendColours) ? BlendColour(a[i].diffuse, b[i].diffuse, t) : a[i].diffuse;
+      v.diffuse = ApplyColour(blended, colour, emissive);
+    }
+  }
+}
+
+// ---- passes -------------------------------------------------------------------------------
+
+void CDrawPass::Draw(uint32_t subset, CMesh8& mesh, const CCamera& camera, const D3DXMATRIX& world) {
+  IDirect3DDevice8* device = CD3D8::GetInstance().device.get();
+  Prepare(subset, mesh);
+  device->SetVertexShader(MeshVertexFormat);
+  device->SetTransform(D3DTS_WORLD, &world);
+  device->SetTransform(D3DTS_PROJECTION, &camera.GetProjectionMatrix());
+  device->SetTransform(D3DTS_VIEW, &camera.GetViewMatrix());
+  const CMeshData& data = mesh.GetMeshData();
+  if (subset < mesh.subsets.size()) mesh.subsets[subset].texture.SetStage(0);
+  device->SetIndices(data.indexBuffer.get(), 0);
+  IDirect3DVertexBuffer8* vertices = mesh.vertexBuffer->GetVertexBuffer();
+  device->SetStreamSource(0, vertices, VertexStride);
+  // Without a vertex buffer (its creation failed) there is nothing to draw from.
+  if (vertices == nullptr || !data.subsetIndices || subset >= data.subsetIndices->GetSubsetCount()) return;
+  const UINT vertexCount = data.poses ? data.poses->GetVertexCount() : 0;
+  for (const CSubsetIndices::Run& run : data.subsetIndices->runs[subset]) {
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount, run.firstFace * 3, run.faceCount);
+  }
+}
+
+void CCopyPass::Prepare(uint32_t subset, CMesh8& mesh) { FillStaticSubset(subset, 0, mesh, false, PassColour::Copy); }
+
+void CEmissivePass::Prepare(uint32_t subset, CMesh8& mesh) {
+  FillStaticSubset(subset, 0, mesh, false, PassColour::Emissive);
+}
+
+void CModulatePass::Prepare(uint32_t subset, CMesh8& mesh) {
+  FillStaticSubset(subset, 0, mesh, false, PassColour::Modulate);
+}
+
+void CCopyMorphPass::Prepare(uint32_t subset, CMesh8& mesh) {
+  FillAnimatedSubset(subset, mesh, mode, PassColour::Copy);
+}
+
+void CEmissiveMorphPass::Prepare(uint32_t subset, CMesh8& mesh) {
+  FillAnimatedSubset(subset, mesh, mode, PassColour::Emissive);
+}
+
+void CModulateMorphPass::Prepare(uint32_t subset, CMesh8& mesh) {
+  FillAnimatedSubset(subset, mesh, mode, PassColour::Modulate);
+}
+
+CDrawPass* CreateDefaultDrawPass(const CMesh8& mesh) {
+  const CMeshData& data = mesh.GetMeshData();
+  if (data.poses && data.poses->GetPoseCount() == 1) return new CCopyPass;
+  return new CCopyMorphPass(CMeshPartPass::PositionsOnly);
+}
+
+// ---- registry -------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<smart_ptr<CDrawPass>>& Registry() {
+  static std::vector<smart_ptr<CDrawPass>> passes;
+  return passes;
+}
+
+class DrawPassService : public IDeviceService {
+ public:
+  void Initialize() override { InitializeDrawPasses(); }
+  void Release() override { TerminateDrawPasses(); }
+  void OnLostDevice() override { NotifyDrawPassesLost(); }
+  void OnResetDevice() override { NotifyDrawPassesReset(); }
+};
+
+// The device has the draw passes from the start of the program.
+[[maybe_unused]] const bool serviceInstalled = (InstallDrawPassService(), true);
+
+}  // namespace
+
+void RegisterDrawPass(CDrawPass* pass) {
+  smart_ptr<CDrawPass> held(pass);
+  if (!held) return;
+  held->OnResetDevice();
+  Registry().push_back(held);
+}
+
+void InitializeDrawPasses() {
+  TerminateDrawPasses();
+  constexpr uint32_t Modes[] = {0x80000003, 0x80000001, 0x80000002, 0x80000000};
+  RegisterDrawPass(new CCopyPass);
+  RegisterDrawPass(new CEmissivePass);
+  RegisterDrawPass(new CModulatePass);
+  for (uint32_t mode : Modes) RegisterDrawPass(new CCopyMorphPass(mode));
+  for (uint32_t mode : Modes) RegisterDrawPass(new CEmissiveMorphPass(mode));
+  RegisterDrawPass(new CModulateMorphPass(0x80000003));
+  RegisterDrawPass(new CModulateMorphPass(0x80000001));
+  RegisterDrawPass(new CModulateMorphPass(false, true));
+  RegisterDrawPass(new CModulateMorphPass(false, false));
+}
+
+void TerminateDrawPasses() {
+  NotifyDrawPassesLost();
+  Registry().clear();
+}
+
+void NotifyDrawPassesLost() {
+  for (const smart_ptr<CDrawPass>& pass : Registry()) pass->OnLostDevice();
+}
+
+void NotifyDrawPassesReset() {
+  for (const smart_ptr<CDrawPass>& pass : Registry()) pass->OnResetDevice();
+}
+
+const std::vector<smart_ptr<CDrawPass>>& GetDrawPasses() { return Registry(); }
+
+void InstallDrawPassService() {
+  SetDeviceService(DeviceService::DrawPasses, smart_ptr<IDeviceService>(new DrawPassService));
+}
+
+}  // namespace vornSDK::DX8
