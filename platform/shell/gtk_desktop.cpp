@@ -123,6 +123,22 @@ bool GtkControlSensitive(HWND dialog, int id) {
   return gtk_widget_is_sensitive(it->second.label ? it->second.label : it->second.widget);
 }
 
+bool GtkControlFits(HWND dialog, int id) {
+  shell::GtkView* view = shell::FindView(dialog);
+  if (!view) return false;
+  auto it = view->items.find(id);
+  if (it == view->items.end() || !it->second.label) return false;
+  GtkWidget* content = it->second.label;
+  const int width = gtk_widget_get_allocated_width(it->second.widget);
+  const int height = gtk_widget_get_allocated_height(it->second.widget);
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_width(content, &minimum, &natural);
+  // A wrapping text may be narrower than its one-line width; a caption may not.
+  const int needWidth = GTK_IS_LABEL(content) ? minimum : natural;
+  gtk_widget_get_preferred_height_for_width(content, width, &minimum, &natural);
+  return needWidth <= width && natural <= height;
+}
+
 std::string GtkControlText(HWND dialog, int id) {
   shell::GtkView* view = shell::FindView(dialog);
   if (!view) return "";

@@ -122,6 +122,29 @@ void ApplyIcon(GtkWidget* window, HWND dialog) {
   g_object_unref(pixbuf);
 }
 
+// Dialog units as the dialog's own font sets them: a quarter of its average
+// letter width across, an eighth of its line height down. The installed
+// Japanese fonts stand taller than those the templates were drawn for, so
+// fixed factors would cut texts and captions.
+struct BaseUnits {
+  int x = 6;
+  int y = 13;
+  int X(int units) const { return units * x / 4; }
+  int Y(int units) const { return units * y / 8; }
+};
+
+BaseUnits MeasureBaseUnits(GtkWidget* window) {
+  BaseUnits units;
+  PangoLayout* layout =
+      gtk_widget_create_pango_layout(window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  if (width > 0) units.x = (width / 26 + 1) / 2;
+  if (height > 0) units.y = height;
+  return units;
+}
+
 // Holds a widget to its item's rectangle whatever its own size: it fills a
 // larger rectangle and is cut at a smaller one, as the template places it.
 GtkWidget* Clamp(GtkWidget* widget, int width, int height) {
@@ -227,12 +250,6 @@ GtkView* OpenView(HWND dialog, const DialogTemplate& dialogTemplate, const Speci
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   view->window = window;
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-  RECT client{};
-  GetClientRect(dialog, &client);
-  GtkWidget* fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(fixed, client.right - client.left, client.bottom - client.top);
-  gtk_container_add(GTK_CONTAINER(window), fixed);
-  gtk_widget_show(fixed);
   if (dialogTemplate.style & DS_CENTER) {
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   } else {
@@ -244,6 +261,11 @@ GtkView* OpenView(HWND dialog, const DialogTemplate& dialogTemplate, const Speci
   if (dialogTemplate.exStyle & WS_EX_TOPMOST) gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
   ApplyFont(window, dialogTemplate);
   ApplyIcon(window, dialog);
+  const BaseUnits units = MeasureBaseUnits(window);
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(fixed, units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
+  gtk_container_add(GTK_CONTAINER(window), fixed);
+  gtk_widget_show(fixed);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), dialog);
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), dialog);
   for (const auto& item : dialogTemplate.items) {
@@ -255,8 +277,8 @@ GtkView* OpenView(HWND dialog, const DialogTemplate& dialogTemplate, const Speci
     } else {
       made = MakeItem(dialog, item, itemWindow);
     }
-    made.widget = Clamp(made.widget, DialogUnitsToPixelsX(item.cx), DialogUnitsToPixelsY(item.cy));
-    gtk_fixed_put(GTK_FIXED(fixed), made.widget, DialogUnitsToPixelsX(item.x), DialogUnitsToPixelsY(item.y));
+    made.widget = Clamp(made.widget, units.X(item.cx), units.Y(item.cy));
+    gtk_fixed_put(GTK_FIXED(fixed), made.widget, units.X(item.x), units.Y(item.y));
     view->items[item.id] = made;
   }
   GtkView* result = view.get();

@@ -11,6 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include <platform/paths.h>
+#include <windows.h>
+
 #include "lib/mendkit_archive_writer.h"
 #include "support/temp_dir.h"
 
@@ -145,3 +148,22 @@ TEST_F(InstallerRun, DamagedEntryReportsTheExtractionFailure) {
 }
 
 }  // namespace
+
+TEST_F(InstallerRun, SecondCopyShowsNothingAndInstallsNothing) {
+  Pack();
+  // The first copy's hold: the mutex named after the installer's own path.
+  std::string name = platform::WindowsPath(installer().string());
+  for (char& c : name)
+    if (c == '\\') c = '?';
+  HANDLE firstCopy = CreateMutexA(nullptr, TRUE, name.c_str());
+  ASSERT_NE(firstCopy, nullptr);
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:yes"), 0);
+  EXPECT_EQ(Transcript().find("dialog 102 open"), std::string::npos) << Transcript();
+  EXPECT_EQ(Transcript().find("box "), std::string::npos) << Transcript();
+  EXPECT_FALSE(fs::exists(game() / "main" / "tk00.exe"));
+  CloseHandle(firstCopy);
+
+  // Once the first copy has ended, the installer runs again.
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:no"), 0);
+  EXPECT_EQ(ReadText(game() / "main" / "tk00.exe"), "the game program");
+}

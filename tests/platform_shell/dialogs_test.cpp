@@ -51,7 +51,7 @@ TEST(ScriptedDialogsTest, TheTranscriptShowsTheDialogAsInitialised) {
       "dialog 102 caption \"テスト 修正パッチ\"",
       "dialog 102 item 1000 \"修正データをインストールする\" enabled",
       "dialog 102 item 1001 \"案内ページを開く\" enabled",
-      "dialog 102 item 1002 \"一行目\\r\\n二行目は長い行で、項目の幅で必ず折り返されます。\" enabled",
+      "dialog 102 item 1002 \"一行目\\r\\n二行目は長い行で、項目の幅で必ず折り返されます。\\r\\n四行目\" enabled",
       "dialog 102 press 1000",
       "dialog 102 closed",
   };

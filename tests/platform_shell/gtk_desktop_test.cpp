@@ -55,7 +55,7 @@ TEST_F(GtkDesktopTest, TheDialogShowsItsTextsAndAnswersAClick) {
   ASSERT_TRUE(PumpUntil([&] { return platform::testing::GtkDialogMapped(dialog); }));
   EXPECT_EQ(platform::testing::GtkDialogTitle(dialog), U8(u8"テスト 修正パッチ"));
   EXPECT_EQ(platform::testing::GtkControlText(dialog, 1000), U8(u8"修正データをインストールする"));
-  EXPECT_EQ(platform::testing::GtkControlText(dialog, 1002), U8(u8"一行目\n二行目は長い行で、項目の幅で必ず折り返されます。"));
+  EXPECT_EQ(platform::testing::GtkControlText(dialog, 1002), U8(u8"一行目\n二行目は長い行で、項目の幅で必ず折り返されます。\n四行目"));
   EnableWindow(GetDlgItem(dialog, 1001), FALSE);
   EXPECT_FALSE(platform::testing::GtkControlSensitive(dialog, 1001));
   EnableWindow(GetDlgItem(dialog, 1001), TRUE);
@@ -64,11 +64,26 @@ TEST_F(GtkDesktopTest, TheDialogShowsItsTextsAndAnswersAClick) {
     static int turns = 0;
     return ++turns > 30;  // let it draw
   });
+  for (int id : {1000, 1001, 1002}) EXPECT_TRUE(platform::testing::GtkControlFits(dialog, id)) << id;
   Screenshot("shell_gtk_dialog.png");
   ASSERT_TRUE(platform::testing::ClickGtkControl(dialog, 1000));
   EXPECT_EQ(RunPump(dialog), 0);
   EXPECT_EQ(g_scenario.choice, 1);
   EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST_F(GtkDesktopTest, TextsFitTheirItemsInALargerFont) {
+  HWND dialog = OpenScenario(kScenarioLargeFontDialog);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return platform::testing::GtkDialogMapped(dialog); }));
+  PumpUntil([] {
+    static int turns = 0;
+    return ++turns > 30;  // let it lay out
+  });
+  for (int id : {1000, 1001, 1002}) EXPECT_TRUE(platform::testing::GtkControlFits(dialog, id)) << id;
+  Screenshot("shell_gtk_dialog_large_font.png");
+  ASSERT_TRUE(platform::testing::CloseGtkDialog(dialog));
+  EXPECT_EQ(RunPump(dialog), 0);
 }
 
 TEST_F(GtkDesktopTest, TheWindowsCloseButtonClosesTheDialog) {

@@ -10,6 +10,7 @@ namespace shell_test {
 
 constexpr WORD kScenarioDialog = 102;
 constexpr WORD kScenarioIcon = 101;
+constexpr WORD kScenarioLargeFontDialog = 103;
 
 inline constexpr platform::ResourceControl kScenarioControls[] = {
     {1000, platform::ControlKind::kButton, nullptr, 30, 48, 116, 24, WS_VISIBLE | WS_TABSTOP},
@@ -20,6 +21,10 @@ inline constexpr platform::ResourceDialog kScenarioDialogs[] = {
     {kScenarioDialog, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_CENTER | DS_MODALFRAME |
                           DS_SETFONT,
      0, 0, 0, 178, 107, "shellTestScenario", "", 9, "ＭＳ Ｐゴシック", kScenarioControls},
+    // The same dialog in a larger font: its dialog units grow with it.
+    {kScenarioLargeFontDialog,
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 178, 107,
+     "shellTestScenario", "", 14, "ＭＳ Ｐゴシック", kScenarioControls},
 };
 // A 32 x 32 icon: a blue square with a white frame.
 inline constexpr uint32_t kScenarioPalette[] = {0xFFFFFFFF, 0xFF2050C0};
@@ -49,7 +54,7 @@ inline LRESULT CALLBACK ScenarioProc(HWND dialog, UINT message, WPARAM wParam, L
       ++g_scenario.initCount;
       SetWindowTextA(dialog, "テスト 修正パッチ");
       SetDlgItemTextA(dialog, 1000, "修正データをインストールする");
-      SetDlgItemTextA(dialog, 1002, "一行目\r\n二行目は長い行で、項目の幅で必ず折り返されます。");
+      SetDlgItemTextA(dialog, 1002, "一行目\r\n二行目は長い行で、項目の幅で必ず折り返されます。\r\n四行目");
       break;
     case WM_COMMAND:
       if (LOWORD(wParam) == 1000 || LOWORD(wParam) == 1001) {
@@ -73,7 +78,7 @@ inline LRESULT CALLBACK ScenarioProc(HWND dialog, UINT message, WPARAM wParam, L
 
 // Registers the resources and the class (once), resets the choice and
 // creates the dialog.
-inline HWND OpenScenario() {
+inline HWND OpenScenario(WORD templateId = kScenarioDialog) {
   static const bool registered = [] {
     platform::RegisterResources(kScenarioResources);
     WNDCLASSEXA wc{};
@@ -88,7 +93,7 @@ inline HWND OpenScenario() {
   }();
   if (!registered) return nullptr;
   g_scenario = Scenario{};
-  return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kScenarioDialog), nullptr, nullptr, 0);
+  return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(templateId), nullptr, nullptr, 0);
 }
 
 }  // namespace shell_test

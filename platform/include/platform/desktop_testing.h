@@ -14,6 +14,9 @@ bool GtkDialogMapped(HWND dialog);
 bool ClickGtkControl(HWND dialog, int id);
 bool GtkControlSensitive(HWND dialog, int id);
 std::string GtkControlText(HWND dialog, int id);
+// True when the control's text, laid out at the width its rectangle gives it,
+// needs no more room than that rectangle: nothing is cut off.
+bool GtkControlFits(HWND dialog, int id);
 std::string GtkDialogTitle(HWND dialog);
 bool CloseGtkDialog(HWND dialog);
 // Moves the folder browser's chooser to a native folder.
