@@ -1,0 +1,422 @@
+#include "dx/dx8_3d/vornSprite8.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "VTL/smart_ptr.h"
+#include "dx/dx8_3d/vornD3D8.h"
+
+namespace vornSDK::DX8 {
+
+namespace {
+
+constexpr uint32_t InitialCapacity = 1024;
+constexpr UINT VerticesPerSprite = 6;
+constexpr UINT SpriteBytes = VerticesPerSprite * sizeof(SpriteVertex);
+
+struct Preset {
+  uint32_t modeValue;
+  D3DBLEND source;
+  D3DBLEND destination;
+  DWORD blending;
+};
+
+// Recorded in this order.
+constexpr Preset Presets[] = {
+    {SpriteModeOpaque, D3DBLEND_ONE, D3DBLEND_ZERO, FALSE},
+    {SpriteModeAlpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, TRUE},
+    {SpriteModeMultiply, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, TRUE},
+    {SpriteModeAdd, D3DBLEND_ONE, D3DBLEND_ONE, TRUE},
+    {SpriteModeDarken, D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR, TRUE},
+    {SpriteModeInvert, D3DBLEND_INVDESTCOLOR, D3DBLEND_ZERO, TRUE},
+};
+
+struct SpriteState {
+  // The texture cache is touched first so that it outlives the queued
+  // sprites' references at exit.
+  SpriteState() { CTexture8 touch; }
+
+  uint32_t virtualWidth = 640;
+  uint32_t virtualHeight = 480;
+  uint32_t realWidth = 640;
+  uint32_t realHeight = 480;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  std::map<int32_t, std::vector<CSprite>> batches;
+  std::map<uint32_t, DWORD> presets;
+  VTL::smart_ptr<IDirect3DVertexBuffer8> vertexBuffer;
+  uint32_t capacity = 0;
+  SpriteFlushHook flushHook = nullptr;
+  // The batch the last sprite went into: most sprites of a frame share a key.
+  int32_t lastKey = 0;
+  std::vector<CSprite>* lastBatch = nullptr;
+};
+
+SpriteState& State() {
+  static SpriteState state;
+  return state;
+}
+
+IDirect3DDevice8* Device() { return CD3D8::GetInstance().device.operator->(); }
+
+struct Run {
+  UINT firstVertex;
+  UINT triangles;
+  uint32_t modeValue;
+  const CTexture8* texture;
+};
+
+void MakeVertexBuffer(SpriteState& state) {
+  state.vertexBuffer = VTL::make_released_ptr(
+      CD3D8::GetInstance().CreateVertexBuffer(state.capacity * VerticesPerSprite, SpriteFVF, BuilderBufferPool, 0));
+}
+
+void FlushSpriteBatch(std::vector<CSprite>& batch, std::vector<Run>& runs) {
+  const size_t n = batch.size();
+  if (n == 0) return;
+  SpriteState& state = State();
+  if (n > state.capacity) {
+    while (n > state.capacity) state.capacity = state.capacity * 2 + 2;
+    state.vertexBuffer.reset();
+    MakeVertexBuffer(state);
+  }
+  // An empty holder raises CNullPointerException here.
+  IDirect3DVertexBuffer8* buffer = state.vertexBuffer.operator->();
+  BYTE* bytes = nullptr;
+  if (FAILED(buffer->Lock(0, static_cast<UINT>(n) * SpriteBytes, &bytes, 0))) return;  // kept for the next flush
+
+  SpriteVertex* out = reinterpret_cast<SpriteVertex*>(bytes);
+  runs.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const CSprite& sprite = batch[i];
+    const SpriteVertex* c = sprite.corners;
+    out[0] = c[SpriteTopLeft];
+    out[1] = c[SpriteTopRight];
+    out[2] = c[SpriteBottomLeft];
+    out[3] = c[SpriteTopRight];
+    out[4] = c[SpriteBottomRight];
+    out[5] = c[SpriteBottomLeft];
+    out += VerticesPerSprite;
+    if (!runs.empty() && runs.back().modeValue == sprite.modeValue &&
+        runs.back().texture->GetTexture() == sprite.texture.GetTexture()) {
+      runs.back().triangles += 2;
+    } else {
+      runs.push_back({static_cast<UINT>(i * VerticesPerSprite), 2, sprite.modeValue, &sprite.texture});
+    }
+  }
+
+  IDirect3DDevice8* device = Device();
+  if (SUCCEEDED(buffer->Unlock()) && SUCCEEDED(device->SetStreamSource(0, buffer, sizeof(SpriteVertex)))) {
+    for (const Run& run : runs) {
+      auto preset = state.presets.find(run.modeValue);
+      if (preset == state.presets.end()) continue;
+      if (FAILED(device->ApplyStateBlock(preset->second))) continue;
+      run.texture->SetStage(0);
+      device->DrawPrimitive(D3DPT_TRIANGLELIST, run.firstVertex, run.triangles);
+    }
+  }
+  batch.clear();
+}
+
+}  // namespace
+
+// ---- sprites ----------------------------------------------------------------------------
+
+CSprite::CSprite(const std::string& textureName, uint32_t mode, int32_t key, uint32_t levels, uint32_t pool,
+                 uint32_t usage)
+    : texture(CTexture8::Load(textureName, levels, pool, usage)) {
+  Initialize(mode, key);
+}
+
+CSprite::CSprite(uint32_t mode, int32_t key) { Initialize(mode, key); }
+
+void CSprite::Initialize(uint32_t mode, int32_t key) {
+  static constexpr float Us[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+  static constexpr float Vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  for (int i = 0; i < 4; ++i) corners[i] = {0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFF, 0xFFFFFFFF, Us[i], Vs[i]};
+  modeValue = mode;
+  batchKey = key;
+}
+
+void CSprite::Draw(float x, float y, float w, float h, const RECT* clip, bool virtualScreen) {
+  if (modeValue == SpriteModeHidden) return;
+  if (clip != nullptr) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float left = static_cast<float>(clip->left), right = static_cast<float>(clip->right);
+    const float top = static_cast<float>(clip->top), bottom = static_cast<float>(clip->bottom);
+    if (x < left) {
+      w -= left - x;
+      x = left;
+    }
+    if (x + w > right) w -= (x + w) - right;
+    if (w <= 0.0f) return;
+    if (y < top) {
+      h -= top - y;
+      y = top;
+    }
+    if (y + h > bottom) h -= (y + h) - bottom;
+    if (h <= 0.0f) return;
+  }
+  if (virtualScreen) {
+    const SpriteState& state = State();
+    x *= state.scaleX;
+    w *= state.scaleX;
+    y *= state.scaleY;
+    h *= state.scaleY;
+  }
+  SetCorners(x, y, w, h);
+  Queue();
+}
+
+void CSprite::DrawRect(float x, float y, float w, float h, float su, float sv, float sw, float sh, const RECT* clip,
+                       bool flipH, bool flipV, bool virtualScreen) {
+  if (modeValue == SpriteModeHidden) return;
+  if (clip != nullptr) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float left = static_cast<float>(clip->left), right = static_cast<float>(clip->right);
+    const float top = static_cast<float>(clip->top), bottom = static_cast<float>(clip->bottom);
+    const float kx = sw / w;
+    if (x < left) {
+      const float d = left - x;
+      x = left;
+      su += d * kx;
+      w -= d;
+      sw -= d * kx;
+    }
+    if (x + w > right) {
+      const float e = (x + w) - right;
+      w -= e;
+      sw -= e * kx;
+    }
+    if (w <= 0.0f || sw <= 0.0f) return;
+    const float ky = sh / h;
+    if (y < top) {
+      const float d = top - y;
+      y = top;
+      sv += d * ky;
+      h -= d;
+      sh -= d * ky;
+    }
+    if (y + h > bottom) {
+      const float e = (y + h) - bottom;
+      h -= e;
+      sh -= e * ky;
+    }
+    if (h <= 0.0f || sh <= 0.0f) return;
+  }
+  if (virtualScreen) {
+    const SpriteState& state = State();
+    x *= state.scaleX;
+    w *= state.scaleX;
+    y *= state.scaleY;
+    h *= state.scaleY;
+  }
+  float keptU[4], keptV[4];
+  for (int i = 0; i < 4; ++i) {
+    keptU[i] = corners[i].u;
+    keptV[i] = corners[i].v;
+  }
+  SetCorners(x, y, w, h);
+  SetTextureRect(su, sv, sw, sh);
+  if (flipH) {
+    std::swap(corners[SpriteTopLeft].u, corners[SpriteTopRight].u);
+    std::swap(corners[SpriteBottomLeft].u, corners[SpriteBottomRight].u);
+  }
+  if (flipV) {
+    std::swap(corners[SpriteTopLeft].v, corners[SpriteBottomLeft].v);
+    std::swap(corners[SpriteTopRight].v, corners[SpriteBottomRight].v);
+  }
+  Queue();
+  for (int i = 0; i < 4; ++i) {
+    corners[i].u = keptU[i];
+    corners[i].v = keptV[i];
+  }
+}
+
+void CSprite::DrawRotated(float cx, float cy, float w, float h, float su, float sv, float sw, float sh,
+                          const D3DXMATRIX* transform, bool virtualScreen) {
+  if (virtualScreen) {
+    const SpriteState& state = State();
+    cx *= state.scaleX;
+    w *= state.scaleX;
+    cy *= state.scaleY;
+    h *= state.scaleY;
+  }
+  float keptU[4], keptV[4];
+  for (int i = 0; i < 4; ++i) {
+    keptU[i] = corners[i].u;
+    keptV[i] = corners[i].v;
+  }
+  const float hw = w / 2.0f, hh = h / 2.0f;
+  const D3DXVECTOR3 relative[4] = {{-hw, -hh, 0.0f}, {hw, -hh, 0.0f}, {-hw, hh, 0.0f}, {hw, hh, 0.0f}};
+  SetTextureRect(su, sv, sw, sh);
+  for (int i = 0; i < 4; ++i) {
+    D3DXVECTOR4 turned;
+    D3DXVec3Transform(&turned, &relative[i], transform);
+    corners[i].x = turned.x + cx;
+    corners[i].y = turned.y + cy;
+  }
+  Queue();
+  for (int i = 0; i < 4; ++i) {
+    corners[i].u = keptU[i];
+    corners[i].v = keptV[i];
+  }
+}
+
+void CSprite::SetCorners(float x, float y, float w, float h) {
+  // The half-pixel shift lines texels up with pixels.
+  const float left = x - 0.5f, top = y - 0.5f;
+  corners[SpriteTopLeft].x = left;
+  corners[SpriteTopLeft].y = top;
+  corners[SpriteTopRight].x = left + w;
+  corners[SpriteTopRight].y = top;
+  corners[SpriteBottomLeft].x = left;
+  corners[SpriteBottomLeft].y = top + h;
+  corners[SpriteBottomRight].x = left + w;
+  corners[SpriteBottomRight].y = top + h;
+}
+
+void CSprite::SetTextureRect(float su, float sv, float sw, float sh) {
+  const float width = static_cast<float>(texture.GetWidth());
+  const float height = static_cast<float>(texture.GetHeight());
+  if (texture.GetWidth() == 0) return;
+  const float u0 = su / width, u1 = (su + sw) / width;
+  const float v0 = sv / height, v1 = (sv + sh) / height;
+  corners[SpriteTopLeft].u = u0;
+  corners[SpriteTopLeft].v = v0;
+  corners[SpriteTopRight].u = u1;
+  corners[SpriteTopRight].v = v0;
+  corners[SpriteBottomLeft].u = u0;
+  corners[SpriteBottomLeft].v = v1;
+  corners[SpriteBottomRight].u = u1;
+  corners[SpriteBottomRight].v = v1;
+}
+
+void CSprite::Queue() const {
+  SpriteState& state = State();
+  if (state.lastBatch == nullptr || state.lastKey != batchKey) {
+    state.lastBatch = &state.batches[batchKey];
+    state.lastKey = batchKey;
+  }
+  state.lastBatch->push_back(*this);
+}
+
+void CSprite::SetColor(CSprite& sprite, D3DCOLOR color) {
+  for (SpriteVertex& corner : sprite.corners) corner.diffuse = color;
+}
+
+void CSprite::SetRGB(CSprite& sprite, D3DCOLOR rgb) {
+  for (SpriteVertex& corner : sprite.corners) corner.diffuse = (corner.diffuse & 0xFF000000u) | (rgb & 0x00FFFFFFu);
+}
+
+void CSprite::SetAlpha(CSprite& sprite, uint32_t alpha) {
+  for (SpriteVertex& corner : sprite.corners) corner.diffuse = (corner.diffuse & 0x00FFFFFFu) | (alpha << 24);
+}
+
+// ---- module -------------------------------------------------------------------------------
+
+void SetSpriteScreenSize(uint32_t virtualWidth, uint32_t virtualHeight, uint32_t realWidth, uint32_t realHeight) {
+  SpriteState& state = State();
+  state.virtualWidth = virtualWidth;
+  state.virtualHeight = virtualHeight;
+  state.realWidth = realWidth;
+  state.realHeight = realHeight;
+  state.scaleX = static_cast<float>(realWidth) / static_cast<float>(virtualWidth);
+  state.scaleY = static_cast<float>(realHeight) / static_cast<float>(virtualHeight);
+}
+
+float GetSpriteScaleX() { return State().scaleX; }
+float GetSpriteScaleY() { return State().scaleY; }
+uint32_t GetSpriteVirtualWidth() { return State().virtualWidth; }
+uint32_t GetSpriteVirtualHeight() { return State().virtualHeight; }
+
+void FlushSprites() {
+  SpriteState& state = State();
+  static std::vector<Run> runs;
+  for (auto& [key, batch] : state.batches) FlushSpriteBatch(batch, runs);
+  if (state.flushHook != nullptr) state.flushHook();
+}
+
+void ApplySpriteBlend(uint32_t modeValue) {
+  SpriteState& state = State();
+  auto preset = state.presets.find(modeValue);
+  if (preset != state.presets.end()) Device()->ApplyStateBlock(preset->second);
+}
+
+void SetSpriteFlushHook(SpriteFlushHook hook) { State().flushHook = hook; }
+
+void InitializeSprites() {
+  RestoreSpriteResources();
+  CreateSpriteVertexBuffer();
+}
+
+void ReleaseSpriteResources() {
+  SpriteState& state = State();
+  state.batches.clear();
+  state.lastBatch = nullptr;
+  ReleaseSpriteVertexBuffer();
+  for (const auto& [mode, token] : state.presets) {
+    if (token != NoStateBlock) Device()->DeleteStateBlock(token);
+  }
+  state.presets.clear();
+}
+
+void RestoreSpriteResources() {
+  SpriteState& state = State();
+  CD3D8& d3d = CD3D8::GetInstance();
+  IDirect3DDevice8* device = Device();
+  // Blocks of an earlier recording that was never released would leak.
+  for (const auto& [mode, token] : state.presets) {
+    if (token != NoStateBlock) device->DeleteStateBlock(token);
+  }
+  state.presets.clear();
+  for (const Preset& preset : Presets) {
+    if (FAILED(device->BeginStateBlock())) continue;
+    d3d.ResetRenderStates(true);
+    device->SetRenderState(D3DRS_SRCBLEND, preset.source);
+    device->SetRenderState(D3DRS_DESTBLEND, preset.destination);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, preset.blending);
+    device->SetVertexShader(SpriteFVF);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    DWORD token = NoStateBlock;
+    device->EndStateBlock(&token);
+    state.presets[preset.modeValue] = token;
+  }
+  d3d.ResetRenderStates(false);
+  ReleaseSpriteVertexBuffer();
+  CreateSpriteVertexBuffer();
+}
+
+void CreateSpriteVertexBuffer() {
+  SpriteState& state = State();
+  state.capacity = InitialCapacity;
+  MakeVertexBuffer(state);
+}
+
+void ReleaseSpriteVertexBuffer() {
+  SpriteState& state = State();
+  state.capacity = 0;
+  state.vertexBuffer.reset();
+}
+
+uint32_t GetSpriteCapacity() { return State().capacity; }
+
+size_t GetQueuedSpriteCount() {
+  size_t count = 0;
+  for (const auto& [key, batch] : State().batches) count += batch.size();
+  return count;
+}
+
+bool HasSpritePreset(uint32_t modeValue) { return State().presets.count(modeValue) != 0; }
+
+}  // namespace vornSDK::DX8
