@@ -21,12 +21,8 @@
 #include <vector>
 
 #include "VTL/smart_ptr.h"
+#include "dx/dx8_3d/vornFrame.h"
 #include "effect/vornEffectKey.h"
-
-namespace vornSDK::DX8 {
-class CFrame;
-class CMesh8;
-}  // namespace vornSDK::DX8
 
 namespace vornEffect {
 
