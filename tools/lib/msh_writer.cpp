@@ -1,0 +1,100 @@
+#include "lib/msh_writer.h"
+
+#include <cstring>
+
+#include "lib/prefixed_string.h"
+
+namespace vorn_tools {
+namespace {
+
+void PutFloat(Bytes& out, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  PutU32(out, bits);
+}
+
+void PutColour(Bytes& out, const std::array<float, 4>& colour) {
+  for (float c : colour) PutFloat(out, c);
+}
+
+void PutVertices(Bytes& out, const std::vector<MshVertex>& vertices) {
+  for (const MshVertex& v : vertices) {
+    PutFloat(out, v.x);
+    PutFloat(out, v.y);
+    PutFloat(out, v.z);
+    PutU32(out, v.diffuse);
+    PutFloat(out, v.u);
+    PutFloat(out, v.v);
+  }
+}
+
+}  // namespace
+
+Bytes WriteMsh(const MshMesh& mesh, MshLayout& layout) {
+  Bytes out;
+  if (mesh.header) {
+    if (mesh.animated) {
+      PutBytes(out, mesh.animatedMagic.data(), mesh.animatedMagic.size());
+    } else {
+      PutText(out, std::string_view("msh\0", 4));
+    }
+    PutU32(out, mesh.vertexFormat);
+  }
+  PutString32(out, mesh.name);
+  PutU32(out, static_cast<uint32_t>(mesh.subsets.size()));
+  for (const MshSubset& subset : mesh.subsets) {
+    PutString32(out, subset.name);
+    PutString32(out, subset.texture);
+    PutColour(out, subset.material.diffuse);
+    PutColour(out, subset.material.ambient);
+    PutColour(out, subset.material.specular);
+    PutColour(out, subset.material.emissive);
+    PutFloat(out, subset.material.power);
+  }
+  layout.vertexCount = out.size();
+  const size_t firstFrameSize = mesh.frames.empty() ? 0 : mesh.frames.front().size();
+  PutU16(out, mesh.vertexCount.value_or(static_cast<uint16_t>(firstFrameSize)));
+  if (mesh.animated) {
+    layout.frameCount = out.size();
+    PutU32(out, static_cast<uint32_t>(mesh.frameNames.size()));
+    for (const std::string& frameName : mesh.frameNames) PutString32(out, frameName);
+  }
+  layout.vertices = out.size();
+  if (mesh.animated) {
+    for (const auto& frame : mesh.frames) PutVertices(out, frame);
+  } else if (!mesh.frames.empty()) {
+    PutVertices(out, mesh.frames.front());
+  }
+  layout.faceCount = out.size();
+  PutU16(out, mesh.faceCount.value_or(static_cast<uint16_t>(mesh.faces.size())));
+  layout.indices = out.size();
+  for (const MshFace& face : mesh.faces) {
+    PutU16(out, face.a);
+    PutU16(out, face.b);
+    PutU16(out, face.c);
+  }
+  layout.faceSubsets = out.size();
+  for (const MshFace& face : mesh.faces) PutU32(out, face.subset);
+  return out;
+}
+
+Bytes WriteMsh(const MshMesh& mesh) {
+  MshLayout layout;
+  return WriteMsh(mesh, layout);
+}
+
+MshMesh MakeQuadMsh(const std::string& name, const std::string& subsetName, const std::string& texture) {
+  MshMesh mesh;
+  mesh.name = name;
+  mesh.subsets.push_back(MshSubset{subsetName, texture, {}});
+  mesh.frames.push_back({
+      {-1, -1, 0, 0xFFFFFFFF, 0, 1},
+      {-1, 1, 0, 0xFFFFFFFF, 0, 0},
+      {1, 1, 0, 0xFFFFFFFF, 1, 0},
+      {1, -1, 0, 0xFFFFFFFF, 1, 1},
+  });
+  mesh.faces = {{0, 1, 2, 0}, {0, 2, 3, 0}};
+  return mesh;
+}
+
+}  // namespace vorn_tools
