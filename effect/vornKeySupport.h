@@ -6,6 +6,7 @@
 
 #include "dx/dx8_3d/vornFrame.h"
 #include "dx/dx8_3d/vornGeometryTolerance.h"
+#include "dx/dx8_3d/vornMesh8.h"
 #include "effect/vornEffect.h"
 
 namespace vornEffect {
@@ -15,6 +16,13 @@ inline constexpr float kDegreesToRadians = 0.017453292f;
 
 // The effect's own frame; "null" when it has none.
 inline vornSDK::DX8::CFrame& FrameOf(CEffect& effect) { return **CEffect::FrameObjectOf(effect); }
+
+// The effect's model; "null" for an effect without one.
+inline vornSDK::DX8::CMesh8& MeshOf(CEffect& effect) {
+  vornSDK::DX8::CMesh8* mesh = CEffect::MeshOf(effect);
+  if (mesh == nullptr) throw vornSDK::Common::CNullPointerException("null", __FILE__, __LINE__);
+  return *mesh;
+}
 
 // The turn by `angle` radians about `axis` (normalised; a zero axis gives the
 // identity).
