@@ -6,6 +6,8 @@
 #include <d3d8.h>
 #include <platform/d3d8_testing.h>
 
+#include "d3d8_resource_methods.h"
+
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -277,7 +279,7 @@ struct StateBlock {
 // A surface: a texture level or a stand-alone surface (back buffer, depth
 // buffer, render target, image surface). It holds its pixels in system memory;
 // for surfaces the GPU draws into, `cpuStale` says that memory is behind.
-class Surface final : public IDirect3DSurface8 {
+class Surface final : public PrivateDataMethods<IDirect3DSurface8, Surface> {
  public:
   Surface(Device* device, Texture* container, UINT level, const D3DSURFACE_DESC& desc, bool lockable);
   // Set for D3DPOOL_DEFAULT surfaces the application made (they block Reset).
@@ -286,10 +288,6 @@ class Surface final : public IDirect3DSurface8 {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override;
-  HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) override;
-  HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID refguid, void* data, DWORD* size) override;
-  HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID refguid) override;
   HRESULT STDMETHODCALLTYPE GetContainer(REFIID riid, void** container) override;
   HRESULT STDMETHODCALLTYPE GetDesc(D3DSURFACE_DESC* desc) override;
   HRESULT STDMETHODCALLTYPE LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
@@ -335,23 +333,15 @@ class Surface final : public IDirect3DSurface8 {
   bool countedDefault_ = false;
   RECT lockRect_{};
   std::string label_;
-  std::map<std::string, std::vector<BYTE>> privateData_;
 };
 
-class Texture final : public IDirect3DTexture8 {
+class Texture final : public ResourceMethods<IDirect3DTexture8, Texture> {
  public:
   Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override;
-  HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) override;
-  HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID refguid, void* data, DWORD* size) override;
-  HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID refguid) override;
-  DWORD STDMETHODCALLTYPE SetPriority(DWORD priority) override;
-  DWORD STDMETHODCALLTYPE GetPriority() override;
-  void STDMETHODCALLTYPE PreLoad() override;
   D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override;
   DWORD STDMETHODCALLTYPE SetLOD(DWORD lod) override;
   DWORD STDMETHODCALLTYPE GetLOD() override;
@@ -382,11 +372,9 @@ class Texture final : public IDirect3DTexture8 {
   D3DFORMAT format_;
   DWORD usage_;
   D3DPOOL pool_;
-  DWORD priority_ = 0;
   DWORD lod_ = 0;
   std::vector<Surface*> levels_;  // owned; their counts forward to the texture
   std::string label_;
-  std::map<std::string, std::vector<BYTE>> privateData_;
 };
 
 // Vertex and index buffers share one implementation.
@@ -421,28 +409,19 @@ class Buffer {
   DWORD fvf_;
   D3DFORMAT format_;
   D3DPOOL pool_;
-  DWORD priority_ = 0;
   std::vector<BYTE> bytes_;
   int lockCount_ = 0;
   bool lockWrites_ = false;
   UINT dirtyBegin_ = 0, dirtyEnd_ = 0;
   std::string label_;
-  std::map<std::string, std::vector<BYTE>> privateData_;
 };
 
-class VertexBuffer final : public IDirect3DVertexBuffer8, public Buffer {
+class VertexBuffer final : public ResourceMethods<IDirect3DVertexBuffer8, VertexBuffer>, public Buffer {
  public:
   VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override;
-  HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) override;
-  HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID refguid, void* data, DWORD* size) override;
-  HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID refguid) override;
-  DWORD STDMETHODCALLTYPE SetPriority(DWORD priority) override;
-  DWORD STDMETHODCALLTYPE GetPriority() override;
-  void STDMETHODCALLTYPE PreLoad() override;
   D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override;
   HRESULT STDMETHODCALLTYPE Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
   HRESULT STDMETHODCALLTYPE Unlock() override;
@@ -453,19 +432,12 @@ class VertexBuffer final : public IDirect3DVertexBuffer8, public Buffer {
   std::atomic<ULONG> refs_{1};
 };
 
-class IndexBuffer final : public IDirect3DIndexBuffer8, public Buffer {
+class IndexBuffer final : public ResourceMethods<IDirect3DIndexBuffer8, IndexBuffer>, public Buffer {
  public:
   IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override;
-  HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) override;
-  HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID refguid, void* data, DWORD* size) override;
-  HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID refguid) override;
-  DWORD STDMETHODCALLTYPE SetPriority(DWORD priority) override;
-  DWORD STDMETHODCALLTYPE GetPriority() override;
-  void STDMETHODCALLTYPE PreLoad() override;
   D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override;
   HRESULT STDMETHODCALLTYPE Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
   HRESULT STDMETHODCALLTYPE Unlock() override;

@@ -8,31 +8,31 @@
 
 namespace platform::d3d8 {
 
-namespace {
-
-bool IsRect(REFIID riid, std::initializer_list<const GUID*> ids) {
+bool IsOneOf(REFIID riid, std::initializer_list<const GUID*> ids) {
   for (const GUID* id : ids)
     if (riid == *id) return true;
   return false;
 }
 
-HRESULT SetPrivate(std::map<std::string, std::vector<BYTE>>& store, REFGUID guid, const void* data, DWORD size,
-                   DWORD flags) {
+namespace {
+std::string KeyOf(REFGUID guid) { return std::string(reinterpret_cast<const char*>(&guid), sizeof(GUID)); }
+}  // namespace
+
+HRESULT PrivateData::Set(REFGUID guid, const void* data, DWORD size, DWORD flags) {
   if (!data && size) return D3DERR_INVALIDCALL;
   if (flags & D3DSPD_IUNKNOWN) {
     NotSupported("SetPrivateData", "D3DSPD_IUNKNOWN");
     return D3DERR_INVALIDCALL;
   }
-  std::string key(reinterpret_cast<const char*>(&guid), sizeof(GUID));
   const BYTE* bytes = static_cast<const BYTE*>(data);
-  store[key] = std::vector<BYTE>(bytes, bytes + size);
+  store_[KeyOf(guid)] = std::vector<BYTE>(bytes, bytes + size);
   return D3D_OK;
 }
 
-HRESULT GetPrivate(const std::map<std::string, std::vector<BYTE>>& store, REFGUID guid, void* data, DWORD* size) {
+HRESULT PrivateData::Get(REFGUID guid, void* data, DWORD* size) const {
   if (!size) return D3DERR_INVALIDCALL;
-  auto it = store.find(std::string(reinterpret_cast<const char*>(&guid), sizeof(GUID)));
-  if (it == store.end()) return D3DERR_NOTFOUND;
+  auto it = store_.find(KeyOf(guid));
+  if (it == store_.end()) return D3DERR_NOTFOUND;
   DWORD needed = static_cast<DWORD>(it->second.size());
   if (!data || *size < needed) {
     *size = needed;
@@ -43,9 +43,7 @@ HRESULT GetPrivate(const std::map<std::string, std::vector<BYTE>>& store, REFGUI
   return D3D_OK;
 }
 
-HRESULT FreePrivate(std::map<std::string, std::vector<BYTE>>& store, REFGUID guid) {
-  return store.erase(std::string(reinterpret_cast<const char*>(&guid), sizeof(GUID))) ? D3D_OK : D3DERR_NOTFOUND;
-}
+HRESULT PrivateData::Free(REFGUID guid) { return store_.erase(KeyOf(guid)) ? D3D_OK : D3DERR_NOTFOUND; }
 
 HRESULT DeviceOf(Device* device, IDirect3DDevice8** out) {
   if (!out) return D3DERR_INVALIDCALL;
@@ -54,8 +52,6 @@ HRESULT DeviceOf(Device* device, IDirect3DDevice8** out) {
   device->AddRef();
   return D3D_OK;
 }
-
-}  // namespace
 
 // ---- surfaces ------------------------------------------------------------------------
 
@@ -98,16 +94,7 @@ void Surface::Orphan() {
 
 bool Surface::Recording() const { return device_ && device_->Recording(); }
 
-HRESULT Surface::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsRect(riid, {&IID_IDirect3DSurface8, &IID_IUnknown})) {
-    AddRef();
-    *object = static_cast<IDirect3DSurface8*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
+HRESULT Surface::QueryInterface(REFIID riid, void** object) { return Query(riid, object, {&IID_IDirect3DSurface8, &IID_IUnknown}); }
 
 ULONG Surface::AddRef() {
   if (container_) return container_->AddRef();
@@ -120,16 +107,6 @@ ULONG Surface::Release() {
   if (n == 0) delete this;
   return n;
 }
-
-HRESULT Surface::GetDevice(IDirect3DDevice8** device) { return DeviceOf(device_, device); }
-
-HRESULT Surface::SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) {
-  return SetPrivate(privateData_, refguid, data, size, flags);
-}
-HRESULT Surface::GetPrivateData(REFGUID refguid, void* data, DWORD* size) {
-  return GetPrivate(privateData_, refguid, data, size);
-}
-HRESULT Surface::FreePrivateData(REFGUID refguid) { return FreePrivate(privateData_, refguid); }
 
 HRESULT Surface::GetContainer(REFIID riid, void** container) {
   if (!container) return D3DERR_INVALIDCALL;
@@ -261,16 +238,7 @@ void Texture::Orphan() {
 
 bool Texture::Recording() const { return device_ && device_->Recording(); }
 
-HRESULT Texture::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsRect(riid, {&IID_IDirect3DTexture8, &IID_IDirect3DBaseTexture8, &IID_IDirect3DResource8, &IID_IUnknown})) {
-    AddRef();
-    *object = static_cast<IDirect3DTexture8*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
+HRESULT Texture::QueryInterface(REFIID riid, void** object) { return Query(riid, object, {&IID_IDirect3DTexture8, &IID_IDirect3DBaseTexture8, &IID_IDirect3DResource8, &IID_IUnknown}); }
 
 ULONG Texture::AddRef() { return ++refs_; }
 
@@ -280,22 +248,6 @@ ULONG Texture::Release() {
   return n;
 }
 
-HRESULT Texture::GetDevice(IDirect3DDevice8** device) { return DeviceOf(device_, device); }
-HRESULT Texture::SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) {
-  return SetPrivate(privateData_, refguid, data, size, flags);
-}
-HRESULT Texture::GetPrivateData(REFGUID refguid, void* data, DWORD* size) {
-  return GetPrivate(privateData_, refguid, data, size);
-}
-HRESULT Texture::FreePrivateData(REFGUID refguid) { return FreePrivate(privateData_, refguid); }
-
-DWORD Texture::SetPriority(DWORD priority) {
-  DWORD old = priority_;
-  if (pool_ == D3DPOOL_MANAGED) priority_ = priority;
-  return old;
-}
-DWORD Texture::GetPriority() { return priority_; }
-void Texture::PreLoad() {}
 D3DRESOURCETYPE Texture::GetType() { return D3DRTYPE_TEXTURE; }
 
 DWORD Texture::SetLOD(DWORD lod) {
@@ -428,16 +380,7 @@ VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, 
   RegisterLabel(static_cast<IDirect3DVertexBuffer8*>(this), label_);
 }
 
-HRESULT VertexBuffer::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsRect(riid, {&IID_IDirect3DVertexBuffer8, &IID_IDirect3DResource8, &IID_IUnknown})) {
-    AddRef();
-    *object = static_cast<IDirect3DVertexBuffer8*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
+HRESULT VertexBuffer::QueryInterface(REFIID riid, void** object) { return Query(riid, object, {&IID_IDirect3DVertexBuffer8, &IID_IDirect3DResource8, &IID_IUnknown}); }
 
 ULONG VertexBuffer::AddRef() { return ++refs_; }
 ULONG VertexBuffer::Release() {
@@ -448,21 +391,6 @@ ULONG VertexBuffer::Release() {
   }
   return n;
 }
-HRESULT VertexBuffer::GetDevice(IDirect3DDevice8** device) { return DeviceOf(device_, device); }
-HRESULT VertexBuffer::SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) {
-  return SetPrivate(privateData_, refguid, data, size, flags);
-}
-HRESULT VertexBuffer::GetPrivateData(REFGUID refguid, void* data, DWORD* size) {
-  return GetPrivate(privateData_, refguid, data, size);
-}
-HRESULT VertexBuffer::FreePrivateData(REFGUID refguid) { return FreePrivate(privateData_, refguid); }
-DWORD VertexBuffer::SetPriority(DWORD priority) {
-  DWORD old = priority_;
-  if (pool_ == D3DPOOL_MANAGED) priority_ = priority;
-  return old;
-}
-DWORD VertexBuffer::GetPriority() { return priority_; }
-void VertexBuffer::PreLoad() {}
 D3DRESOURCETYPE VertexBuffer::GetType() { return D3DRTYPE_VERTEXBUFFER; }
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   return DoLock("IDirect3DVertexBuffer8::Lock", offset, size, data, flags);
@@ -486,16 +414,7 @@ IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT for
   RegisterLabel(static_cast<IDirect3DIndexBuffer8*>(this), label_);
 }
 
-HRESULT IndexBuffer::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsRect(riid, {&IID_IDirect3DIndexBuffer8, &IID_IDirect3DResource8, &IID_IUnknown})) {
-    AddRef();
-    *object = static_cast<IDirect3DIndexBuffer8*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
+HRESULT IndexBuffer::QueryInterface(REFIID riid, void** object) { return Query(riid, object, {&IID_IDirect3DIndexBuffer8, &IID_IDirect3DResource8, &IID_IUnknown}); }
 
 ULONG IndexBuffer::AddRef() { return ++refs_; }
 ULONG IndexBuffer::Release() {
@@ -506,21 +425,6 @@ ULONG IndexBuffer::Release() {
   }
   return n;
 }
-HRESULT IndexBuffer::GetDevice(IDirect3DDevice8** device) { return DeviceOf(device_, device); }
-HRESULT IndexBuffer::SetPrivateData(REFGUID refguid, const void* data, DWORD size, DWORD flags) {
-  return SetPrivate(privateData_, refguid, data, size, flags);
-}
-HRESULT IndexBuffer::GetPrivateData(REFGUID refguid, void* data, DWORD* size) {
-  return GetPrivate(privateData_, refguid, data, size);
-}
-HRESULT IndexBuffer::FreePrivateData(REFGUID refguid) { return FreePrivate(privateData_, refguid); }
-DWORD IndexBuffer::SetPriority(DWORD priority) {
-  DWORD old = priority_;
-  if (pool_ == D3DPOOL_MANAGED) priority_ = priority;
-  return old;
-}
-DWORD IndexBuffer::GetPriority() { return priority_; }
-void IndexBuffer::PreLoad() {}
 D3DRESOURCETYPE IndexBuffer::GetType() { return D3DRTYPE_INDEXBUFFER; }
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   return DoLock("IDirect3DIndexBuffer8::Lock", offset, size, data, flags);
