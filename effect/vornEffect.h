@@ -27,6 +27,7 @@
 namespace vornEffect {
 
 class CEffectManager;
+class CEffectDefinition;
 
 // For each frame the positions in the key list of the keys acting on it.
 using EffectSchedule = std::vector<std::vector<uint16_t>>;
@@ -125,8 +126,14 @@ class CEffect {
   D3DXVECTOR3 PositionInRootSpace(CFrame* frame) const;
   // Finishes the children and drops the finished ones.
   void PruneFinishedChildren();
-  // Creates through the class table, hands over the manager, starts.
-  EffectPtr Spawn(CFrame* attachFrame, CEffect* parent, const D3DXMATRIX& placement, float scale, uint32_t id);
+  // Creates through the class table, files it in `list` (when given), hands
+  // over the manager and starts it.
+  EffectPtr Spawn(CFrame* attachFrame, CEffect* parent, const D3DXMATRIX& placement, float scale, uint32_t id,
+                  ChildList* list);
+  // "msh_ani": the definition's start cell, or a random one below the count.
+  void PickStartCell(const CEffectDefinition& definition);
+  // "msh_ani": pose 0's vertices as the base of texture animation.
+  void CopyStartVertices();
 
   vornSDK::VTL::smart_ptr<CFrame> m_frame;
   CFrame* m_rootFrame = nullptr;
