@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "Common/vornException.h"
+#include "Common/vornLog.h"
 #include "Common/vornString.h"
+#include "dx/dx8_3d/vornD3D8.h"
+#include "dx/dx8_3d/vornMesh8.h"
+#include "dx/dx8_3d/vornMeshSubset.h"
 
 using namespace vornSDK::Common;
 
@@ -134,6 +138,92 @@ void CMeshFileReader::ReadFaces() {
     }
   }
   step = FacesRead;
+}
+
+// ---- CMesh8 from a mesh file ---------------------------------------------
+
+CMesh8::CMesh8(const std::string& resourceName, const std::string& animationName, bool build, bool noHeader)
+    : meshData(new CMeshData) {
+  try {
+    VTL::smart_ptr<IByteStream> stream = CD3D8::GetInstance().OpenFile(resourceName);
+    if (!stream) {
+      const std::string text = MakeString("NotFound %s", resourceName.c_str());
+      WriteLogLine(text);
+      throw CException(text, "dx/dx8_3d/vornMesh8", __LINE__);
+    }
+    Load(*stream, animationName, VTL::smart_ptr<CMeshAnimation>(), build, noHeader);
+  } catch (...) {
+    DropMeshData();
+    throw;
+  }
+}
+
+CMesh8::CMesh8(IByteStream& stream, const std::string& animationName, bool build, bool noHeader)
+    : meshData(new CMeshData) {
+  try {
+    Load(stream, animationName, VTL::smart_ptr<CMeshAnimation>(), build, noHeader);
+  } catch (...) {
+    DropMeshData();
+    throw;
+  }
+}
+
+void CMesh8::Load(IByteStream& stream, const std::string& animationName, const VTL::smart_ptr<CMeshAnimation>& given,
+                  bool build, bool noHeader) {
+  // Everything is read and checked before the mesh changes: a failed load
+  // leaves the mesh as it was.
+  CMeshFileReader reader(stream, noHeader);
+  reader.ReadHead();
+
+  std::vector<CMeshSubset> fileSubsets;
+  fileSubsets.reserve(reader.GetSubsets().size());
+  for (const MeshFileSubset& record : reader.GetSubsets()) {
+    CMeshSubset subset;
+    subset.name = record.name;
+    subset.material = record.material;
+    subset.texture = CTexture8::Load(record.textureName, 1, 1, 0);
+    subset.renderMode = FindRenderModeInName(subset);
+    subset.drawOrder = ReadDrawOrder(subset);
+    fileSubsets.push_back(std::move(subset));
+  }
+
+  VTL::smart_ptr<CMeshAnimation> animation = given;
+  VTL::smart_ptr<CMeshPoseBuffer> poses;
+  if (reader.IsAnimated()) {
+    if (!animation && !animationName.empty()) {
+      animation = CMeshAnimation::Create(CD3D8::GetInstance().OpenFile(animationName), animationName,
+                                         *reader.GetFrameNames());
+    }
+    if (build) {
+      // Only the frames the motions name are kept.
+      if (!animation) VORN_THROW(CNullPointerException, "null");
+      poses = reader.ReadUsedFrames(animation->GetUsedPoses());
+    }
+  }
+  if (!poses) poses = reader.ReadAllFrames();
+  reader.ReadFaces();
+
+  const uint16_t faceCount = reader.GetFaceCount();
+  VTL::smart_ptr<IDirect3DIndexBuffer8> indexBuffer = VTL::make_released_ptr(
+      CD3D8::GetInstance().CreateIndexBuffer(faceCount, D3DFMT_INDEX16, BuilderBufferPool, 0));
+  if (!indexBuffer) {
+    VORN_THROW(CRuntimeException, MakeString("CMesh8::Load: no index buffer for %lu faces", UL(faceCount)));
+  }
+  const auto indexBytes = static_cast<UINT>(reader.GetIndices().size() * sizeof(uint16_t));
+  BYTE* locked = nullptr;
+  if (FAILED(indexBuffer->Lock(0, indexBytes, &locked, 0)) || locked == nullptr) {
+    VORN_THROW(CRuntimeException, "CMesh8::Load: the index buffer cannot be locked");
+  }
+  std::memcpy(locked, reader.GetIndices().data(), indexBytes);
+  indexBuffer->Unlock();
+
+  VTL::smart_ptr<CSubsetIndices> lists(new CSubsetIndices(indexBuffer.get(), faceCount, reader.GetFaceSubsets(),
+                                                         static_cast<uint32_t>(fileSubsets.size())));
+  if (meshData->shareCount > 1) {
+    DropMeshData();
+    meshData = new CMeshData;
+  }
+  Build(reader.GetName(), poses, faceCount, indexBuffer, lists, fileSubsets, animation, reader.GetFrameNames());
 }
 
 }  // namespace vornSDK::DX8
