@@ -14,6 +14,7 @@
 #include "Common/vornString.h"
 #include "Thread/vornMessageBox.h"
 #include "dx/dx8_3d/vornD3D8Services.h"
+#include "dx/dx8_3d/vornD3D8TextureDevice.h"
 
 namespace vornSDK::DX8 {
 
@@ -139,6 +140,7 @@ void CD3D8::InitializeBody(const VTL::smart_ptr<ID3DDeviceBuilder>& newBuilder, 
   builder->ApplyCaps();
   RecordStateBlock();
   ChooseTextureFormats();
+  AttachTextureDevice(*this);
   Call(DevicePhase::Initialize, StartOrder);
 
   fogEnabled = false;
@@ -186,6 +188,7 @@ void CD3D8::Terminate() {
     }
     VORN_CATCH_REPORT(&Common::WriteLogLine)
     // Whatever a service raised, the device ends not initialised.
+    DetachTextureDevice();
     stateBlock = NoStateBlock;
     enumeration.reset();
     device.reset();
