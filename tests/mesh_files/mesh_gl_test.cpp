@@ -1,0 +1,198 @@
+// A textured, animated mesh from a mesh file, drawn through its render mode on
+// the OpenGL backend and compared with a stored picture. VORN_UPDATE_GOLDEN
+// rewrites the picture; VORN_TEST_ARTIFACTS receives what was drawn.
+#include <gtest/gtest.h>
+#include <platform/d3d8_testing.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Utility/vornCRFileSystem.h"
+#include "Utility/vornFileSystemManager.h"
+#include "device_fixture.h"
+#include "dx/dx8_3d/vornCamera.h"
+#include "dx/dx8_3d/vornDrawPass.h"
+#include "dx/dx8_3d/vornMesh8.h"
+#include "dx/dx8_3d/vornRenderMode.h"
+#include "dx/dx8_3d/vornTexture8.h"
+#include "lib/ani_writer.h"
+#include "lib/crfs_writer.h"
+#include "lib/msh_writer.h"
+#include "lib/ptx_writer.h"
+#include "support/temp_dir.h"
+
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+using namespace vorn_tools;
+
+namespace {
+
+constexpr UINT kWidth = 160;
+constexpr UINT kHeight = 120;
+
+// A 4x4 checker of red and yellow with a blue corner texel.
+PtxImage CheckerImage() {
+  PtxImage image;
+  image.name = "checker";
+  image.type = 0;
+  image.width = 4;
+  image.height = 4;
+  image.palette[0] = 0x00FF0000;
+  image.palette[1] = 0x00FFFF00;
+  image.palette[2] = 0x000000FF;
+  for (uint32_t y = 0; y < 4; ++y) {
+    for (uint32_t x = 0; x < 4; ++x) image.indices.push_back(static_cast<uint8_t>((x + y) % 2));
+  }
+  image.indices[0] = 2;
+  return image;
+}
+
+// Two frames of a textured quad: "rest" a square of side 2, "stretch" twice as
+// wide and moved right. Subset "bodyOPAQUENOTCULL" draws it opaque.
+MshMesh FixtureMesh() {
+  MshMesh mesh = MakeQuadMsh("flag", "bodyOPAQUENOTCULL", "mesh.ptx/checker");
+  mesh.animated = true;
+  mesh.frameNames = {"rest", "stretch"};
+  std::vector<MshVertex> stretch = mesh.frames[0];
+  for (MshVertex& v : stretch) v.x = v.x * 2.0f + 1.0f;
+  mesh.frames.push_back(stretch);
+  return mesh;
+}
+
+// "wave": rest at frame 0, stretch at frame 4.
+Bytes FixtureAnimation() { return WriteAni({AniMotion{0, "wave", {{0, "rest"}, {4, "stretch"}}, {}}}); }
+
+void WritePpm(const std::filesystem::path& path, const std::vector<D3DCOLOR>& pixels, UINT width, UINT height) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  for (D3DCOLOR c : pixels) {
+    const char rgb[3] = {static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                         static_cast<char>(c & 0xFF)};
+    out.write(rgb, 3);
+  }
+}
+
+bool ReadPpm(const std::filesystem::path& path, std::vector<D3DCOLOR>& pixels, UINT& width, UINT& height) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255) return false;
+  in.get();
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  for (D3DCOLOR& c : pixels) {
+    unsigned char rgb[3];
+    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return false;
+    c = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  }
+  return true;
+}
+
+// The device at the picture's size, windowed, with a depth buffer.
+class PictureBuilder : public ID3DDeviceBuilder {
+ public:
+  PictureBuilder() : ID3DDeviceBuilder(nullptr) {
+    presentParameters.BackBufferWidth = kWidth;
+    presentParameters.BackBufferHeight = kHeight;
+    presentParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    presentParameters.BackBufferCount = 1;
+    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    presentParameters.Windowed = TRUE;
+    presentParameters.EnableAutoDepthStencil = TRUE;
+    presentParameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    adapterEntry = 0;
+    displayMode = 0;
+  }
+  uint32_t CreateDevice(IDirect3DDevice8** device) override {
+    IDirect3D8* d3d = CD3D8::GetInstance().GetDirect3D();
+    return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &presentParameters, device))
+               ? 0
+               : 1;
+  }
+  bool ReportResult(uint32_t mask) override { return mask == 0; }
+};
+
+class MeshGlTest : public device_test::DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    platform::SetD3DBackend(platform::D3DBackend::Gl);
+    InstallRenderModeService();
+    InstallDrawPassService();
+    ASSERT_TRUE(D3D().Initialize(VTL::smart_ptr<ID3DDeviceBuilder>(new PictureBuilder), std::string(),
+                                 D3D_SDK_VERSION))
+        << device_test::ReadLog();
+  }
+  void TearDown() override {
+    D3D().SetFileSystem(VTL::smart_ptr<Utility::CFileSystemManager>(new Utility::CFileSystemManager));
+    CTexture8::ReleaseTextures(0);
+    DeviceTest::TearDown();
+  }
+
+  vorn_test::TempDir dir;
+};
+
+TEST_F(MeshGlTest, TexturedAnimatedMeshMatchesTheStoredPicture) {
+  CrfsWriter writer;
+  writer.AddFile("flag.msh", WriteMsh(FixtureMesh()), kCrfsStored);
+  writer.AddFile("wave.ani", FixtureAnimation(), kCrfsStored);
+  writer.AddFile("mesh.ptx", MakePtxPack({CheckerImage()}), kCrfsStored);
+  const Bytes image = writer.Build();
+  const auto archivePath = dir.WriteFile("res.cr", std::string(image.begin(), image.end()));
+  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
+  ASSERT_TRUE(archive->Open(archivePath.string()));
+  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
+  manager->AddFileSystem(archive);
+  ASSERT_TRUE(D3D().SetFileSystem(manager));
+
+  CMesh8 mesh("flag.msh", "wave.ani", true);
+  ASSERT_EQ(mesh.subsets[0].renderMode, RenderModeOpaqueNotCull);
+  // Halfway between the two frames: 3 wide, centred at x = 0.5.
+  mesh.SetFrame(2);
+
+  CCamera camera;
+  camera.SetPerspective(0.1f, 100.0f, 60.0f, kWidth, kHeight);
+  D3DXMATRIX world;
+  D3DXMatrixTranslation(&world, -0.5f, 0.0f, 4.0f);
+
+  IDirect3DDevice8* device = D3D().device.get();
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202040, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->BeginScene(), D3D_OK);
+  mesh.Draw(camera, world);
+  RenderAllModes();
+  device->EndScene();
+
+  UINT width = 0, height = 0;
+  const std::vector<D3DCOLOR> drawn = platform::ReadD3DRenderTarget(device, &width, &height);
+  ASSERT_EQ(width, kWidth);
+  ASSERT_EQ(height, kHeight);
+  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS")) {
+    WritePpm(std::filesystem::path(artefacts) / "mesh_files_textured_animated.ppm", drawn, width, height);
+  }
+  const std::filesystem::path golden = std::filesystem::path(MESH_FILES_GOLDEN_DIR) / "textured_animated_mesh.ppm";
+  if (std::getenv("VORN_UPDATE_GOLDEN") != nullptr) WritePpm(golden, drawn, width, height);
+
+  std::vector<D3DCOLOR> stored;
+  UINT storedWidth = 0, storedHeight = 0;
+  ASSERT_TRUE(ReadPpm(golden, stored, storedWidth, storedHeight)) << golden;
+  ASSERT_EQ(storedWidth, width);
+  ASSERT_EQ(storedHeight, height);
+  // Rasterisers differ on edge pixels and in the last bits of filtering: a
+  // channel may be off by a few steps, a few edge pixels may differ outright.
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(static_cast<int>((drawn[i] >> shift) & 0xFF) - static_cast<int>((stored[i] >> shift) & 0xFF)) > 8) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  EXPECT_LE(differing, drawn.size() / 100) << differing << " of " << drawn.size() << " pixels differ";
+}
+
+}  // namespace
