@@ -22,6 +22,10 @@ void PutElement(Bytes& out, uint8_t type, const MtaElement& element) {
       if (!std::holds_alternative<uint8_t>(element)) break;
       PutU8(out, std::get<uint8_t>(element));
       return;
+    case MtaInt16:
+      if (!std::holds_alternative<uint16_t>(element)) break;
+      PutU16(out, std::get<uint16_t>(element));
+      return;
     case MtaInt32:
       if (!std::holds_alternative<int32_t>(element)) break;
       PutU32(out, static_cast<uint32_t>(std::get<int32_t>(element)));

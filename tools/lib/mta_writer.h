@@ -17,11 +17,12 @@
 
 namespace vorn_tools {
 
-// Column type codes.
-enum MtaType : uint8_t { MtaByte = 2, MtaInt32 = 4, MtaFloat = 5, MtaString = 6 };
+// Column type codes. The SDK's readers know 2, 4, 5 and 6; the effect file's
+// key rows also hold 16-bit values (3), which their keys read themselves.
+enum MtaType : uint8_t { MtaByte = 2, MtaInt16 = 3, MtaInt32 = 4, MtaFloat = 5, MtaString = 6 };
 
 // One element of a value; its alternative must match the column's type code.
-using MtaElement = std::variant<uint8_t, int32_t, float, std::string>;
+using MtaElement = std::variant<uint8_t, int32_t, float, std::string, uint16_t>;
 
 struct MtaKey {
   uint16_t frame = 0;
