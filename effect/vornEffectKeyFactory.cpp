@@ -7,12 +7,16 @@
 
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "effect/vornGroundCollisionKey.h"
 #include "effect/vornLookAtKey.h"
 #include "effect/vornMoveKeys.h"
+#include "effect/vornPolyKeys.h"
 #include "effect/vornRandMoveKeys.h"
 #include "effect/vornRendererKeys.h"
 #include "effect/vornRotationKeys.h"
 #include "effect/vornScaleKeys.h"
+#include "effect/vornSmashKeys.h"
+#include "effect/vornSpawnKeys.h"
 #include "effect/vornTextureAnimationKey.h"
 
 namespace vornEffect {
@@ -40,7 +44,7 @@ smart_ptr<CEffectKey> FromStreamAndCount(IByteStream& stream, uint16_t frameCoun
 
 // Matched in this order; aliases make the same class.
 const CEffectKeyFactory::Keyword kKeywords[] = {
-    VORN_KEY_MISSING("AddSceneEffect", false),
+    VORN_KEY("AddSceneEffect", CAddEffectKey),
     VORN_KEY("StepAnimation", CStepAnimationKey),
     VORN_KEY_N("Scale", CScaleKey),
     VORN_KEY_N("RandScale", CRandScaleKey),
@@ -49,9 +53,9 @@ const CEffectKeyFactory::Keyword kKeywords[] = {
     VORN_KEY_N("Emissive", CEmissiveKey),
     VORN_KEY("Renderer", CRendererKey),
     VORN_KEY("SetRenderingOrder", CSetRenderingOrderKey),
-    VORN_KEY_MISSING("AddEffect", false),
-    VORN_KEY_MISSING("AddChildEffect", false),
-    VORN_KEY_MISSING("AddBrotherEffect", false),
+    VORN_KEY("AddEffect", CAddEffectKey),
+    VORN_KEY("AddChildEffect", CAddChildEffectKey),
+    VORN_KEY("AddBrotherEffect", CAddBrotherEffectKey),
     VORN_KEY("Move", CMoveKey),
     VORN_KEY("MoveVector", CMoveVectorKey),
     VORN_KEY("SetLocalMoveVector", CSetLocalMoveVectorKey),
@@ -80,24 +84,24 @@ const CEffectKeyFactory::Keyword kKeywords[] = {
     VORN_KEY("LookAt", CLookAtKey),
     VORN_KEY("SetVertexShader", CSetVertexShaderKey),
     VORN_KEY("SetOrientation", CSetOrientationKey),
-    VORN_KEY_MISSING("Smash", false),
-    VORN_KEY_MISSING("PolyMove", false),
-    VORN_KEY_MISSING("AddWorldPolyMoveVector", true),
-    VORN_KEY_MISSING("PolyWorldMove", false),
-    VORN_KEY_MISSING("PolyPointMove", false),
-    VORN_KEY_MISSING("PolyRotation", false),
-    VORN_KEY_MISSING("SetPolyDiffuse", true),
-    VORN_KEY_MISSING("SetPolyRotationAxisFromNormal", false),
-    VORN_KEY_MISSING("PoryMove", false),
-    VORN_KEY_MISSING("PoryPointMove", false),
-    VORN_KEY_MISSING("PoryRotation", false),
-    VORN_KEY_MISSING("SetPoryDiffuse", true),
-    VORN_KEY_MISSING("SetPoryRotationAxisFromNormal", false),
-    VORN_KEY_MISSING("GroundCollision", false),
+    VORN_KEY("Smash", CSmashKey),
+    VORN_KEY("PolyMove", CPolyMoveKey),
+    VORN_KEY_N("AddWorldPolyMoveVector", CAddWorldPolyMoveVectorKey),
+    VORN_KEY("PolyWorldMove", CPolyWorldMoveKey),
+    VORN_KEY("PolyPointMove", CPolyPointMoveKey),
+    VORN_KEY("PolyRotation", CPolyRotationKey),
+    VORN_KEY_N("SetPolyDiffuse", CSetPolyDiffuseKey),
+    VORN_KEY("SetPolyRotationAxisFromNormal", CSetPolyRotationAxisFromNormalKey),
+    VORN_KEY("PoryMove", CPolyMoveKey),
+    VORN_KEY("PoryPointMove", CPolyPointMoveKey),
+    VORN_KEY("PoryRotation", CPolyRotationKey),
+    VORN_KEY_N("SetPoryDiffuse", CSetPolyDiffuseKey),
+    VORN_KEY("SetPoryRotationAxisFromNormal", CSetPolyRotationAxisFromNormalKey),
+    VORN_KEY("GroundCollision", CGroundCollisionKey),
     VORN_KEY("RandGroundCollisionMoveVector", CRandGroundCollisionMoveVectorKey),
     VORN_KEY("RandGCMoveVector", CRandGroundCollisionMoveVectorKey),
     VORN_KEY("SetMoveSpeedScale", CSetMoveSpeedScaleKey),
-    VORN_KEY_MISSING("GroundCollisionSmash", false),
+    VORN_KEY("GroundCollisionSmash", CGroundCollisionSmashKey),
 };
 
 #undef VORN_KEY
