@@ -223,6 +223,22 @@ TEST_F(MeshFileTest, MissingFilesAreLoggedAndRaised) {
   }
 }
 
+TEST_F(MeshFileTest, IndexBufferTheDeviceRefusesFailsTheLoad) {
+  Mount({{"box.msh", WriteMsh(PlainMesh())}, {"mesh.ptx", Pack()}});
+  for (const char* method : {"IDirect3DDevice8::CreateIndexBuffer", "IDirect3DIndexBuffer8::Lock"}) {
+    platform::InjectD3DFailure(method, D3DERR_OUTOFVIDEOMEMORY);
+    try {
+      CMesh8 mesh("box.msh", "", false);
+      ADD_FAILURE() << method << ": loaded";
+    } catch (const CRuntimeException& e) {
+      EXPECT_NE(std::string(e.what()).find("index buffer"), std::string::npos) << e.what();
+    }
+    platform::ClearD3DFailures();
+  }
+  CMesh8 mesh("box.msh", "", false);
+  EXPECT_EQ(mesh.GetFaceCount(), 3u);
+}
+
 TEST_F(MeshFileTest, BuildFlagWithoutAnimationRaises) {
   Mount({{"walker.msh", WriteMsh(AnimatedMesh())}});
   EXPECT_THROW(CMesh8("walker.msh", "", true), CNullPointerException);

@@ -4,6 +4,8 @@
 // uses) and the faces. Every count and index is checked against what it
 // refers to and against what the stream still holds, so a damaged file ends
 // in a CRuntimeException naming the field instead of a read out of bounds.
+// CMesh8::Load and the CMesh8 constructors by name and from a stream are
+// defined in vornMeshFile.cpp on top of this reader.
 #pragma once
 
 #include <d3d8.h>
