@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <platform/d3d8_testing.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 #include "device_fixture.h"
@@ -131,16 +133,24 @@ TEST_F(RenderModeTest, EmptyModesApplyNoStates) {
 }
 
 TEST_F(RenderModeTest, StateBlocksAreDroppedBeforeAResetAndRecordedAfterIt) {
-  const DWORD before = FindRenderMode(2000)->GetStateBlock();
+  std::map<uint16_t, DWORD> before;
+  for (uint16_t id : GetRenderModeIds()) before[id] = FindRenderMode(id)->GetStateBlock();
   platform::ClearD3DCalls();
   platform::LoseD3DDevice(Device());
   EXPECT_FALSE(D3D().TestCooperativeLevel());
-  EXPECT_EQ(FindRenderMode(2000)->GetStateBlock(), before) << "nothing happens while the device is lost";
+  EXPECT_EQ(FindRenderMode(2000)->GetStateBlock(), before[2000]) << "nothing happens while the device is lost";
   platform::MakeD3DDeviceResettable(Device());
   EXPECT_FALSE(D3D().TestCooperativeLevel());
-  // Every mode's block was deleted before the reset and recorded again after it.
-  EXPECT_EQ(platform::CountD3DCalls("IDirect3DDevice8::DeleteStateBlock"), 11u + 1u);
-  for (uint16_t id : GetRenderModeIds()) EXPECT_NE(FindRenderMode(id)->GetStateBlock(), NoStateBlock) << id;
+  std::set<DWORD> deleted;
+  for (const platform::D3DCall& call : platform::D3DCalls()) {
+    if (call.method == "IDirect3DDevice8::DeleteStateBlock") deleted.insert(call.Arg(0));
+  }
+  for (const auto& [id, token] : before) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(deleted.count(token), 1u) << "old block deleted before the reset";
+    EXPECT_NE(FindRenderMode(id)->GetStateBlock(), NoStateBlock);
+    EXPECT_NE(FindRenderMode(id)->GetStateBlock(), token) << "recorded again after it";
+  }
   auto* alpha = dynamic_cast<CRenderMode*>(FindRenderMode(2000));
   ASSERT_EQ(Device()->ApplyStateBlock(alpha->GetStateBlock()), D3D_OK);
   EXPECT_EQ(platform::D3DCurrentState(Device()).RenderState(D3DRS_SRCBLEND), DWORD{D3DBLEND_SRCALPHA});
