@@ -139,6 +139,8 @@ void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour
   if (mesh.vertexBuffer->CheckFrame(mesh)) {
     first = 0;
     end = data.subsetIndices->GetSubsetCount();
+    // Every subset is filled now: none needs it again for an older mark.
+    for (uint32_t s = first; s < end; ++s) mesh.vertexBuffer->TestAndClearDirty(mesh, s);
   } else if (!mesh.vertexBuffer->TestAndClearDirty(mesh, subset)) {
     return;
   }

@@ -238,7 +238,9 @@ CMesh8::CMesh8(const CMesh8& other)
 }
 
 CMesh8& CMesh8::operator=(const CMesh8& other) {
-  ++other.meshData->shareCount;
+  // Counted first: dropping ours may be dropping the same object.
+  CMeshData* incoming = other.meshData;
+  ++incoming->shareCount;
   DropMeshData();
   name = other.name;
   subsets = other.subsets;
@@ -246,7 +248,7 @@ CMesh8& CMesh8::operator=(const CMesh8& other) {
   frame = other.frame;
   drawPass = other.drawPass;
   vertexBuffer = other.vertexBuffer;
-  meshData = other.meshData;
+  meshData = incoming;
   return *this;
 }
 
