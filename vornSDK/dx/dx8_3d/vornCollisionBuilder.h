@@ -28,6 +28,7 @@ struct CollisionGeometry {
 
 struct CollisionEdgeNode;
 struct CollisionTriangleNode;
+class CMesh8;
 
 struct CollisionVertexNode {
   CollisionEdgeNode* owner = nullptr;
@@ -58,6 +59,9 @@ class CCollisionMeshBuilder {
   // checked first: out of range raises CIndexOutOfBoundsException and nothing
   // is added.
   void SetGeometry(const CollisionGeometry& geometry);
+  // Appends every triangle of the mesh's first kept pose, each with the
+  // material of its subset (vornCollisionFromMesh.cpp).
+  void SetMesh(CMesh8& mesh);
 
   // Appends one triangle. Corners that span no area (collinear or equal) give
   // no usable plane and are left out.

@@ -30,6 +30,8 @@ class CCollisionMesh {
 
   // Collects one more mesh's triangles (as they stand) before Build.
   void SetGeometry(const CollisionGeometry& geometry);
+  // Collects one more mesh's triangles (vornCollisionFromMesh.cpp).
+  void SetMesh(CMesh8& mesh);
   // Collects one triangle before Build.
   void AddTriangle(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2,
                    const D3DMATERIAL8& material);
