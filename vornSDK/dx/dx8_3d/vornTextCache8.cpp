@@ -117,12 +117,14 @@ CTextCache8::~CTextCache8() {
   }
 }
 
+// The products are formed in double precision: 20 x 0.9f stays below 18 there,
+// so an 18-pixel font draws 17-pixel lines.
 int32_t CTextCache8::GetLineHeight() const {
-  return static_cast<int32_t>(static_cast<float>(font.GetDescription().lfHeight) * verticalScale);
+  return static_cast<int32_t>(static_cast<double>(font.GetDescription().lfHeight) * verticalScale);
 }
 
 int32_t CTextCache8::GetUnit() const {
-  return static_cast<int32_t>(static_cast<float>(font.GetDescription().lfWidth) * horizontalScale);
+  return static_cast<int32_t>(static_cast<double>(font.GetDescription().lfWidth) * horizontalScale);
 }
 
 void CTextCache8::Unlock() {

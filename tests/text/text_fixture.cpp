@@ -1,0 +1,203 @@
+#include "text_fixture.h"
+
+#include <d3dx8.h>
+
+#include <cstring>
+
+#include "Common/vornMemoryStream.h"
+#include "dx/dx8_3d/vornD3D8Services.h"
+#include "dx/dx8_3d/vornSprite8.h"
+#include "dx/dx8_3d/vornTexture8.h"
+
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+
+namespace text_test {
+
+// ---- fake glyphs ------------------------------------------------------------------
+
+HDC FakeGlyphSource::CreateContext() {
+  if (failContext) return nullptr;
+  ++contexts;
+  return reinterpret_cast<HDC>(&context_);
+}
+
+HGDIOBJ FakeGlyphSource::Select(HDC, HGDIOBJ object) {
+  if (failSelect) return nullptr;
+  HGDIOBJ displaced = selected_ != nullptr ? selected_ : static_cast<HGDIOBJ>(&systemFont_);
+  selected_ = object;
+  return displaced;
+}
+
+BOOL FakeGlyphSource::GetMetrics(HDC, TEXTMETRICA* metrics) {
+  if (failMetrics) return FALSE;
+  *metrics = TEXTMETRICA{};
+  metrics->tmAscent = ascent;
+  return TRUE;
+}
+
+DWORD FakeGlyphSource::GetOutline(HDC, UINT code, GLYPHMETRICS* metrics, DWORD bufferSize, void* buffer) {
+  rendered.push_back(code);
+  const auto found = glyphs.find(code);
+  const Glyph& glyph = found != glyphs.end() ? found->second : defaultGlyph;
+  *metrics = GLYPHMETRICS{};
+  if (glyph.blank) {
+    metrics->gmBlackBoxX = metrics->gmBlackBoxY = 1;
+    return 0;
+  }
+  metrics->gmBlackBoxX = glyph.width;
+  metrics->gmBlackBoxY = glyph.height;
+  metrics->gmptGlyphOrigin = {glyph.originX, glyph.originY};
+  const DWORD stride = (glyph.width + 3) & ~3u;
+  const DWORD size = stride * glyph.height;
+  if (buffer == nullptr || bufferSize == 0) return size;
+  if (bufferSize < size) return GDI_ERROR;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  std::memset(bytes, 0, size);
+  for (uint32_t y = 0; y < glyph.height; ++y) std::memset(bytes + y * stride, glyph.level, glyph.width);
+  return size;
+}
+
+void FakeGlyphSource::DeleteContext(HDC) { ++deletedContexts; }
+
+// ---- device ---------------------------------------------------------------------------
+
+namespace {
+
+// Creates the device with the Direct3D object of CD3D8 on the first adapter.
+class PlainBuilder : public ID3DDeviceBuilder {
+ public:
+  PlainBuilder(UINT width, UINT height) : ID3DDeviceBuilder(nullptr) {
+    presentParameters.BackBufferWidth = width;
+    presentParameters.BackBufferHeight = height;
+    presentParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    presentParameters.BackBufferCount = 1;
+    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    presentParameters.Windowed = TRUE;
+    adapterEntry = 0;
+    displayMode = 0;
+  }
+  uint32_t CreateDevice(IDirect3DDevice8** device) override {
+    IDirect3D8* d3d = CD3D8::GetInstance().GetDirect3D();
+    return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &presentParameters, device))
+               ? 0
+               : 1;
+  }
+  bool ReportResult(uint32_t mask) override { return mask == 0; }
+};
+
+class SpriteService : public IDeviceService {
+ public:
+  void Initialize() override { InitializeSprites(); }
+  void Release() override { ReleaseSpriteResources(); }
+  void OnLostDevice() override { ReleaseSpriteResources(); }
+  void OnResetDevice() override { RestoreSpriteResources(); }
+};
+
+class TextureService : public IDeviceService {
+ public:
+  void Release() override { CTexture8::ReleaseTextures(1); }
+  void OnLostDevice() override { CTexture8::OnLostDevice(); }
+  void OnResetDevice() override { CTexture8::OnResetDevice(); }
+};
+
+}  // namespace
+
+TextDevice::TextDevice(platform::D3DBackend backend, UINT width, UINT height) {
+  platform::SetD3DBackend(backend);
+  InstallTextService();
+  // The device layer's own services where they are registered, else these.
+  if (!GetDeviceService(DeviceService::Sprites)) {
+    SetDeviceService(DeviceService::Sprites, VTL::smart_ptr<IDeviceService>(new SpriteService));
+  }
+  if (!GetDeviceService(DeviceService::Textures)) {
+    SetDeviceService(DeviceService::Textures, VTL::smart_ptr<IDeviceService>(new TextureService));
+  }
+  previous_ = GetTextureDevice();
+  SetTextureDevice(this);
+  started_ = CD3D8::GetInstance().Initialize(
+      VTL::smart_ptr<ID3DDeviceBuilder>(new PlainBuilder(width, height)), std::string(), D3D_SDK_VERSION);
+  SetTextureDevice(this);
+  SetSpriteScreenSize(640, 480, width, height);
+  // Sprites are drawn inside a scene, as in a frame.
+  if (started_) GetDevice()->BeginScene();
+}
+
+TextDevice::~TextDevice() {
+  if (started_ && GetDevice() != nullptr) GetDevice()->EndScene();
+  if (CD3D8::GetInstance().IsInitialized()) CD3D8::GetInstance().Terminate();
+  SetTextureDevice(previous_);
+  ClearDeviceServices();
+  platform::SetD3DBackend(std::nullopt);
+}
+
+IDirect3DDevice8* TextDevice::GetDevice() { return CD3D8::GetInstance().device.get(); }
+
+D3DFORMAT TextDevice::GetTextureFormat(uint32_t kind) { return CD3D8::GetInstance().GetTextureFormat(kind); }
+
+IDirect3DTexture8* TextDevice::CreateTexture(UINT width, UINT height, D3DFORMAT format, UINT levels, D3DPOOL pool,
+                                             DWORD usage) {
+  return CD3D8::GetInstance().CreateTexture(width, height, format, levels, pool, usage);
+}
+
+IDirect3DTexture8* TextDevice::CreateTextureFitted(UINT& width, UINT& height, D3DFORMAT format, UINT levels,
+                                                   D3DPOOL pool, DWORD usage) {
+  uint32_t w = width, h = height;
+  IDirect3DTexture8* texture = CD3D8::GetInstance().CreateTextureFitted(w, h, format, levels, pool, usage);
+  width = w;
+  height = h;
+  return texture;
+}
+
+IDirect3DTexture8* TextDevice::CloneTexture(IDirect3DTexture8* source, UINT levels, D3DPOOL pool) {
+  return CD3D8::GetInstance().CloneTexture(source, levels, pool);
+}
+
+HRESULT TextDevice::CopyTexture(IDirect3DTexture8* destination, IDirect3DTexture8* source) {
+  return CD3D8::GetInstance().CopyTexture(destination, source, nullptr, 0, nullptr);
+}
+
+VTL::smart_ptr<Common::IByteStream> TextDevice::OpenFile(const std::string& name) {
+  const auto found = files.find(name);
+  if (found == files.end()) return {};
+  const auto size = static_cast<uint32_t>(found->second.size());
+  Common::ByteBuffer bytes = size ? Common::NewByteBuffer(size, size) : Common::EmptyByteBuffer();
+  if (size) std::memcpy(bytes.get(), found->second.data(), size);
+  return VTL::smart_ptr<Common::IByteStream>(
+      new Common::CMemoryStream(bytes, GENERIC_READ, Common::CMemoryStream::GrowFixed));
+}
+
+// ---- drawn quads -----------------------------------------------------------------------
+
+std::vector<DrawnQuad> FlushAndRead() {
+  platform::ClearD3DCalls();
+  FlushSprites();
+  std::vector<DrawnQuad> quads;
+  IDirect3DDevice8* device = CD3D8::GetInstance().device.get();
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  UINT stride = 0;
+  if (FAILED(device->GetStreamSource(0, &buffer, &stride)) || buffer == nullptr) return quads;
+  BYTE* data = nullptr;
+  if (FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY))) {
+    buffer->Release();
+    return quads;
+  }
+  const std::vector<platform::D3DCall> calls = platform::D3DCalls();
+  for (const platform::D3DDraw& draw : platform::D3DDraws()) {
+    const platform::D3DCall& call = calls[draw.callIndex];
+    const UINT first = call.Arg(1);
+    for (UINT sprite = 0; sprite < draw.primitiveCount / 2; ++sprite) {
+      const auto* v = reinterpret_cast<const SpriteVertex*>(data) + first + sprite * 6;
+      // Written top-left, top-right, bottom-left, top-right, bottom-right, bottom-left.
+      quads.push_back({v[0].x + 0.5f, v[0].y + 0.5f, v[1].x - v[0].x, v[2].y - v[0].y, v[0].u, v[0].v, v[4].u,
+                       v[4].v, v[0].diffuse, draw.state.RenderState(D3DRS_SRCBLEND),
+                       draw.state.RenderState(D3DRS_DESTBLEND), draw.state.textures[0]});
+    }
+  }
+  buffer->Unlock();
+  buffer->Release();
+  return quads;
+}
+
+}  // namespace text_test
