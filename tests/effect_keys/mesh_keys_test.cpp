@@ -211,3 +211,41 @@ TEST_F(MeshKeysTest, PolygonKeysTurnPointMoveAndAimAPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeshKeysTest, GroundSmashBreaksBelowTheHeightWithWorldMovesAndAliases) {
+  const CMesh8 model = meshes_test::BuildMesh(FourTriangles());
+  world.Load({NullTable(1, 10,
+                        {MakeVectorRow("MoveVector", {{0, {0, -1, 0}}}), MakeMoveRow(),
+                         MakeGroundCollisionSmashRow({{0, 9, 9, 0.0f}, {0, 2, 2, 1.0f}}), MakeByteRow("StepAnimation", {{0, 1}})}),
+              NullTable(2, 3,
+                        {MakeByteRow("PolyWorldMove", {{0, 1}}), MakeByteRow("PoryMove", {{1, 1}}),
+                         MakeVector4Row("SetPoryDiffuse", {{0, {0, 0, 0, 0}}})})});
+  auto fx = world.manager.AddEffect(CEffect::EffectPtr(new MeshEffect(1, world.root.get(), [] {
+    D3DXMATRIX m;
+    D3DXMatrixTranslation(&m, 0, 2.5f, 0);
+    return m;
+  }(), model)));
+  std::vector<size_t> pieces;
+  for (int f = 0; f < 4; ++f) {
+    world.manager.Update();
+    pieces.push_back(CEffect::ChildrenOf(*fx)->size());
+  }
+  // y: 1.5, 0.5 (below 1: two pieces), -0.5 (two more), then none are left.
+  EXPECT_EQ(pieces, (std::vector<size_t>{0, 2, 4, 4}));
+  EXPECT_FALSE(fx->IsPoolable());
+  EXPECT_EQ(Vertices(*fx)[0].diffuse, 0u);
+}
+
+TEST_F(MeshKeysTest, TruncatedKeyRowFailsTheLoad) {
+  MtaRow row = MakeVectorRow("Scale", {{0, {1, 1, 1}}, {1, {2, 2, 2}}});
+  EffectTable table = NullTable(1, 4, {row});
+  MtaImage image = WriteEffectMta({table});
+  // Cut the file inside the last key of the row.
+  image.bytes.resize(image.bytes.size() - 6);
+  vornSDK::Common::CMemoryStream stream = ReadStream(image.bytes);
+  EXPECT_THROW(world.manager.Load(stream), std::exception);
+}
+
+}  // namespace
