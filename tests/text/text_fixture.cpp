@@ -121,11 +121,17 @@ TextDevice::TextDevice(platform::D3DBackend backend, UINT width, UINT height) {
   SetTextureDevice(this);
   SetSpriteScreenSize(640, 480, width, height);
   // Sprites are drawn inside a scene, as in a frame.
-  if (started_) GetDevice()->BeginScene();
+  inScene_ = started_ && SUCCEEDED(GetDevice()->BeginScene());
+}
+
+void TextDevice::EndScene() {
+  // A test may have ended the device itself.
+  if (inScene_ && GetDevice() != nullptr) GetDevice()->EndScene();
+  inScene_ = false;
 }
 
 TextDevice::~TextDevice() {
-  if (started_ && GetDevice() != nullptr) GetDevice()->EndScene();
+  EndScene();
   if (CD3D8::GetInstance().IsInitialized()) CD3D8::GetInstance().Terminate();
   SetTextureDevice(previous_);
   ClearDeviceServices();

@@ -54,6 +54,8 @@ class TextDevice : public vornSDK::DX8::ITextureDevice {
   explicit TextDevice(platform::D3DBackend backend, UINT width = 640, UINT height = 480);
   ~TextDevice() override;
   bool Started() const { return started_; }
+  // Ends the scene begun at the start (once).
+  void EndScene();
 
   IDirect3DDevice8* GetDevice() override;
   D3DFORMAT GetTextureFormat(uint32_t kind) override;
@@ -70,6 +72,7 @@ class TextDevice : public vornSDK::DX8::ITextureDevice {
  private:
   vornSDK::DX8::ITextureDevice* previous_ = nullptr;
   bool started_ = false;
+  bool inScene_ = false;
 };
 
 // One queued sprite as drawn: position and size as asked (the half-pixel
