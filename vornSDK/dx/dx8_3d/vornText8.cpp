@@ -50,8 +50,11 @@ void CText8::Draw(int32_t x, int32_t y, int32_t lineSpacing, const RECT* clip, b
     // Grey glyphs hold the coverage as brightness: darken by it in white.
     SetRGB(*this, 0xFFFFFF);
     modeValue = SpriteModeDarken;
+    struct BlackAgain {
+      CText8* text;
+      ~BlackAgain() { SetRGB(*text, 0); }
+    } blackAgain{this};
     cache.DrawText(x, y, lineSpacing, clip, codes, *this, virtualScreen);
-    SetRGB(*this, 0);
     return;
   }
   modeValue = SpriteModeAdd;

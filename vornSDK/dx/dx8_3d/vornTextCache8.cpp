@@ -266,4 +266,7 @@ void InstallTextService() {
   SetSpriteFlushHook(&ClearPendingGlyphs);
 }
 
+// A program that draws text has the service from its start.
+[[maybe_unused]] const bool textServiceInstalled = (InstallTextService(), true);
+
 }  // namespace vornSDK::DX8
