@@ -259,6 +259,19 @@ TEST_F(MeshDrawTest, AnEmptyMeshDrawsNothing) {
   }
   CMesh8 copy(mesh);
   EXPECT_EQ(mesh.meshData->shareCount, 2u);
+  EXPECT_THROW(mesh.Detach(CMesh8::DetachVertexBuffer), Common::CNullPointerException);
+}
+
+TEST_F(MeshDrawTest, WithoutAVertexBufferTheMeshBuildsAndDrawsNothing) {
+  platform::InjectD3DFailure("IDirect3DDevice8::CreateVertexBuffer", D3DERR_OUTOFVIDEOMEMORY);
+  CMesh8 mesh = BuildMesh(TwoSubsetParts({Black}));
+  EXPECT_EQ(mesh.vertexBuffer->GetVertexBuffer(), nullptr);
+  platform::ClearD3DCalls();
+  D3D().device->BeginScene();
+  mesh.drawPass->Draw(0, mesh, camera, identity);
+  D3D().device->EndScene();
+  EXPECT_EQ(platform::CountD3DCalls("IDirect3DDevice8::DrawIndexedPrimitive"), 0u);
+  EXPECT_TRUE(platform::D3DCurrentState(D3D().device.get()).streamSource == "null");
 }
 
 TEST_F(MeshDrawTest, SubsetIndexListsHoldRunsCountsAndIndexCopies) {
