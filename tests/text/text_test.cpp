@@ -151,6 +151,7 @@ TEST_F(TextTest, RefusedTexturesAreHalvedUntilTooFewCellsRemain) {
       {"down to 128 x 128", 6, 12, 512, -1, {512, 256, 128}, 0},
       {"stops before fewer than 64 cells", 10, 16, 512, -1, {512, 256}, 0},
       {"a small request tries nothing", 6, 12, 100, 0, {}, 0},
+      {"a font without a width makes no cells", 0, 12, 512, 0, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +202,19 @@ TEST_F(TextTest, FailedGdiSetUpIsLoggedAndRendersNothing) {
     EXPECT_TRUE(glyphs.rendered.empty());
     EXPECT_FALSE(cache->IsLocked());
   }
+}
+
+TEST_F(TextTest, AFailedLockLeavesTheGlyphAssignedButUnrendered) {
+  Start();
+  CTextCache8* cache = FindTextCache(SmallCache());
+  platform::InjectD3DFailure("IDirect3DTexture8::LockRect", D3DERR_INVALIDCALL);
+  EXPECT_EQ(cache->GetGlyphCell({false, 'A'}), &cache->GetCell(0));
+  EXPECT_EQ(cache->GetCell(0).code, static_cast<uint32_t>('A'));
+  EXPECT_FALSE(cache->IsLocked());
+  EXPECT_TRUE(glyphs.rendered.empty());
+  EXPECT_EQ(cache->GetGlyphCell({false, 'A'}), &cache->GetCell(0));  // a hit from now on
+  EXPECT_EQ(cache->GetGlyphCell({false, 'B'}), &cache->GetCell(1));
+  EXPECT_EQ(glyphs.rendered, std::vector<uint32_t>{'B'});
 }
 
 TEST_F(TextTest, CellsAreReusedLeastRecentlyUsedFirst) {
