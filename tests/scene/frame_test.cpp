@@ -275,6 +275,23 @@ TEST(FrameLookAt, KeepsTheReferencesAxesWhenItIsTurned) {
   EXPECT_TRUE(Near(Row(*frame->GetWorldMatrix(), 2), D3DXVECTOR3(0.0f, 0.0f, 1.0f)));
 }
 
+TEST(FrameLookAt, WithoutAReferenceTheWorldAxesAreKept) {
+  auto frame = CreateFrame("frame", Translation(0.0f, 0.0f, 0.0f));
+  for (uint32_t mode : {LookAtKeepX, LookAtKeepXFacing, LookAtKeepY, LookAtAimKeepY}) {
+    frame->localMatrix = Identity();
+    frame->SetDirty();
+    ASSERT_TRUE(frame->LookAt(nullptr, D3DXVECTOR3(10.0f, 0.0f, 10.0f), mode)) << mode;
+    const D3DXMATRIX& world = *frame->GetWorldMatrix();
+    if (mode == LookAtKeepY || mode == LookAtAimKeepY) {
+      const float h = std::sqrt(0.5f);
+      EXPECT_TRUE(Near(Row(world, 1), D3DXVECTOR3(0.0f, 1.0f, 0.0f))) << mode;
+      EXPECT_TRUE(Near(Row(world, 2), D3DXVECTOR3(h, 0.0f, h))) << mode;
+    } else {
+      EXPECT_TRUE(Near(Row(world, 0), D3DXVECTOR3(1.0f, 0.0f, 0.0f))) << mode;
+    }
+  }
+}
+
 TEST(FrameLookAt, ATargetAtTheFrameFallsBackToTheWorldZ) {
   auto reference = CreateFrame("reference", Identity());
   auto frame = CreateFrame("frame", Identity());
