@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <platform/d3d8_testing.h>
 
+#include <platform/paths.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornMeshGeometry.h"
+#include "lib/ptx_writer.h"
 #include "mesh_fixture.h"
 
 using namespace vornSDK;
@@ -457,6 +461,35 @@ TEST_F(GeometryTest, TexturePackOfMixedPacksIsNotReplaced) {
   EXPECT_EQ(mesh.ReplaceTexturePack("new.ptx", "three.ptx"), "three.ptx");
   EXPECT_EQ(mesh.subsets[0].texture.GetName(), "one.ptx/a");
   EXPECT_EQ(CMesh8().ReplaceTexturePack("new.ptx", "one.ptx"), "");
+}
+
+TEST_F(GeometryTest, TexturePackIsReplacedEntryByEntry) {
+  // The new pack is a file in the program folder; entry names keep whatever
+  // follows the first '/'.
+  const std::filesystem::path file = device_test::ProgramFolder().Path() / "new.ptx";
+  {
+    const vorn_tools::Bytes pack = vorn_tools::MakePtxPack({vorn_tools::MakeSolidPtxImage("a", 0, 4, 4, 0x00FF0000),
+                                                           vorn_tools::MakeSolidPtxImage("sub/b", 0, 4, 4, 0x0000FF00)});
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+  }
+  const std::string newPack = platform::WindowsPath(file.string());
+  MeshParts parts = meshes_test::TwoSubsetParts({White});
+  parts.subsets.push_back(Subset("third"));
+  parts.subsets[0].texture = CTexture8::Register(
+      "old.ptx/a", D3D().CreateTexture(4, 4, D3DFMT_A8R8G8B8, 1, D3DPOOL_MANAGED, 0));
+  parts.subsets[1].texture = CTexture8::Register(
+      "old.ptx/sub/b", D3D().CreateTexture(4, 4, D3DFMT_A8R8G8B8, 1, D3DPOOL_MANAGED, 0));
+  parts.subsets[2].texture = CTexture8::Register(
+      "old.ptx/c", D3D().CreateTexture(4, 4, D3DFMT_A8R8G8B8, 1, D3DPOOL_MANAGED, 0));
+  CMesh8 mesh = BuildMesh(parts);
+  CMesh8 copy(mesh);
+  mesh.subsets.pop_back();  // only subsets whose entries the new pack has
+  EXPECT_EQ(mesh.ReplaceTexturePack(newPack, ""), "old.ptx");
+  EXPECT_EQ(mesh.subsets[0].texture.GetName(), newPack + "/a");
+  EXPECT_EQ(mesh.subsets[1].texture.GetName(), newPack + "/sub/b");
+  EXPECT_NE(mesh.subsets[0].texture.GetTexture(), nullptr);
+  EXPECT_EQ(copy.subsets[0].texture.GetName(), "old.ptx/a") << "copies keep their own subsets";
 }
 
 }  // namespace
