@@ -173,9 +173,13 @@ TEST_F(DrawPassTest, DrawSetsTransformsBuffersAndOneDrawPerRun) {
   EXPECT_EQ(names, expected);
   std::vector<platform::D3DCall> transforms, draws;
   for (const platform::D3DCall& call : platform::D3DCalls()) {
-    if (call.method == "IDirect3DDevice8::SetVertexShader") EXPECT_EQ(call.Arg(0), 0x142u);
+    if (call.method == "IDirect3DDevice8::SetVertexShader") {
+      EXPECT_EQ(call.Arg(0), 0x142u);
+    }
     if (call.method == "IDirect3DDevice8::SetTransform") transforms.push_back(call);
-    if (call.method == "IDirect3DDevice8::SetStreamSource") EXPECT_EQ(call.Arg(2), 24u);
+    if (call.method == "IDirect3DDevice8::SetStreamSource") {
+      EXPECT_EQ(call.Arg(2), 24u);
+    }
     if (call.method == "IDirect3DDevice8::DrawIndexedPrimitive") draws.push_back(call);
   }
   ASSERT_EQ(transforms.size(), 3u);
@@ -228,7 +232,9 @@ TEST_F(DrawPassTest, DeviceStartRegistersTheFifteenPassesInOrder) {
       "emissive morph 0", "modulate morph 3", "modulate morph 1", "modulate morph 2", "modulate morph 0"};
   EXPECT_EQ(kinds, expected);
   for (const auto& pass : passes) {
-    if (auto* p = dynamic_cast<CMeshPartPass*>(pass.get())) EXPECT_EQ(p->GetMode() & ~3u, 0x80000000u);
+    if (auto* p = dynamic_cast<CMeshPartPass*>(pass.get())) {
+      EXPECT_EQ(p->GetMode() & ~3u, 0x80000000u);
+    }
   }
 }
 

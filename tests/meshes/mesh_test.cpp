@@ -245,7 +245,9 @@ TEST_F(MeshDrawTest, RenderModeSettersMoveSubsetsWithoutMarkingThem) {
   mesh.SetRenderMode(4321, AllSubsets);  // no such mode
   mesh.Draw(camera, identity);
   for (uint16_t id : GetRenderModeIds()) {
-    if (auto* mode = dynamic_cast<CRenderMode*>(FindRenderMode(id))) EXPECT_TRUE(mode->GetRecords().empty()) << id;
+    if (auto* mode = dynamic_cast<CRenderMode*>(FindRenderMode(id))) {
+      EXPECT_TRUE(mode->GetRecords().empty()) << id;
+    }
   }
 }
 
@@ -255,7 +257,9 @@ TEST_F(MeshDrawTest, AnEmptyMeshDrawsNothing) {
   EXPECT_EQ(mesh.meshData->shareCount, 1u);
   mesh.Draw(camera, identity);
   for (uint16_t id : GetRenderModeIds()) {
-    if (auto* mode = dynamic_cast<CRenderMode*>(FindRenderMode(id))) EXPECT_TRUE(mode->GetRecords().empty()) << id;
+    if (auto* mode = dynamic_cast<CRenderMode*>(FindRenderMode(id))) {
+      EXPECT_TRUE(mode->GetRecords().empty()) << id;
+    }
   }
   CMesh8 copy(mesh);
   EXPECT_EQ(mesh.meshData->shareCount, 2u);
