@@ -7,7 +7,6 @@
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornD3D8Services.h"
 #include "dx/dx8_3d/vornSprite8.h"
-#include "dx/dx8_3d/vornTexture8.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -87,37 +86,16 @@ class PlainBuilder : public ID3DDeviceBuilder {
   bool ReportResult(uint32_t mask) override { return mask == 0; }
 };
 
-class SpriteService : public IDeviceService {
- public:
-  void Initialize() override { InitializeSprites(); }
-  void Release() override { ReleaseSpriteResources(); }
-  void OnLostDevice() override { ReleaseSpriteResources(); }
-  void OnResetDevice() override { RestoreSpriteResources(); }
-};
-
-class TextureService : public IDeviceService {
- public:
-  void Release() override { CTexture8::ReleaseTextures(1); }
-  void OnLostDevice() override { CTexture8::OnLostDevice(); }
-  void OnResetDevice() override { CTexture8::OnResetDevice(); }
-};
-
 }  // namespace
 
 TextDevice::TextDevice(platform::D3DBackend backend, UINT width, UINT height) {
   platform::SetD3DBackend(backend);
+  // The device registers the texture and sprite services itself.
   InstallTextService();
-  // The device layer's own services where they are registered, else these.
-  if (!GetDeviceService(DeviceService::Sprites)) {
-    SetDeviceService(DeviceService::Sprites, VTL::smart_ptr<IDeviceService>(new SpriteService));
-  }
-  if (!GetDeviceService(DeviceService::Textures)) {
-    SetDeviceService(DeviceService::Textures, VTL::smart_ptr<IDeviceService>(new TextureService));
-  }
   previous_ = GetTextureDevice();
-  SetTextureDevice(this);
   started_ = CD3D8::GetInstance().Initialize(
       VTL::smart_ptr<ID3DDeviceBuilder>(new PlainBuilder(width, height)), std::string(), D3D_SDK_VERSION);
+  // This adapter in place of the device's own: it serves in-memory files.
   SetTextureDevice(this);
   SetSpriteScreenSize(640, 480, width, height);
   // Sprites are drawn inside a scene, as in a frame.

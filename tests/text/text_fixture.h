@@ -47,8 +47,8 @@ class FakeGlyphSource : public vornSDK::DX8::IGlyphSource {
   HGDIOBJ selected_ = nullptr;
 };
 
-// CD3D8 over the given backend with a plain builder, the services installed
-// and a texture device over it that serves in-memory files.
+// CD3D8 over the given backend with a plain builder and its services, and a
+// texture device over it that serves in-memory files.
 class TextDevice : public vornSDK::DX8::ITextureDevice {
  public:
   explicit TextDevice(platform::D3DBackend backend, UINT width = 640, UINT height = 480);
