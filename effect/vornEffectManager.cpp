@@ -30,6 +30,9 @@ void CEffectManager::Load(vornSDK::Common::IByteStream& stream) {
   m_definitions.clear();
   vornSDK::Utility::MtaInfo document(stream);
   stream.Seek(0, FILE_BEGIN);
+  if (!document.IsValid()) {
+    throw vornSDK::Common::CRuntimeException("effect file is not an MTA document", __FILE__, __LINE__);
+  }
   const uint32_t count = document.GetTableCount();
   for (uint32_t i = 0; i < count; ++i) {
     const vornSDK::Utility::MtaTable* table = document.GetTableByIndex(i);

@@ -34,7 +34,8 @@ class CEffectManager {
   // Takes ownership (null leaves no factory: Load then raises "null").
   void SetKeyFactory(CEffectKeyFactory* factory);
   // Finishes the running effects and replaces every definition with the
-  // file's. Reader errors go to the caller; definitions read before stay.
+  // file's. Reader errors go to the caller; definitions read before stay. A
+  // stream that is no MTA document raises CRuntimeException (no definitions).
   void Load(vornSDK::Common::IByteStream& stream);
   // The prepared definition of a table id; an id the file lacks raises
   // CNullPointerException naming it.

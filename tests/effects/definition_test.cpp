@@ -201,6 +201,14 @@ TEST(Definition, TruncatedRowIsRefused) {
   EXPECT_FALSE(manager.HasDefinition(1));
 }
 
+TEST(Definition, StreamThatIsNoDocumentIsRefused) {
+  EffectWorld world;
+  world.Load({NullTable(1, 1, {})});
+  auto stream = ReadStream(ToBytes("not an effect file"));
+  EXPECT_THROW(world.manager.Load(stream), CRuntimeException);
+  EXPECT_EQ(world.manager.GetDefinitionCount(), 0u);
+}
+
 TEST(Definition, IdNotInTheFileRaisesNamingIt) {
   EffectWorld world;
   world.Load({NullTable(1, 1, {}), NullTable(5, 1, {})});
