@@ -5,6 +5,7 @@
 #include <platform/d3d8_testing.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -29,9 +30,11 @@ class RenderModeTest : public device_test::DeviceTest {
 
 class Tracked : public CRenderModeBase {
  public:
-  explicit Tracked(bool* deleted) : deleted(deleted) {}
+  // The flag outlives the test body: a mode still registered is deleted when
+  // the fixture ends the device.
+  explicit Tracked(std::shared_ptr<bool> deleted) : deleted(std::move(deleted)) {}
   ~Tracked() override { *deleted = true; }
-  bool* deleted;
+  std::shared_ptr<bool> deleted;
 };
 
 TEST_F(RenderModeTest, DeviceStartRegistersBuiltInModesInIdOrderWithStateBlocks) {
@@ -96,24 +99,24 @@ TEST_F(RenderModeTest, NameTable) {
 }
 
 TEST_F(RenderModeTest, RegisteringAnIdTwiceKeepsTheFirstAndDeletesTheSecond) {
-  bool firstDeleted = false, secondDeleted = false;
-  Tracked* first = new Tracked(&firstDeleted);
+  auto firstDeleted = std::make_shared<bool>(false), secondDeleted = std::make_shared<bool>(false);
+  Tracked* first = new Tracked(firstDeleted);
   EXPECT_TRUE(RegisterRenderMode(4200, first));
   EXPECT_NE(first->GetStateBlock(), NoStateBlock);
-  EXPECT_FALSE(RegisterRenderMode(4200, new Tracked(&secondDeleted)));
-  EXPECT_TRUE(secondDeleted);
-  EXPECT_FALSE(firstDeleted);
+  EXPECT_FALSE(RegisterRenderMode(4200, new Tracked(secondDeleted)));
+  EXPECT_TRUE(*secondDeleted);
+  EXPECT_FALSE(*firstDeleted);
   EXPECT_EQ(FindRenderMode(4200), first);
   EXPECT_FALSE(RegisterRenderMode(4300, nullptr));
   EXPECT_EQ(FindRenderMode(4300), nullptr);
 }
 
 TEST_F(RenderModeTest, InitializingAgainLeavesOnlyTheBuiltInSet) {
-  bool deleted = false;
-  ASSERT_TRUE(RegisterRenderMode(4200, new Tracked(&deleted)));
+  auto deleted = std::make_shared<bool>(false);
+  ASSERT_TRUE(RegisterRenderMode(4200, new Tracked(deleted)));
   ASSERT_TRUE(RegisterRenderModeName("MINE", 4200));
   InitializeRenderModes();
-  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(*deleted);
   EXPECT_EQ(FindRenderMode(4200), nullptr);
   EXPECT_EQ(GetRenderModeIds().size(), 11u);
   EXPECT_EQ(GetRenderModeNames().size(), 23u);
