@@ -33,11 +33,6 @@ Held<IMalloc> GetShellAllocator() {
   return HoldInterface(allocator);
 }
 
-void FreeList(LPITEMIDLIST list) {
-  if (list == nullptr) return;
-  if (auto allocator = GetShellAllocator()) allocator->Free(list);
-}
-
 // What the callback receives as its data.
 struct CallbackData {
   CFolderBrowser* browser;

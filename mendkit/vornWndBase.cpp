@@ -54,7 +54,7 @@ void CWndBase::ResetSettings() {
 void CWndBase::SetupDialog(BYTE modal, int32_t id, HWND owner, BYTE ownsMessageLoop,
                            const WNDCLASSEXA* classParams, HINSTANCE module) {
   ResetSettings();
-  creationFlags = (modal ? CreateModalDialog : CreateModelessDialog) | (ownsMessageLoop ? OwnsMessageLoop : 0);
+  creationFlags = (modal ? CreateModalDialog : CreateModelessDialog) | (ownsMessageLoop ? uint32_t{OwnsMessageLoop} : 0u);
   instance = module != nullptr ? module : vornSDK::Common::GetInitializerInstance();
   parent = owner;
   templateId = static_cast<WORD>(id & 0xFFFF);

@@ -82,8 +82,12 @@ TEST_F(MeshKeysTest, RendererKeysChangeTheModelAndTheClock) {
   } expected[] = {{0, 0, 0.0f}, {2100, 65535, 0.1f}, {2100, 7, 0.2f}, {1200, 65535, 0.3f}, {1200, 65535, 0.4f}};
   for (const Step& step : expected) {
     world.manager.Update();
-    if (step.mode != 0) EXPECT_EQ(subset.renderMode, step.mode);
-    if (step.order != 0) EXPECT_EQ(subset.drawOrder, step.order);
+    if (step.mode != 0) {
+      EXPECT_EQ(subset.renderMode, step.mode);
+    }
+    if (step.order != 0) {
+      EXPECT_EQ(subset.drawOrder, step.order);
+    }
     EXPECT_NEAR(subset.material.Emissive.r, step.emissive, 1e-5f);
   }
   EXPECT_NE(dynamic_cast<vornSDK::DX8::CEmissivePass*>(CEffect::MeshOf(*fx)->drawPass.get()), nullptr);

@@ -20,8 +20,8 @@ TEST(KeyTimeline, FillsOnlyBetweenStoredFramesLinearly) {
     uint16_t frame;
     bool has;
     float x, y, z, w;
-  } cases[] = {{0, false}, {1, false}, {2, true, 0, 0, 0, 0}, {3, true, 1, 2, -1, 0.25f}, {4, true, 2, 4, -2, 0.5f},
-               {5, true, 3, 6, -3, 0.75f}, {6, true, 4, 8, -4, 1}, {7, false}, {9, false}};
+  } cases[] = {{0, false, 0, 0, 0, 0}, {1, false, 0, 0, 0, 0}, {2, true, 0, 0, 0, 0}, {3, true, 1, 2, -1, 0.25f}, {4, true, 2, 4, -2, 0.5f},
+               {5, true, 3, 6, -3, 0.75f}, {6, true, 4, 8, -4, 1}, {7, false, 0, 0, 0, 0}, {9, false, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frame);
     const D3DXVECTOR4* v = t.Find(c.frame);

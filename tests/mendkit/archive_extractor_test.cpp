@@ -45,12 +45,6 @@ Bytes RawBody(const std::function<void(Bytes&)>& fill) {
   return out;
 }
 
-void PutName(Bytes& out, const std::string& name) {
-  vorn_tools::PutU8(out, static_cast<uint8_t>(name.size() + 1));
-  vorn_tools::PutText(out, name);
-  vorn_tools::PutU8(out, 0);
-}
-
 struct ArchiveCase {
   const char* what;
   std::function<Bytes()> body;

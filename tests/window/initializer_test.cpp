@@ -71,7 +71,9 @@ TEST(InitializeStepTest, InitializeAndTerminateFollowTheStepsFlags) {
                          make_member_callback(&probe, &Probe::Terminate),
                          c.hasPost ? StepCallback(make_member_result_callback(&probe, &Probe::PostInitialize))
                                    : StepCallback());
-    if (c.initialize) EXPECT_EQ(step.Initialize(), c.initialized);
+    if (c.initialize) {
+      EXPECT_EQ(step.Initialize(), c.initialized);
+    }
     EXPECT_EQ(step.IsInitialized(), c.initialized);
     step.Terminate();
     EXPECT_EQ(trail, c.trail);
