@@ -15,6 +15,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "dx/dx8_3d/vornMesh8.h"
 #include "dx/dx8_3d/vornRenderMode.h"
+#include "support/bench_device.h"
 
 namespace {
 
@@ -23,27 +24,6 @@ using namespace vornSDK::DX8;
 
 constexpr int Branches = 9;
 constexpr int LeavesPerBranch = 110;  // root + 9 branches + 990 leaves = 1,000 frames
-
-// A windowed 640 x 480 recording device, without a settings file.
-class BenchBuilder : public ID3DDeviceBuilder {
- public:
-  BenchBuilder() : ID3DDeviceBuilder(nullptr) {
-    presentParameters.BackBufferWidth = 640;
-    presentParameters.BackBufferHeight = 480;
-    presentParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    presentParameters.BackBufferCount = 1;
-    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    presentParameters.Windowed = TRUE;
-    adapterEntry = 0;
-  }
-  uint32_t CreateDevice(IDirect3DDevice8** device) override {
-    D3DPRESENT_PARAMETERS pp = presentParameters;
-    CD3D8::GetInstance().GetDirect3D()->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, device);
-    return 0;
-  }
-  bool ReportResult(uint32_t) override { return true; }
-};
 
 D3DXMATRIX Translation(float x, float y, float z) {
   D3DXMATRIX m;
@@ -102,15 +82,11 @@ void ClearAllRecords() {
 }
 
 void RunFrames(benchmark::State& state, bool render) {
-  platform::SetD3DBackend(platform::D3DBackend::Recording);
   ClearDeviceServices();
   InstallRenderModeService();
   InstallDrawPassService();
+  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
   CD3D8& d3d = CD3D8::GetInstance();
-  if (!d3d.Initialize(VTL::smart_ptr<ID3DDeviceBuilder>(new BenchBuilder), std::string(), D3D_SDK_VERSION)) {
-    state.SkipWithError("the recording device did not start");
-    return;
-  }
   {
     const CMesh8 mesh = SmallMesh();
     VTL::smart_ptr<CFrame> root = BuildScene(mesh);

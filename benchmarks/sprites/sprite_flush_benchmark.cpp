@@ -10,6 +10,7 @@
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornTexture8.h"
+#include "support/bench_device.h"
 
 namespace {
 
@@ -17,27 +18,6 @@ using namespace vornSDK;
 using namespace vornSDK::DX8;
 
 constexpr int SpritesPerFrame = 2000;
-
-// A windowed 1280 x 960 recording device, without a settings file.
-class BenchBuilder : public ID3DDeviceBuilder {
- public:
-  BenchBuilder() : ID3DDeviceBuilder(nullptr) {
-    presentParameters.BackBufferWidth = 1280;
-    presentParameters.BackBufferHeight = 960;
-    presentParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    presentParameters.BackBufferCount = 1;
-    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    presentParameters.Windowed = TRUE;
-    adapterEntry = 0;
-  }
-  uint32_t CreateDevice(IDirect3DDevice8** device) override {
-    D3DPRESENT_PARAMETERS pp = presentParameters;
-    CD3D8::GetInstance().GetDirect3D()->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, device);
-    return 0;
-  }
-  bool ReportResult(uint32_t) override { return true; }
-};
 
 struct Scene {
   std::vector<CTexture8> textures;
@@ -83,12 +63,8 @@ void DrawFrame(Scene& scene) {
 }
 
 void RunFrames(benchmark::State& state, int keys, int texturesPerKey, int runLength) {
-  platform::SetD3DBackend(platform::D3DBackend::Recording);
+  if (!vorn_bench::StartRecordingDevice(state, 1280, 960)) return;
   CD3D8& d3d = CD3D8::GetInstance();
-  if (!d3d.Initialize(VTL::smart_ptr<ID3DDeviceBuilder>(new BenchBuilder), std::string(), D3D_SDK_VERSION)) {
-    state.SkipWithError("the recording device did not start");
-    return;
-  }
   SetSpriteScreenSize(640, 480, 1280, 960);
   {
     Scene scene = MakeScene(keys, texturesPerKey, runLength);

@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "Utility/vornCRFileSystem.h"
-#include "Utility/vornFileSystemManager.h"
 #include "device_fixture.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornMesh8.h"
@@ -14,9 +12,9 @@
 #include "dx/dx8_3d/vornTexture8.h"
 #include "effect_fixture.h"
 #include "lib/ani_writer.h"
-#include "lib/crfs_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
+#include "support/mounted_archive.h"
 
 namespace effects_test {
 namespace {
@@ -56,23 +54,16 @@ class ModelEffects : public device_test::DeviceTest {
     InstallRenderModeService();
     InstallDrawPassService();
     ASSERT_TRUE(StartDevice(NewBuilder()));
-    CrfsWriter writer;
-    writer.AddFile("quad.msh", WriteMsh(Quad()), kCrfsStored);
-    writer.AddFile("walker.msh", WriteMsh(Walker()), kCrfsStored);
-    writer.AddFile("walk.ani", WriteAni({AniMotion{0, "walk", {{0, "f0"}, {3, "f1"}}, {}}}), kCrfsStored);
-    writer.AddFile("fx.ptx", MakePtxPack({MakeSolidPtxImage("spark", 0, 4, 4, 0x00FFFF00)}), kCrfsStored);
-    const Bytes image = writer.Build();
-    const auto path = dir.WriteFile("res.cr", std::string(image.begin(), image.end()));
-    VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-    ASSERT_TRUE(archive->Open(path.string()));
-    VTL::smart_ptr<Utility::CFileSystemManager> files(new Utility::CFileSystemManager);
-    files->AddFileSystem(archive);
-    ASSERT_TRUE(D3D().SetFileSystem(files));
+    ASSERT_TRUE(vorn_test::MountArchive(
+        dir, {{"quad.msh", WriteMsh(Quad())},
+              {"walker.msh", WriteMsh(Walker())},
+              {"walk.ani", WriteAni({AniMotion{0, "walk", {{0, "f0"}, {3, "f1"}}, {}}})},
+              {"fx.ptx", MakePtxPack({MakeSolidPtxImage("spark", 0, 4, 4, 0x00FFFF00)})}}));
     world = std::make_unique<EffectWorld>();
   }
   void TearDown() override {
     world.reset();
-    D3D().SetFileSystem(VTL::smart_ptr<Utility::CFileSystemManager>(new Utility::CFileSystemManager));
+    vorn_test::UnmountArchive();
     CTexture8::ReleaseTextures(0);
     DeviceTest::TearDown();
   }

@@ -2,7 +2,6 @@
 // and the failure of every way a file can be damaged.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 #include "Common/vornException.h"
@@ -10,6 +9,7 @@
 #include "dx/dx8_3d/vornMeshFile.h"
 #include "lib/msh_writer.h"
 #include "lib/prefixed_string.h"
+#include "support/memory_stream.h"
 
 using namespace vornSDK::Common;
 using namespace vornSDK::DX8;
@@ -17,12 +17,7 @@ using namespace vorn_tools;
 
 namespace {
 
-CMemoryStream StreamOf(const Bytes& bytes) {
-  const auto size = static_cast<uint32_t>(bytes.size());
-  ByteBuffer buffer = size ? NewByteBuffer(size, size) : EmptyByteBuffer();
-  if (size) std::memcpy(buffer.get(), bytes.data(), size);
-  return CMemoryStream(buffer, GENERIC_READ, CMemoryStream::GrowFixed);
-}
+using vorn_test::MemoryStreamOf;
 
 MshVertex Vertex(float x, float y, float z, uint32_t colour = 0xFFFFFFFF) { return {x, y, z, colour, x, y}; }
 
@@ -57,7 +52,7 @@ float PoseX(const CMeshPoseBuffer& frames, uint32_t pose, uint32_t vertex = 0) {
 TEST(MeshFileReader, PlainMeshPartsAndNextFieldAfterTheFaces) {
   Bytes bytes = WriteMsh(Triangle());
   PutU32(bytes, 0xA5A5A5A5);
-  CMemoryStream stream = StreamOf(bytes);
+  CMemoryStream stream = MemoryStreamOf(bytes);
   CMeshFileReader reader(stream, false);
   reader.ReadHead();
   EXPECT_FALSE(reader.IsAnimated());
@@ -84,7 +79,7 @@ TEST(MeshFileReader, PlainMeshPartsAndNextFieldAfterTheFaces) {
 TEST(MeshFileReader, WithoutHeaderTheNameIsTheFirstField) {
   MshMesh mesh = Triangle();
   mesh.header = false;
-  CMemoryStream stream = StreamOf(WriteMsh(mesh));
+  CMemoryStream stream = MemoryStreamOf(WriteMsh(mesh));
   CMeshFileReader reader(stream, true);
   reader.ReadHead();
   EXPECT_EQ(reader.GetName(), "tri");
@@ -96,7 +91,7 @@ TEST(MeshFileReader, WithoutHeaderTheNameIsTheFirstField) {
 }
 
 TEST(MeshFileReader, AnimatedUsedFramesAreStoredAndTheOthersSkipped) {
-  CMemoryStream stream = StreamOf(WriteMsh(Animated()));
+  CMemoryStream stream = MemoryStreamOf(WriteMsh(Animated()));
   CMeshFileReader reader(stream, false);
   reader.ReadHead();
   EXPECT_TRUE(reader.IsAnimated());
@@ -116,7 +111,7 @@ TEST(MeshFileReader, AnimatedUsedFramesAreStoredAndTheOthersSkipped) {
 TEST(MeshFileReader, AnimatedAllFramesAndRepeatedNameKeepsTheLater) {
   MshMesh mesh = Animated();
   mesh.frameNames = {"a", "b", "a", "c"};
-  CMemoryStream stream = StreamOf(WriteMsh(mesh));
+  CMemoryStream stream = MemoryStreamOf(WriteMsh(mesh));
   CMeshFileReader reader(stream, false);
   reader.ReadHead();
   EXPECT_EQ(reader.GetFrameNames()->size(), 3u);
@@ -130,7 +125,7 @@ TEST(MeshFileReader, AnimatedAllFramesAndRepeatedNameKeepsTheLater) {
 TEST(MeshFileReader, AnyMagicButThePlainOneIsAnimated) {
   MshMesh mesh = Animated();
   mesh.animatedMagic = {'M', 'S', 'H', 0};
-  CMemoryStream stream = StreamOf(WriteMsh(mesh));
+  CMemoryStream stream = MemoryStreamOf(WriteMsh(mesh));
   CMeshFileReader reader(stream, false);
   reader.ReadHead();
   EXPECT_TRUE(reader.IsAnimated());
@@ -319,7 +314,7 @@ TEST_P(DamagedMeshFile, FailsWithANamedException) {
   const DamagedCase& c = GetParam();
   for (bool usedOnly : {false, true}) {
     if (usedOnly && !c.animated) continue;
-    CMemoryStream stream = StreamOf(c.make());
+    CMemoryStream stream = MemoryStreamOf(c.make());
     CMeshFileReader reader(stream, false);
     try {
       ReadWhole(reader, c.animated, usedOnly);

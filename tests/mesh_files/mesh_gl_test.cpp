@@ -10,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Utility/vornCRFileSystem.h"
-#include "Utility/vornFileSystemManager.h"
 #include "device_fixture.h"
 #include "dx/dx8_3d/vornCamera.h"
 #include "dx/dx8_3d/vornDrawPass.h"
@@ -19,9 +17,10 @@
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "lib/ani_writer.h"
-#include "lib/crfs_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
+#include "support/d3d_builder.h"
+#include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 
 using namespace vornSDK;
@@ -90,31 +89,6 @@ bool ReadPpm(const std::filesystem::path& path, std::vector<D3DCOLOR>& pixels, U
   return true;
 }
 
-// The device at the picture's size, windowed, with a depth buffer.
-class PictureBuilder : public ID3DDeviceBuilder {
- public:
-  PictureBuilder() : ID3DDeviceBuilder(nullptr) {
-    presentParameters.BackBufferWidth = kWidth;
-    presentParameters.BackBufferHeight = kHeight;
-    presentParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    presentParameters.BackBufferCount = 1;
-    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    presentParameters.Windowed = TRUE;
-    presentParameters.EnableAutoDepthStencil = TRUE;
-    presentParameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    adapterEntry = 0;
-    displayMode = 0;
-  }
-  uint32_t CreateDevice(IDirect3DDevice8** device) override {
-    IDirect3D8* d3d = CD3D8::GetInstance().GetDirect3D();
-    return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &presentParameters, device))
-               ? 0
-               : 1;
-  }
-  bool ReportResult(uint32_t mask) override { return mask == 0; }
-};
-
 class MeshGlTest : public device_test::DeviceTest {
  protected:
   void SetUp() override {
@@ -122,12 +96,13 @@ class MeshGlTest : public device_test::DeviceTest {
     platform::SetD3DBackend(platform::D3DBackend::Gl);
     InstallRenderModeService();
     InstallDrawPassService();
-    ASSERT_TRUE(D3D().Initialize(VTL::smart_ptr<ID3DDeviceBuilder>(new PictureBuilder), std::string(),
-                                 D3D_SDK_VERSION))
+    // The device at the picture's size, windowed, with a depth buffer.
+    auto* builder = new vorn_test::WindowedDeviceBuilder(kWidth, kHeight, D3DFMT_D24S8);
+    ASSERT_TRUE(D3D().Initialize(VTL::smart_ptr<ID3DDeviceBuilder>(builder), std::string(), D3D_SDK_VERSION))
         << device_test::ReadLog();
   }
   void TearDown() override {
-    D3D().SetFileSystem(VTL::smart_ptr<Utility::CFileSystemManager>(new Utility::CFileSystemManager));
+    vorn_test::UnmountArchive();
     CTexture8::ReleaseTextures(0);
     DeviceTest::TearDown();
   }
@@ -136,17 +111,9 @@ class MeshGlTest : public device_test::DeviceTest {
 };
 
 TEST_F(MeshGlTest, TexturedAnimatedMeshMatchesTheStoredPicture) {
-  CrfsWriter writer;
-  writer.AddFile("flag.msh", WriteMsh(FixtureMesh()), kCrfsStored);
-  writer.AddFile("wave.ani", FixtureAnimation(), kCrfsStored);
-  writer.AddFile("mesh.ptx", MakePtxPack({CheckerImage()}), kCrfsStored);
-  const Bytes image = writer.Build();
-  const auto archivePath = dir.WriteFile("res.cr", std::string(image.begin(), image.end()));
-  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  ASSERT_TRUE(archive->Open(archivePath.string()));
-  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
-  manager->AddFileSystem(archive);
-  ASSERT_TRUE(D3D().SetFileSystem(manager));
+  ASSERT_TRUE(vorn_test::MountArchive(dir, {{"flag.msh", WriteMsh(FixtureMesh())},
+                                            {"wave.ani", FixtureAnimation()},
+                                            {"mesh.ptx", MakePtxPack({CheckerImage()})}}));
 
   CMesh8 mesh("flag.msh", "wave.ani", true);
   ASSERT_EQ(mesh.subsets[0].renderMode, RenderModeOpaqueNotCull);

@@ -7,17 +7,16 @@
 
 #include "Common/vornException.h"
 #include "Common/vornMemoryStream.h"
-#include "Utility/vornCRFileSystem.h"
-#include "Utility/vornFileSystemManager.h"
 #include "device_fixture.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornMesh8.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "lib/ani_writer.h"
-#include "lib/crfs_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
+#include "support/memory_stream.h"
+#include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 
 using namespace vornSDK;
@@ -27,12 +26,7 @@ using namespace vorn_tools;
 
 namespace {
 
-CMemoryStream StreamOf(const Bytes& bytes) {
-  const auto size = static_cast<uint32_t>(bytes.size());
-  ByteBuffer buffer = size ? NewByteBuffer(size, size) : EmptyByteBuffer();
-  if (size) std::memcpy(buffer.get(), bytes.data(), size);
-  return CMemoryStream(buffer, GENERIC_READ, CMemoryStream::GrowFixed);
-}
+using vorn_test::MemoryStreamOf;
 
 MshVertex Vertex(float x, float y, float z, uint32_t colour) { return {x, y, z, colour, x, y}; }
 
@@ -82,23 +76,13 @@ class MeshFileTest : public device_test::DeviceTest {
     ASSERT_TRUE(StartDevice(NewBuilder()));
   }
   void TearDown() override {
-    D3D().SetFileSystem(VTL::smart_ptr<Utility::CFileSystemManager>(new Utility::CFileSystemManager));
+    vorn_test::UnmountArchive();
     CTexture8::ReleaseTextures(0);
     DeviceTest::TearDown();
   }
 
   // Mounts an archive of the files on the device.
-  void Mount(const std::vector<std::pair<std::string, Bytes>>& files) {
-    CrfsWriter writer;
-    for (const auto& [name, bytes] : files) writer.AddFile(name, bytes, kCrfsStored);
-    const Bytes image = writer.Build();
-    const auto path = dir.WriteFile("res.cr", std::string(image.begin(), image.end()));
-    VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-    ASSERT_TRUE(archive->Open(path.string()));
-    VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
-    manager->AddFileSystem(archive);
-    ASSERT_TRUE(D3D().SetFileSystem(manager));
-  }
+  void Mount(const vorn_test::ArchiveFiles& files) { ASSERT_TRUE(vorn_test::MountArchive(dir, files)); }
 
   static Bytes Pack() { return MakePtxPack({MakeSolidPtxImage("red", 0, 4, 4, 0x00FF0000)}); }
 
@@ -182,7 +166,7 @@ TEST_F(MeshFileTest, StreamFormsNoHeaderAndAGivenAnimation) {
   MshMesh plain = PlainMesh();
   plain.header = false;
   plain.subsets[0].texture = "";
-  CMemoryStream headless = StreamOf(WriteMsh(plain));
+  CMemoryStream headless = MemoryStreamOf(WriteMsh(plain));
   CMesh8 mesh(headless, "", false, true);
   EXPECT_EQ(mesh.name, "box");
   EXPECT_EQ(mesh.GetFaceCount(), 3u);
@@ -190,9 +174,9 @@ TEST_F(MeshFileTest, StreamFormsNoHeaderAndAGivenAnimation) {
 
   // A given animation is used instead of the named one.
   PoseNameTable names{{"f0", 0}, {"f1", 1}, {"f2", 2}, {"f3", 3}};
-  CMemoryStream aniStream = StreamOf(WriteAni({AniMotion{0, "hop", {{0, "f1"}, {2, "f2"}}, {}}}));
+  CMemoryStream aniStream = MemoryStreamOf(WriteAni({AniMotion{0, "hop", {{0, "f1"}, {2, "f2"}}, {}}}));
   VTL::smart_ptr<CMeshAnimation> hop(new CMeshAnimation(aniStream, names));
-  CMemoryStream stream = StreamOf(WriteMsh(AnimatedMesh()));
+  CMemoryStream stream = MemoryStreamOf(WriteMsh(AnimatedMesh()));
   CMesh8 loaded;
   loaded.Load(stream, "missing.ani", hop, true, false);
   EXPECT_EQ(loaded.GetMeshData().animation.get(), hop.get());
@@ -250,7 +234,7 @@ TEST_F(MeshFileTest, FailedLoadLeavesTheMeshAsItWas) {
   CMesh8 copy = mesh;
   MshMesh damaged = PlainMesh();
   damaged.faces[1].c = 4;
-  CMemoryStream stream = StreamOf(WriteMsh(damaged));
+  CMemoryStream stream = MemoryStreamOf(WriteMsh(damaged));
   EXPECT_THROW(mesh.Load(stream, "", {}, false, false), CRuntimeException);
   EXPECT_EQ(mesh.name, "box");
   EXPECT_EQ(mesh.GetFaceCount(), 3u);
@@ -258,7 +242,7 @@ TEST_F(MeshFileTest, FailedLoadLeavesTheMeshAsItWas) {
 
   // A load into a shared mesh leaves its copies alone.
   MshMesh other = AnimatedMesh();
-  CMemoryStream good = StreamOf(WriteMsh(other));
+  CMemoryStream good = MemoryStreamOf(WriteMsh(other));
   mesh.Load(good, "", {}, false, false);
   EXPECT_EQ(mesh.name, "walker");
   EXPECT_EQ(mesh.GetMeshData().shareCount, 1u);

@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+#include "support/d3d_present.h"
+
 namespace {
 
 constexpr DWORD kNone = 0xFFFFFFFFu;
@@ -29,16 +31,7 @@ class MeshTest : public ::testing::Test {
     platform::ResetD3DFakeAdapters();
     platform::ClearD3DFailures();
     d3d_ = platform::CreateDirect3D8(platform::D3DBackend::Recording);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 48;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &pp, &device_),
-              D3D_OK);
+    ASSERT_EQ(vorn_test::CreateWindowedDevice(d3d_, vorn_test::WindowedPresentation(64, 48), &device_), D3D_OK);
     platform::ClearD3DCalls();
   }
   void TearDown() override {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/d3d_present.h"
+
 namespace {
 
 struct RhwVertex {
@@ -51,19 +53,9 @@ class GlPixelTest : public ::testing::Test {
   void SetUp() override {
     d3d_ = platform::CreateDirect3D8(platform::D3DBackend::Gl);
     ASSERT_NE(d3d_, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kSize;
-    pp.BackBufferHeight = kSize;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    D3DPRESENT_PARAMETERS pp = vorn_test::WindowedPresentation(kSize, kSize, D3DFMT_D24S8);
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &device_);
-    ASSERT_EQ(hr, D3D_OK);
+    ASSERT_EQ(vorn_test::CreateWindowedDevice(d3d_, pp, &device_), D3D_OK);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "support/d3d_present.h"
+
 namespace {
 
 struct RhwVertex {
@@ -36,17 +38,8 @@ void RhwRect(IDirect3DDevice8* device, float l, float t, float r, float b, float
 TEST(GlRenderToSurfaceTest, TextureReadsBackTheRightWayUp) {
   IDirect3D8* d3d = platform::CreateDirect3D8(platform::D3DBackend::Gl);
   ASSERT_NE(d3d, nullptr);
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = pp.BackBufferHeight = 64;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.BackBufferCount = 1;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
   IDirect3DDevice8* device = nullptr;
-  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                              &device),
+  ASSERT_EQ(vorn_test::CreateWindowedDevice(d3d, vorn_test::WindowedPresentation(64, 64, D3DFMT_D24S8), &device),
             D3D_OK);
   device->SetRenderState(D3DRS_LIGHTING, FALSE);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/d3d_present.h"
+
 namespace {
 
 using platform::D3DBackend;
@@ -35,16 +37,7 @@ class RecordingTest : public ::testing::Test {
   }
 
   static D3DPRESENT_PARAMETERS Windowed(UINT width = 64, UINT height = 48) {
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    return pp;
+    return vorn_test::WindowedPresentation(width, height, D3DFMT_D16);
   }
 
   HRESULT Create(D3DPRESENT_PARAMETERS pp, DWORD behavior = D3DCREATE_HARDWARE_VERTEXPROCESSING) {

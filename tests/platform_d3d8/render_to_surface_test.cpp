@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "support/d3d_present.h"
+
 namespace {
 
 class RenderToSurfaceTest : public ::testing::Test {
@@ -16,18 +18,8 @@ class RenderToSurfaceTest : public ::testing::Test {
     platform::ResetD3DFakeAdapters();
     platform::ClearD3DFailures();
     d3d_ = platform::CreateDirect3D8(platform::D3DBackend::Recording);
-    pp_.BackBufferWidth = 64;
-    pp_.BackBufferHeight = 48;
-    pp_.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp_.BackBufferCount = 1;
-    pp_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp_.Windowed = TRUE;
-    pp_.EnableAutoDepthStencil = TRUE;
-    pp_.AutoDepthStencilFormat = D3DFMT_D16;
-    D3DPRESENT_PARAMETERS pp = pp_;
-    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &pp, &device_),
-              D3D_OK);
+    pp_ = vorn_test::WindowedPresentation(64, 48, D3DFMT_D16);
+    ASSERT_EQ(vorn_test::CreateWindowedDevice(d3d_, pp_, &device_), D3D_OK);
     ASSERT_EQ(device_->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture_),
               D3D_OK);
     ASSERT_EQ(texture_->GetSurfaceLevel(0, &surface_), D3D_OK);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/d3d_present.h"
+
 namespace {
 
 constexpr GUID kKey = {0x1234abcd, 0x0102, 0x0304, {1, 2, 3, 4, 5, 6, 7, 8}};
@@ -19,16 +21,7 @@ class ResourceMethodsTest : public ::testing::Test {
   void SetUp() override {
     platform::ResetD3DFakeAdapters();
     d3d_ = platform::CreateDirect3D8(platform::D3DBackend::Recording);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 48;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &pp, &device_),
-              D3D_OK);
+    ASSERT_EQ(vorn_test::CreateWindowedDevice(d3d_, vorn_test::WindowedPresentation(64, 48), &device_), D3D_OK);
   }
   void TearDown() override {
     if (device_) device_->Release();

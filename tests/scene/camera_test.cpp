@@ -12,6 +12,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "scene_helpers.h"
+#include "support/d3d_present.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -98,16 +99,8 @@ class CameraScreenTest : public ::testing::Test {
     if (direct3d != nullptr) direct3d->Release();
   }
   void UseDevice(UINT width, UINT height) {
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
     IDirect3DDevice8* device = nullptr;
-    ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device),
+    ASSERT_EQ(vorn_test::CreateWindowedDevice(direct3d, vorn_test::WindowedPresentation(width, height), &device),
               D3D_OK);
     CD3D8::GetInstance().device = VTL::make_released_ptr(device);
   }

@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornD3D8Services.h"
 #include "dx/dx8_3d/vornSprite8.h"
+#include "support/d3d_builder.h"
+#include "support/memory_stream.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -61,40 +62,13 @@ void FakeGlyphSource::DeleteContext(HDC) { ++deletedContexts; }
 
 // ---- device ---------------------------------------------------------------------------
 
-namespace {
-
-// Creates the device with the Direct3D object of CD3D8 on the first adapter.
-class PlainBuilder : public ID3DDeviceBuilder {
- public:
-  PlainBuilder(UINT width, UINT height) : ID3DDeviceBuilder(nullptr) {
-    presentParameters.BackBufferWidth = width;
-    presentParameters.BackBufferHeight = height;
-    presentParameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    presentParameters.BackBufferCount = 1;
-    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    presentParameters.Windowed = TRUE;
-    adapterEntry = 0;
-    displayMode = 0;
-  }
-  uint32_t CreateDevice(IDirect3DDevice8** device) override {
-    IDirect3D8* d3d = CD3D8::GetInstance().GetDirect3D();
-    return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &presentParameters, device))
-               ? 0
-               : 1;
-  }
-  bool ReportResult(uint32_t mask) override { return mask == 0; }
-};
-
-}  // namespace
-
 TextDevice::TextDevice(platform::D3DBackend backend, UINT width, UINT height) {
   platform::SetD3DBackend(backend);
   // The device registers the texture and sprite services itself.
   InstallTextService();
   previous_ = GetTextureDevice();
-  started_ = CD3D8::GetInstance().Initialize(
-      VTL::smart_ptr<ID3DDeviceBuilder>(new PlainBuilder(width, height)), std::string(), D3D_SDK_VERSION);
+  auto* builder = new vorn_test::WindowedDeviceBuilder(width, height);
+  started_ = CD3D8::GetInstance().Initialize(VTL::smart_ptr<ID3DDeviceBuilder>(builder), std::string(), D3D_SDK_VERSION);
   // This adapter in place of the device's own: it serves in-memory files.
   SetTextureDevice(this);
   SetSpriteScreenSize(640, 480, width, height);
@@ -145,11 +119,7 @@ HRESULT TextDevice::CopyTexture(IDirect3DTexture8* destination, IDirect3DTexture
 VTL::smart_ptr<Common::IByteStream> TextDevice::OpenFile(const std::string& name) {
   const auto found = files.find(name);
   if (found == files.end()) return {};
-  const auto size = static_cast<uint32_t>(found->second.size());
-  Common::ByteBuffer bytes = size ? Common::NewByteBuffer(size, size) : Common::EmptyByteBuffer();
-  if (size) std::memcpy(bytes.get(), found->second.data(), size);
-  return VTL::smart_ptr<Common::IByteStream>(
-      new Common::CMemoryStream(bytes, GENERIC_READ, Common::CMemoryStream::GrowFixed));
+  return vorn_test::NewMemoryStream(found->second);
 }
 
 // ---- drawn quads -----------------------------------------------------------------------

@@ -2,11 +2,10 @@
 // of every way a pack can be damaged.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "lib/ptx_writer.h"
+#include "support/memory_stream.h"
 #include "texture_test_device.h"
 
 using namespace vornSDK::Common;
@@ -16,12 +15,7 @@ using namespace textures_test;
 
 namespace {
 
-CMemoryStream StreamOf(const Bytes& bytes) {
-  const auto size = static_cast<uint32_t>(bytes.size());
-  ByteBuffer buffer = size ? NewByteBuffer(size, size) : EmptyByteBuffer();
-  if (size) std::memcpy(buffer.get(), bytes.data(), size);
-  return CMemoryStream(buffer, GENERIC_READ, CMemoryStream::GrowFixed);
-}
+using vorn_test::MemoryStreamOf;
 
 Bytes Cut(Bytes bytes, size_t size) {
   bytes.resize(size);
@@ -47,7 +41,7 @@ class TexturePackTest : public ::testing::Test {
   // Loads the name from the bytes; the log lines it wrote go to `logged`.
   CTexture8 LoadFrom(const Bytes& bytes, const std::string& name, std::string* logged = nullptr) {
     const size_t before = ReadLog().size();
-    CMemoryStream stream = StreamOf(bytes);
+    CMemoryStream stream = MemoryStreamOf(bytes);
     CTexture8 texture = CTexture8::LoadFromPack(stream, name, 1, D3DPOOL_MANAGED, 0);
     if (logged) *logged = ReadLog().substr(before);
     return texture;

@@ -12,9 +12,10 @@
 #include <sstream>
 
 #include "Common/vornLog.h"
-#include "Common/vornMemoryStream.h"
 #include "Common/vornModule.h"
 #include "Common/vornPath.h"
+#include "support/d3d_present.h"
+#include "support/memory_stream.h"
 #include "support/temp_dir.h"
 
 using namespace vornSDK::Common;
@@ -23,15 +24,8 @@ namespace textures_test {
 
 TestTextureDevice::TestTextureDevice() {
   d3d_ = platform::CreateDirect3D8(platform::D3DBackend::Recording);
-  D3DPRESENT_PARAMETERS& pp = pp_;
-  pp.BackBufferWidth = 64;
-  pp.BackBufferHeight = 48;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.BackBufferCount = 1;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.Windowed = TRUE;
-  d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                     &device_);
+  pp_ = vorn_test::WindowedPresentation(64, 48);
+  vorn_test::CreateWindowedDevice(d3d_, pp_, &device_);
   vornSDK::DX8::SetTextureDevice(this);
 }
 
@@ -98,10 +92,7 @@ vornSDK::VTL::smart_ptr<IByteStream> TestTextureDevice::OpenFile(const std::stri
   ++opens[name];
   auto found = files.find(name);
   if (found == files.end()) return {};
-  const auto size = static_cast<uint32_t>(found->second.size());
-  ByteBuffer bytes = size ? NewByteBuffer(size, size) : EmptyByteBuffer();
-  if (size) std::memcpy(bytes.get(), found->second.data(), size);
-  return vornSDK::VTL::smart_ptr<IByteStream>(new CMemoryStream(bytes, GENERIC_READ, CMemoryStream::GrowFixed));
+  return vorn_test::NewMemoryStream(found->second);
 }
 
 std::vector<uint32_t> ReadLevel(IDirect3DTexture8* texture, UINT level, UINT* width, UINT* height) {
