@@ -16,6 +16,7 @@
 #include "dx/dx8_3d/vornMesh8.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "support/bench_device.h"
+#include "support/d3dx_matrices.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ using namespace vornSDK::DX8;
 constexpr int Branches = 9;
 constexpr int LeavesPerBranch = 110;  // root + 9 branches + 990 leaves = 1,000 frames
 
-D3DXMATRIX Translation(float x, float y, float z) {
-  D3DXMATRIX m;
-  D3DXMatrixTranslation(&m, x, y, z);
-  return m;
-}
+using vorn_test::Translation;
 
 // A unit quad of two faces in one subset of the default render mode.
 CMesh8 SmallMesh() {

@@ -16,6 +16,7 @@
 #include "dx/dx8_3d/vornMesh8.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornRenderQueue.h"
+#include "support/d3dx_matrices.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -24,17 +25,8 @@ namespace {
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
-
-D3DXMATRIX Translation(float x, float y, float z) {
-  D3DXMATRIX m;
-  D3DXMatrixTranslation(&m, x, y, z);
-  return m;
-}
+using vorn_test::Identity;
+using vorn_test::Translation;
 
 // What the pass saw at each draw: the mesh's name, the subset and the states
 // the mode had applied.

@@ -5,18 +5,6 @@
 
 namespace scene_test {
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
-
-D3DXMATRIX Translation(float x, float y, float z) {
-  D3DXMATRIX m;
-  D3DXMatrixTranslation(&m, x, y, z);
-  return m;
-}
-
 D3DXMATRIX RotationY(float degrees) {
   D3DXMATRIX m;
   D3DXMatrixRotationY(&m, D3DXToRadian(degrees));

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "support/d3dx_matrices.h"
+
 namespace scene_test {
 
-D3DXMATRIX Identity();
-D3DXMATRIX Translation(float x, float y, float z);
+using vorn_test::Identity;
+using vorn_test::Translation;
 D3DXMATRIX RotationY(float degrees);
 D3DXMATRIX RotationX(float degrees);
 D3DXVECTOR3 Row(const D3DXMATRIX& m, int row);

@@ -8,6 +8,7 @@
 
 #include "Common/vornException.h"
 #include "sprite_fixture.h"
+#include "support/d3dx_matrices.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -38,11 +39,7 @@ D3DXMATRIX QuarterTurn() {
   return m;
 }
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
+using vorn_test::Identity;
 
 const PlacementCase PlacementCases[] = {
     {"Draw shifts half a pixel", 640, 480, false, [](CSprite& s) { s.Draw(10, 20, 30, 40); },
