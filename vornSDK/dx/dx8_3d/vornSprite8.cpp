@@ -68,6 +68,36 @@ struct Run {
   const CTexture8* texture;
 };
 
+// One axis of a clip: the span [at, at + size) cut to [low, high). False
+// when nothing of it is left.
+bool ClipSpan(float& at, float& size, float low, float high) {
+  if (at < low) {
+    size -= low - at;
+    at = low;
+  }
+  if (at + size > high) size -= (at + size) - high;
+  return !(size <= 0.0f);
+}
+
+// The same for a span drawn from a texture span, which is cut in proportion
+// (texels per pixel of the span before the cut).
+bool ClipTexturedSpan(float& at, float& size, float& textureAt, float& textureSize, float low, float high) {
+  const float k = textureSize / size;
+  if (at < low) {
+    const float d = low - at;
+    at = low;
+    textureAt += d * k;
+    size -= d;
+    textureSize -= d * k;
+  }
+  if (at + size > high) {
+    const float e = (at + size) - high;
+    size -= e;
+    textureSize -= e * k;
+  }
+  return !(size <= 0.0f || textureSize <= 0.0f);
+}
+
 void MakeVertexBuffer(SpriteState& state) {
   state.vertexBuffer = VTL::make_released_ptr(
       CD3D8::GetInstance().CreateVertexBuffer(state.capacity * VerticesPerSprite, SpriteFVF, BuilderBufferPool, 0));
@@ -146,18 +176,7 @@ void CSprite::Draw(float x, float y, float w, float h, const RECT* clip, bool vi
     if (w <= 0.0f || h <= 0.0f) return;
     const float left = static_cast<float>(clip->left), right = static_cast<float>(clip->right);
     const float top = static_cast<float>(clip->top), bottom = static_cast<float>(clip->bottom);
-    if (x < left) {
-      w -= left - x;
-      x = left;
-    }
-    if (x + w > right) w -= (x + w) - right;
-    if (w <= 0.0f) return;
-    if (y < top) {
-      h -= top - y;
-      y = top;
-    }
-    if (y + h > bottom) h -= (y + h) - bottom;
-    if (h <= 0.0f) return;
+    if (!ClipSpan(x, w, left, right) || !ClipSpan(y, h, top, bottom)) return;
   }
   if (virtualScreen) {
     const SpriteState& state = State();
@@ -177,34 +196,7 @@ void CSprite::DrawRect(float x, float y, float w, float h, float su, float sv, f
     if (w <= 0.0f || h <= 0.0f) return;
     const float left = static_cast<float>(clip->left), right = static_cast<float>(clip->right);
     const float top = static_cast<float>(clip->top), bottom = static_cast<float>(clip->bottom);
-    const float kx = sw / w;
-    if (x < left) {
-      const float d = left - x;
-      x = left;
-      su += d * kx;
-      w -= d;
-      sw -= d * kx;
-    }
-    if (x + w > right) {
-      const float e = (x + w) - right;
-      w -= e;
-      sw -= e * kx;
-    }
-    if (w <= 0.0f || sw <= 0.0f) return;
-    const float ky = sh / h;
-    if (y < top) {
-      const float d = top - y;
-      y = top;
-      sv += d * ky;
-      h -= d;
-      sh -= d * ky;
-    }
-    if (y + h > bottom) {
-      const float e = (y + h) - bottom;
-      h -= e;
-      sh -= e * ky;
-    }
-    if (h <= 0.0f || sh <= 0.0f) return;
+    if (!ClipTexturedSpan(x, w, su, sw, left, right) || !ClipTexturedSpan(y, h, sv, sh, top, bottom)) return;
   }
   if (virtualScreen) {
     const SpriteState& state = State();
