@@ -98,6 +98,36 @@ bool ClipTexturedSpan(float& at, float& size, float& textureAt, float& textureSi
   return !(size <= 0.0f || textureSize <= 0.0f);
 }
 
+// Virtual-screen coordinates to the back buffer's.
+void ScaleToBackBuffer(float& x, float& y, float& w, float& h) {
+  const SpriteState& state = State();
+  x *= state.scaleX;
+  w *= state.scaleX;
+  y *= state.scaleY;
+  h *= state.scaleY;
+}
+
+// A draw with its own texture rectangle leaves the sprite's as it was.
+struct TextureCoordinates {
+  float u[4], v[4];
+};
+
+TextureCoordinates KeepTextureCoordinates(const SpriteVertex (&corners)[4]) {
+  TextureCoordinates kept;
+  for (int i = 0; i < 4; ++i) {
+    kept.u[i] = corners[i].u;
+    kept.v[i] = corners[i].v;
+  }
+  return kept;
+}
+
+void RestoreTextureCoordinates(SpriteVertex (&corners)[4], const TextureCoordinates& kept) {
+  for (int i = 0; i < 4; ++i) {
+    corners[i].u = kept.u[i];
+    corners[i].v = kept.v[i];
+  }
+}
+
 void MakeVertexBuffer(SpriteState& state) {
   state.vertexBuffer = VTL::make_released_ptr(
       CD3D8::GetInstance().CreateVertexBuffer(state.capacity * VerticesPerSprite, SpriteFVF, BuilderBufferPool, 0));
@@ -178,13 +208,7 @@ void CSprite::Draw(float x, float y, float w, float h, const RECT* clip, bool vi
     const float top = static_cast<float>(clip->top), bottom = static_cast<float>(clip->bottom);
     if (!ClipSpan(x, w, left, right) || !ClipSpan(y, h, top, bottom)) return;
   }
-  if (virtualScreen) {
-    const SpriteState& state = State();
-    x *= state.scaleX;
-    w *= state.scaleX;
-    y *= state.scaleY;
-    h *= state.scaleY;
-  }
+  if (virtualScreen) ScaleToBackBuffer(x, y, w, h);
   SetCorners(x, y, w, h);
   Queue();
 }
@@ -198,18 +222,8 @@ void CSprite::DrawRect(float x, float y, float w, float h, float su, float sv, f
     const float top = static_cast<float>(clip->top), bottom = static_cast<float>(clip->bottom);
     if (!ClipTexturedSpan(x, w, su, sw, left, right) || !ClipTexturedSpan(y, h, sv, sh, top, bottom)) return;
   }
-  if (virtualScreen) {
-    const SpriteState& state = State();
-    x *= state.scaleX;
-    w *= state.scaleX;
-    y *= state.scaleY;
-    h *= state.scaleY;
-  }
-  float keptU[4], keptV[4];
-  for (int i = 0; i < 4; ++i) {
-    keptU[i] = corners[i].u;
-    keptV[i] = corners[i].v;
-  }
+  if (virtualScreen) ScaleToBackBuffer(x, y, w, h);
+  const TextureCoordinates kept = KeepTextureCoordinates(corners);
   SetCorners(x, y, w, h);
   SetTextureRect(su, sv, sw, sh);
   if (flipH) {
@@ -221,26 +235,13 @@ void CSprite::DrawRect(float x, float y, float w, float h, float su, float sv, f
     std::swap(corners[SpriteTopRight].v, corners[SpriteBottomRight].v);
   }
   Queue();
-  for (int i = 0; i < 4; ++i) {
-    corners[i].u = keptU[i];
-    corners[i].v = keptV[i];
-  }
+  RestoreTextureCoordinates(corners, kept);
 }
 
 void CSprite::DrawRotated(float cx, float cy, float w, float h, float su, float sv, float sw, float sh,
                           const D3DXMATRIX* transform, bool virtualScreen) {
-  if (virtualScreen) {
-    const SpriteState& state = State();
-    cx *= state.scaleX;
-    w *= state.scaleX;
-    cy *= state.scaleY;
-    h *= state.scaleY;
-  }
-  float keptU[4], keptV[4];
-  for (int i = 0; i < 4; ++i) {
-    keptU[i] = corners[i].u;
-    keptV[i] = corners[i].v;
-  }
+  if (virtualScreen) ScaleToBackBuffer(cx, cy, w, h);
+  const TextureCoordinates kept = KeepTextureCoordinates(corners);
   const float hw = w / 2.0f, hh = h / 2.0f;
   const D3DXVECTOR3 relative[4] = {{-hw, -hh, 0.0f}, {hw, -hh, 0.0f}, {-hw, hh, 0.0f}, {hw, hh, 0.0f}};
   SetTextureRect(su, sv, sw, sh);
@@ -251,10 +252,7 @@ void CSprite::DrawRotated(float cx, float cy, float w, float h, float su, float 
     corners[i].y = turned.y + cy;
   }
   Queue();
-  for (int i = 0; i < 4; ++i) {
-    corners[i].u = keptU[i];
-    corners[i].v = keptV[i];
-  }
+  RestoreTextureCoordinates(corners, kept);
 }
 
 void CSprite::SetCorners(float x, float y, float w, float h) {
