@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "effect/vornPolyEffect.h"
@@ -56,10 +57,22 @@ meshes_test::MeshParts FourTriangles() {
   return parts;
 }
 
+// FourTriangles with a second pose lifted to z = 1 and one motion of five
+// frames from pose 0 (frame 0) to pose 1 (frame 4).
+meshes_test::MeshParts AnimatedTriangles() {
+  meshes_test::MeshParts parts = FourTriangles();
+  std::vector<MeshVertex> lifted = parts.poses[0];
+  for (MeshVertex& v : lifted) v.z = 1.0f;
+  parts.poses.push_back(lifted);
+  parts.motions = {{{0, "P0"}, {4, "P1"}}};
+  return parts;
+}
+
 class MeshKeysTest : public meshes_test::MeshTest {
  protected:
-  CEffect::EffectPtr PlayMesh(uint32_t id, const CMesh8& model) {
-    return world.manager.AddEffect(CEffect::EffectPtr(new MeshEffect(id, world.root.get(), identity, model)));
+  CEffect::EffectPtr PlayMesh(uint32_t id, const CMesh8& model) { return PlayMesh(world, id, model); }
+  CEffect::EffectPtr PlayMesh(EffectWorld& in, uint32_t id, const CMesh8& model) {
+    return in.manager.AddEffect(CEffect::EffectPtr(new MeshEffect(id, in.root.get(), identity, model)));
   }
   const MeshVertex* Vertices(CEffect& fx) {
     return reinterpret_cast<const MeshVertex*>(CEffect::MeshOf(fx)->GetVertices(0));
@@ -98,6 +111,87 @@ TEST_F(MeshKeysTest, RendererKeysChangeTheModelAndTheClock) {
 
 TEST_F(MeshKeysTest, ShadingCodeOutsideItsRangeFailsTheLoad) {
   EXPECT_THROW(world.Load({NullTable(1, 4, {MakeU16Row("SetVertexShader", {{0, 9}})})}), std::exception);
+}
+
+TEST_F(MeshKeysTest, DrawPassFollowsThePoseCountOfTheModel) {
+  using namespace vornSDK::DX8;
+  const CMesh8 still = meshes_test::BuildMesh(FourTriangles());
+  const CMesh8 animated = meshes_test::BuildMesh(AnimatedTriangles());
+  constexpr uint32_t kPositions = CMeshPartPass::PositionsOnly;
+  constexpr uint32_t kAll = CMeshPartPass::PositionsOnly | CMeshPartPass::BlendColours | CMeshPartPass::BlendTexture;
+  const struct Case {
+    const char* name;
+    MtaRow row;
+    const std::type_info& onePose;
+    const std::type_info& severalPoses;
+    uint32_t mode;
+  } cases[] = {
+      {"shader 1", MakeU16Row("SetVertexShader", {{0, 1}}), typeid(CCopyPass), typeid(CCopyMorphPass), kPositions},
+      {"shader 2", MakeU16Row("SetVertexShader", {{0, 2}}), typeid(CEmissivePass), typeid(CEmissiveMorphPass),
+       kPositions},
+      {"shader 4", MakeU16Row("SetVertexShader", {{0, 4}}), typeid(CEmissivePass), typeid(CEmissiveMorphPass),
+       kPositions},
+      {"shader 5", MakeU16Row("SetVertexShader", {{0, 5}}), typeid(CModulatePass), typeid(CModulateMorphPass), kAll},
+      {"shader 7", MakeU16Row("SetVertexShader", {{0, 7}}), typeid(CModulatePass), typeid(CModulateMorphPass), kAll},
+      {"smash", MakeSmashRow({{0, 2, 1}}), typeid(CEmissivePass), typeid(CEmissiveMorphPass), kPositions},
+  };
+  for (const Case& c : cases) {
+    for (const CMesh8* model : {&still, &animated}) {
+      const bool several = model == &animated;
+      SCOPED_TRACE(std::string(c.name) + (several ? ", several poses" : ", one pose"));
+      EffectWorld fresh;  // one per case
+      fresh.Load({NullTable(1, 4, {c.row}), NullTable(2, 4, {})});
+      auto fx = PlayMesh(fresh, 1, *model);
+      CMesh8& mesh = *CEffect::MeshOf(*fx);
+      mesh.drawPass = vornSDK::VTL::smart_ptr<CDrawPass>();  // whatever comes is the key's
+      fresh.manager.Update();
+      CDrawPass* pass = CEffect::MeshOf(*fx)->drawPass.get();
+      ASSERT_NE(pass, nullptr);
+      EXPECT_EQ(typeid(*pass), several ? c.severalPoses : c.onePose);
+      if (several) {
+        auto* morph = dynamic_cast<CMeshPartPass*>(pass);
+        ASSERT_NE(morph, nullptr);
+        EXPECT_EQ(morph->GetMode(), c.mode);
+      }
+    }
+  }
+}
+
+TEST_F(MeshKeysTest, NewShadingRefillsTheModelOnTheNextDraw) {
+  meshes_test::MeshParts parts = FourTriangles();
+  parts.subsets = {meshes_test::Subset("body", {1.0f, 0.0f, 0.0f, 1.0f})};
+  const CMesh8 model = meshes_test::BuildMesh(parts);
+  world.Load({NullTable(1, 4, {MakeU16Row("SetVertexShader", {{1, 3}})})});
+  auto fx = PlayMesh(1, model);
+  CMesh8& mesh = *CEffect::MeshOf(*fx);
+  world.manager.Update();  // frame 0: the pass the model was built with
+  mesh.drawPass->Prepare(0, mesh);
+  EXPECT_EQ(meshes_test::ReadVertices(mesh)[0].diffuse, 0xFFFFFFFFu);
+  world.manager.Update();  // frame 1: vertex colours give way to the emissive red
+  mesh.drawPass->Prepare(0, mesh);
+  for (const MeshVertex& v : meshes_test::ReadVertices(mesh)) EXPECT_EQ(v.diffuse, 0xFFFF0000u);
+}
+
+TEST_F(MeshKeysTest, StepAnimationLoopsOrStopsAtTheLastFrame) {
+  // Five frames 0..4: a looping motion shows 0..3 and wraps, a stopping one
+  // stays on 4.
+  const CMesh8 model = meshes_test::BuildMesh(AnimatedTriangles());
+  const struct {
+    uint8_t loop;
+    std::vector<uint32_t> frames;  // the model's frame after each update
+  } cases[] = {{0, {1, 2, 3, 4, 4, 4}}, {1, {1, 2, 3, 0, 1, 2}}, {7, {1, 2, 3, 0, 1, 2}}};
+  for (const auto& c : cases) {
+    EffectWorld fresh;  // one per case
+    fresh.Load({NullTable(1, 10, {MakeByteRow("StepAnimation", {{0, c.loop}})})});
+    auto fx = PlayMesh(fresh, 1, model);
+    std::vector<uint32_t> frames;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      fresh.manager.Update();
+      frames.push_back(CEffect::MeshOf(*fx)->frame);
+    }
+    EXPECT_EQ(frames, c.frames) << "loop flag " << int(c.loop);
+    EXPECT_EQ(model.frame, 0u) << "the definition's model keeps its frame";
+  }
 }
 
 TEST_F(MeshKeysTest, TexturePagesStepOnQuarterLayouts) {
@@ -179,39 +273,50 @@ TEST_F(MeshKeysTest, SmashedModelFliesApartAndLands) {
 
 TEST_F(MeshKeysTest, PolygonKeysTurnPointMoveAndAimAPiece) {
   const CMesh8 model = meshes_test::BuildMesh(FourTriangles());
-  world.Load({NullTable(1, 10, {MakeSmashRow({{0, 2, 1}})}),
-              NullTable(2, 4,
-                        {MakeByteRow("PoryPointMove", {{0, 1}, {0, 2}, {1, 5}}),
-                         MakeByteRow("SetPolyRotationAxisFromNormal", {{1, 1}}),
-                         MakeByteRow("PolyRotation", {{2, 1}, {3, 1}})})});
-  auto fx = PlayMesh(1, model);
-  world.manager.Update();  // breaks triangle 0; its piece runs in this update
-  const MeshVertex* v = Vertices(*fx);
-  EXPECT_NEAR(v[1].z, 1.0f, 1e-5f);  // corner 1 moved by the normal
-  EXPECT_NEAR(v[0].z, 0.0f, 1e-5f);
-  EXPECT_NEAR(v[2].z, 0.0f, 1e-5f);
-  auto piece = CEffect::ChildrenOf(*fx)->front();
-  *CEffect::RotationAngleOf(*piece) = 0.1f;
-  world.manager.Update();  // axis from the tilted triangle's normal
-  const D3DXVECTOR3 axis = *CEffect::RotationAxisOf(*piece);
-  const D3DXVECTOR3 before[3] = {{v[0].x, v[0].y, v[0].z}, {v[1].x, v[1].y, v[1].z}, {v[2].x, v[2].y, v[2].z}};
-  world.manager.Update();
-  world.manager.Update();  // two turns of 0.1 about the centre
-  D3DXVECTOR3 centre(0, 0, 0), centreBefore(0, 0, 0);
-  for (int c = 0; c < 3; ++c) {
-    centre += D3DXVECTOR3(v[c].x, v[c].y, v[c].z);
-    centreBefore += before[c];
+  // Both spellings of each keyword build the same key.
+  const struct {
+    const char* pointMove;
+    const char* axisFromNormal;
+    const char* rotation;
+  } spellings[] = {{"PoryPointMove", "SetPolyRotationAxisFromNormal", "PolyRotation"},
+                   {"PolyPointMove", "SetPoryRotationAxisFromNormal", "PoryRotation"}};
+  for (const auto& names : spellings) {
+    SCOPED_TRACE(names.pointMove);
+    EffectWorld fresh;  // one per spelling
+    fresh.Load({NullTable(1, 10, {MakeSmashRow({{0, 2, 1}})}),
+                NullTable(2, 4,
+                          {MakeByteRow(names.pointMove, {{0, 1}, {0, 2}, {1, 5}}),
+                           MakeByteRow(names.axisFromNormal, {{1, 1}}),
+                           MakeByteRow(names.rotation, {{2, 1}, {3, 1}})})});
+    auto fx = PlayMesh(fresh, 1, model);
+    fresh.manager.Update();  // breaks triangle 0; its piece runs in this update
+    const MeshVertex* v = Vertices(*fx);
+    EXPECT_NEAR(v[1].z, 1.0f, 1e-5f);  // corner 1 moved by the normal
+    EXPECT_NEAR(v[0].z, 0.0f, 1e-5f);
+    EXPECT_NEAR(v[2].z, 0.0f, 1e-5f);
+    auto piece = CEffect::ChildrenOf(*fx)->front();
+    *CEffect::RotationAngleOf(*piece) = 0.1f;
+    fresh.manager.Update();  // axis from the tilted triangle's normal
+    const D3DXVECTOR3 axis = *CEffect::RotationAxisOf(*piece);
+    const D3DXVECTOR3 before[3] = {{v[0].x, v[0].y, v[0].z}, {v[1].x, v[1].y, v[1].z}, {v[2].x, v[2].y, v[2].z}};
+    fresh.manager.Update();
+    fresh.manager.Update();  // two turns of 0.1 about the centre
+    D3DXVECTOR3 centre(0, 0, 0), centreBefore(0, 0, 0);
+    for (int c = 0; c < 3; ++c) {
+      centre += D3DXVECTOR3(v[c].x, v[c].y, v[c].z);
+      centreBefore += before[c];
+    }
+    EXPECT_NEAR(centre.x, centreBefore.x, 1e-4f);
+    EXPECT_NEAR(centre.y, centreBefore.y, 1e-4f);
+    EXPECT_NEAR(centre.z, centreBefore.z, 1e-4f);
+    const D3DXVECTOR3 p0(v[0].x, v[0].y, v[0].z);
+    const D3DXVECTOR3 c = centreBefore * (1.0f / 3.0f);
+    const D3DXVECTOR3 a = before[0] - c, b = p0 - c;
+    const float cosine = D3DXVec3Dot(&a, &b) / (D3DXVec3Length(&a) * D3DXVec3Length(&b));
+    EXPECT_NEAR(std::acos(std::min(1.0f, cosine)), 0.2f, 1e-3f);
+    EXPECT_NEAR(D3DXVec3Length(&axis), 1.0f, 1e-5f);
+    EXPECT_TRUE(piece->IsFinished());
   }
-  EXPECT_NEAR(centre.x, centreBefore.x, 1e-4f);
-  EXPECT_NEAR(centre.y, centreBefore.y, 1e-4f);
-  EXPECT_NEAR(centre.z, centreBefore.z, 1e-4f);
-  const D3DXVECTOR3 p0(v[0].x, v[0].y, v[0].z);
-  const D3DXVECTOR3 c = centreBefore * (1.0f / 3.0f);
-  const D3DXVECTOR3 a = before[0] - c, b = p0 - c;
-  const float cosine = D3DXVec3Dot(&a, &b) / (D3DXVec3Length(&a) * D3DXVec3Length(&b));
-  EXPECT_NEAR(std::acos(std::min(1.0f, cosine)), 0.2f, 1e-3f);
-  EXPECT_NEAR(D3DXVec3Length(&axis), 1.0f, 1e-5f);
-  EXPECT_TRUE(piece->IsFinished());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "Common/vornRandom.h"
 #include "dx/dx8_3d/vornD3D8Step.h"
@@ -186,6 +188,42 @@ TEST(RandMoveKeys, SpeedFormIsARandomDirectionTimesTheSpeed) {
   ExpectNear(*CEffect::MoveVectorOf(*fx), d.x * 3, d.y * 3, d.z * 3, "speed form");
 }
 
+TEST(RandMoveKeys, LocalRangeIsDrawnXFirstInTheNodeAxesOnItsFramesOnly) {
+  // Entries at frames 1 and 4; the node is turned 90 degrees about y, its axes
+  // of length 2 from the definition's scale, and carried along by "Move" (by
+  // twice the move vector), so its position must not leak in.
+  const FloatRecords<7> records{{1, {0, -4, 100, 10, -1, 200, 1}}, {4, {20, 5, -30, 30, 6, -20, 0.5f}}};
+  EffectWorld world;
+  world.Load({NullTable(1, 8, {MakeVectorRangeRow("RandLocalMoveVector", records), MakeMoveRow()}, "2.0")});
+  D3DXMATRIX node;
+  D3DXMatrixRotationY(&node, 90 * kRad);
+  node._41 = 7;
+  auto fx = world.Play(1, node);
+  GetRandom().Seed(31);
+  const auto seen = world.Run(fx, 7);
+  // The same draws, x then y then z, turned by hand: local x is the parent's
+  // -z, local z the parent's x, each of length 2.
+  GetRandom().Seed(31);
+  std::vector<D3DXVECTOR3> drawn;
+  for (const auto& [frame, r] : records) {
+    const float x = vornEffect::RandomInRange(r[0], r[3], r[6]);
+    const float y = vornEffect::RandomInRange(r[1], r[4], r[6]);
+    const float z = vornEffect::RandomInRange(r[2], r[5], r[6]);
+    drawn.push_back(D3DXVECTOR3(2 * z, 2 * y, -2 * x));
+  }
+  const D3DXVECTOR3 zero(0, 0, 0);
+  const D3DXVECTOR3 expected[] = {zero, drawn[0], drawn[0], drawn[0], drawn[1], drawn[1], drawn[1]};
+  D3DXVECTOR3 position(7, 0, 0);
+  for (int f = 0; f < 7; ++f) {
+    const std::string what = "frame " + std::to_string(f);
+    ExpectNear(seen[f].moveVector, expected[f].x, expected[f].y, expected[f].z, what);
+    position += expected[f] * 2.0f;
+    EXPECT_NEAR(seen[f].position.x, position.x, 1e-3f) << what;
+    EXPECT_NEAR(seen[f].position.z, position.z, 1e-3f) << what;
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
+}
+
 TEST(RandMoveKeys, PlaneVectorIsPerpendicularToTheAxis) {
   EffectWorld world;
   world.Load({NullTable(1, 40, {MakeSpeedRow("RandMoveVectorPlane", {{0, {2}}})}),
@@ -342,28 +380,33 @@ TEST(LookAtKey, TurnsTowardTheTargetOnItsFramesOnly) {
 TEST(SpawnKeys, IndependentChildAndSiblingEffects) {
   EffectWorld world;
   world.Load({NullTable(1, 6,
-                        {MakeSpawnRow("AddEffect", {{1, {9}}}), MakeSpawnRow("AddChildEffect", {{2, {9, 9}}}),
+                        {MakeSpawnRow("AddEffect", {{1, {9}}}), MakeSpawnRow("AddSceneEffect", {{1, {9}}}),
+                         MakeSpawnRow("AddChildEffect", {{2, {9, 9}}}),
                          MakeSpawnRow("AddBrotherEffect", {{3, {9}}, {3, {9}}, {4, {}}})},
                         "3.0"),
               NullTable(9, 20, {})});
   auto fx = world.Play(1, At(2, 0, 0));
   world.manager.Update();  // frame 0
   EXPECT_EQ(world.manager.GetRunningEffects().size(), 1u);
-  world.manager.Update();  // frame 1: one independent effect
-  EXPECT_EQ(world.manager.GetRunningEffects().size(), 2u);
-  const auto& independent = world.manager.GetRunningEffects().back();
-  EXPECT_FLOAT_EQ(*CEffect::ScaleOf(*independent), 3.0f);
-  EXPECT_NEAR(PositionOf(*independent).x, 2.0f, kTol);
+  world.manager.Update();  // frame 1: one independent effect per spelling
+  ASSERT_EQ(world.manager.GetRunningEffects().size(), 3u);
+  const std::vector<CEffect::EffectPtr> independents(std::next(world.manager.GetRunningEffects().begin()),
+                                                     world.manager.GetRunningEffects().end());
+  for (const auto& independent : independents) {
+    EXPECT_FLOAT_EQ(*CEffect::ScaleOf(*independent), 3.0f);
+    EXPECT_NEAR(PositionOf(*independent).x, 2.0f, kTol);
+  }
+  EXPECT_TRUE(CEffect::ChildrenOf(*fx)->empty());
   world.manager.Update();  // frame 2: two children
   EXPECT_EQ(CEffect::ChildrenOf(*fx)->size(), 2u);
   world.manager.Update();  // frame 3: both entries' siblings (no parent: as AddEffect)
   world.manager.Update();  // frame 4: fires, starts nothing
-  EXPECT_EQ(world.manager.GetRunningEffects().size(), 1u + 1u + 2u + 2u);
+  EXPECT_EQ(world.manager.GetRunningEffects().size(), 1u + 2u + 2u + 2u);
   const CEffect::ChildList children = *CEffect::ChildrenOf(*fx);
   world.Run(fx, 1);
   EXPECT_TRUE(fx->IsFinished());
   for (const auto& child : children) EXPECT_TRUE(child->IsFinished());
-  EXPECT_FALSE(independent->IsFinished());
+  for (const auto& independent : independents) EXPECT_FALSE(independent->IsFinished());
 }
 
 // ---- ground collision and the key runner ---------------------------------------------------
