@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 #include <platform/d3d8_testing.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "device_fixture.h"
 #include "dx/dx8_3d/vornCamera.h"
@@ -20,6 +16,7 @@
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
 #include "support/d3d_builder.h"
+#include "support/golden_picture.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 
@@ -63,31 +60,6 @@ MshMesh FixtureMesh() {
 
 // "wave": rest at frame 0, stretch at frame 4.
 Bytes FixtureAnimation() { return WriteAni({AniMotion{0, "wave", {{0, "rest"}, {4, "stretch"}}, {}}}); }
-
-void WritePpm(const std::filesystem::path& path, const std::vector<D3DCOLOR>& pixels, UINT width, UINT height) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << " " << height << "\n255\n";
-  for (D3DCOLOR c : pixels) {
-    const char rgb[3] = {static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                         static_cast<char>(c & 0xFF)};
-    out.write(rgb, 3);
-  }
-}
-
-bool ReadPpm(const std::filesystem::path& path, std::vector<D3DCOLOR>& pixels, UINT& width, UINT& height) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255) return false;
-  in.get();
-  pixels.assign(static_cast<size_t>(width) * height, 0);
-  for (D3DCOLOR& c : pixels) {
-    unsigned char rgb[3];
-    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return false;
-    c = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-  }
-  return true;
-}
 
 class MeshGlTest : public device_test::DeviceTest {
  protected:
@@ -137,29 +109,8 @@ TEST_F(MeshGlTest, TexturedAnimatedMeshMatchesTheStoredPicture) {
   const std::vector<D3DCOLOR> drawn = platform::ReadD3DRenderTarget(device, &width, &height);
   ASSERT_EQ(width, kWidth);
   ASSERT_EQ(height, kHeight);
-  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS")) {
-    WritePpm(std::filesystem::path(artefacts) / "mesh_files_textured_animated.ppm", drawn, width, height);
-  }
-  const std::filesystem::path golden = std::filesystem::path(MESH_FILES_GOLDEN_DIR) / "textured_animated_mesh.ppm";
-  if (std::getenv("VORN_UPDATE_GOLDEN") != nullptr) WritePpm(golden, drawn, width, height);
-
-  std::vector<D3DCOLOR> stored;
-  UINT storedWidth = 0, storedHeight = 0;
-  ASSERT_TRUE(ReadPpm(golden, stored, storedWidth, storedHeight)) << golden;
-  ASSERT_EQ(storedWidth, width);
-  ASSERT_EQ(storedHeight, height);
-  // Rasterisers differ on edge pixels and in the last bits of filtering: a
-  // channel may be off by a few steps, a few edge pixels may differ outright.
-  size_t differing = 0;
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      if (std::abs(static_cast<int>((drawn[i] >> shift) & 0xFF) - static_cast<int>((stored[i] >> shift) & 0xFF)) > 8) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  EXPECT_LE(differing, drawn.size() / 100) << differing << " of " << drawn.size() << " pixels differ";
+  vorn_test::ExpectMatchesGolden({width, height, drawn}, std::string(MESH_FILES_GOLDEN_DIR) + "/textured_animated_mesh.ppm",
+                                 "mesh_files_textured_animated.ppm", {8, 1.0});
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornText8.h"
 #include "lib/ptx_writer.h"
+#include "support/golden_picture.h"
 #include "text_fixture.h"
 
 using namespace vornSDK::DX8;
@@ -21,28 +19,6 @@ using namespace vornSDK::DX8;
 namespace {
 
 constexpr UINT Width = 192, Height = 48;
-
-struct Picture {
-  UINT width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-// Binary PPM (P6, 255).
-bool ReadPicture(const std::string& path, Picture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int depth = 0;
-  if (!(in >> magic >> picture.width >> picture.height >> depth) || magic != "P6" || depth != 255) return false;
-  in.get();
-  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(picture.rgb.data()), picture.rgb.size()));
-}
-
-void WritePicture(const std::string& path, const Picture& picture) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-  out.write(reinterpret_cast<const char*>(picture.rgb.data()), picture.rgb.size());
-}
 
 vorn_tools::PtxImage Checker(const std::string& name) {
   vorn_tools::PtxImage image = vorn_tools::MakeSolidPtxImage(name, 0, 8, 8, 0x00F0F0F0);
@@ -89,41 +65,13 @@ TEST(TextScreenshotTest, SpritesAndJapaneseTextMatchTheStoredPicture) {
   const std::vector<D3DCOLOR> pixels = platform::ReadD3DRenderTarget(d3d, &width, &height);
   ASSERT_EQ(width, Width);
   ASSERT_EQ(height, Height);
-  Picture actual{width, height, {}};
-  for (D3DCOLOR pixel : pixels) {
-    actual.rgb.push_back(static_cast<uint8_t>(pixel >> 16));
-    actual.rgb.push_back(static_cast<uint8_t>(pixel >> 8));
-    actual.rgb.push_back(static_cast<uint8_t>(pixel));
-  }
-  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS"); artefacts && *artefacts) {
-    WritePicture(std::string(artefacts) + "/text_sprites_and_text.ppm", actual);
-  }
-
-  const std::string golden = std::string(TEXT_GOLDEN_DIR) + "/sprites_and_text.ppm";
-  if (const char* update = std::getenv("VORN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    WritePicture(golden, actual);
-    GTEST_SKIP() << "stored " << golden;
-  }
-  Picture expected;
-  ASSERT_TRUE(ReadPicture(golden, expected)) << golden;
-  ASSERT_EQ(expected.width, actual.width);
-  ASSERT_EQ(expected.height, actual.height);
-  // Software rasterisers may differ by a little at glyph and filter edges.
-  size_t different = 0;
-  for (size_t i = 0; i < actual.rgb.size(); i += 3) {
-    for (size_t c = 0; c < 3; ++c) {
-      if (std::abs(actual.rgb[i + c] - expected.rgb[i + c]) > 24) {
-        ++different;
-        break;
-      }
-    }
-  }
-  EXPECT_LE(different, actual.rgb.size() / 3 / 100) << "pixels differ beyond the tolerance";
+  vorn_test::ExpectMatchesGolden({width, height, pixels}, std::string(TEXT_GOLDEN_DIR) + "/sprites_and_text.ppm",
+                                 "text_sprites_and_text.ppm", {24, 1.0});
 
   // The text is really there: bright pixels in its line.
   size_t bright = 0;
   for (UINT y = 24; y < 36; ++y) {
-    for (UINT x = 4; x < 100; ++x) bright += actual.rgb[(y * width + x) * 3] > 160 ? 1 : 0;
+    for (UINT x = 4; x < 100; ++x) bright += ((pixels[y * width + x] >> 16) & 0xFF) > 160 ? 1 : 0;
   }
   EXPECT_GT(bright, 50u);
 }
