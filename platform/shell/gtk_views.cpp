@@ -127,6 +127,7 @@ void ApplyIcon(GtkWidget* window, HWND dialog) {
 // Japanese fonts stand taller than those the templates were drawn for, so
 // fixed factors would cut texts and captions.
 struct BaseUnits {
+  // Until measured: the units the Win32 side places windows with.
   int x = 6;
   int y = 13;
   int X(int units) const { return units * x / 4; }
