@@ -1,7 +1,6 @@
 #include "dx/dx8_3d/vornDrawPass.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "dx/dx8_3d/vornCamera.h"
 #include "dx/dx8_3d/vornD3D8.h"
@@ -145,21 +144,22 @@ void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour
     return;
   }
   const CMeshAnimation::MotionFrame& entry = data.animation->GetMotion(mesh.motion).GetFrame(mesh.frame);
-  if (entry.poseA == entry.poseB) {
-    for (uint32_t s = first; s < end; ++s) FillStaticSubset(s, entry.poseA, mesh, true, colour);
-    return;
-  }
   const CMeshPoseBuffer& poses = *data.poses;
   const auto* a = reinterpret_cast<const MeshVertex*>(poses.GetPose(entry.poseA));
   const auto* b = reinterpret_cast<const MeshVertex*>(poses.GetPose(entry.poseB));
   const uint16_t vertexCount = poses.GetVertexCount();
   const float t = entry.t;
+  // One lock for all the subsets: every unlock uploads the buffer.
   LockedVertices locked(mesh);
   MeshVertex* out = locked.get();
   if (out == nullptr) return;
   for (uint32_t s = first; s < end; ++s) {
     const SubsetVertices used = VerticesOf(mesh, s);
     const D3DCOLORVALUE& emissive = EmissiveOf(mesh, s);
+    if (entry.poseA == entry.poseB) {
+      CopyPose(out, a, vertexCount, used, colour, emissive);
+      continue;
+    }
     for (uint32_t k = 0; k < used.count; ++k) {
       const uint16_t i = used.indices[k];
       if (i >= vertexCount) continue;
@@ -268,10 +268,7 @@ void InitializeDrawPasses() {
   RegisterDrawPass(new CModulatePass);
   for (uint32_t mode : Modes) RegisterDrawPass(new CCopyMorphPass(mode));
   for (uint32_t mode : Modes) RegisterDrawPass(new CEmissiveMorphPass(mode));
-  RegisterDrawPass(new CModulateMorphPass(0x80000003));
-  RegisterDrawPass(new CModulateMorphPass(0x80000001));
-  RegisterDrawPass(new CModulateMorphPass(false, true));
-  RegisterDrawPass(new CModulateMorphPass(false, false));
+  for (uint32_t mode : Modes) RegisterDrawPass(new CModulateMorphPass(mode));
 }
 
 void TerminateDrawPasses() {
