@@ -1,7 +1,5 @@
 #include "dx/dx8_3d/vornRenderMode.h"
 
-#include <memory>
-
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornD3D8Services.h"

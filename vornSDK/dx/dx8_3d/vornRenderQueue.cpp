@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dx/dx8_3d/vornMesh8.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 
 namespace vornSDK::DX8 {
@@ -19,31 +20,6 @@ bool DepthBefore(float a, float b, bool descending) {
 
 }  // namespace
 
-CRenderRecord::CRenderRecord(uint16_t drawOrder, const D3DXVECTOR3& centre, const CCamera* camera,
-                             const D3DXMATRIX* world, uint32_t subset, CMesh8* mesh)
-    : drawOrder(drawOrder),
-      depth(RecordDepth(centre, *world)),
-      world(*world),
-      subset(subset),
-      camera(camera),
-      mesh(mesh) {}
-
-float RecordDepth(const D3DXVECTOR3& centre, const D3DXMATRIX& world) {
-  bool identity = true;
-  for (int row = 0; row < 4 && identity; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      if (world.m[row][column] != (row == column ? 1.0f : 0.0f)) {
-        identity = false;
-        break;
-      }
-    }
-  }
-  if (identity) return centre.z;
-  D3DXVECTOR4 moved;
-  D3DXVec3Transform(&moved, &centre, &world);
-  return moved.z;
-}
-
 bool RecordDepthLess(const CRenderRecord& a, const CRenderRecord& b) {
   if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;
   return DepthBefore(a.depth, b.depth, false);
@@ -56,6 +32,10 @@ bool RecordDepthGreater(const CRenderRecord& a, const CRenderRecord& b) {
 
 void SortRenderRecords(std::vector<CRenderRecord>& records, bool opaqueOrder) {
   std::sort(records.begin(), records.end(), opaqueOrder ? &RecordDepthGreater : &RecordDepthLess);
+}
+
+void SubmitRenderRecord(const CRenderRecord& record) {
+  record.mesh->drawPass->Draw(record.subset, *record.mesh, *record.camera, record.world);
 }
 
 void CRenderMode::AddRecord(const CCamera* camera, const D3DXMATRIX* world, uint32_t subset, CMesh8* mesh) {
