@@ -98,20 +98,6 @@ bool NearlyEqual(float a, float b) { return std::fabs(a - b) <= FLT_EPSILON; }
 bool WithinOne(float v) { return v >= 1.0f - FLT_EPSILON && v <= 1.0f + FLT_EPSILON; }
 bool WithinZero(float v) { return v >= -FLT_EPSILON && v <= FLT_EPSILON; }
 
-bool IsExactIdentity(const D3DXMATRIX& m) {
-  static const float one = 1.0f;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      if (row == column) {
-        if (std::memcmp(&m.m[row][column], &one, sizeof(float)) != 0) return false;
-      } else if (m.m[row][column] != 0.0f) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // Holds one reference to a D3DX mesh.
 class D3DXMeshHolder {
  public:
@@ -220,7 +206,7 @@ void CMesh8::TranslateVertices(const D3DXVECTOR3& offset) {
 void CMesh8::TransformVertices(const D3DXMATRIX& matrix) {
   DetachMeshData();
   if (!meshData->poses) return;
-  if (IsExactIdentity(matrix)) return;
+  if (D3DXMatrixIsIdentity(&matrix)) return;
   meshData->poses->Transform(matrix);
   Require(vertexBuffer).Attach(*this);
   meshData->UpdateBoundingSphere();
@@ -419,9 +405,9 @@ void CMesh8::Subdivide(float cellWidth, float cellDepth, float xRange[2], float 
   parts.reset(new std::vector<CMesh8>[rows], true, static_cast<size_t>(rows), true);
   const uint32_t* faceSubsets = FaceSubsetTable(*meshData);
   for (int32_t i = 0; i < rows; ++i) {
+    parts[i].resize(static_cast<size_t>(columns));
     for (int32_t j = 0; j < columns; ++j) {
       const std::string partName = GridPartName(name, i, j);
-      parts[i].resize(static_cast<size_t>(columns));
       parts[i][j] = ExtractFaces(partName, *this, faceSubsets, cells[static_cast<size_t>(i) * columns + j],
                                  optimiseFlags);
     }
