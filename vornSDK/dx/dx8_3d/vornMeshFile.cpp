@@ -181,9 +181,7 @@ void CMesh8::Load(IByteStream& stream, const std::string& animationName, const V
     CMeshSubset subset;
     subset.name = record.name;
     subset.material = record.material;
-    subset.texture = CTexture8::Load(record.textureName, 1, 1, 0);
-    subset.renderMode = FindRenderModeInName(subset);
-    subset.drawOrder = ReadDrawOrder(subset);
+    subset.ResolveNames(record.textureName);
     fileSubsets.push_back(std::move(subset));
   }
 

@@ -21,6 +21,10 @@ void CMeshSubset::Read(Common::IByteStream& stream) {
   }
   static_assert(sizeof(D3DMATERIAL8) == 68, "the stored material is 17 floats");
   if (!stream.Read(&material, sizeof(material))) VORN_THROW(Common::CRuntimeException, "CMeshSubset::Read material");
+  ResolveNames(textureName);
+}
+
+void CMeshSubset::ResolveNames(const std::string& textureName) {
   texture = CTexture8::Load(textureName, 1, 1, 0);
   renderMode = FindRenderModeInName(*this);
   drawOrder = ReadDrawOrder(*this);

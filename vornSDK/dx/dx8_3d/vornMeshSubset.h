@@ -25,6 +25,9 @@ class CMeshSubset {
   // (short stream, a name longer than its limit); the texture loader raises
   // its own "NotFound" for a missing pack.
   void Read(Common::IByteStream& stream);
+  // With the name and the material in place: loads the texture by name and
+  // takes the render mode and the draw order from the subset's name.
+  void ResolveNames(const std::string& textureName);
 
   std::string name;
   D3DMATERIAL8 material{};
