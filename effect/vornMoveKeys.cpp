@@ -1,22 +1,14 @@
 #include "effect/vornMoveKeys.h"
 
-#include "dx/dx8_3d/vornFrame.h"
-#include "effect/vornEffect.h"
+#include "effect/vornKeySupport.h"
 #include "effect/vornRandomHelpers.h"
 
 namespace vornEffect {
 
 using vornSDK::Common::IByteStream;
-using vornSDK::DX8::CFrame;
 using vornSDK::VTL::smart_ptr;
 
 namespace {
-
-CFrame& FrameOfEffect(CEffect& effect) { return **CEffect::FrameObjectOf(effect); }
-
-D3DXVECTOR3 PositionOf(const CFrame& frame) {
-  return D3DXVECTOR3(frame.localMatrix._41, frame.localMatrix._42, frame.localMatrix._43);
-}
 
 D3DXVECTOR3 ReadVector3(CKeyRowReader& row) { return row.ReadVector3(); }
 D3DXVECTOR4 ReadVector4(CKeyRowReader& row) { return row.ReadVector4(); }
@@ -44,7 +36,7 @@ void CMoveKey::Apply(CEffect& effect) {
   const D3DXVECTOR3 d = *CEffect::MoveVectorOf(effect) * *CEffect::ScaleOf(effect);
   D3DXMATRIX translation;
   D3DXMatrixTranslation(&translation, d.x, d.y, d.z);
-  FrameOfEffect(effect).MultiplyMatrix(translation, false);
+  FrameOf(effect).MultiplyMatrix(translation, false);
 }
 
 smart_ptr<CEffectKey> CMoveKey::Clone() { return smart_ptr<CEffectKey>(new CMoveKey()); }
@@ -72,7 +64,7 @@ CSetLocalMoveVectorKey::CSetLocalMoveVectorKey(IByteStream& stream) {
 void CSetLocalMoveVectorKey::Apply(CEffect& effect) {
   const D3DXVECTOR3* v = m_table.Find(effect.GetFrame());
   if (v == nullptr) return;
-  D3DXVec3TransformNormal(CEffect::MoveVectorOf(effect), v, &FrameOfEffect(effect).localMatrix);
+  D3DXVec3TransformNormal(CEffect::MoveVectorOf(effect), v, &FrameOf(effect).localMatrix);
 }
 
 smart_ptr<CEffectKey> CSetLocalMoveVectorKey::Clone() { return MakeKey<CSetLocalMoveVectorKey>(*this); }
@@ -87,7 +79,7 @@ void CMovePointKey::Apply(CEffect& effect) {
   const D3DXVECTOR4* p = m_table.Find(effect.GetFrame());
   if (p == nullptr) return;
   const D3DXVECTOR3 target = *CEffect::OriginOf(effect) + D3DXVECTOR3(p->x, p->y, p->z);
-  HeadAlong(*CEffect::MoveVectorOf(effect), target - PositionOf(FrameOfEffect(effect)), p->w);
+  HeadAlong(*CEffect::MoveVectorOf(effect), target - LocalPosition(FrameOf(effect)), p->w);
 }
 
 smart_ptr<CEffectKey> CMovePointKey::Clone() { return MakeKey<CMovePointKey>(*this); }
@@ -151,7 +143,7 @@ void CAddMovePointKey::Apply(CEffect& effect) {
   const D3DXVECTOR4* v = m_timeline->Find(effect.GetFrame());
   if (v == nullptr) return;
   const D3DXVECTOR3 d =
-      *CEffect::OriginOf(effect) + D3DXVECTOR3(v->x, v->y, v->z) - PositionOf(FrameOfEffect(effect));
+      *CEffect::OriginOf(effect) + D3DXVECTOR3(v->x, v->y, v->z) - LocalPosition(FrameOf(effect));
   if (IsNearZeroLength(VectorLength(d))) return;
   D3DXVECTOR3 unit;
   D3DXVec3Normalize(&unit, &d);
@@ -182,7 +174,7 @@ void CAddLocalMoveVectorKey::Apply(CEffect& effect) {
   const D3DXVECTOR3* v = m_timeline->Find(effect.GetFrame());
   if (v == nullptr) return;
   D3DXVECTOR3 local;
-  D3DXVec3TransformNormal(&local, v, &FrameOfEffect(effect).localMatrix);
+  D3DXVec3TransformNormal(&local, v, &FrameOf(effect).localMatrix);
   *CEffect::MoveVectorOf(effect) += local;
 }
 
@@ -197,12 +189,7 @@ CTranslationKey::CTranslationKey(IByteStream& stream, uint16_t frameCount) {
 void CTranslationKey::Apply(CEffect& effect) {
   const D3DXVECTOR3* v = m_timeline->Find(effect.GetFrame());
   if (v == nullptr) return;
-  CFrame& frame = FrameOfEffect(effect);
-  const D3DXVECTOR3 p = *CEffect::OriginOf(effect) + *v * *CEffect::ScaleOf(effect);
-  frame.localMatrix._41 = p.x;
-  frame.localMatrix._42 = p.y;
-  frame.localMatrix._43 = p.z;
-  frame.SetDirty();
+  SetLocalPosition(FrameOf(effect), *CEffect::OriginOf(effect) + *v * *CEffect::ScaleOf(effect));
 }
 
 smart_ptr<CEffectKey> CTranslationKey::Clone() { return MakeKey<CTranslationKey>(*this); }
