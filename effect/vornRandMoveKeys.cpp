@@ -20,15 +20,6 @@ KeyedTable<KeyVectorRange> ReadRangeTable(CKeyRowReader& row) {
   return ReadKeyedTable<KeyVectorRange>(row, 28, ReadVectorRange);
 }
 
-// x, then y, then z, not normalised.
-D3DXVECTOR3 DrawRange(const KeyVectorRange& r) {
-  D3DXVECTOR3 v;
-  v.x = RandomInRange(r.a.x, r.b.x, r.step);
-  v.y = RandomInRange(r.a.y, r.b.y, r.step);
-  v.z = RandomInRange(r.a.z, r.b.z, r.step);
-  return v;
-}
-
 }  // namespace
 
 // ---- RandMoveVector ----------------------------------------------------------------------
@@ -63,7 +54,7 @@ void CRandMoveVectorKey::Apply(CEffect& effect) {
     vornSDK::DX8::RandomDirection(&d);
     *CEffect::MoveVectorOf(effect) = D3DXVECTOR3(d.x * *speed, d.y * *speed, d.z * *speed);
   } else if (m_form == RangeForm) {
-    if (const KeyVectorRange* range = m_rangeTable.Find(frame)) *CEffect::MoveVectorOf(effect) = DrawRange(*range);
+    if (const KeyVectorRange* range = m_rangeTable.Find(frame)) *CEffect::MoveVectorOf(effect) = DrawVector(*range);
   }
 }
 
@@ -80,7 +71,7 @@ CRandLocalMoveVectorKey::CRandLocalMoveVectorKey(IByteStream& stream, uint16_t) 
 void CRandLocalMoveVectorKey::Apply(CEffect& effect) {
   const KeyVectorRange* range = m_rangeTable.Find(effect.GetFrame());
   if (range == nullptr) return;
-  const D3DXVECTOR3 v = DrawRange(*range);
+  const D3DXVECTOR3 v = DrawVector(*range);
   D3DXVec3TransformNormal(CEffect::MoveVectorOf(effect), &v, &FrameOf(effect).localMatrix);
 }
 
@@ -99,13 +90,7 @@ CRandMoveVectorPlaneKey::CRandMoveVectorPlaneKey(IByteStream& stream) {
   } else if (values == 3) {
     row.Skip(3);
     m_form = RangeForm;
-    m_speedRangeTable = ReadKeyedTable<KeyRange>(row, 12, [](CKeyRowReader& r) {
-      KeyRange range;
-      range.a = r.ReadFloat();
-      range.b = r.ReadFloat();
-      range.step = r.ReadFloat();
-      return range;
-    });
+    m_speedRangeTable = ReadKeyedTable<KeyRange>(row, 12, ReadRange);
   }
 }
 

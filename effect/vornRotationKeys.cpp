@@ -10,6 +10,14 @@ using vornSDK::Common::IByteStream;
 using vornSDK::DX8::CFrame;
 using vornSDK::VTL::smart_ptr;
 
+KeyRange ReadRange(CKeyRowReader& row) {
+  KeyRange r;
+  r.a = row.ReadFloat();
+  r.b = row.ReadFloat();
+  r.step = row.ReadFloat();
+  return r;
+}
+
 KeyVectorRange ReadVectorRange(CKeyRowReader& row) {
   KeyVectorRange r;
   r.a = row.ReadVector3();
@@ -18,11 +26,16 @@ KeyVectorRange ReadVectorRange(CKeyRowReader& row) {
   return r;
 }
 
-D3DXVECTOR3 DrawVectorXFirst(const KeyVectorRange& range) {
+D3DXVECTOR3 DrawVector(const KeyVectorRange& range) {
   D3DXVECTOR3 v;
   v.x = RandomInRange(range.a.x, range.b.x, range.step);
   v.y = RandomInRange(range.a.y, range.b.y, range.step);
   v.z = RandomInRange(range.a.z, range.b.z, range.step);
+  return v;
+}
+
+D3DXVECTOR3 DrawVectorXFirst(const KeyVectorRange& range) {
+  D3DXVECTOR3 v = DrawVector(range);
   D3DXVec3Normalize(&v, &v);
   return v;
 }
@@ -88,13 +101,7 @@ smart_ptr<CEffectKey> CSetRotationAngleKey::Clone() { return MakeKey<CSetRotatio
 CRandRotationAngleKey::CRandRotationAngleKey(IByteStream& stream, uint16_t) {
   CKeyRowReader row(stream);
   row.Skip(5);
-  m_table = ReadKeyedTable<KeyRange>(row, 12, [](CKeyRowReader& r) {
-    KeyRange range;
-    range.a = r.ReadFloat();
-    range.b = r.ReadFloat();
-    range.step = r.ReadFloat();
-    return range;
-  });
+  m_table = ReadKeyedTable<KeyRange>(row, 12, ReadRange);
 }
 
 void CRandRotationAngleKey::Apply(CEffect& effect) {

@@ -22,8 +22,11 @@ struct KeyVectorRange {
   D3DXVECTOR3 a, b;
   float step;
 };
+KeyRange ReadRange(CKeyRowReader& row);
 KeyVectorRange ReadVectorRange(CKeyRowReader& row);
-// x, then y, then z drawn (unlike RandomVectorInRange), then normalised.
+// x, then y, then z drawn (unlike RandomVectorInRange), not normalised.
+D3DXVECTOR3 DrawVector(const KeyVectorRange& range);
+// DrawVector, normalised.
 D3DXVECTOR3 DrawVectorXFirst(const KeyVectorRange& range);
 
 class CRotationKey : public CEffectKey {

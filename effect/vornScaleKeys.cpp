@@ -2,7 +2,6 @@
 
 #include "dx/dx8_3d/vornD3D8Step.h"
 #include "effect/vornKeySupport.h"
-#include "effect/vornRandomHelpers.h"
 
 namespace vornEffect {
 
@@ -47,8 +46,7 @@ void CScaleKey::Apply(CEffect& effect) {
 
 smart_ptr<CEffectKey> CScaleKey::Clone() { return MakeKey<CScaleKey>(*this); }
 
-CRandScaleKey::CRandScaleKey(IByteStream& stream, uint16_t frameCount)
-    : m_frameCount(frameCount), m_track(frameCount) {
+CRandScaleKey::CRandScaleKey(IByteStream& stream, uint16_t frameCount) : m_track(frameCount) {
   CKeyRowReader row(stream);
   row.Skip(9);
   m_ranges = ReadKeyedTable<KeyVectorRange>(row, 28, ReadVectorRange);
@@ -56,19 +54,12 @@ CRandScaleKey::CRandScaleKey(IByteStream& stream, uint16_t frameCount)
 }
 
 CRandScaleKey::CRandScaleKey(const KeyedTable<KeyVectorRange>& ranges, uint16_t frameCount)
-    : m_ranges(ranges), m_frameCount(frameCount), m_track(frameCount) {
+    : m_ranges(ranges), m_track(frameCount) {
   Fill();
 }
 
 void CRandScaleKey::Fill() {
-  m_track.SetFrameCount(m_frameCount);
-  for (const auto& [frame, r] : m_ranges.Records()) {
-    D3DXVECTOR3 v;
-    v.x = RandomInRange(r.a.x, r.b.x, r.step);
-    v.y = RandomInRange(r.a.y, r.b.y, r.step);
-    v.z = RandomInRange(r.a.z, r.b.z, r.step);
-    m_track.Set(frame, v);
-  }
+  for (const auto& [frame, range] : m_ranges.Records()) m_track.Set(frame, DrawVector(range));
   m_track.Interpolate();
 }
 
@@ -81,7 +72,7 @@ void CRandScaleKey::Apply(CEffect& effect) {
 }
 
 smart_ptr<CEffectKey> CRandScaleKey::Clone() {
-  return smart_ptr<CEffectKey>(new CRandScaleKey(m_ranges, m_frameCount));
+  return smart_ptr<CEffectKey>(new CRandScaleKey(m_ranges, m_track.GetFrameCount()));
 }
 
 CRandMatrixKey::CRandMatrixKey(IByteStream& stream) {

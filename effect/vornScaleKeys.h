@@ -38,10 +38,10 @@ class CRandScaleKey : public CEffectKey {
 
  private:
   CRandScaleKey(const KeyedTable<KeyVectorRange>& ranges, uint16_t frameCount);
+  // Draws into the track's empty slots and fills between them.
   void Fill();
 
   KeyedTable<KeyVectorRange> m_ranges;
-  uint16_t m_frameCount;
   CFrameTrack<D3DXVECTOR3> m_track;
 };
 
