@@ -20,11 +20,7 @@ MtaRow MakeTexturePageRow(uint16_t period) {
   return MakeKeyRow("TextureAnimation", {MtaInt16}, {EffectRecord{0, {MtaElement(period)}}});
 }
 
-MtaRow MakeTextureScrollRow(const FloatRecords<2>& records) {
-  std::vector<FloatRecord> out;
-  for (const auto& [frame, values] : records) out.push_back(FloatRecord{frame, {values[0], values[1]}});
-  return MakeFloatRow("TextureAnimation", 2, out);
-}
+MtaRow MakeTextureScrollRow(const FloatRecords<2>& records) { return MakeFloatRow("TextureAnimation", records); }
 
 MtaRow MakeSpawnRow(const std::string& keyword,
                     const std::vector<std::pair<uint16_t, std::vector<uint32_t>>>& records) {

@@ -4,18 +4,6 @@
 
 namespace vorn_tools {
 
-namespace {
-
-template <size_t N>
-std::vector<FloatRecord> ToFloatRecords(const FloatRecords<N>& records) {
-  std::vector<FloatRecord> out;
-  out.reserve(records.size());
-  for (const auto& [frame, values] : records) out.push_back(FloatRecord{frame, {values.begin(), values.end()}});
-  return out;
-}
-
-}  // namespace
-
 MtaImage WriteEffectMta(const std::vector<EffectTable>& tables) {
   MtaDocument document;
   for (const EffectTable& table : tables) {
@@ -55,23 +43,23 @@ MtaRow MakeFloatRow(const std::string& keyword, size_t columns, const std::vecto
 MtaRow MakeMoveRow() { return MtaRow{"Move", false, {MtaFloat}, {}}; }
 
 MtaRow MakeVectorRow(const std::string& keyword, const FloatRecords<3>& records) {
-  return MakeFloatRow(keyword, 3, ToFloatRecords(records));
+  return MakeFloatRow(keyword, records);
 }
 
 MtaRow MakeVector4Row(const std::string& keyword, const FloatRecords<4>& records) {
-  return MakeFloatRow(keyword, 4, ToFloatRecords(records));
+  return MakeFloatRow(keyword, records);
 }
 
 MtaRow MakeMoveSpeedRow(const FloatRecords<1>& records) {
-  return MakeFloatRow("MoveSpeed", 1, ToFloatRecords(records));
+  return MakeFloatRow("MoveSpeed", records);
 }
 
 MtaRow MakeRandomMoveSpeedRow(const FloatRecords<3>& records) {
-  return MakeFloatRow("MoveSpeed", 3, ToFloatRecords(records));
+  return MakeFloatRow("MoveSpeed", records);
 }
 
 MtaRow MakeScalarRow(const std::string& keyword, const FloatRecords<1>& records) {
-  return MakeFloatRow(keyword, 1, ToFloatRecords(records));
+  return MakeFloatRow(keyword, records);
 }
 
 }  // namespace vorn_tools

@@ -56,6 +56,14 @@ MtaRow MakeKeyRow(const std::string& keyword, const std::vector<uint8_t>& types,
                   const std::vector<EffectRecord>& records);
 // A row of `columns` float columns; every record holds that many values.
 MtaRow MakeFloatRow(const std::string& keyword, size_t columns, const std::vector<FloatRecord>& records);
+// The same with N columns from fixed-size records.
+template <size_t N>
+MtaRow MakeFloatRow(const std::string& keyword, const FloatRecords<N>& records) {
+  std::vector<FloatRecord> converted;
+  converted.reserve(records.size());
+  for (const auto& [frame, values] : records) converted.push_back(FloatRecord{frame, {values.begin(), values.end()}});
+  return MakeFloatRow(keyword, N, converted);
+}
 
 // Move keys.
 // "Move": one value type and no keys (5 bytes behind the name).
