@@ -353,7 +353,7 @@ TEST_F(MeshKeysTest, TruncatedKeyRowFailsTheLoad) {
   MtaImage image = WriteEffectMta({table});
   // Cut the file inside the last key of the row.
   image.bytes.resize(image.bytes.size() - 6);
-  vornSDK::Common::CMemoryStream stream = ReadStream(image.bytes);
+  vornSDK::Common::CMemoryStream stream = vorn_test::MemoryStreamOf(image.bytes);
   EXPECT_THROW(world.manager.Load(stream), std::exception);
 }
 

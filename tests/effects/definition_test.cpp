@@ -86,7 +86,7 @@ TEST(KeyFactory, EveryKeywordHasAKeyClass) {
 TEST(KeyFactory, UnknownNameCreatesNothingAndLeavesTheStream) {
   CEffectKeyFactory factory;
   EffectKeyList keys;
-  auto stream = ReadStream(Bytes{1, 2, 3});
+  auto stream = vorn_test::MemoryStreamOf(Bytes{1, 2, 3});
   EXPECT_FALSE(factory.CreateKey(keys, stream, "move", 10));
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(stream.Tell(), 0u);
@@ -195,7 +195,7 @@ TEST(Definition, TruncatedRowIsRefused) {
   const size_t keyNum = image.rowOffsets[0][1] + 2 + 11 + 5;
   image.bytes[keyNum] = 0xFF;
   image.bytes[keyNum + 1] = 0x00;
-  auto stream = ReadStream(image.bytes);
+  auto stream = vorn_test::MemoryStreamOf(image.bytes);
   vornEffect::CEffectManager manager;
   EXPECT_THROW(manager.Load(stream), CRuntimeException);
   EXPECT_FALSE(manager.HasDefinition(1));
@@ -204,7 +204,7 @@ TEST(Definition, TruncatedRowIsRefused) {
 TEST(Definition, StreamThatIsNoDocumentIsRefused) {
   EffectWorld world;
   world.Load({NullTable(1, 1, {})});
-  auto stream = ReadStream(ToBytes("not an effect file"));
+  auto stream = vorn_test::MemoryStreamOf(ToBytes("not an effect file"));
   EXPECT_THROW(world.manager.Load(stream), CRuntimeException);
   EXPECT_EQ(world.manager.GetDefinitionCount(), 0u);
 }

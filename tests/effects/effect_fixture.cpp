@@ -1,9 +1,5 @@
 #include "effect_fixture.h"
 
-#include <windows.h>
-
-#include <cstring>
-
 namespace effects_test {
 
 using namespace vornEffect;
@@ -13,12 +9,6 @@ D3DXMATRIX IdentityMatrix() {
   D3DXMATRIX m;
   D3DXMatrixIdentity(&m);
   return m;
-}
-
-vornSDK::Common::CMemoryStream ReadStream(const Bytes& bytes) {
-  auto buffer = vornSDK::Common::NewByteBuffer(static_cast<uint32_t>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(buffer.get(), bytes.data(), bytes.size());
-  return vornSDK::Common::CMemoryStream(buffer, GENERIC_READ, 0);
 }
 
 EffectTable NullTable(uint32_t id, uint16_t frameCount, std::vector<MtaRow> rows, const std::string& scale) {
@@ -40,7 +30,7 @@ EffectWorld::~EffectWorld() {
 void EffectWorld::Load(const std::vector<EffectTable>& tables, CEffectKeyFactory* factory) {
   if (factory != nullptr) manager.SetKeyFactory(factory);
   const MtaImage image = WriteEffectMta(tables);
-  vornSDK::Common::CMemoryStream stream = ReadStream(image.bytes);
+  vornSDK::Common::CMemoryStream stream = vorn_test::MemoryStreamOf(image.bytes);
   manager.Load(stream);
 }
 

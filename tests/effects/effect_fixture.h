@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "Common/vornMemoryStream.h"
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
 #include "lib/effect_mta_writer.h"
+#include "support/memory_stream.h"
 
 namespace effects_test {
 
 D3DXMATRIX IdentityMatrix();
-// A read-only stream over a copy of the bytes.
-vornSDK::Common::CMemoryStream ReadStream(const vorn_tools::Bytes& bytes);
 // A "null" definition table (no model) with the given rows.
 vorn_tools::EffectTable NullTable(uint32_t id, uint16_t frameCount, std::vector<vorn_tools::MtaRow> rows,
                                   const std::string& scale = std::string());
