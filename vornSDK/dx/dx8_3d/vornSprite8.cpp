@@ -338,8 +338,8 @@ void ApplySpriteBlend(uint32_t modeValue) {
 void SetSpriteFlushHook(SpriteFlushHook hook) { State().flushHook = hook; }
 
 void InitializeSprites() {
+  // Recording the presets makes the vertex buffer too.
   RestoreSpriteResources();
-  CreateSpriteVertexBuffer();
 }
 
 void ReleaseSpriteResources() {
