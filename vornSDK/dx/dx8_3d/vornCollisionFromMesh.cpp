@@ -14,10 +14,8 @@ void CCollisionMeshBuilder::SetMesh(CMesh8& mesh) {
   if (!data.poses || data.faceCount == 0) return;
   if (!data.indexBuffer || !data.subsetIndices) VORN_THROW(Common::CNullPointerException, "null");
 
-  // The first kept pose: pose 0, or the smallest pose an animation keeps.
   const CMeshPoseBuffer& poses = *data.poses;
-  const uint32_t pose = poses.GetPoseMap() && !poses.GetPoseMap()->empty() ? poses.GetPoseMap()->begin()->first : 0;
-  const BYTE* vertices = poses.GetPose(pose);
+  const BYTE* vertices = poses.GetPose(poses.FirstKeptPose());
 
   std::vector<D3DMATERIAL8> materials;
   materials.reserve(mesh.subsets.size());

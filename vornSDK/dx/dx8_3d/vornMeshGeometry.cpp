@@ -75,11 +75,7 @@ class IndexRead {
 };
 
 // Frame 0 of the stored poses: the first kept pose when only some are kept.
-const BYTE* FirstPose(const CMeshPoseBuffer& poses) {
-  const smart_ptr<CMeshPoseBuffer::PoseMap>& map = poses.GetPoseMap();
-  if (map && !map->empty()) return poses.GetPose(map->begin()->first);
-  return poses.GetPose(0);
-}
+const BYTE* FirstPose(const CMeshPoseBuffer& poses) { return poses.GetPose(poses.FirstKeptPose()); }
 
 const MeshVertex& VertexAt(const BYTE* pose, uint32_t index) {
   return *reinterpret_cast<const MeshVertex*>(pose + static_cast<size_t>(index) * MeshVertexSize);

@@ -125,8 +125,7 @@ void CMeshPoseBuffer::ComputeBoundingSphere(D3DXVECTOR3& centre, float& radius) 
   centre = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
   radius = 0.0f;
   if (!vertices || vertexCount == 0) return;
-  const uint32_t first = (poseMap && !poseMap->empty()) ? poseMap->begin()->first : 0;
-  if (FAILED(D3DXComputeBoundingSphere(GetPose(first), vertexCount, vertexFormat, &centre, &radius))) {
+  if (FAILED(D3DXComputeBoundingSphere(GetPose(FirstKeptPose()), vertexCount, vertexFormat, &centre, &radius))) {
     centre = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     radius = 0.0f;
   }

@@ -47,6 +47,8 @@ class CMeshPoseBuffer {
   // The address of a pose's vertices. Raises CNullPointerException without an
   // array, CIndexOutOfBoundsException for a pose that is not held.
   BYTE* GetPose(uint32_t pose) const;
+  // The first kept pose: pose 0, or the smallest pose a selective load kept.
+  uint32_t FirstKeptPose() const { return (poseMap && !poseMap->empty()) ? poseMap->begin()->first : 0; }
 
   // Copies one pose's bytes from the device buffer into slot 0; the device's
   // result (the lock's when it failed, else the unlock's).
