@@ -128,6 +128,13 @@ void RestoreTextureCoordinates(SpriteVertex (&corners)[4], const TextureCoordina
   }
 }
 
+void DeletePresets(SpriteState& state) {
+  for (const auto& [mode, token] : state.presets) {
+    if (token != NoStateBlock) Device()->DeleteStateBlock(token);
+  }
+  state.presets.clear();
+}
+
 void MakeVertexBuffer(SpriteState& state) {
   state.vertexBuffer = VTL::make_released_ptr(
       CD3D8::GetInstance().CreateVertexBuffer(state.capacity * VerticesPerSprite, SpriteFVF, BuilderBufferPool, 0));
@@ -347,10 +354,7 @@ void ReleaseSpriteResources() {
   state.batches.clear();
   state.lastBatch = nullptr;
   ReleaseSpriteVertexBuffer();
-  for (const auto& [mode, token] : state.presets) {
-    if (token != NoStateBlock) Device()->DeleteStateBlock(token);
-  }
-  state.presets.clear();
+  DeletePresets(state);
 }
 
 void RestoreSpriteResources() {
@@ -358,10 +362,7 @@ void RestoreSpriteResources() {
   CD3D8& d3d = CD3D8::GetInstance();
   IDirect3DDevice8* device = Device();
   // Blocks of an earlier recording that was never released would leak.
-  for (const auto& [mode, token] : state.presets) {
-    if (token != NoStateBlock) device->DeleteStateBlock(token);
-  }
-  state.presets.clear();
+  DeletePresets(state);
   for (const Preset& preset : Presets) {
     if (FAILED(device->BeginStateBlock())) continue;
     d3d.ResetRenderStates(true);
