@@ -1,6 +1,5 @@
 #include "dx/dx8_3d/vornSprite8.h"
 
-#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -40,8 +39,6 @@ struct SpriteState {
 
   uint32_t virtualWidth = 640;
   uint32_t virtualHeight = 480;
-  uint32_t realWidth = 640;
-  uint32_t realHeight = 480;
   float scaleX = 1.0f;
   float scaleY = 1.0f;
   std::map<int32_t, std::vector<CSprite>> batches;
@@ -318,8 +315,6 @@ void SetSpriteScreenSize(uint32_t virtualWidth, uint32_t virtualHeight, uint32_t
   SpriteState& state = State();
   state.virtualWidth = virtualWidth;
   state.virtualHeight = virtualHeight;
-  state.realWidth = realWidth;
-  state.realHeight = realHeight;
   state.scaleX = static_cast<float>(realWidth) / static_cast<float>(virtualWidth);
   state.scaleY = static_cast<float>(realHeight) / static_cast<float>(virtualHeight);
 }
