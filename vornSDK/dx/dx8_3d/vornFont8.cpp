@@ -1,7 +1,8 @@
 #include "dx/dx8_3d/vornFont8.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "Common/vornString.h"
 
 namespace vornSDK::DX8 {
 
@@ -33,8 +34,7 @@ CFont8::CFont8(int32_t width, int32_t height, const std::string& face, int32_t w
   size_t length = 0;
   const size_t room = sizeof(description.lfFaceName) - 1;
   while (length < face.size()) {
-    const uint8_t shifted = static_cast<uint8_t>(face[length]) ^ 0x20;
-    const size_t step = (shifted >= 0xA1 && shifted <= 0xDC && length + 1 < face.size()) ? 2 : 1;
+    const size_t step = Common::CharacterLength(face, length);
     if (length + step > room) break;
     length += step;
   }
