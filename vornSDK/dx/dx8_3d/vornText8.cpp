@@ -17,7 +17,6 @@ CTextCache8& CacheOf(uint32_t handle) {
 CText8::CText8(uint32_t handleIn, const std::string& textIn, int32_t batchKey)
     : CSprite(SpriteModeAlpha, batchKey), handle(handleIn) {
   texture = CacheOf(handle).GetTexture();
-  Initialize(SpriteModeAlpha, batchKey);
   if (!textIn.empty()) SetText(textIn);
 }
 
