@@ -77,4 +77,10 @@ void ReportCurrentException(ReportFunction report, const char* file, long line) 
   }
 }
 
+void RaiseNotFound(const std::string& name, const char* file, int line) {
+  const std::string text = MakeString("NotFound %s", name.c_str());
+  WriteLogLine(text);
+  throw CException(text, file, line);
+}
+
 }  // namespace vornSDK::Common

@@ -87,6 +87,10 @@ std::string MakeCatchCaption(const char* handlerKind, const char* file, long lin
 // escapes.
 void ReportCurrentException(ReportFunction report, const char* file, long line) noexcept;
 
+// A resource that no file system yields: logs "NotFound <name>" and raises it
+// as a CException of the given source file and line.
+[[noreturn]] void RaiseNotFound(const std::string& name, const char* file, int line);
+
 }  // namespace vornSDK::Common
 
 // Raises an exception of the family with this source file and line.

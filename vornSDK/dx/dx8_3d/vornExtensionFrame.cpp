@@ -35,11 +35,7 @@ D3DXMATRIX IdentityMatrix() {
 VTL::smart_ptr<CExtensionFrame> CExtensionFrame::Load(const std::string& fileName, CFrame* parent,
                                                       const std::string& framePrefix) {
   const VTL::smart_ptr<IByteStream> stream = CD3D8::GetInstance().OpenFile(fileName);
-  if (!stream) {
-    const std::string text = MakeString("NotFound %s", fileName.c_str());
-    WriteLogLine(text);
-    VORN_THROW(CException, text);
-  }
+  if (!stream) RaiseNotFound(fileName, __FILE__, __LINE__);
   return VTL::smart_ptr<CExtensionFrame>(new CExtensionFrame(*stream, parent, framePrefix));
 }
 

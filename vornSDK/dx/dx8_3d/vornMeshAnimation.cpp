@@ -55,11 +55,7 @@ const CMeshAnimation::MotionFrame& CMeshAnimation::Motion::GetFrame(uint32_t fra
 
 VTL::smart_ptr<CMeshAnimation> CMeshAnimation::Create(const VTL::smart_ptr<IByteStream>& opened,
                                                       const std::string& fileName, const PoseNameTable& poses) {
-  if (!opened) {
-    const std::string text = MakeString("NotFound %s", fileName.c_str());
-    WriteLogLine(text);
-    VORN_THROW(CException, text);
-  }
+  if (!opened) RaiseNotFound(fileName, __FILE__, __LINE__);
   return VTL::smart_ptr<CMeshAnimation>(new CMeshAnimation(*opened, poses));
 }
 

@@ -146,11 +146,7 @@ CMesh8::CMesh8(const std::string& resourceName, const std::string& animationName
     : meshData(new CMeshData) {
   try {
     VTL::smart_ptr<IByteStream> stream = CD3D8::GetInstance().OpenFile(resourceName);
-    if (!stream) {
-      const std::string text = MakeString("NotFound %s", resourceName.c_str());
-      WriteLogLine(text);
-      throw CException(text, "dx/dx8_3d/vornMesh8", __LINE__);
-    }
+    if (!stream) RaiseNotFound(resourceName, "dx/dx8_3d/vornMesh8", __LINE__);
     Load(*stream, animationName, VTL::smart_ptr<CMeshAnimation>(), build, noHeader);
   } catch (...) {
     DropMeshData();

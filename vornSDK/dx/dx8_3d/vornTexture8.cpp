@@ -142,11 +142,7 @@ CTexture8 CTexture8::Load(const std::string& name, uint32_t levels, uint32_t poo
   GetPackName(name, packName);
   smart_ptr<IByteStream> stream;
   if (ITextureDevice* device = GetTextureDevice()) stream = device->OpenFile(packName);
-  if (!stream) {
-    const std::string text = MakeString("NotFound %s", packName.c_str());
-    WriteLogLine(text);
-    throw CException(text, "dx/dx8_3d/vornTexture8", __LINE__);
-  }
+  if (!stream) RaiseNotFound(packName, "dx/dx8_3d/vornTexture8", __LINE__);
   return LoadFromPack(*stream, name, levels, pool, usage);
 }
 
