@@ -62,7 +62,8 @@ void FakeGlyphSource::DeleteContext(HDC) { ++deletedContexts; }
 
 // ---- device ---------------------------------------------------------------------------
 
-TextDevice::TextDevice(platform::D3DBackend backend, UINT width, UINT height) {
+TextDevice::TextDevice(platform::D3DBackend backend, UINT width, UINT height)
+    : CD3D8TextureDevice(CD3D8::GetInstance()) {
   platform::SetD3DBackend(backend);
   // The device registers the texture and sprite services itself.
   InstallTextService();
@@ -88,32 +89,6 @@ TextDevice::~TextDevice() {
   SetTextureDevice(previous_);
   ClearDeviceServices();
   platform::SetD3DBackend(std::nullopt);
-}
-
-IDirect3DDevice8* TextDevice::GetDevice() { return CD3D8::GetInstance().device.get(); }
-
-D3DFORMAT TextDevice::GetTextureFormat(uint32_t kind) { return CD3D8::GetInstance().GetTextureFormat(kind); }
-
-IDirect3DTexture8* TextDevice::CreateTexture(UINT width, UINT height, D3DFORMAT format, UINT levels, D3DPOOL pool,
-                                             DWORD usage) {
-  return CD3D8::GetInstance().CreateTexture(width, height, format, levels, pool, usage);
-}
-
-IDirect3DTexture8* TextDevice::CreateTextureFitted(UINT& width, UINT& height, D3DFORMAT format, UINT levels,
-                                                   D3DPOOL pool, DWORD usage) {
-  uint32_t w = width, h = height;
-  IDirect3DTexture8* texture = CD3D8::GetInstance().CreateTextureFitted(w, h, format, levels, pool, usage);
-  width = w;
-  height = h;
-  return texture;
-}
-
-IDirect3DTexture8* TextDevice::CloneTexture(IDirect3DTexture8* source, UINT levels, D3DPOOL pool) {
-  return CD3D8::GetInstance().CloneTexture(source, levels, pool);
-}
-
-HRESULT TextDevice::CopyTexture(IDirect3DTexture8* destination, IDirect3DTexture8* source) {
-  return CD3D8::GetInstance().CopyTexture(destination, source, nullptr, 0, nullptr);
 }
 
 VTL::smart_ptr<Common::IByteStream> TextDevice::OpenFile(const std::string& name) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dx/dx8_3d/vornD3D8.h"
+#include "dx/dx8_3d/vornD3D8TextureDevice.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "dx/dx8_3d/vornTextureDevice.h"
 #include "lib/byte_buffer.h"
@@ -47,9 +48,9 @@ class FakeGlyphSource : public vornSDK::DX8::IGlyphSource {
   HGDIOBJ selected_ = nullptr;
 };
 
-// CD3D8 over the given backend with a plain builder and its services, and a
-// texture device over it that serves in-memory files.
-class TextDevice : public vornSDK::DX8::ITextureDevice {
+// CD3D8 over the given backend with a plain builder and its services, and the
+// device's texture device serving in-memory files instead of the file system.
+class TextDevice : public vornSDK::DX8::CD3D8TextureDevice {
  public:
   explicit TextDevice(platform::D3DBackend backend, UINT width = 640, UINT height = 480);
   ~TextDevice() override;
@@ -57,14 +58,6 @@ class TextDevice : public vornSDK::DX8::ITextureDevice {
   // Ends the scene begun at the start (once).
   void EndScene();
 
-  IDirect3DDevice8* GetDevice() override;
-  D3DFORMAT GetTextureFormat(uint32_t kind) override;
-  IDirect3DTexture8* CreateTexture(UINT width, UINT height, D3DFORMAT format, UINT levels, D3DPOOL pool,
-                                   DWORD usage) override;
-  IDirect3DTexture8* CreateTextureFitted(UINT& width, UINT& height, D3DFORMAT format, UINT levels, D3DPOOL pool,
-                                         DWORD usage) override;
-  IDirect3DTexture8* CloneTexture(IDirect3DTexture8* source, UINT levels, D3DPOOL pool) override;
-  HRESULT CopyTexture(IDirect3DTexture8* destination, IDirect3DTexture8* source) override;
   vornSDK::VTL::smart_ptr<vornSDK::Common::IByteStream> OpenFile(const std::string& name) override;
 
   std::map<std::string, vorn_tools::Bytes> files;
