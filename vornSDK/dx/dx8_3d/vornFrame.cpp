@@ -39,8 +39,6 @@ D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
   return out;
 }
 
-float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // Every component within the geometry tolerance of 0.
 bool IsZero(const D3DXVECTOR3& v) { return Matches(v, D3DXVECTOR3(0.0f, 0.0f, 0.0f)); }
 
@@ -87,9 +85,6 @@ CFrame::~CFrame() {
     child->parent = nullptr;
     child->SetDirty();
   }
-  children.clear();
-  meshes.clear();
-  tracks.clear();
 }
 
 void CFrame::AddChild(const VTL::smart_ptr<CFrame>& child) {
@@ -286,53 +281,53 @@ bool CFrame::LookAt(const CFrame* reference, const D3DXVECTOR3& target, uint32_t
     const float s = target.z > GetWorldMatrix()->_43 ? 1.0f : -1.0f;
     return SetDirection(reference, D3DXVECTOR3(0.0f, 0.0f, s), D3DXVECTOR3(0.0f, 1.0f, 0.0f));
   }
-  D3DXVECTOR3 t;
-  const bool towardTarget = WorldToLocal(t, target, true);
-  if (towardTarget) t = Normalized(t);
-  if (!towardTarget || IsZero(t)) {
-    if (!WorldToLocal(t, D3DXVECTOR3(0.0f, 0.0f, 1.0f), true)) return false;
-  }
+  // Every step below works in this frame's space: one inverse serves them all.
+  D3DXMATRIX inverse;
+  if (!GetInverseWorldMatrix(inverse, true)) return false;
+  D3DXVECTOR3 t = Normalized(Transformed(target, inverse));
+  if (IsZero(t)) t = Transformed(D3DXVECTOR3(0.0f, 0.0f, 1.0f), inverse);
   // The reference's axes in this frame's space; without a reference the
-  // world axes stand in, as when the relative matrix fails.
+  // world axes stand in.
   D3DXMATRIX axes;
-  const bool haveAxes = reference != nullptr && reference->GetMatrixRelativeTo(this, axes);
+  const bool haveAxes = reference != nullptr;
+  if (haveAxes) D3DXMatrixMultiply(&axes, reference->GetWorldMatrix(), &inverse);
   // Row `row` of the reference's axes, normalised; else the world point `fallback`.
-  auto referenceAxis = [&](int row, const D3DXVECTOR3& fallback, D3DXVECTOR3& out) {
+  auto referenceAxis = [&](int row, const D3DXVECTOR3& fallback) {
     if (haveAxes) {
-      out = Normalized(Row(axes, row));
-      if (!IsZero(out)) return true;
+      const D3DXVECTOR3 axis = Normalized(Row(axes, row));
+      if (!IsZero(axis)) return axis;
     }
-    return WorldToLocal(out, fallback, true);
+    return Transformed(fallback, inverse);
   };
 
   D3DXVECTOR3 x, y, z;
   if (mode % 2 == 1) {
-    if (!referenceAxis(0, D3DXVECTOR3(1.0f, 0.0f, 0.0f), x)) return false;
+    x = referenceAxis(0, D3DXVECTOR3(1.0f, 0.0f, 0.0f));
     y = Normalized(Cross(t, x));
     if (IsZero(y)) return false;
     z = Normalized(Cross(x, y));
     if (IsZero(z)) return false;
     if (mode == LookAtKeepXFacing && haveAxes) {
       const D3DXVECTOR3 referenceZ = Normalized(Row(axes, 2));
-      if (Dot(z, referenceZ) < 0.0f) {
+      if (D3DXVec3Dot(&z, &referenceZ) < 0.0f) {
         x = -x;
         y = -y;
       }
     }
   } else if (mode == LookAtKeepY) {
-    if (!referenceAxis(1, D3DXVECTOR3(0.0f, 1.0f, 0.0f), y)) return false;
+    y = referenceAxis(1, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     x = Normalized(Cross(y, t));
     if (IsZero(x)) return false;
     z = Normalized(Cross(x, y));
     if (IsZero(z)) return false;
   } else if (mode == LookAtAimKeepY) {
-    if (!referenceAxis(1, D3DXVECTOR3(0.0f, 1.0f, 0.0f), y)) return false;
+    y = referenceAxis(1, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     // Up parallel to the aim: any side axis will do.
-    const float d = Dot(y, t);
+    const float d = D3DXVec3Dot(&y, &t);
     if (std::fabs(d - 1.0f) <= GeometryTolerance) {
-      if (!WorldToLocal(y, D3DXVECTOR3(1.0f, 0.0f, 0.0f), true)) return false;
+      y = Transformed(D3DXVECTOR3(1.0f, 0.0f, 0.0f), inverse);
     } else if (std::fabs(d + 1.0f) <= GeometryTolerance) {
-      if (!WorldToLocal(y, D3DXVECTOR3(-1.0f, 0.0f, 0.0f), true)) return false;
+      y = Transformed(D3DXVECTOR3(-1.0f, 0.0f, 0.0f), inverse);
     }
     if (IsZero(y)) return false;
     x = Normalized(Cross(y, t));
