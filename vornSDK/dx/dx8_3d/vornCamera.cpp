@@ -29,8 +29,7 @@ void CCamera::Rebuild() {
 bool CCamera::Update(const CFrame& frame) {
   cameraWorldMatrix = *frame.GetWorldMatrix();
   D3DXMATRIX inverse;
-  float determinant = 0.0f;
-  if (D3DXMatrixInverse(&inverse, &determinant, &cameraWorldMatrix) == nullptr || determinant == 0.0f) return false;
+  if (D3DXMatrixInverse(&inverse, nullptr, &cameraWorldMatrix) == nullptr) return false;
   if (!SameBytes(inverse, viewMatrix)) {
     viewMatrix = inverse;
     Rebuild();
