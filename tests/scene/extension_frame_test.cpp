@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <platform/paths.h>
 
-#include <cstring>
 #include <vector>
 
-#include "Common/vornByteBuffer.h"
 #include "Common/vornException.h"
 #include "Common/vornMemoryStream.h"
 #include "Utility/vornFileSystemManager.h"
@@ -16,6 +14,7 @@
 #include "lib/ani_writer.h"
 #include "lib/exm_writer.h"
 #include "scene_helpers.h"
+#include "support/memory_stream.h"
 #include "support/temp_dir.h"
 
 using namespace vornSDK;
@@ -24,18 +23,13 @@ using namespace scene_test;
 using vorn_tools::ExmFile;
 using vorn_tools::ExmFrame;
 using vorn_tools::ExmPose;
+using vorn_test::MemoryStreamOf;
 
 namespace {
 
-Common::CMemoryStream Stream(const vorn_tools::Bytes& bytes) {
-  auto buffer = Common::NewByteBuffer(static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(buffer.get(), bytes.data(), bytes.size());
-  return Common::CMemoryStream(buffer, GENERIC_READ, Common::CMemoryStream::GrowFixed);
-}
-
 VTL::smart_ptr<CExtensionFrame> Read(const ExmFile& file, CFrame* parent = nullptr,
                                      const std::string& prefix = "exmdef") {
-  Common::CMemoryStream stream = Stream(vorn_tools::WriteExm(file));
+  Common::CMemoryStream stream = MemoryStreamOf(vorn_tools::WriteExm(file));
   return VTL::smart_ptr<CExtensionFrame>(new CExtensionFrame(stream, parent, prefix));
 }
 
@@ -123,7 +117,7 @@ VTL::smart_ptr<CMeshAnimation> Animation() {
   const PoseNameTable poses = {{"open", 0}, {"closed", 1}, {"beyond", 2}};
   const vorn_tools::Bytes bytes =
       vorn_tools::WriteAni({{0, "close", {{0, "open"}, {4, "closed"}}, {}}, {1, "odd", {{0, "beyond"}}, {}}});
-  Common::CMemoryStream stream = Stream(bytes);
+  Common::CMemoryStream stream = MemoryStreamOf(bytes);
   return VTL::smart_ptr<CMeshAnimation>(new CMeshAnimation(stream, poses));
 }
 
@@ -208,7 +202,7 @@ TEST(ExtensionFrame, EmptyAndDamagedFiles) {
   // Cut inside the header, inside a name, inside a pose, before the last record.
   for (size_t cut : {size_t{6}, size_t{14}, whole.size() - 1, whole.size() - 60}) {
     vorn_tools::Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    Common::CMemoryStream stream = Stream(bytes);
+    Common::CMemoryStream stream = MemoryStreamOf(bytes);
     auto model = CreateFrame("model", Identity());
     EXPECT_THROW(CExtensionFrame(stream, model.get(), "x"), Common::CRuntimeException) << "cut at " << cut;
     EXPECT_TRUE(model->GetChildren().empty()) << "cut at " << cut;
@@ -217,7 +211,7 @@ TEST(ExtensionFrame, EmptyAndDamagedFiles) {
   // Pose counts far beyond the file's size allocate nothing.
   vorn_tools::Bytes huge = vorn_tools::WriteExm(ExmFile{});
   huge[4] = 0xFF;  // pose count 0xFF, the names missing
-  Common::CMemoryStream stream = Stream(huge);
+  Common::CMemoryStream stream = MemoryStreamOf(huge);
   EXPECT_ANY_THROW(CExtensionFrame(stream, nullptr, "x"));
   ExmFile shortRecord = ClothFile();
   shortRecord.frames[1].poses.pop_back();  // the record holds one pose of two
