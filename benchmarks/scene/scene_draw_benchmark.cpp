@@ -55,9 +55,7 @@ CMesh8 SmallMesh() {
 // Branches side by side, their leaves in rows in front of the eye; the
 // outer columns lie outside the view and are culled.
 VTL::smart_ptr<CFrame> BuildScene(const CMesh8& mesh) {
-  D3DXMATRIX identity;
-  D3DXMatrixIdentity(&identity);
-  VTL::smart_ptr<CFrame> root = CreateFrame("root", identity);
+  VTL::smart_ptr<CFrame> root = CreateFrame("root", vorn_test::Identity());
   root->AddMesh(mesh);
   for (int b = 0; b < Branches; ++b) {
     VTL::smart_ptr<CFrame> branch =
