@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,12 @@ inline void PutU16(Bytes& out, uint16_t v) {
 }
 inline void PutU32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+// A float as its IEEE single-precision bits.
+inline void PutF32(Bytes& out, float v) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  PutU32(out, bits);
 }
 inline void PutBytes(Bytes& out, const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);

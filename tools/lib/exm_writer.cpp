@@ -1,20 +1,9 @@
 #include "lib/exm_writer.h"
 
-#include <cstring>
-
 #include "lib/prefixed_string.h"
 
 namespace vorn_tools {
 
-namespace {
-
-void PutF32(Bytes& out, float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  PutU32(out, bits);
-}
-
-}  // namespace
 
 Bytes WriteExm(const ExmFile& file) {
   Bytes out;

@@ -1,30 +1,22 @@
 #include "lib/msh_writer.h"
 
-#include <cstring>
-
 #include "lib/prefixed_string.h"
 
 namespace vorn_tools {
 namespace {
 
-void PutFloat(Bytes& out, float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  PutU32(out, bits);
-}
-
 void PutColour(Bytes& out, const std::array<float, 4>& colour) {
-  for (float c : colour) PutFloat(out, c);
+  for (float c : colour) PutF32(out, c);
 }
 
 void PutVertices(Bytes& out, const std::vector<MshVertex>& vertices) {
   for (const MshVertex& v : vertices) {
-    PutFloat(out, v.x);
-    PutFloat(out, v.y);
-    PutFloat(out, v.z);
+    PutF32(out, v.x);
+    PutF32(out, v.y);
+    PutF32(out, v.z);
     PutU32(out, v.diffuse);
-    PutFloat(out, v.u);
-    PutFloat(out, v.v);
+    PutF32(out, v.u);
+    PutF32(out, v.v);
   }
 }
 
@@ -49,7 +41,7 @@ Bytes WriteMsh(const MshMesh& mesh, MshLayout& layout) {
     PutColour(out, subset.material.ambient);
     PutColour(out, subset.material.specular);
     PutColour(out, subset.material.emissive);
-    PutFloat(out, subset.material.power);
+    PutF32(out, subset.material.power);
   }
   layout.vertexCount = out.size();
   const size_t firstFrameSize = mesh.frames.empty() ? 0 : mesh.frames.front().size();

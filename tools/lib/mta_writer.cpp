@@ -1,6 +1,5 @@
 #include "lib/mta_writer.h"
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -32,10 +31,7 @@ void PutElement(Bytes& out, uint8_t type, const MtaElement& element) {
       return;
     case MtaFloat: {
       if (!std::holds_alternative<float>(element)) break;
-      uint32_t bits;
-      const float value = std::get<float>(element);
-      std::memcpy(&bits, &value, 4);
-      PutU32(out, bits);
+      PutF32(out, std::get<float>(element));
       return;
     }
     case MtaString:
