@@ -1,5 +1,6 @@
 #include "dx/dx8_3d/vornTextCache8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -152,7 +153,7 @@ GlyphCell* CTextCache8::GetGlyphCell(const GlyphCode& code) {
     if (cells[i].stamp < cells[victimIndex].stamp) victimIndex = i;
   }
   GlyphCell& victim = cells[victimIndex];
-  if (victim.stamp > 0 && pending.count(victim.code) != 0) {
+  if (victim.stamp > 0 && IsPending(victim.code)) {
     // The old glyph is still queued: draw the queue before overwriting it.
     Unlock();
     FlushSprites();
@@ -206,7 +207,8 @@ void CTextCache8::DrawText(int32_t x, int32_t y, int32_t lineSpacing, const RECT
                     static_cast<float>(lineHeight), static_cast<float>(cell->column * cellWidth),
                     static_cast<float>(cell->row * cellHeight), static_cast<float>(sourceWidth),
                     static_cast<float>(cellHeight), placed.clip, false, false, virtualScreen);
-    pending.insert(placed.code.code);
+    const auto at = std::lower_bound(pending.begin(), pending.end(), placed.code.code);
+    if (at == pending.end() || *at != placed.code.code) pending.insert(at, placed.code.code);
   });
 }
 

@@ -8,9 +8,9 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "VTL/smart_ptr.h"
@@ -86,7 +86,7 @@ class CTextCache8 {
   int32_t GetUnit() const;
   bool HasGdi() const { return dc != nullptr && displaced != nullptr; }
   bool IsLocked() const { return locked.pBits != nullptr; }
-  bool IsPending(uint32_t code) const { return pending.count(code) != 0; }
+  bool IsPending(uint32_t code) const { return std::binary_search(pending.begin(), pending.end(), code); }
   uint32_t GetUseCounter() const { return useCounter; }
   // Lets tests reach the counter's wrap.
   void SetUseCounter(uint32_t value) { useCounter = value; }
@@ -111,7 +111,9 @@ class CTextCache8 {
   uint32_t rows = 0;
   VTL::smart_ptr<GlyphCell> cells;
   std::map<uint32_t, uint32_t> codeMap;  // code to cell index
-  std::set<uint32_t> pending;
+  // Codes queued since the last flush, sorted; a vector keeps its room from
+  // frame to frame where a set would allocate for every glyph.
+  std::vector<uint32_t> pending;
   float horizontalScale = 1.0f;
   float verticalScale = 1.0f;
 };
