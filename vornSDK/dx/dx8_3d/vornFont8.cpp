@@ -10,14 +10,7 @@ CFont8::FontHolder::~FontHolder() {
   if (font != nullptr) DeleteObject(font);
 }
 
-CFont8::CFont8() {
-  description.lfHeight = 8;
-  description.lfWidth = 16;
-  description.lfWeight = FW_NORMAL;
-  description.lfCharSet = 1;  // DEFAULT_CHARSET
-  description.lfPitchAndFamily = 1;
-  Recreate();
-}
+CFont8::CFont8() : CFont8(16, 8, std::string()) {}
 
 CFont8::CFont8(int32_t width, int32_t height, const std::string& face, int32_t weight, uint8_t pitchAndFamily,
                uint8_t italic, uint8_t underline, uint8_t strikeOut) {
@@ -27,7 +20,7 @@ CFont8::CFont8(int32_t width, int32_t height, const std::string& face, int32_t w
   description.lfItalic = italic;
   description.lfUnderline = underline;
   description.lfStrikeOut = strikeOut;
-  description.lfCharSet = 1;
+  description.lfCharSet = 1;  // DEFAULT_CHARSET
   description.lfPitchAndFamily = pitchAndFamily;
   // The field keeps its terminating zero, and a cut never splits a
   // double-byte character.
