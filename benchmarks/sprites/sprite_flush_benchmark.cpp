@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <platform/d3d8_testing.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
