@@ -1,5 +1,7 @@
 #include "dx/dx8_3d/vornGlyphLayout.h"
 
+#include "Common/vornString.h"
+
 namespace vornSDK::DX8 {
 
 std::vector<GlyphCode> ParseText(const std::string& text) {
@@ -8,8 +10,7 @@ std::vector<GlyphCode> ParseText(const std::string& text) {
   const size_t size = text.size();
   for (size_t i = 0; i < size; ++i) {
     const uint8_t b = bytes[i];
-    const uint8_t shifted = b ^ 0x20;
-    if (shifted >= 0xA1 && shifted <= 0xDC) {
+    if (Common::IsLeadByte(b)) {
       const uint8_t trail = (i + 1 < size) ? bytes[i + 1] : 0;  // c_str() ends with the zero
       codes.push_back({true, static_cast<uint32_t>(b) * 256 + trail});
       if (i + 1 >= size) break;
