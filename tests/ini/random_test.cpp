@@ -2,6 +2,8 @@
 // both refills, reseeding, and the ranges callers form from its outputs.
 #include "Common/vornRandom.h"
 
+#include "Common/vornException.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -157,6 +159,75 @@ TEST(Random, DirectionComponentsSpanTheirRange) {
       ASSERT_LE(std::fabs(c / length), 1.0f + 1e-6f);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using vornSDK::Common::CRandomScript;
+
+uint32_t DrawOnce() { return GetRandom().Next(); }
+uint32_t DrawTwice() { return GetRandom().Next() ^ GetRandom().Next(); }
+
+TEST(RandomScript, QueuedValuesAnswerTheNextDrawsAndAreCounted) {
+  CRandom reference(4357);
+  GetRandom().Seed(4357);
+  const uint32_t first = GetRandom().Next();
+  EXPECT_EQ(first, reference.Next());
+  {
+    CRandomScript script;
+    script.Queue({7, 9});
+    EXPECT_EQ(script.Pending(), 2u);
+    EXPECT_EQ(GetRandom().Next(), 7u);
+    EXPECT_EQ(GetRandom().Next(), 9u);
+    EXPECT_EQ(script.DrawCount(), 2u);
+    EXPECT_EQ(script.Pending(), 0u);
+    // With the queue empty the generator goes on where it stood.
+    EXPECT_EQ(GetRandom().Next(), reference.Next());
+    EXPECT_EQ(script.DrawCount(), 3u);
+    EXPECT_TRUE(script.Draws()[0].queued);
+    EXPECT_FALSE(script.Draws()[2].queued);
+  }
+  // Let go: the sequence continues unbroken and nothing is counted.
+  for (int i = 0; i < 1300; ++i) ASSERT_EQ(GetRandom().Next(), reference.Next()) << i;
+}
+
+TEST(RandomScript, DrawsAreCountedPerCallSiteInOrder) {
+  CRandomScript script;
+  script.Queue({1, 2, 3});
+  DrawOnce();
+  DrawTwice();
+  DrawOnce();
+  EXPECT_EQ(script.DrawCount(), 4u);
+  EXPECT_EQ(script.DrawCount("DrawOnce"), 2u);
+  EXPECT_EQ(script.DrawCount("DrawTwice"), 2u);
+  EXPECT_EQ(script.DrawCount("random_test.cpp"), 4u);
+  EXPECT_EQ(script.DrawCount("Elsewhere"), 0u);
+  ASSERT_EQ(script.Draws().size(), 4u);
+  EXPECT_NE(std::string(script.Draws()[1].function).find("DrawTwice"), std::string::npos);
+  EXPECT_EQ(script.Draws()[1].value, 2u);
+  EXPECT_FALSE(script.Draws()[3].queued);
+  EXPECT_LT(script.Draws()[0].line, script.Draws()[1].line);
+  script.ClearDraws();
+  EXPECT_EQ(script.DrawCount(), 0u);
+}
+
+TEST(RandomScript, ScriptedGeneratorStillRefillsAndReseeds) {
+  CRandom random(5);
+  CRandom reference(5);
+  {
+    CRandomScript script(random);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(random.Next(), reference.Next()) << i;
+    random.Seed(6);
+    reference.Seed(6);
+    script.Queue(42);
+    EXPECT_EQ(random.Next(), 42u);
+    EXPECT_EQ(random.Next(), reference.Next());
+    EXPECT_THROW(CRandomScript second(random), vornSDK::Common::CIllegalMonitorStateException);
+    EXPECT_EQ(script.DrawCount(), 702u);
+  }
+  for (int i = 0; i < 700; ++i) ASSERT_EQ(random.Next(), reference.Next()) << i;
 }
 
 }  // namespace

@@ -1,31 +1,21 @@
 #include "lib/sound_table_writer.h"
 
-#include "lib/prefixed_string.h"
-#include "lib/scrambled_values.h"
+#include "lib/tbl_writer.h"
 
 namespace vorn_tools {
 
 Bytes MakeSoundTable(const std::vector<SoundTableRow>& rows, bool scrambledHeader) {
-  static const char* const kColumns[] = {"ID", "FileName"};
-  static const uint32_t kTypes[] = {1, 3};
-  Bytes out;
-  PutU8(out, scrambledHeader ? 1 : 0);
-  auto putU32 = [&](uint32_t v) { scrambledHeader ? PutScrambledU32(out, v) : PutU32(out, v); };
-  putU32(static_cast<uint32_t>(rows.size()));
-  putU32(2);
-  for (const char* name : kColumns) {
-    scrambledHeader ? PutScrambledString(out, name) : PutString32(out, name);
-  }
-  for (uint32_t type : kTypes) putU32(type);
+  TblWriter table({{"ID", kTblU32}, {"FileName", kTblText}}, scrambledHeader);
   for (const auto& row : rows) {
-    PutScrambledU32(out, row.id);
+    table.U32(row.id);
     if (row.name.empty()) {
-      PutScrambledU32(out, 0);
+      table.ZeroLengthText();
     } else {
-      PutScrambledString(out, row.name);
+      table.Text(row.name);
     }
+    table.EndRow();
   }
-  return out;
+  return table.Build();
 }
 
 }  // namespace vorn_tools

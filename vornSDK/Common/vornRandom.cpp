@@ -1,5 +1,6 @@
 #include "Common/vornRandom.h"
 
+#include "Common/vornException.h"
 #include "Common/vornString.h"
 
 #include <cstring>
@@ -95,7 +96,7 @@ void CRandom::Refill() {
     out[k] = Temper(mt[k]);
     out[k + 1] = Temper(mt[k + 1]);
   }
-  index_ = 0;
+  StartBlock();
 }
 
 void CRandom::RefillMMX() {
@@ -113,7 +114,56 @@ void CRandom::RefillMMX() {
   }
   uint32_t* out = words_ + kOutputs;
   for (k = 0; k < kN; k += 2) Store2(out + k, Temper2(Load2(mt + k)));
-  index_ = 0;
+  StartBlock();
+}
+
+void CRandom::StartBlock() {
+  if (script_) {
+    scriptedIndex_ = 0;
+  } else {
+    index_ = 0;
+  }
+}
+
+uint32_t CRandom::NextScripted(std::source_location site) {
+  CRandomScript& script = *script_;
+  CRandomDraw draw{site.file_name(), site.line(), site.function_name(), 0, !script.queue_.empty()};
+  if (draw.queued) {
+    draw.value = script.queue_.front();
+    script.queue_.pop_front();
+  } else {
+    if (scriptedIndex_ >= kStateSize) {
+      if (useMMX_) {
+        RefillMMX();
+      } else {
+        Refill();
+      }
+    }
+    draw.value = words_[kOutputs + scriptedIndex_++];
+  }
+  script.draws_.push_back(draw);
+  return draw.value;
+}
+
+CRandomScript::CRandomScript(CRandom& random) : random_(random) {
+  if (random_.script_) VORN_THROW(CIllegalMonitorStateException, "CRandomScript: the generator is already scripted");
+  random_.script_ = this;
+  random_.scriptedIndex_ = random_.index_;
+  random_.index_ = CRandom::kScriptedIndex;
+}
+
+CRandomScript::~CRandomScript() {
+  random_.index_ = random_.scriptedIndex_;
+  random_.script_ = nullptr;
+}
+
+std::size_t CRandomScript::DrawCount(std::string_view site) const {
+  std::size_t count = 0;
+  for (const CRandomDraw& draw : draws_) {
+    const std::string_view function(draw.function), file(draw.file);
+    if (function.find(site) != std::string_view::npos || file.ends_with(site)) ++count;
+  }
+  return count;
 }
 
 CRandom& GetRandom() {

@@ -1,0 +1,33 @@
+#include "Common/GameNumerics.h"
+
+#include <cmath>
+#include <limits>
+
+int32_t TruncateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (t >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(t);
+}
+
+int32_t ScaleTruncated(int32_t value, float factor) {
+  return TruncateToInt32(static_cast<double>(value) * static_cast<double>(factor));
+}
+
+int32_t AddPercentTruncated(int32_t base, int32_t percent) {
+  const double b = base;
+  return TruncateToInt32(b + b * static_cast<double>(percent) * static_cast<double>(0.01f));
+}
+
+float PercentRate(int32_t percentage) {
+  const float rate = (static_cast<float>(percentage) + 100.005f) * 0.01f;
+  return rate < 0.0f ? 0.0f : rate;
+}
+
+int32_t LevelCurveValue(uint32_t level, double coefficient) {
+  const double l = level;
+  const double square = static_cast<double>(level * (level + 20u));
+  return TruncateToInt32((static_cast<double>(0.37f) * l + 21.0) * coefficient * static_cast<double>(0.0125f) +
+                         square * coefficient * static_cast<double>(0.001f));
+}

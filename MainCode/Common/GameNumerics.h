@@ -1,0 +1,30 @@
+// The game's battle, growth and heal arithmetic. The constants are single-
+// precision floats, which lie a little off their decimal values (0.9f is just
+// below 0.9, 0.01f just below 0.01); the products are carried in double from
+// those floats and truncated toward zero, so that 100 scaled by 0.9f keeps 89
+// and 10 percent of 100 adds 9. This unit is compiled without fused
+// multiply-add so every product rounds on its own. Formulas of the battle
+// rules, the statuses and the items go here, each with its worked values in
+// the tests.
+#pragma once
+
+#include <cstdint>
+
+// The double truncated toward zero; values beyond the 32-bit range saturate
+// and NaN gives 0 (a plain conversion of those is undefined).
+int32_t TruncateToInt32(double value);
+
+// trunc(value x factor): ScaleTruncated(100, 0.9f) = 89, ScaleTruncated(100, 0.8f) = 80.
+int32_t ScaleTruncated(int32_t value, float factor);
+
+// trunc(base + base x percent x 0.01f): AddPercentTruncated(100, 10) = 109.
+int32_t AddPercentTruncated(int32_t base, int32_t percent);
+
+// The rate of a percentage bonus, (percentage + 100.005) x 0.01 in single
+// precision, 0 instead of a negative rate: 0 gives about 1.00005, -150 gives 0.
+float PercentRate(int32_t percentage);
+
+// The level curve of class growth, monster data and item power:
+// trunc((0.37f x L + 21) x d x 0.0125f + L x (L + 20) x d x 0.001f), with
+// L x (L + 20) formed as an unsigned 32-bit product.
+int32_t LevelCurveValue(uint32_t level, double coefficient);

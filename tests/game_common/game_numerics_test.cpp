@@ -1,0 +1,78 @@
+// The battle, growth and heal arithmetic: worked values that depend on the
+// single-precision constants being carried in double and truncated.
+#include "Common/GameNumerics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(GameNumerics, ScaledValuesTruncateBelowTheDecimalResult) {
+  struct Case {
+    int32_t value;
+    float factor;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {100, 0.9f, 89},   // 0.9f lies just below 0.9 (in float arithmetic it would give 90)
+      {100, 0.8f, 80},   // 0.8f lies just above 0.8
+      {1, 0.9f, 0},      // a monster with 1 hit point drops to 0
+      {1000, 0.007f, 7}, // heal over time: 0.007f lies just above 0.007
+      {100, 0.007f, 0},
+      {-100, 0.9f, -89}, // toward zero
+      {32767, 0.6f, 19660},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleTruncated(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
+  }
+  // What a float product would give instead, so the test shows why.
+  EXPECT_EQ(static_cast<int32_t>(100.0f * 0.9f), 90);
+}
+
+TEST(GameNumerics, PercentBonusesTruncate) {
+  EXPECT_EQ(AddPercentTruncated(100, 10), 109);  // 0.01f lies below 0.01
+  EXPECT_EQ(AddPercentTruncated(100, 0), 100);
+  EXPECT_EQ(AddPercentTruncated(200, 50), 299);
+  EXPECT_EQ(AddPercentTruncated(100, -10), 90);  // 100 - 9.9999998
+  EXPECT_EQ(AddPercentTruncated(0, 75), 0);
+}
+
+TEST(GameNumerics, PercentRatesAreNeverNegative) {
+  EXPECT_EQ(PercentRate(0), (0.0f + 100.005f) * 0.01f);
+  EXPECT_GT(PercentRate(0), 1.0f);
+  EXPECT_EQ(PercentRate(-100), (-100.0f + 100.005f) * 0.01f);
+  EXPECT_GT(PercentRate(-100), 0.0f);
+  EXPECT_EQ(PercentRate(-101), 0.0f);
+  EXPECT_EQ(PercentRate(-150), 0.0f);
+  EXPECT_NEAR(PercentRate(50), 1.50005f, 1e-6f);
+}
+
+TEST(GameNumerics, LevelCurve) {
+  // Computed by hand in double from the float constants.
+  auto reference = [](uint32_t l, double d) {
+    return std::trunc((static_cast<double>(0.37f) * l + 21.0) * d * static_cast<double>(0.0125f) +
+                      static_cast<double>(l * (l + 20)) * d * static_cast<double>(0.001f));
+  };
+  for (uint32_t level : {1u, 10u, 50u, 99u, 255u}) {
+    for (double d : {1.0, 80.0, 100.0, 400.0, 1000.0}) {
+      EXPECT_EQ(LevelCurveValue(level, d), static_cast<int32_t>(reference(level, d))) << level << ", " << d;
+    }
+  }
+  // Level 1, coefficient 100: 21.37 x 1.25 + 21 x 0.1 = 28.81 -> 28.
+  EXPECT_EQ(LevelCurveValue(1, 100.0), 28);
+  // Level 10, coefficient 400: 24.7 x 5 + 300 x 0.4 = 243.5 -> 243.
+  EXPECT_EQ(LevelCurveValue(10, 400.0), 243);
+  EXPECT_EQ(LevelCurveValue(0, 80.0), 21);
+}
+
+TEST(GameNumerics, TruncationSaturatesInsteadOfOverflowing) {
+  EXPECT_EQ(TruncateToInt32(2.9), 2);
+  EXPECT_EQ(TruncateToInt32(-2.9), -2);
+  EXPECT_EQ(TruncateToInt32(1e12), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(TruncateToInt32(-1e12), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(TruncateToInt32(std::nan("")), 0);
+}
+
+}  // namespace
