@@ -17,18 +17,26 @@ namespace vorn_test {
 
 using ArchiveFiles = std::vector<std::pair<std::string, vorn_tools::Bytes>>;
 
-// False when the archive does not open or the device refuses it.
-inline bool MountArchive(const TempDir& dir, const ArchiveFiles& files) {
+// The files as a stored archive in the folder, opened as the only file system
+// of a new manager; empty when the archive does not open.
+inline vornSDK::VTL::smart_ptr<vornSDK::Utility::CFileSystemManager> OpenArchiveFileSystems(
+    const TempDir& dir, const ArchiveFiles& files, const std::string& archiveName = "res.cr") {
   using namespace vornSDK;
   vorn_tools::CrfsWriter writer;
   for (const auto& [name, bytes] : files) writer.AddFile(name, bytes, vorn_tools::kCrfsStored);
   const vorn_tools::Bytes image = writer.Build();
-  const auto path = dir.WriteFile("res.cr", std::string(image.begin(), image.end()));
+  const auto path = dir.WriteFile(archiveName, std::string(image.begin(), image.end()));
   VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  if (!archive->Open(path.string())) return false;
+  if (!archive->Open(path.string())) return {};
   VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
   manager->AddFileSystem(archive);
-  return DX8::CD3D8::GetInstance().SetFileSystem(manager);
+  return manager;
+}
+
+// False when the archive does not open or the device refuses it.
+inline bool MountArchive(const TempDir& dir, const ArchiveFiles& files) {
+  auto manager = OpenArchiveFileSystems(dir, files);
+  return manager && vornSDK::DX8::CD3D8::GetInstance().SetFileSystem(manager);
 }
 
 // The device back on an empty file system, which lets the archive go.

@@ -24,6 +24,10 @@ uint8_t UnscrambleByte(uint8_t stored, unsigned index) {
   return static_cast<uint8_t>(~RotateLeft(stored, 8 - (index & 7)));
 }
 
+void PutScrambledBytes(Bytes& out, const void* bytes, size_t n, unsigned firstIndex) {
+  PutScrambled(out, static_cast<const uint8_t*>(bytes), n, firstIndex);
+}
+
 void PutScrambledU8(Bytes& out, uint8_t v) { PutScrambled(out, &v, 1, 0); }
 
 void PutScrambledU16(Bytes& out, uint16_t v) {

@@ -12,6 +12,8 @@ namespace vorn_tools {
 uint8_t ScrambleByte(uint8_t plain, unsigned index);
 uint8_t UnscrambleByte(uint8_t stored, unsigned index);
 
+// n bytes as one value: byte i scrambled with index firstIndex + i.
+void PutScrambledBytes(Bytes& out, const void* bytes, size_t n, unsigned firstIndex);
 void PutScrambledU8(Bytes& out, uint8_t v);
 void PutScrambledU16(Bytes& out, uint16_t v);
 void PutScrambledU32(Bytes& out, uint32_t v);

@@ -1,0 +1,100 @@
+#include "lib/bmap_writer.h"
+
+#include <cstring>
+
+#include "lib/prefixed_string.h"
+
+namespace vorn_tools {
+namespace {
+
+void PutVector(Bytes& out, const BmapVector& v) {
+  for (float f : v) PutF32(out, f);
+}
+
+void PutColour(Bytes& out, const BmapColour& c) {
+  for (uint8_t b : c) PutU8(out, b);
+}
+
+void PutBlock(Bytes& out, const BmapCollisionBlock& block) {
+  PutU8(out, block.present ? 1 : 0);
+  if (!block.present) return;
+  for (uint32_t v : block.values) PutU32(out, v);
+}
+
+uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+BmapCollisionBlock MakeBmapBodyBlock(float cellWidth, float cellDepth) {
+  BmapCollisionBlock block;
+  block.present = true;
+  block.values[4] = FloatBits(cellWidth);
+  block.values[5] = FloatBits(cellDepth);
+  return block;
+}
+
+BmapCollisionBlock MakeBmapPresentBlock() {
+  BmapCollisionBlock block;
+  block.present = true;
+  return block;
+}
+
+Bytes WriteBmap(const BmapMap& map) {
+  Bytes out;
+  PutU32(out, map.headerWord1);
+  PutU32(out, map.headerWord2);
+  PutU32(out, map.kind);
+  PutString32(out, map.text1);
+  PutString32(out, map.text2);
+  PutColour(out, map.background);
+  PutU8(out, map.minimapTexture ? 1 : 0);
+  if (map.minimapTexture) PutString32(out, *map.minimapTexture);
+  PutF32(out, map.nearPlane);
+  for (uint32_t v : map.viewValues) PutU32(out, v);
+  PutU8(out, map.fog ? 1 : 0);
+  if (map.fog) {
+    PutF32(out, map.fog->start);
+    PutF32(out, map.fog->end);
+    PutColour(out, map.fog->colour);
+  }
+  PutU8(out, map.extra ? 1 : 0);
+  if (map.extra) {
+    for (uint32_t v : map.extra->values) PutU32(out, v);
+    PutString32(out, map.extra->text);
+  }
+  PutU32(out, map.valueA);
+  PutU32(out, map.valueB);
+  PutU32(out, map.eventCount.value_or(static_cast<uint32_t>(map.events.size())));
+  for (const BmapEventEntry& e : map.events) {
+    PutU32(out, e.entryValue);
+    PutString32(out, e.pevFile);
+    PutU32(out, e.recordId);
+    PutVector(out, e.position);
+    PutVector(out, e.rotation);
+    PutVector(out, e.scale);
+  }
+  PutU32(out, map.placementCount.value_or(static_cast<uint32_t>(map.placements.size())));
+  for (const BmapPlacement& p : map.placements) {
+    PutU32(out, p.id);
+    PutVector(out, p.position);
+    PutVector(out, p.orientation);
+  }
+  if (map.kind == 0) {
+    PutString32(out, map.meshName);
+  } else if (map.kind == 1) {
+    PutString32(out, map.chipSetName);
+    PutU32(out, map.columns);
+    PutU32(out, map.rows);
+    for (uint16_t cell : map.cells) PutU16(out, cell);
+  }
+  PutBlock(out, map.body);
+  PutBlock(out, map.camera);
+  PutBlock(out, map.hit);
+  return out;
+}
+
+}  // namespace vorn_tools
