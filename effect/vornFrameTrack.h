@@ -34,24 +34,13 @@ class CFrameTrack<float> {
   void Set(uint16_t frame, float value) { Slot(frame) = Value(new float(value)); }
   const float* Find(uint16_t frame) const { return const_cast<CFrameTrack*>(this)->Slot(frame).get(); }
 
+  // The in-betweens are formed in extended precision and stored as singles.
   void Interpolate() {
-    const int32_t n = m_frameCount;
-    std::vector<Value> next(n);
-    for (int32_t f = 0; f < n; ++f) {
-      if (m_slots[f]) {
-        next[f] = m_slots[f];
-        continue;
-      }
-      int32_t p = f - 1;
-      while (p >= 0 && !m_slots[p]) --p;
-      int32_t q = f + 1;
-      while (q < n && !m_slots[q]) ++q;
-      if (p < 0 || q >= n) continue;
-      const long double vp = *m_slots[p].get();
-      const long double vq = *m_slots[q].get();
-      next[f] = Value(new float(static_cast<float>(vp + (vq - vp) / (q - p) * (f - p))));
-    }
-    m_slots.swap(next);
+    FillBetweenKeys(m_slots, [](float a, float b, int32_t p, int32_t q, int32_t f) {
+      const long double vp = a;
+      const long double vq = b;
+      return static_cast<float>(vp + (vq - vp) / (q - p) * (f - p));
+    });
   }
 
  private:

@@ -13,6 +13,35 @@
 
 namespace vornEffect {
 
+// Fills the empty slots between stored ones in one pass from key to key, so
+// the cost is linear in frames plus keys however far apart the keys stand.
+// `between(a, b, p, q, f)` forms frame f from the value a at frame p and b at
+// frame q. The frames of one gap share one array, each slot pointing at its
+// own element; stored slots keep their values. Slots before the first and
+// after the last stored one stay empty.
+template <class T, class Between>
+void FillBetweenKeys(std::vector<vornSDK::VTL::smart_ptr<T>>& slots, Between between) {
+  const int32_t n = static_cast<int32_t>(slots.size());
+  int32_t p = 0;
+  while (p < n && !slots[p]) ++p;
+  for (int32_t q = p + 1; q < n; ++q) {
+    if (!slots[q]) continue;
+    const int32_t gap = q - p - 1;
+    if (gap > 0) {
+      const T a = *slots[p].get();
+      const T b = *slots[q].get();
+      vornSDK::VTL::smart_ptr<T> values;
+      values.reset(new T[gap], true, static_cast<size_t>(gap), true);
+      for (int32_t i = 0; i < gap; ++i) {
+        values.get()[i] = between(a, b, p, q, p + 1 + i);
+        slots[p + 1 + i] = values;
+        slots[p + 1 + i].set_position(static_cast<size_t>(i));
+      }
+    }
+    p = q;
+  }
+}
+
 template <class T>
 class KeyTimeline {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0, "T must be a run of floats");
@@ -38,35 +67,12 @@ class KeyTimeline {
   const T* Find(uint16_t frame) const { return Slot(frame).get(); }
 
   // Fills the frames between stored values; frames outside the first and last
-  // stored frames stay empty. Reads only the old slots.
+  // stored frames stay empty. Reads only the stored values.
   void Interpolate() {
-    const uint16_t n = m_frameCount;
-    std::vector<Value> next(n);
-    // previous[f]: last stored frame <= f, or -1.
-    std::vector<int32_t> previous(n), following(n);
-    int32_t last = -1;
-    for (uint32_t f = 0; f < n; ++f) {
-      if (m_slots[f]) last = static_cast<int32_t>(f);
-      previous[f] = last;
-    }
-    last = -1;
-    for (int32_t f = static_cast<int32_t>(n) - 1; f >= 0; --f) {
-      if (m_slots[f]) last = f;
-      following[f] = last;
-    }
     constexpr size_t kComponents = sizeof(T) / sizeof(float);
-    for (uint32_t f = 0; f < n; ++f) {
-      if (m_slots[f]) {
-        next[f] = m_slots[f];
-        continue;
-      }
-      const int32_t p = previous[f];
-      const int32_t q = following[f];
-      if (p < 0 || q < 0) continue;
-      const T& a = *m_slots[p].get();
-      const T& b = *m_slots[q].get();
+    FillBetweenKeys(m_slots, [](const T& a, const T& b, int32_t p, int32_t q, int32_t f) {
       const float inv = 1.0f / static_cast<float>(q - p);
-      const float t = static_cast<float>(static_cast<int32_t>(f) - p);
+      const float t = static_cast<float>(f - p);
       T result;
       const float* fa = reinterpret_cast<const float*>(&a);
       const float* fb = reinterpret_cast<const float*>(&b);
@@ -77,9 +83,8 @@ class KeyTimeline {
         const float step = slope * t;
         fr[c] = fa[c] + step;
       }
-      next[f] = Value(new T(result));
-    }
-    m_slots.swap(next);
+      return result;
+    });
   }
 
  private:

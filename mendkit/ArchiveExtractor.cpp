@@ -162,7 +162,7 @@ bool CArchiveExtractor::ExtractArchive(IByteStream& stream, const std::string& t
     if (packedSize > body.Left()) return false;
     std::vector<uint8_t> packed(packedSize);
     if (!body.Read(packed.data(), packedSize)) return false;
-    const ByteBuffer unpacked = compressor.Uncompress(packed.data(), packedSize);
+    const ByteBuffer unpacked = compressor.Uncompress(packed.data(), packedSize, fileLimit);
     if (!unpacked) return false;
     const uint32_t size = ByteCount(unpacked);
     if (!WriteWholeFile(filePath, size ? unpacked.get() : nullptr, size)) return false;

@@ -16,6 +16,9 @@ namespace mendkit {
 inline constexpr uint32_t ArchiveMagic = 0x00415346u;  // "FSA\0" read little-endian
 inline constexpr uint32_t ArchiveTrailerSize = 8;
 inline constexpr uint32_t ArchiveNameMaximum = 255;
+// The most one file of the archive may inflate to: far above any file the
+// patch ships, so an entry that claims more is damaged.
+inline constexpr uint32_t ArchiveFileLimit = 512u << 20;
 
 // True for an entry name that stays inside the folder it is written to: not
 // rooted, no drive, no ".." component (by characters and by bytes).
@@ -31,16 +34,23 @@ class CArchiveExtractor {
   // position below `targetFolder` (a folder path ending in '\'). At most
   // `bodyLength` bytes are read. False for a damaged body (bad magic, a cut
   // entry, an empty or escaping name, a packed size beyond the body, a stream
-  // that does not inflate) or a file that cannot be written. A folder that
+  // that does not inflate, or inflates past the file limit) or a file that
+  // cannot be written. A folder that
   // cannot be made raises a text (std::string); so may HandleReadOnly. What
   // was written before a failure stays.
   bool ExtractArchive(vornSDK::Common::IByteStream& stream, const std::string& targetFolder,
                       uint32_t bodyLength = ToStreamEnd);
 
+  // The ceiling of one inflated file (ArchiveFileLimit unless set).
+  void SetFileLimit(uint32_t limit) { fileLimit = limit; }
+
  protected:
   // Called for a read-only target folder (path ending in '\') or an existing
   // read-only file before it is used; makes it writable or throws.
   virtual void HandleReadOnly(const std::string& path, bool isFolder);
+
+ private:
+  uint32_t fileLimit = ArchiveFileLimit;
 };
 
 }  // namespace mendkit

@@ -11,6 +11,7 @@
 #include "effect/vornEffectKeyFactory.h"
 #include "effect/vornMoveKeys.h"
 #include "effect_fixture.h"
+#include "lib/hostile_files.h"
 #include "support/log_in_temp_dir.h"
 #include "test_keys.h"
 
@@ -185,6 +186,23 @@ TEST(Definition, RefusedTables) {
     const std::string added = vorn_test::ReadLog().substr(logStart);
     EXPECT_NE(added.find("effect definition 1"), std::string::npos) << added;
     EXPECT_FALSE(world.manager.HasDefinition(9));  // Load dropped the old ones first
+  }
+}
+
+TEST(Definition, TrackOfTheLongestDefinitionIsFilledFromItsTwoKeys) {
+  // 65,535 frames with angle keys at the first and the last: one pass fills
+  // them (a frame-by-frame search for the keys took seconds).
+  EffectWorld world;
+  auto stream = vorn_test::MemoryStreamOf(LongTrackEffectFile());
+  world.manager.Load(stream);
+  const auto definition = world.manager.GetDefinition(1);
+  ASSERT_EQ(definition->GetSchedule()->size(), 65535u);
+  for (const uint16_t f : {0, 1, 40000, 65534}) EXPECT_TRUE(definition->GetKeys()[0]->IsActiveAt(f)) << f;
+  auto fx = world.Play(1);
+  const long double last = 65534.0f * 0.017453292f;
+  for (int f = 0; f < 3; ++f) {
+    world.manager.Update();
+    EXPECT_EQ(*CEffect::RotationAngleOf(*fx), static_cast<float>(last / 65534 * f)) << f;
   }
 }
 

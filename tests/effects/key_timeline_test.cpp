@@ -2,13 +2,96 @@
 
 #include <d3dx8.h>
 
+#include <cstring>
+#include <optional>
+#include <vector>
+
 #include "Common/vornException.h"
+#include "effect/vornFrameTrack.h"
 #include "effect/vornKeyTimeline.h"
 
 namespace effects_test {
 namespace {
 
+using vornEffect::CFrameTrack;
 using vornEffect::KeyTimeline;
+
+// The fill as the tracks first did it: for every empty frame the nearest
+// stored frames below and above, searched frame by frame. The one-pass fill
+// must give the same values bit for bit.
+template <class T, class Formula>
+std::vector<std::optional<T>> FillBySearching(const std::vector<std::optional<T>>& stored, Formula formula) {
+  const int32_t n = static_cast<int32_t>(stored.size());
+  std::vector<std::optional<T>> filled(stored.size());
+  for (int32_t f = 0; f < n; ++f) {
+    if (stored[f]) {
+      filled[f] = stored[f];
+      continue;
+    }
+    int32_t p = f - 1;
+    while (p >= 0 && !stored[p]) --p;
+    int32_t q = f + 1;
+    while (q < n && !stored[q]) ++q;
+    if (p >= 0 && q < n) filled[f] = formula(*stored[p], *stored[q], p, q, f);
+  }
+  return filled;
+}
+
+// Keys close together, far apart, adjacent, and none at the ends.
+const std::vector<std::pair<uint16_t, float>> kScatteredKeys = {
+    {3, 1.5f}, {4, -2.0f}, {9, 7.25f}, {17, 0.1f}, {100, 1.0e6f}, {101, -3.0f}, {250, 0.3f}};
+constexpr uint16_t kScatteredFrames = 300;
+
+template <class T>
+bool SameBits(const T* a, const std::optional<T>& b) {
+  if ((a != nullptr) != b.has_value()) return false;
+  return a == nullptr || std::memcmp(a, &*b, sizeof(T)) == 0;
+}
+
+TEST(FrameTrack, OnePassFillKeepsTheValuesOfTheSearchingFill) {
+  std::vector<std::optional<float>> stored(kScatteredFrames);
+  CFrameTrack<float> angles(kScatteredFrames);
+  for (const auto& [frame, value] : kScatteredKeys) {
+    stored[frame] = value;
+    angles.Set(frame, value);
+  }
+  angles.Interpolate();
+  const auto expected = FillBySearching(stored, [](float a, float b, int32_t p, int32_t q, int32_t f) {
+    const long double vp = a, vq = b;
+    return static_cast<float>(vp + (vq - vp) / (q - p) * (f - p));
+  });
+  for (uint16_t f = 0; f < kScatteredFrames; ++f) EXPECT_TRUE(SameBits(angles.Find(f), expected[f])) << f;
+
+  std::vector<std::optional<D3DXVECTOR3>> storedVectors(kScatteredFrames);
+  CFrameTrack<D3DXVECTOR3> vectors(kScatteredFrames);
+  for (const auto& [frame, value] : kScatteredKeys) {
+    const D3DXVECTOR3 v(value, -value * 0.5f, value + frame);
+    storedVectors[frame] = v;
+    vectors.Set(frame, v);
+  }
+  vectors.Interpolate();
+  const auto expectedVectors =
+      FillBySearching(storedVectors, [](const D3DXVECTOR3& a, const D3DXVECTOR3& b, int32_t p, int32_t q, int32_t f) {
+        const float r = 1.0f / static_cast<float>(q - p);
+        const float t = static_cast<float>(f - p);
+        return D3DXVECTOR3(a.x + ((b.x - a.x) * r) * t, a.y + ((b.y - a.y) * r) * t, a.z + ((b.z - a.z) * r) * t);
+      });
+  for (uint16_t f = 0; f < kScatteredFrames; ++f) EXPECT_TRUE(SameBits(vectors.Find(f), expectedVectors[f])) << f;
+}
+
+TEST(FrameTrack, KeysAtTheEndsOfTheLongestTrackFillEveryFrameBetween) {
+  // Two keys 65,534 frames apart: each frame between is formed from them.
+  CFrameTrack<float> track(65535);
+  track.Set(0, 0.0f);
+  track.Set(65534, 655.34f);
+  track.Interpolate();
+  for (const uint16_t f : {0, 1, 2, 1000, 32767, 65533, 65534}) {
+    ASSERT_NE(track.Find(f), nullptr) << f;
+    const long double vq = 655.34f;
+    EXPECT_EQ(*track.Find(f), static_cast<float>(vq / 65534 * f)) << f;
+  }
+  EXPECT_THROW(track.Find(65535), vornSDK::Common::CIndexOutOfBoundsException);
+}
 
 TEST(KeyTimeline, FillsOnlyBetweenStoredFramesLinearly) {
   KeyTimeline<D3DXVECTOR4> t;

@@ -7,6 +7,7 @@
 #include "Common/vornException.h"
 #include "dx/dx8_3d/vornMeshAnimation.h"
 #include "lib/ani_writer.h"
+#include "lib/hostile_files.h"
 #include "log_in_temp_dir.h"
 
 using namespace vorn_tools;
@@ -123,6 +124,49 @@ TEST(MeshAnimation, FailuresAreLoggedAndKeepEarlierMotions) {
     const std::string added = log.Added();
     for (const std::string& line : c.logged) EXPECT_NE(added.find(line), std::string::npos) << c.what << ": " << line;
   }
+}
+
+TEST(MeshAnimation, NumbersNamingOneMotionShareItsFrames) {
+  const CMeshAnimation animation = Load(SharedMotionAni(4000));
+  ASSERT_EQ(animation.GetMotionCount(), 4000u);
+  const CMeshAnimation::MotionFrame* first = &animation.GetMotion(0).GetFrame(0);
+  for (const uint32_t m : {0u, 1u, 2500u, 3999u}) {
+    const auto& motion = animation.GetMotion(m);
+    EXPECT_EQ(motion.GetName(), "Walk") << m;
+    ASSERT_EQ(motion.GetFrameCount(), 65536u) << m;
+    EXPECT_EQ(&motion.GetFrame(0), first) << m;  // one decoded table, not one per number
+    EXPECT_EQ(motion.GetFrame(65535).poseA, 1u) << m;
+  }
+  EXPECT_EQ(animation.GetMotion(0).GetFrame(32768).t, animation.GetMotion(3999).GetFrame(32768).t);
+  EXPECT_EQ(animation.GetUsedPoses(), (std::set<uint32_t>{0, 1}));
+}
+
+TEST(MeshAnimation, MotionsBeyondTheFrameLimitMakeTheFileDamaged) {
+  // Distinct motions of 65,536 frames each, one more than the limit holds.
+  const uint16_t count = CMeshAnimation::FrameLimit / 65536 + 1;
+  const Bytes ani = LongMotionsAni(count);
+  {
+    LogWatch log;
+    const CMeshAnimation animation = Load(ani);
+    EXPECT_TRUE(animation.IsDamaged());
+    EXPECT_EQ(animation.GetMotionCount(), 0u);
+    EXPECT_TRUE(animation.GetUsedPoses().empty());
+    EXPECT_NE(log.Added().find("damaged animation"), std::string::npos);
+  }
+  // Through the loaders' road the failure names the file.
+  vornSDK::VTL::smart_ptr<IByteStream> opened(new vornSDK::Common::CMemoryStream(ReadStream(ani)));
+  LogWatch log;
+  try {
+    CMeshAnimation::Create(opened, "hero.ani", kPoses);
+    FAIL() << "loaded";
+  } catch (const CException& e) {
+    EXPECT_NE(std::string(e.what()).find("hero.ani: damaged animation file"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(log.Added().find("hero.ani: damaged animation file"), std::string::npos);
+  // One motion fewer fits.
+  const CMeshAnimation fits = Load(LongMotionsAni(count - 1));
+  EXPECT_FALSE(fits.IsDamaged());
+  EXPECT_EQ(fits.GetMotionCount(), count - 1);
 }
 
 TEST(MeshAnimation, MissingFileIsReportedAndRaised) {

@@ -4,6 +4,7 @@
 
 #include "Common/vornException.h"
 #include "Utility/vornFileSystemManager.h"
+#include "lib/hostile_files.h"
 #include "lib/save_block_writer.h"
 #include "resource_helpers.h"
 
@@ -101,6 +102,37 @@ TEST(FileSystemManager, DamagedEntryDoesNotStopTheLookup) {
   const StreamPtr invalid = manager.OpenByName("lonepast.tbl");
   ASSERT_TRUE(invalid);
   EXPECT_TRUE(invalid->IsInvalid());
+}
+
+TEST(FileSystemManager, ZlibEntryInflatingPastItsRecordedSizeIsDamaged) {
+  // 1.5 GiB of zeros in a 1.5 MB stream, recorded as 100 bytes: refused once
+  // the 101st byte comes, and the next archive is asked.
+  vorn_test::TempDir dir;
+  CrfsWriter bomb, good;
+  bomb.AddRaw("zeros.tbl", vorn_tools::ZerosZlibStream(1536ull << 20),
+              vorn_tools::kCrfsZlib);
+  bomb.Groups().back().entries.back().field2 = 100;
+  // Exactly its recorded size, and one byte past it.
+  bomb.AddRaw("exact.tbl", vorn_tools::ZlibCompress(vorn_tools::Bytes(100, 7)), vorn_tools::kCrfsZlib);
+  bomb.Groups().back().entries.back().field2 = 100;
+  bomb.AddRaw("over.tbl", vorn_tools::ZlibCompress(vorn_tools::Bytes(101, 7)), vorn_tools::kCrfsZlib);
+  bomb.Groups().back().entries.back().field2 = 100;
+  good.AddFile("zeros.tbl", B("good zeros"));
+  good.AddFile("over.tbl", B("good over"));
+
+  CFileSystemManager manager;
+  ASSERT_TRUE(manager.AddFileSystem(Mount(WriteArchive(dir, "ext01.cr", bomb))));
+  ASSERT_TRUE(manager.AddFileSystem(Mount(WriteArchive(dir, "main.cr", good))));
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {{"zeros.tbl", "good zeros"}, {"over.tbl", "good over"}, {"exact.tbl", std::string(100, 7)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StreamPtr s = manager.OpenByName(c.name);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(ReadAll(s), c.content);
+  }
 }
 
 }  // namespace

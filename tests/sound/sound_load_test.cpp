@@ -5,6 +5,7 @@
 #include "dx/dx8_sound/vornDSoundSupport8.h"
 #include "dx/dx8_sound/vornStaticSound8.h"
 #include "dx/dx8_sound/vornStreamSound8.h"
+#include "lib/hostile_files.h"
 #include "sound_fixture.h"
 
 using namespace vornSDK::Sound;
@@ -88,6 +89,8 @@ TEST_F(ProbeTest, KindsOfFiles) {
   Bytes notWave = MakeRiffFile({{"fmt ", fmt}, {"data", Pcm(40)}}, "AVI ");
   Bytes tiny = MakeRiffFile({{"fmt ", fmt}, {"data", {}}});
   tiny.resize(34);
+  Bytes cutInData = MakeRiffFile({{"fmt ", fmt}, {"data", Pcm(400)}});
+  cutInData.resize(cutInData.size() - 1);
   const Case cases[] = {
       {"plain.wav", MakeRiffFile({{"fmt ", fmt}, {"data", Pcm(40)}}), DSFMT_WAVE},
       {"data_first.wav", MakeRiffFile({{"data", Pcm(41)}, {"LIST", Pcm(3)}, {"fmt ", fmt}}), DSFMT_WAVE},
@@ -96,6 +99,7 @@ TEST_F(ProbeTest, KindsOfFiles) {
       {"odd_chunk.wav", MakeRiffFile({{"fmt ", fmt}, {"junk", Pcm(5)}, {"data", Pcm(40)}}), DSFMT_WAVE},
       {"fmt_only.wav", fmtOnly, DSFMT_INVALIDFILE},
       {"cut_in_header.wav", cutInHeader, DSFMT_UNKNOWN},
+      {"cut_in_data.wav", cutInData, DSFMT_UNKNOWN},
       {"48k.wav", MakeRiffFile({{"fmt ", MakeWaveFormatBody(1, 48000, 16)}, {"data", Pcm(40)}}), DSFMT_UNKNOWN},
       {"3ch.wav", MakeRiffFile({{"fmt ", MakeWaveFormatBody(3, 22050, 16)}, {"data", Pcm(42)}}), DSFMT_UNKNOWN},
       {"24bit.wav", MakeRiffFile({{"fmt ", MakeWaveFormatBody(1, 22050, 24)}, {"data", Pcm(42)}}), DSFMT_UNKNOWN},
@@ -179,6 +183,10 @@ TEST_F(ProbeTest, LoaderChoosesTheKindOfSound) {
   WriteWave("_tiny.wav", 1, 22050, std::vector<int16_t>(10, 1));
   Write("junk.wav", vorn_tools::ToBytes("junk junk junk junk junk junk junk junk"));
   Write("fmt_only.wav", MakeRiffFile({{"fmt ", MakeWaveFormatBody(1, 22050, 8)}}));
+  Write("cut.wav", vorn_tools::CutWaveFile(20000));
+  Bytes cutOgg = vorn_tools::EncodeOggVorbis(1, 22050, sound_test::Sine(20000, 440, 22050, 8000));
+  cutOgg.resize(cutOgg.size() * 2 / 3);
+  Write("cut.ogg", cutOgg);
   struct Case {
     const char* name;
     bool intro;
@@ -193,12 +201,24 @@ TEST_F(ProbeTest, LoaderChoosesTheKindOfSound) {
       {"junk.wav", false, 0x80000, typeid(CNullSound8)},
       {"fmt_only.wav", false, 0x80000, typeid(CNullSound8)},
       {"missing.wav", true, 0x80000, typeid(CNullSound8)},
+      {"cut.wav", false, 0x80000, typeid(CNullSound8)},  // cut inside its samples
+      {"cut.wav", true, 0x80000, typeid(CNullSound8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.intro << " " << c.limit);
     auto sound = Device().LoadSound(c.name, c.intro, c.limit);
     ASSERT_TRUE(sound);
     EXPECT_EQ(typeid(*sound.get()), c.type);
+    // Whatever it is, it plays.
+    EXPECT_NO_THROW(sound->Play());
+    EXPECT_NO_THROW(sound->Stop(true));
+  }
+  // An Ogg file cut short still plays what it holds, or nothing.
+  for (const bool intro : {false, true}) {
+    auto sound = Device().LoadSound("cut.ogg", intro, 0x80000);
+    ASSERT_TRUE(sound);
+    EXPECT_NO_THROW(sound->Play());
+    EXPECT_NO_THROW(sound->Stop(true));
   }
 }
 

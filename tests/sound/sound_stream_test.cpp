@@ -174,12 +174,15 @@ TEST_F(StreamTest, SilentStandInForAFailedStream) {
   Device().Terminate();
   platform::SetSoundFaults(faults);
   ASSERT_TRUE(Device().Initialize(FakeWindow(), 0));
+  // The stream itself is left without a buffer...
+  CStreamSound8 stream(CSoundDescriptor8("ok.wav", true));
+  EXPECT_FALSE(stream.HasBuffer());
+  EXPECT_THROW(stream.Play(), vornSDK::Common::CNullPointerException);
+  EXPECT_EQ(stream.GetMinVolume(), -10000);
+  // ...and the loader hands out the silent sound in its place.
   auto sound = Device().LoadSound("ok.wav", true, 0);
-  auto* stream = dynamic_cast<CStreamSound8*>(sound.get());
-  ASSERT_NE(stream, nullptr);
-  EXPECT_FALSE(stream->HasBuffer());
-  EXPECT_THROW(sound->Play(), vornSDK::Common::CNullPointerException);
-  EXPECT_EQ(sound->GetMinVolume(), -10000);
+  EXPECT_NE(dynamic_cast<CNullSound8*>(sound.get()), nullptr);
+  EXPECT_NO_THROW(sound->Play());
   platform::SetSoundFaults({});
 }
 

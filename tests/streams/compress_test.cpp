@@ -8,6 +8,8 @@
 
 #include "Common/vornCompress.h"
 #include "Common/vornCrc32.h"
+#include "Common/vornSaveBlock.h"
+#include "lib/hostile_files.h"
 #include "lib/save_block_writer.h"
 #include "stream_helpers.h"
 
@@ -80,7 +82,7 @@ TEST(Compressor, RoundTripsAcrossChunkBoundaries) {
     uLongf plainSize = static_cast<uLongf>(plain.size());
     ASSERT_EQ(uncompress(plain.data(), &plainSize, packed.get(), ByteCount(packed)), Z_OK);
     EXPECT_EQ(plain, c.data);
-    const auto unpacked = compressor.Uncompress(packed.get(), ByteCount(packed));
+    const auto unpacked = compressor.Uncompress(packed.get(), ByteCount(packed), static_cast<uint32_t>(c.data.size()));
     ASSERT_TRUE(unpacked);
     EXPECT_EQ(ToBytes(unpacked), c.data);
   }
@@ -94,7 +96,7 @@ TEST(Compressor, LevelsAndTheWritersStream) {
   ASSERT_TRUE(fast && best);
   EXPECT_LE(ByteCount(best), ByteCount(fast));
   const Bytes written = vorn_tools::ZlibCompress(data);
-  EXPECT_EQ(ToBytes(compressor.Uncompress(written.data(), static_cast<uint32_t>(written.size()))), data);
+  EXPECT_EQ(ToBytes(compressor.Uncompress(written.data(), static_cast<uint32_t>(written.size()), 50000)), data);
 }
 
 TEST(Compressor, RefusesWhatIsNotOneWholeZlibStream) {
@@ -120,8 +122,46 @@ TEST(Compressor, RefusesWhatIsNotOneWholeZlibStream) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CCompressor compressor(1024, 1024, -1);
-    EXPECT_FALSE(compressor.Uncompress(c.stream.data(), static_cast<uint32_t>(c.stream.size())));
+    EXPECT_FALSE(compressor.Uncompress(c.stream.data(), static_cast<uint32_t>(c.stream.size()), 1u << 20));
   }
+}
+
+TEST(Compressor, OutputStopsAtTheLimit) {
+  const Bytes data = Compressible(10000);
+  const Bytes stream = vorn_tools::ZlibCompress(data);
+  const struct {
+    uint32_t limit;
+    bool whole;
+  } cases[] = {{10000, true}, {10001, true}, {0xFFFFFFFFu, true}, {9999, false}, {0, false}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    CCompressor compressor(1024, 1024, -1);
+    const auto out = compressor.Uncompress(stream.data(), static_cast<uint32_t>(stream.size()), c.limit);
+    EXPECT_EQ(static_cast<bool>(out), c.whole);
+    if (c.whole) {
+      EXPECT_EQ(ToBytes(out), data);
+    }
+  }
+  // An empty stream fits any limit, 0 included.
+  const Bytes nothing = vorn_tools::ZlibCompress({});
+  CCompressor compressor(1024, 1024, -1);
+  const auto empty = compressor.Uncompress(nothing.data(), static_cast<uint32_t>(nothing.size()), 0);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(ByteCount(empty), 0u);
+}
+
+TEST(Compressor, ZerosFarPastTheSaveCeilingAreRefused) {
+  // 1.5 GiB of zeros in about 1.5 MB: refused at the save ceiling, which is
+  // all that was ever held.
+  const Bytes zeros = vorn_tools::ZerosZlibStream(1536ull << 20);
+  ASSERT_LT(zeros.size(), 2u << 20);
+  CCompressor compressor(1024, 1024, -1);
+  EXPECT_FALSE(compressor.Uncompress(zeros.data(), static_cast<uint32_t>(zeros.size()), vornSDK::Common::SaveDataLimit));
+  // The writer's stream is whole: a short run of the same pieces inflates.
+  const Bytes few = vorn_tools::ZlibCompressRepeated(vorn_tools::ToBytes("piece "), 5);
+  const auto five = compressor.Uncompress(few.data(), static_cast<uint32_t>(few.size()), 30);
+  ASSERT_TRUE(five);
+  EXPECT_EQ(std::string(five.get(), five.get() + ByteCount(five)), "piece piece piece piece piece ");
 }
 
 TEST(Compressor, NullAndEmptyInputsGiveEmptyResults) {
@@ -129,8 +169,8 @@ TEST(Compressor, NullAndEmptyInputsGiveEmptyResults) {
   const uint8_t b = 0;
   EXPECT_FALSE(compressor.Compress(nullptr, 10));
   EXPECT_FALSE(compressor.Compress(&b, 0));
-  EXPECT_FALSE(compressor.Uncompress(nullptr, 10));
-  EXPECT_FALSE(compressor.Uncompress(&b, 0));
+  EXPECT_FALSE(compressor.Uncompress(nullptr, 10, 100));
+  EXPECT_FALSE(compressor.Uncompress(&b, 0, 100));
   CCompressor noChunks(0, 0, -1);
   EXPECT_FALSE(noChunks.Compress(&b, 1));
 }

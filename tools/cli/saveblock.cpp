@@ -89,9 +89,10 @@ int Unwrap(const std::vector<std::string>& args) {
   }
   if (args.size() == 3) {
     sdk::CCompressor compressor(1024, 1024, -1);
-    data = compressor.Uncompress(data.get(), sdk::ByteCount(data));
+    data = compressor.Uncompress(data.get(), sdk::ByteCount(data), sdk::SaveDataLimit);
     if (!data) {
-      std::fprintf(stderr, "saveblock: %s refused: the payload is not one complete zlib stream\n", args[0].c_str());
+      std::fprintf(stderr, "saveblock: %s refused: the payload is not one complete zlib stream of at most %u bytes\n",
+                   args[0].c_str(), sdk::SaveDataLimit);
       return 1;
     }
   }

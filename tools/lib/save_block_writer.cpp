@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstddef>
 #include <ctime>
 #include <stdexcept>
 
@@ -35,6 +36,43 @@ Bytes ZlibCompress(const Bytes& data, int level) {
     throw std::runtime_error("ZlibCompress: deflate failed");
   }
   out.resize(room);
+  return out;
+}
+
+Bytes ZlibCompressRepeated(const Bytes& piece, uint64_t times, int level) {
+  if (piece.empty() || times == 0) throw std::invalid_argument("ZlibCompressRepeated: nothing to repeat");
+  z_stream stream{};
+  if (deflateInit(&stream, level) != Z_OK) throw std::runtime_error("ZlibCompressRepeated: deflateInit failed");
+  Bytes out;
+  const auto deflateAll = [&](const Bytes* input, int flush) {
+    stream.next_in = input ? const_cast<Bytef*>(input->data()) : nullptr;
+    stream.avail_in = input ? static_cast<uInt>(input->size()) : 0;
+    uint8_t chunk[16384];
+    int answer;
+    do {
+      stream.next_out = chunk;
+      stream.avail_out = sizeof chunk;
+      answer = deflate(&stream, flush);
+      if (answer == Z_STREAM_ERROR) throw std::runtime_error("ZlibCompressRepeated: deflate failed");
+      out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+    } while (stream.avail_out == 0 || (flush == Z_FINISH && answer != Z_STREAM_END));
+  };
+  // The first full flush ends the header's piece; from the second piece on the
+  // compressor starts from nothing every time, so one piece's bytes repeat.
+  deflateAll(&piece, Z_FULL_FLUSH);
+  const size_t headEnd = out.size();
+  if (times > 1) {
+    deflateAll(&piece, Z_FULL_FLUSH);
+    const Bytes repeated(out.begin() + static_cast<std::ptrdiff_t>(headEnd), out.end());
+    for (uint64_t i = 2; i < times; ++i) PutBytes(out, repeated);
+  }
+  // The last block, with the checksum of everything the pieces hold.
+  const uLong pieceSum = adler32(1L, piece.data(), static_cast<uInt>(piece.size()));
+  uLong sum = pieceSum;
+  for (uint64_t i = 1; i < times; ++i) sum = adler32_combine(sum, pieceSum, static_cast<z_off_t>(piece.size()));
+  deflateAll(nullptr, Z_FINISH);
+  deflateEnd(&stream);
+  for (int i = 0; i < 4; ++i) out[out.size() - 4 + i] = static_cast<uint8_t>(sum >> (24 - 8 * i));
   return out;
 }
 

@@ -7,10 +7,11 @@
 namespace vornSDK::Common {
 namespace {
 
-// The result under construction: grows by doubling.
+// The result under construction: grows by doubling, never past its ceiling.
 class Result {
  public:
-  explicit Result(uint32_t capacity) : capacity_(capacity), bytes_(new uint8_t[capacity]) {}
+  explicit Result(uint32_t capacity, uint32_t ceiling = 0xFFFFFFFFu)
+      : capacity_(capacity < ceiling ? capacity : ceiling), ceiling_(ceiling), bytes_(new uint8_t[capacity_]) {}
   ~Result() { delete[] bytes_; }
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
@@ -18,11 +19,11 @@ class Result {
   // Makes room for n more bytes, doubling the capacity as often as needed.
   bool Reserve(uint32_t n) {
     const uint64_t needed = static_cast<uint64_t>(used_) + n;
-    if (needed > 0xFFFFFFFFu) return false;
+    if (needed > ceiling_) return false;
     if (capacity_ < needed) {
-      uint64_t capacity = capacity_;
+      uint64_t capacity = capacity_ != 0 ? capacity_ : 1;
       while (capacity < needed) capacity *= 2;
-      if (capacity > 0xFFFFFFFFu) capacity = 0xFFFFFFFFu;
+      if (capacity > ceiling_) capacity = ceiling_;
       auto* larger = new uint8_t[capacity];
       std::memcpy(larger, bytes_, used_);
       delete[] bytes_;
@@ -41,6 +42,7 @@ class Result {
   }
 
   uint8_t* End() { return bytes_ + used_; }
+  uint32_t Used() const { return used_; }
   uint32_t Room() const { return capacity_ - used_; }
   void Commit(uint32_t n) { used_ += n; }
 
@@ -55,6 +57,7 @@ class Result {
 
  private:
   uint32_t capacity_;
+  uint32_t ceiling_;
   uint32_t used_ = 0;
   uint8_t* bytes_;
 };
@@ -111,9 +114,12 @@ ByteBuffer CCompressor::Compress(const void* source, uint32_t size, int32_t comp
   }
 }
 
-ByteBuffer CCompressor::Uncompress(const void* source, uint32_t size) {
+ByteBuffer CCompressor::Uncompress(const void* source, uint32_t size, uint32_t limit) {
   if (source == nullptr || size == 0 || !input || !output) return ByteBuffer();
-  Result result(size);
+  // One byte of room past the limit tells a stream that ends there from one
+  // that goes on.
+  const uint32_t ceiling = limit < 0xFFFFFFFFu ? limit + 1 : limit;
+  Result result(size, ceiling);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return ByteBuffer();
   // The source is in memory already, and inflating straight into the result
@@ -130,6 +136,10 @@ ByteBuffer CCompressor::Uncompress(const void* source, uint32_t size) {
     stream.avail_out = result.Room();
     const int answer = inflate(&stream, Z_NO_FLUSH);
     result.Commit(result.Room() - stream.avail_out);
+    if (result.Used() > limit) {
+      inflateEnd(&stream);
+      return ByteBuffer();
+    }
     if (answer == Z_STREAM_END) {
       if (inflateEnd(&stream) != Z_OK) return ByteBuffer();
       return result.Take();

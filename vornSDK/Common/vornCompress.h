@@ -18,8 +18,12 @@ class CCompressor {
   CCompressor(int32_t inputSize, int32_t outputSize, int32_t level);
 
   ByteBuffer Compress(const void* source, uint32_t size, int32_t level = ConstructionLevel);
-  // Inflates one complete zlib stream; a cut or corrupt stream fails.
-  ByteBuffer Uncompress(const void* source, uint32_t size);
+  // Inflates one complete zlib stream of at most `limit` bytes; a cut or
+  // corrupt stream fails, and so does one that would inflate past the limit.
+  // The limit is the caller's ceiling for what it expects (an archive entry's
+  // recorded size, a fixed ceiling for saves and installer files), never a
+  // size reserved ahead: the result grows only as the stream yields bytes.
+  ByteBuffer Uncompress(const void* source, uint32_t size, uint32_t limit);
 
  private:
   ByteBuffer input;

@@ -9,6 +9,13 @@
 
 namespace vornSDK::Common {
 
+// The most that the zlib payload of a save block (the save file, the enemy
+// book) may inflate to. The game's saves hold tens to hundreds of kilobytes;
+// a payload that claims more than this is damaged and is refused before it
+// can exhaust memory. Refusing one costs inflating up to the ceiling, so it
+// stays a few megabytes: a few milliseconds.
+inline constexpr uint32_t SaveDataLimit = 4u << 20;
+
 // size + 5 bytes, keyed with the low byte of the calendar time; empty for a
 // null pointer.
 ByteBuffer ScrambleBlock(const void* data, uint32_t size);

@@ -114,7 +114,7 @@ bool CRFileSystem::Open(const std::string& archivePath) {
 }
 
 void CRFileSystem::ReadIndex(const ByteBuffer& stored, const std::string& archivePath) {
-  const ByteBuffer decoded = ReadEntry(CRFileEntry::DecodeSaveBlock, stored);
+  const ByteBuffer decoded = ReadEntry(CRFileEntry::DecodeSaveBlock, stored, Common::ByteCount(stored));
   if (!decoded) Damaged(archivePath, "the index is damaged (CRC mismatch)", __LINE__);
   CMemoryStream stream(decoded, GENERIC_READ, CMemoryStream::GrowFixed);
   uint32_t groupCount = 0;
@@ -148,7 +148,7 @@ void CRFileSystem::ReadIndex(const ByteBuffer& stored, const std::string& archiv
   }
 }
 
-ByteBuffer CRFileSystem::ReadEntry(uint32_t decodeType, const ByteBuffer& stored) {
+ByteBuffer CRFileSystem::ReadEntry(uint32_t decodeType, const ByteBuffer& stored, uint32_t decodedSize) {
   switch (decodeType) {
     case CRFileEntry::DecodeStored:
       return stored;
@@ -156,7 +156,7 @@ ByteBuffer CRFileSystem::ReadEntry(uint32_t decodeType, const ByteBuffer& stored
       return Common::UnscrambleBlock(stored.get(), Common::ByteCount(stored));
     case CRFileEntry::DecodeZlib: {
       Common::CCompressor compressor(1024, 1024, -1);
-      return compressor.Uncompress(stored.get(), Common::ByteCount(stored));
+      return compressor.Uncompress(stored.get(), Common::ByteCount(stored), decodedSize);
     }
     default:
       throw CException("unknown DecodeType", "Utility/vornCRFileSystem.cpp", 1051);
@@ -189,7 +189,7 @@ smart_ptr<IByteStream> CRFileSystem::OpenArchiveEntry(const std::string& name) {
   }
   if (entry->storedSize == 0) {
     // Nothing stored decodes to nothing; a foreign decode type still fails.
-    ReadEntry(entry->decodeType, Common::EmptyByteBuffer());
+    ReadEntry(entry->decodeType, Common::EmptyByteBuffer(), 0);
     return OverBytes(Common::EmptyByteBuffer());
   }
   const uint32_t fileSize = archive.GetSize();
@@ -205,10 +205,13 @@ smart_ptr<IByteStream> CRFileSystem::OpenArchiveEntry(const std::string& name) {
     LogDamagedEntry(archive.GetName(), name, "short read");
     return smart_ptr<IByteStream>();
   }
-  const ByteBuffer decoded = ReadEntry(entry->decodeType, stored);
+  const ByteBuffer decoded = ReadEntry(entry->decodeType, stored, entry->field2);
   if (!decoded) {
     LogDamagedEntry(archive.GetName(), name,
-                    entry->decodeType == CRFileEntry::DecodeSaveBlock ? "damaged save block" : "damaged zlib stream");
+                    entry->decodeType == CRFileEntry::DecodeSaveBlock
+                        ? "damaged save block"
+                        : MakeString("damaged zlib stream, or one that inflates past its recorded %lu bytes",
+                                     static_cast<unsigned long>(entry->field2)));
     return smart_ptr<IByteStream>();
   }
   return OverBytes(decoded);

@@ -21,7 +21,7 @@ struct CRFileEntry {
 
   uint8_t field0[8];
   uint8_t field1[20];
-  uint32_t field2;
+  uint32_t field2;  // the decoded size, as the archive writer records it
   uint32_t storedSize;
   uint32_t offset;  // from the start of the archive file
   uint32_t decodeType;
@@ -52,8 +52,9 @@ class CRFileSystem {
   // archive holds no such entry or cannot be opened again.
   virtual VTL::smart_ptr<Common::IByteStream> OpenStored(const std::string& extension, const std::string& fileName);
   // The decoded bytes of a stored entry (type 0 shares them); empty when a
-  // save block or zlib stream is damaged.
-  Common::ByteBuffer ReadEntry(uint32_t decodeType, const Common::ByteBuffer& stored);
+  // save block or zlib stream is damaged, or a zlib stream inflates past
+  // `decodedSize` (the size its record gives).
+  Common::ByteBuffer ReadEntry(uint32_t decodeType, const Common::ByteBuffer& stored, uint32_t decodedSize);
 
   CFolderTable& GetFolderTable() { return folders; }
   bool IsArchiveOpen() { return !archive.IsInvalid(); }

@@ -56,7 +56,14 @@ const CMeshAnimation::MotionFrame& CMeshAnimation::Motion::GetFrame(uint32_t fra
 VTL::smart_ptr<CMeshAnimation> CMeshAnimation::Create(const VTL::smart_ptr<IByteStream>& opened,
                                                       const std::string& fileName, const PoseNameTable& poses) {
   if (!opened) RaiseNotFound(fileName, __FILE__, __LINE__);
-  return VTL::smart_ptr<CMeshAnimation>(new CMeshAnimation(*opened, poses));
+  VTL::smart_ptr<CMeshAnimation> animation(new CMeshAnimation(*opened, poses));
+  if (animation->IsDamaged()) {
+    const std::string text = MakeString("%s: damaged animation file: its motions decode to more than %lu frames",
+                                        fileName.c_str(), static_cast<unsigned long>(FrameLimit));
+    WriteLogLine(text);
+    VORN_THROW(CException, text);
+  }
+  return animation;
 }
 
 VTL::smart_ptr<CMeshAnimation> CMeshAnimation::Create(Utility::CFileSystemManager& fileSystems,
@@ -84,6 +91,28 @@ void CMeshAnimation::Read(IByteStream& stream, const PoseNameTable& poses) {
   const uint32_t motionCount = names.empty() ? 1u : static_cast<uint32_t>(names.rbegin()->first) + 1;
   motions.resize(motionCount);
 
+  // Each distinct motion's row, read once (a name listed under several numbers
+  // shares one decoded table), in number order up to the first that fails.
+  // The frames they decode to are counted before any is made.
+  std::map<std::string, VTL::smart_ptr<MtaStringRow>> rows;
+  uint64_t decodedFrames = 0;
+  for (const auto& [number, named] : names) {
+    if (rows.count(named.value) != 0) continue;
+    const VTL::smart_ptr<MtaStringRow> row = document.GetRow(stream, named.value, "AnimationKey");
+    rows.emplace(named.value, row);
+    if (!row || row->GetKeys().empty()) break;
+    const MtaStringRow::KeyMap& keys = row->GetKeys();
+    decodedFrames += keys.size() == 1 ? 1u : static_cast<uint32_t>(keys.rbegin()->first) + 1;
+  }
+  if (decodedFrames > FrameLimit) {
+    motions.clear();
+    damaged = true;
+    VORN_THROW(CException, MakeString("damaged animation: its motions decode to more than %lu frames",
+                                      static_cast<unsigned long>(FrameLimit)));
+  }
+
+  // Motion name -> the number it was decoded for.
+  std::map<std::string, uint32_t> decoded;
   for (uint32_t number = 0; number < motionCount; ++number) {
     const auto named = names.find(static_cast<uint16_t>(number));
     if (named == names.end()) {
@@ -91,7 +120,11 @@ void CMeshAnimation::Read(IByteStream& stream, const PoseNameTable& poses) {
       continue;
     }
     const std::string& motionName = named->second.value;
-    const VTL::smart_ptr<MtaStringRow> row = document.GetRow(stream, motionName, "AnimationKey");
+    if (const auto seen = decoded.find(motionName); seen != decoded.end()) {
+      motions[number] = motions[seen->second];
+      continue;
+    }
+    const VTL::smart_ptr<MtaStringRow> row = rows[motionName];
     if (!row) VORN_THROW(CException, MakeString("%s の読み込みに失敗", motionName.c_str()));
     const MtaStringRow::KeyMap& keys = row->GetKeys();
     if (keys.empty()) VORN_THROW(CNullPointerException, "null");
@@ -111,6 +144,7 @@ void CMeshAnimation::Read(IByteStream& stream, const PoseNameTable& poses) {
     if (!motions[number].Init(motionName, keys.rbegin()->first, static_cast<uint32_t>(keys.size()), table)) {
       VORN_THROW(CException, MakeString("%s のInitializeに失敗", motionName.c_str()));
     }
+    decoded.emplace(motionName, number);
   }
 }
 

@@ -51,9 +51,15 @@ class CMeshAnimation {
     VTL::smart_ptr<MotionFrame> frames;
   };
 
+  // The most frames that the motions of one animation decode to together
+  // (each distinct motion once): hours of play at 40 frames a second, far
+  // more than any model has, yet a few megabytes at most.
+  static constexpr uint32_t FrameLimit = 1u << 20;
+
   // The animation of a stream that was opened by name: an empty stream writes
-  // "NotFound <name>" to the log and raises CException with that text. The
-  // device's by-name loader hands its opened stream here.
+  // "NotFound <name>" to the log and raises CException with that text; so
+  // does a damaged file (IsDamaged), with a text that names it. The device's
+  // by-name loader hands its opened stream here.
   static VTL::smart_ptr<CMeshAnimation> Create(const VTL::smart_ptr<Common::IByteStream>& opened,
                                                const std::string& fileName, const PoseNameTable& poses);
   // The animation of the named file in the mounted file systems.
@@ -62,6 +68,9 @@ class CMeshAnimation {
 
   // Reads the motions; never throws: a failure is logged and the motions
   // read before it are kept (later ones stay without name and frames).
+  // Numbers that name one motion share its frames, decoded once. Motions that
+  // would decode to more than FrameLimit frames make the file damaged: it
+  // then keeps no motions at all.
   CMeshAnimation(Common::IByteStream& stream, const PoseNameTable& poses);
   CMeshAnimation(const CMeshAnimation&) = delete;
   CMeshAnimation& operator=(const CMeshAnimation&) = delete;
@@ -71,12 +80,14 @@ class CMeshAnimation {
   const Motion& GetMotion(uint32_t motion) const;
   // Every pose number that some key of some motion names, ascending.
   const std::set<uint32_t>& GetUsedPoses() const { return usedPoses; }
+  bool IsDamaged() const { return damaged; }
 
  private:
   void Read(Common::IByteStream& stream, const PoseNameTable& poses);
 
   std::vector<Motion> motions;
   std::set<uint32_t> usedPoses;
+  bool damaged = false;
 };
 
 }  // namespace vornSDK::DX8

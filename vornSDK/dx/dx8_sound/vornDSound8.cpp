@@ -207,13 +207,24 @@ VTL::synchronized_ptr<CSound8> CDSound8::LoadSound(const std::string& name, bool
         sound.reset(new CNullSound8(Common::MakeString("CDSound8::LoadSound DSFMT_UNKNOWN:%s", name.c_str())));
         break;
       case DSFMT_WAVE:
-      case DSFMT_OGG:
+      case DSFMT_OGG: {
+        bool loaded;
         if (!descriptor.intro && descriptor.dataSize < staticLimit) {
-          sound.reset(new CStaticSound8(descriptor));
+          auto* made = new CStaticSound8(descriptor);
+          sound.reset(made);
+          loaded = made->HasBuffer();
         } else {
-          sound.reset(new CStreamSound8(descriptor));
+          auto* made = new CStreamSound8(descriptor);
+          sound.reset(made);
+          loaded = made->HasBuffer();
+        }
+        // A file that passed the probe can still fail to load (samples that
+        // do not decode, no buffer): the caller is promised a sound it can play.
+        if (!loaded) {
+          sound.reset(new CNullSound8(Common::MakeString("CDSound8::LoadSound LoadFailed:%s", name.c_str())));
         }
         break;
+      }
       default:
         sound.reset(new CNullSound8(Common::MakeString("CDSound8::LoadSound DSFMT_INVALIDFILE:%s", name.c_str())));
         break;

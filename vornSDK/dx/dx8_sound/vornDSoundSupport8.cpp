@@ -142,6 +142,9 @@ bool CSoundDescriptor8::ReadWaveHeader(const smart_ptr<IByteStream>& source) {
     } else if (id == Tag("data")) {
       const uint32_t position = s.Tell();
       if (position == 0xFFFFFFFFu) return false;
+      // A file cut inside its samples cannot be loaded: refused here, so the
+      // loader makes the silent sound instead of a sound without a buffer.
+      if (position > size || chunkSize > size - position) return false;
       dataSize = chunkSize;
       dataOffset = position;
       haveData = true;

@@ -102,6 +102,7 @@ void CStaticSound8::LoadWave(IByteStream& stream) {
         early.reset();
         earlySize = 0;
         if (size > 0) {
+          if (size > stream.GetRemaining()) throw CException("Read \"DATA\" Chunk", __FILE__, __LINE__);
           early.reset(new uint8_t[size], true, size, true);
           if (!stream.Read(early.get(), size)) throw CException("Read \"DATA\" Chunk", __FILE__, __LINE__);
           earlySize = size;
