@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the programs and the sample installed game, then runs one of them on it:
+# Builds the programs and the sample installed game (made from the manifests in
+# sample/ and checked for broken references), then runs one of them on it:
 #   ./scripts/run.sh            the game, tk00, in <build>/sample/game/main
 #   ./scripts/run.sh mendkit    the patch installer (choose <build>/sample/game
 #                               as the game folder)

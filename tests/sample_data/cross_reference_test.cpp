@@ -1,0 +1,85 @@
+// The cross-reference check: each broken reference named by table, row,
+// column and missing name; key spaces, patterns, "none" values, name lists
+// and meshes' textures.
+#include <gtest/gtest.h>
+
+#include "lib/cross_reference_check.h"
+#include "sample_fixture.h"
+
+using sample_data_test::SampleFolder;
+
+namespace {
+
+const std::u8string kManifest = u8R"(
+[archive main.cr]
+table Item.tbl
+table Shop.tbl header=plain
+texture icon.ptx/potion fill=flat size=4x4
+mesh chest.msh texture=icon.ptx/potion
+[folder bgm]
+music town.ogg tone=220 length=0.05
+[names script]
+Inn
+)";
+
+const std::u8string kItems = u8R"(# items
+ID:u32:key=item	Name:text	Icon:text:ref=texture	Model:text:ref=file:as=*.msh
+5001	薬草	icon.ptx/potion	chest
+0x138A	毒消し	icon.ptx/potion	chest
+)";
+
+std::vector<std::string> Check(const std::u8string& shop, const std::u8string& manifest = kManifest,
+                               const std::u8string& items = kItems) {
+  SampleFolder sample;
+  sample.Write("game.manifest", manifest);
+  sample.Write("tables/Item.tsv", items);
+  sample.Write("tables/Shop.tsv", shop);
+  return vorn_tools::CheckCrossReferences(sample.Load());
+}
+
+using Problems = std::vector<std::string>;
+
+TEST(CrossReference, ConsistentSampleHasNoProblems) {
+  EXPECT_EQ(Check(u8"Item:u32:ref=item\tScript:text:ref=script\tMusic:text:ref=bgm\n"
+                  u8"5001\tInn\ttown.ogg\n"
+                  u8"5002\tInn\ttown.ogg\n"   // 0x138A is 5002
+                  u8"0\t\t\n"),               // nothing named
+            Problems{});
+}
+
+TEST(CrossReference, BrokenReferencesNameTableRowColumnAndName) {
+  const Problems problems = Check(u8"Item:u32:ref=item\tIcon:text:ref=texture\n"
+                                  u8"5001\ticon.ptx/potion\n"
+                                  u8"# a comment line does not count as a row\n"
+                                  u8"9999\ticon.ptx/potion\n"
+                                  u8"5002\ticon.ptx/ether\n");
+  EXPECT_EQ(problems, (Problems{
+                          "Shop.tbl row 2, column Item: no item \"9999\" (sample/tables/Shop.tsv:4)",
+                          "Shop.tbl row 3, column Icon: no texture \"icon.ptx/ether\" (sample/tables/Shop.tsv:5)",
+                      }));
+}
+
+TEST(CrossReference, PatternsNoneValuesAndUnknownSpaces) {
+  const Problems problems =
+      Check(u8"Model:text:ref=file:as=*.msh\tPrev:i32:ref=item:none=-1\tMap:text:ref=map\n"
+            u8"chest\t-1\tdun01\n"
+            u8"barrel\t0\t\n");
+  EXPECT_EQ(problems, (Problems{
+                          "Shop.tbl row 2, column Model: no file \"barrel.msh\" (sample/tables/Shop.tsv:3)",
+                          "Shop.tbl row 2, column Prev: no item \"0\" (sample/tables/Shop.tsv:3)",
+                          "Shop.tbl column Map: nothing provides the name space \"map\" (sample/tables/Shop.tsv:1)",
+                      }));
+}
+
+TEST(CrossReference, KeysAreUniqueAndMeshTexturesExist) {
+  const std::u8string items = kItems + u8"5001\t重複\ticon.ptx/potion\tchest\n";
+  std::u8string manifest = kManifest + u8"[archive main.cr]\nmesh door.msh texture=icon.ptx/door\n";
+  const Problems problems = Check(u8"Item:u32\n1\n", manifest, items);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0],
+            "Item.tbl row 3, column ID: item \"5001\" is already defined at sample/tables/Item.tsv:3 "
+            "(sample/tables/Item.tsv:5)");
+  EXPECT_EQ(problems[1], "door.msh, texture: no texture \"icon.ptx/door\" (sample/game.manifest:12)");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// A sample of one's own in a temporary folder: manifests and table sources
+// written as UTF-8 text, as an editor saves them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/sample_game_writer.h"
+#include "support/temp_dir.h"
+
+namespace sample_data_test {
+
+// The test sources' narrow literals are Shift_JIS; manifests are UTF-8.
+inline std::string Utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+class SampleFolder {
+ public:
+  // Writes a file below sample/ (UTF-8 text given as u8 literal).
+  void Write(const std::string& relative, std::u8string_view text) const {
+    dir.WriteFile("sample/" + relative, Utf8(text));
+  }
+  std::filesystem::path Manifest() const { return dir.Path() / "sample" / "game.manifest"; }
+  std::filesystem::path Game() const { return dir.Path() / "game"; }
+  vorn_tools::SampleGameSources Load() const { return vorn_tools::LoadSampleGame(Manifest()); }
+  // The message of the ManifestError that loading raises, or "" when none.
+  std::string LoadError() const {
+    try {
+      Load();
+    } catch (const vorn_tools::ManifestError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+ private:
+  vorn_test::TempDir dir;
+};
+
+}  // namespace sample_data_test

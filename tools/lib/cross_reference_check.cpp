@@ -1,0 +1,127 @@
+#include "lib/cross_reference_check.h"
+
+#include <set>
+
+#include "Utility/vornCRFileSystem.h"
+
+namespace vorn_tools {
+namespace {
+
+void Add(NameSpaces& spaces, const std::string& space, const std::string& name, const ManifestPlace& place) {
+  spaces[space].emplace(name, place);
+}
+
+std::string FileOf(const ManifestEntry& entry) {
+  return entry.kind == "texture" ? entry.name.substr(0, entry.name.find('/')) : entry.name;
+}
+
+}  // namespace
+
+NameSpaces CollectNameSpaces(const SampleGameSources& sources, std::vector<std::string>& problems) {
+  NameSpaces spaces;
+  spaces["file"];
+  spaces["texture"];
+  for (const ManifestContainer& container : sources.manifest.containers) {
+    if (container.kind == ContainerKind::Folder) spaces[container.name];
+    for (const ManifestEntry& entry : container.entries) {
+      if (container.kind == ContainerKind::Archive) Add(spaces, "file", FileOf(entry), entry.place);
+      if (container.kind == ContainerKind::Folder) Add(spaces, container.name, entry.name, entry.place);
+      if (entry.kind == "texture") Add(spaces, "texture", entry.name, entry.place);
+    }
+  }
+  for (const auto& [space, names] : sources.manifest.nameLists) {
+    auto& members = spaces[space];
+    for (const ManifestName& name : names) {
+      const auto [it, fresh] = members.emplace(name.name, name.place);
+      if (!fresh) problems.push_back(Describe(name.place) + ": " + space + " \"" + name.name + "\" is already named at " + Describe(it->second));
+    }
+  }
+  for (const SampleTable& table : sources.tables) {
+    const TableSource& source = table.source;
+    for (size_t c = 0; c < source.columns.size(); ++c) {
+      const TableColumn& column = source.columns[c];
+      if (column.keySpace.empty()) continue;
+      auto& members = spaces[column.keySpace];
+      for (size_t r = 0; r < source.rows.size(); ++r) {
+        for (const std::string& value : source.rows[r].cells[c]) {
+          const std::string name = NameOfValue(column, value);
+          const auto [it, fresh] = members.emplace(name, source.rows[r].place);
+          if (!fresh) {
+            problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ", column " + column.name + ": " +
+                               column.keySpace + " \"" + name + "\" is already defined at " + Describe(it->second) +
+                               " (" + Describe(source.rows[r].place) + ")");
+          }
+        }
+      }
+    }
+  }
+  return spaces;
+}
+
+std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) {
+  std::vector<std::string> problems;
+  const NameSpaces spaces = CollectNameSpaces(sources, problems);
+  auto has = [&](const std::string& space, const std::string& name) {
+    const auto it = spaces.find(space);
+    return it != spaces.end() && it->second.count(name) != 0;
+  };
+  for (const SampleTable& table : sources.tables) {
+    const TableSource& source = table.source;
+    for (size_t c = 0; c < source.columns.size(); ++c) {
+      const TableColumn& column = source.columns[c];
+      if (column.refSpace.empty()) continue;
+      if (!spaces.count(column.refSpace)) {
+        problems.push_back(source.tableName + " column " + column.name + ": nothing provides the name space \"" +
+                           column.refSpace + "\" (" + Describe(column.place) + ")");
+        continue;
+      }
+      for (size_t r = 0; r < source.rows.size(); ++r) {
+        for (const std::string& value : source.rows[r].cells[c]) {
+          if (column.NamesNothing(value)) continue;
+          const std::string name = NameOfValue(column, value);
+          if (!has(column.refSpace, name)) {
+            problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ", column " + column.name +
+                               ": no " + column.refSpace + " \"" + name + "\" (" + Describe(source.rows[r].place) + ")");
+          }
+        }
+      }
+    }
+  }
+  for (const ManifestContainer& container : sources.manifest.containers) {
+    for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind == "mesh" && entry.Has("texture") && !has("texture", entry.Option("texture", ""))) {
+        problems.push_back(entry.name + ", texture: no texture \"" + entry.Option("texture", "") + "\" (" +
+                           Describe(entry.place) + ")");
+      }
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckBuiltGame(const SampleGameSources& sources, const std::filesystem::path& gameFolder) {
+  std::vector<std::string> problems;
+  for (const ManifestContainer& container : sources.manifest.containers) {
+    const std::filesystem::path path = ContainerPath(container, gameFolder);
+    std::set<std::string> files;
+    for (const ManifestEntry& entry : container.entries) files.insert(FileOf(entry));
+    if (container.kind != ContainerKind::Archive) {
+      for (const std::string& file : files) {
+        if (!std::filesystem::is_regular_file(path / file)) problems.push_back((path / file).string() + " is missing");
+      }
+      continue;
+    }
+    vornSDK::Utility::CRFileSystem archive;
+    if (!archive.Open(path.string())) {
+      problems.push_back(path.string() + " does not open as an archive");
+      continue;
+    }
+    for (const std::string& file : files) {
+      const std::string name = ToCp932(file, container.place);
+      auto stream = archive.OpenFile(name);
+      if (!stream || stream->IsInvalid()) problems.push_back(container.name + " does not yield " + file);
+    }
+  }
+  return problems;
+}
+
+}  // namespace vorn_tools

@@ -1,0 +1,201 @@
+#include "lib/sample_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "lib/msh_writer.h"
+#include "lib/ogg_vorbis_writer.h"
+#include "lib/text_raster.h"
+#include "lib/wav_writer.h"
+
+namespace vorn_tools {
+namespace {
+
+double Number(const ManifestEntry& entry, const std::string& key, double fallback, double minimum, double maximum) {
+  if (!entry.Has(key)) return fallback;
+  const std::string text = entry.Option(key, "");
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != 0 || !(value >= minimum && value <= maximum)) {
+    throw ManifestError(entry.place, entry.name + ": " + key + "=" + text + " is not a number from " +
+                                         std::to_string(minimum) + " to " + std::to_string(maximum));
+  }
+  return value;
+}
+
+// "#rrggbb" as 0x00RRGGBB.
+uint32_t Colour(const ManifestEntry& entry, const std::string& key, const std::string& fallback) {
+  const std::string text = entry.Option(key, fallback);
+  char* end = nullptr;
+  const unsigned long value = text.size() == 7 && text[0] == '#' ? std::strtoul(text.c_str() + 1, &end, 16) : 0;
+  if (text.size() != 7 || text[0] != '#' || *end != 0) {
+    throw ManifestError(entry.place, entry.name + ": " + key + "=" + text + " is not a colour #rrggbb");
+  }
+  return static_cast<uint32_t>(value);
+}
+
+void Size(const ManifestEntry& entry, uint32_t& width, uint32_t& height) {
+  const std::string text = entry.Required("size");
+  char* end = nullptr;
+  width = static_cast<uint32_t>(std::strtoul(text.c_str(), &end, 10));
+  if (*end == 'x') height = static_cast<uint32_t>(std::strtoul(end + 1, &end, 10));
+  if (*end != 0 || width == 0 || height == 0 || width > 2048 || height > 2048) {
+    throw ManifestError(entry.place, entry.name + ": size=" + text + " is not WxH (1 to 2048 each)");
+  }
+}
+
+uint32_t Blend(uint32_t from, uint32_t to, uint32_t step, uint32_t steps) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+    const int c = a + (b - a) * static_cast<int>(step) / static_cast<int>(steps);
+    out |= static_cast<uint32_t>(c) << shift;
+  }
+  return out;
+}
+
+// The image's palette and indices filled for a coverage or ramp index per pixel.
+void RampPalette(PtxImage& image, uint32_t from, uint32_t to) {
+  for (uint32_t i = 0; i < 256; ++i) image.palette[i] = Blend(from, to, i, 255);
+}
+
+std::vector<int16_t> MakeTones(const ManifestEntry& entry, uint32_t rate) {
+  std::vector<double> notes;
+  double step = 0;
+  if (entry.Has("notes")) {
+    const std::string list = entry.Required("notes");
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      const std::string item = list.substr(start, comma - start);
+      char* end = nullptr;
+      const double hz = std::strtod(item.c_str(), &end);
+      if (item.empty() || *end != 0 || hz < 0 || hz > 20000) {
+        throw ManifestError(entry.place, entry.name + ": notes= is a list of frequencies in Hz, 0 for a rest");
+      }
+      notes.push_back(hz);
+      start = comma + 1;
+    }
+    step = Number(entry, "step", 0.25, 0.01, 10);
+  } else {
+    notes.push_back(Number(entry, "tone", 440, 0, 20000));
+    step = Number(entry, "length", 0.2, 0.01, 30);
+  }
+  const double volume = Number(entry, "volume", 0.4, 0, 1);
+  const auto perNote = static_cast<size_t>(step * rate);
+  const size_t fade = std::min<size_t>(perNote / 4, rate / 100);  // 10 ms, without clicks
+  std::vector<int16_t> samples;
+  samples.reserve(perNote * notes.size());
+  for (double hz : notes) {
+    for (size_t i = 0; i < perNote; ++i) {
+      double envelope = 1.0;
+      if (fade > 0) envelope = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(perNote - i) / fade});
+      const double wave = std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate);
+      samples.push_back(static_cast<int16_t>(std::lround(wave * envelope * volume * 32767.0)));
+    }
+  }
+  return samples;
+}
+
+}  // namespace
+
+void CheckContentOptions(const ManifestEntry& entry) {
+  if (entry.kind == "texture") {
+    entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
+                     "height", "font"});
+  } else if (entry.kind == "mesh") {
+    entry.AllowOnly({"texture", "shape", "subset"});
+  } else if (entry.kind == "sound" || entry.kind == "music") {
+    entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate"});
+  }
+}
+
+PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageName) {
+  uint32_t width = 0, height = 0;
+  Size(entry, width, height);
+  const std::string fill = entry.Required("fill");
+  PtxImage image;
+  image.name = imageName;
+  image.width = width;
+  image.height = height;
+  image.indices.assign(static_cast<size_t>(width) * height, 0);
+  if (fill == "flat") {
+    entry.AllowOnly({"fill", "size", "colour", "alpha", "type"});
+    const auto alpha = static_cast<uint8_t>(Number(entry, "alpha", 255, 0, 255));
+    image.type = static_cast<uint32_t>(Number(entry, "type", alpha == 255 ? 0 : 1, 0, 3));
+    image.palette[0] = Colour(entry, "colour", "#ffffff");
+    if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), alpha);
+  } else if (fill == "gradient") {
+    entry.AllowOnly({"fill", "size", "from", "to", "direction", "type"});
+    image.type = static_cast<uint32_t>(Number(entry, "type", 0, 0, 3));
+    RampPalette(image, Colour(entry, "from", "#000000"), Colour(entry, "to", "#ffffff"));
+    const std::string direction = entry.Option("direction", "down");
+    if (direction != "down" && direction != "right") {
+      throw ManifestError(entry.place, entry.name + ": direction= is down or right");
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t along = direction == "down" ? y : x, span = direction == "down" ? height : width;
+        image.indices[static_cast<size_t>(y) * width + x] =
+            static_cast<uint8_t>(span > 1 ? along * 255 / (span - 1) : 0);
+      }
+    }
+    if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
+  } else if (fill == "text") {
+    entry.AllowOnly({"fill", "size", "text", "colour", "background", "height", "font", "type"});
+    const std::string text = ToCp932(entry.Required("text"), entry.place);
+    // The game's own face unless told otherwise (the literal is already code page 932).
+    const std::string face = entry.Has("font") ? ToCp932(entry.Option("font", ""), entry.place) : "ＭＳ ゴシック";
+    const int pixels = static_cast<int>(Number(entry, "height", std::min<uint32_t>(height, 16), 4, 256));
+    const std::string background = entry.Option("background", "none");
+    const uint32_t colour = Colour(entry, "colour", "#ffffff");
+    TextCoverage coverage;
+    try {
+      coverage = RenderTextCoverage(text, face, pixels, width, height);
+    } catch (const std::exception& error) {
+      throw ManifestError(entry.place, entry.name + ": " + error.what());
+    }
+    if (background == "none") {
+      // One colour, the text's shape in the alpha plane.
+      image.type = static_cast<uint32_t>(Number(entry, "type", 1, 0, 3));
+      image.palette[0] = colour;
+      image.alpha = coverage.levels;
+    } else {
+      image.type = static_cast<uint32_t>(Number(entry, "type", 0, 0, 3));
+      RampPalette(image, Colour(entry, "background", "#000000"), colour);
+      image.indices = coverage.levels;
+      if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
+    }
+  } else {
+    throw ManifestError(entry.place, entry.name + ": fill=" + fill + " is not flat, gradient or text");
+  }
+  return image;
+}
+
+Bytes MakeMeshFile(const ManifestEntry& entry) {
+  entry.AllowOnly({"texture", "shape", "subset"});
+  if (entry.Option("shape", "quad") != "quad") throw ManifestError(entry.place, entry.name + ": shape= is quad");
+  const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
+  return WriteMsh(MakeQuadMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "quad"), entry.place),
+                              ToCp932(entry.Required("texture"), entry.place)));
+}
+
+Bytes MakeSoundFile(const ManifestEntry& entry) {
+  entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate"});
+  const auto rate = static_cast<uint32_t>(Number(entry, "rate", 22050, 8000, 48000));
+  return MakePcmWave(1, rate, 16, Pcm16Bytes(MakeTones(entry, rate)));
+}
+
+Bytes MakeMusicFile(const ManifestEntry& entry) {
+  entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate"});
+  const auto rate = static_cast<uint32_t>(Number(entry, "rate", 22050, 8000, 48000));
+  try {
+    return EncodeOggVorbis(1, rate, MakeTones(entry, rate), 0.1f);
+  } catch (const std::exception& error) {
+    throw ManifestError(entry.place, entry.name + ": " + error.what());
+  }
+}
+
+}  // namespace vorn_tools

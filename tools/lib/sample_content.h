@@ -1,0 +1,34 @@
+// The generated art and sound of the sample game, each made from one manifest
+// entry's options: flat, gradient and text textures, quad meshes, tones as WAV
+// sounds and as Ogg Vorbis music. Option errors name the manifest line.
+#pragma once
+
+#include <string>
+
+#include "lib/byte_buffer.h"
+#include "lib/ptx_writer.h"
+#include "lib/sample_manifest.h"
+
+namespace vorn_tools {
+
+// Refuses option keys that no entry of its kind knows (at load, so that the
+// check finds a misspelt key before anything is generated).
+void CheckContentOptions(const ManifestEntry& entry);
+
+// texture <pack.ptx/entry> size=WxH fill=flat|gradient|text ...
+//   flat:     colour=#rrggbb [alpha=0-255]
+//   gradient: from=#rrggbb to=#rrggbb [direction=down|right]
+//   text:     text="..." [colour=#rrggbb] [background=#rrggbb|none] [height=px] [font="face"]
+//   [type=0-3] the pack's image type (default 0, 1 where alpha is needed)
+PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageName);
+
+// mesh <name.msh> texture=<pack.ptx/entry> [shape=quad] [subset=name]
+Bytes MakeMeshFile(const ManifestEntry& entry);
+
+// sound <name.wav> and music <name.ogg>:
+//   tone=Hz length=seconds, or notes=Hz,Hz,... step=seconds
+//   [volume=0-1] [rate=Hz]
+Bytes MakeSoundFile(const ManifestEntry& entry);
+Bytes MakeMusicFile(const ManifestEntry& entry);
+
+}  // namespace vorn_tools

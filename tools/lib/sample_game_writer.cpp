@@ -1,0 +1,200 @@
+#include "lib/sample_game_writer.h"
+
+#include <map>
+#include <set>
+
+#include "lib/crfs_writer.h"
+#include "lib/file_bytes.h"
+#include "lib/ptx_writer.h"
+#include "lib/sample_content.h"
+
+namespace vorn_tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A source file named by an entry, below the sample root.
+fs::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const std::string& fallback) {
+  const std::string source = entry.Option("source", fallback);
+  if (source.empty()) throw ManifestError(entry.place, entry.kind + " " + entry.name + ": the option source= is missing");
+  if (fs::path(source).is_absolute() || source.find("..") != std::string::npos) {
+    throw ManifestError(entry.place, "source=" + source + " must lie below the sample folder");
+  }
+  return manifest.root / source;
+}
+
+Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry) {
+  const fs::path path = SourcePath(manifest, entry, "");
+  try {
+    return ReadFileBytes(path);
+  } catch (const std::exception& error) {
+    throw ManifestError(entry.place, error.what());
+  }
+}
+
+// UTF-8 text as Shift_JIS with CR LF line ends.
+Bytes TextFile(const Manifest& manifest, const ManifestEntry& entry) {
+  const Bytes bytes = ReadSource(manifest, entry);
+  std::string text(bytes.begin(), bytes.end()), lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  return ToBytes(ToCp932(lines, entry.place));
+}
+
+const SampleTable* FindTable(const SampleGameSources& sources, size_t container, size_t entry) {
+  for (const SampleTable& table : sources.tables) {
+    if (table.container == container && table.entry == entry) return &table;
+  }
+  return nullptr;
+}
+
+struct OutputFile {
+  std::string name;  // UTF-8
+  Bytes bytes;
+  bool executable = false;
+};
+
+// Every file of one container, in manifest order (a pack where its first
+// image stands).
+std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t index) {
+  const Manifest& manifest = sources.manifest;
+  const ManifestContainer& container = manifest.containers[index];
+  std::vector<OutputFile> files;
+  std::map<std::string, size_t> packs;  // pack name to its file
+  std::map<std::string, std::vector<PtxImage>> images;
+  for (size_t e = 0; e < container.entries.size(); ++e) {
+    const ManifestEntry& entry = container.entries[e];
+    if (entry.kind == "texture") {
+      const size_t slash = entry.name.find('/');
+      const std::string pack = entry.name.substr(0, slash);
+      const std::string image = ToCp932(entry.name.substr(slash + 1), entry.place);
+      if (!packs.count(pack)) {
+        packs[pack] = files.size();
+        files.push_back({pack, {}, false});
+      }
+      images[pack].push_back(MakeTextureImage(entry, image));
+      continue;
+    }
+    OutputFile file{entry.name, {}, false};
+    if (entry.kind == "table") {
+      const SampleTable* table = FindTable(sources, index, e);
+      file.bytes = BuildTable(table->source, entry.Option("header", "scrambled") == "scrambled");
+    } else if (entry.kind == "mesh") {
+      file.bytes = MakeMeshFile(entry);
+    } else if (entry.kind == "sound") {
+      file.bytes = MakeSoundFile(entry);
+    } else if (entry.kind == "music") {
+      file.bytes = MakeMusicFile(entry);
+    } else if (entry.kind == "raw") {
+      entry.AllowOnly({"source", "mode"});
+      file.bytes = ReadSource(manifest, entry);
+      file.executable = entry.Option("mode", "") == "exec";
+    } else if (entry.kind == "text") {
+      entry.AllowOnly({"source"});
+      file.bytes = TextFile(manifest, entry);
+    }
+    files.push_back(std::move(file));
+  }
+  for (const auto& [pack, at] : packs) files[at].bytes = MakePtxPack(images[pack]);
+  return files;
+}
+
+void CheckNames(const ManifestContainer& container) {
+  std::map<std::string, ManifestPlace> seen;
+  for (const ManifestEntry& entry : container.entries) {
+    std::string file = entry.name;
+    if (entry.kind == "texture") {
+      const size_t slash = entry.name.find('/');
+      if (slash == std::string::npos || slash == 0 || slash + 1 == entry.name.size() ||
+          entry.name.find('/', slash + 1) != std::string::npos || !entry.name.substr(0, slash).ends_with(".ptx")) {
+        throw ManifestError(entry.place, "a texture is named <pack>.ptx/<image>, not " + entry.name);
+      }
+      file = entry.name;  // images are unique by pack and name
+    } else if (entry.name.find_first_of("/\\:") != std::string::npos || entry.name == "." || entry.name == "..") {
+      throw ManifestError(entry.place, "a file name without a folder part, not " + entry.name);
+    }
+    ToCp932(entry.name, entry.place);
+    const auto [it, fresh] = seen.emplace(file, entry.place);
+    if (!fresh) throw ManifestError(entry.place, entry.name + " is already given at " + Describe(it->second));
+  }
+  // A pack's file name and a plain file of the same name would collide.
+  for (const ManifestEntry& entry : container.entries) {
+    if (entry.kind != "texture") continue;
+    const std::string pack = entry.name.substr(0, entry.name.find('/'));
+    const auto clash = seen.find(pack);
+    if (clash != seen.end()) throw ManifestError(clash->second, pack + " is also the pack of the texture at " + Describe(entry.place));
+  }
+}
+
+}  // namespace
+
+fs::path ContainerPath(const ManifestContainer& container, const fs::path& gameFolder) {
+  switch (container.kind) {
+    case ContainerKind::Game: return gameFolder;
+    case ContainerKind::Main: return gameFolder / "main";
+    case ContainerKind::Archive: return gameFolder / "main" / "cr" / container.name;
+    case ContainerKind::Folder: return gameFolder / "main" / container.name;
+  }
+  return gameFolder;
+}
+
+SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
+  SampleGameSources sources;
+  sources.manifest = LoadManifest(manifestFile);
+  const Manifest& manifest = sources.manifest;
+  for (size_t c = 0; c < manifest.containers.size(); ++c) {
+    const ManifestContainer& container = manifest.containers[c];
+    CheckNames(container);
+    for (size_t e = 0; e < container.entries.size(); ++e) {
+      const ManifestEntry& entry = container.entries[e];
+      CheckContentOptions(entry);
+      if (entry.kind == "raw") entry.AllowOnly({"source", "mode"});
+      if (entry.kind == "text") entry.AllowOnly({"source"});
+      if (entry.kind != "table") continue;
+      entry.AllowOnly({"source", "header"});
+      const std::string header = entry.Option("header", "scrambled");
+      if (header != "scrambled" && header != "plain") throw ManifestError(entry.place, "header= is scrambled or plain");
+      const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
+      const fs::path path = SourcePath(manifest, entry, "tables/" + stem + ".tsv");
+      sources.tables.push_back({c, e, LoadTableSource(path, DisplayName(manifest, path), entry.name, entry.place)});
+    }
+  }
+  return sources;
+}
+
+void WriteSampleGame(const SampleGameSources& sources, const fs::path& gameFolder) {
+  // Build everything first: a manifest error leaves the old folder as it was.
+  std::vector<std::vector<OutputFile>> built;
+  for (size_t c = 0; c < sources.manifest.containers.size(); ++c) built.push_back(BuildFiles(sources, c));
+
+  fs::create_directories(gameFolder / "main");
+  fs::remove_all(gameFolder / "main" / "cr");
+  fs::create_directories(gameFolder / "main" / "cr");
+  for (const ManifestContainer& container : sources.manifest.containers) {
+    if (container.kind == ContainerKind::Folder) fs::remove_all(ContainerPath(container, gameFolder));
+  }
+  for (size_t c = 0; c < built.size(); ++c) {
+    const ManifestContainer& container = sources.manifest.containers[c];
+    const fs::path path = ContainerPath(container, gameFolder);
+    if (container.kind == ContainerKind::Archive) {
+      CrfsWriter archive;
+      for (const OutputFile& file : built[c]) {
+        archive.AddFile(ToCp932(file.name, container.place), file.bytes);
+      }
+      archive.WriteFile(path);
+      continue;
+    }
+    fs::create_directories(path);
+    for (const OutputFile& file : built[c]) {
+      WriteFileBytes(path / file.name, file.bytes);
+      if (file.executable) {
+        fs::permissions(path / file.name, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add);
+      }
+    }
+  }
+}
+
+}  // namespace vorn_tools

@@ -1,0 +1,48 @@
+// Builds the sample installed game from its manifests:
+//
+//   <game>/            [game] entries (the stand-ins of the outside programs)
+//   <game>/main/       [main] entries (setting.ini, input.ini)
+//   <game>/main/cr/    one CRFS archive per [archive <name>.cr]
+//   <game>/main/<f>/   [folder <f>] entries (bgm)
+//
+// Entries (see sample_manifest.h for the syntax, sample_content.h for the
+// generated kinds):
+//   table <Name.tbl> [source=tables/<Name>.tsv] [header=scrambled|plain]
+//   texture <pack.ptx/entry> ...   images of one pack go into one <pack.ptx>
+//   mesh, sound, music ...
+//   raw <name> source=<file> [mode=exec]     the file's bytes
+//   text <name> source=<file>                UTF-8 to Shift_JIS, CR LF line ends
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lib/sample_manifest.h"
+#include "lib/table_source.h"
+
+namespace vorn_tools {
+
+struct SampleTable {
+  size_t container = 0;  // indexes into the manifest
+  size_t entry = 0;
+  TableSource source;
+};
+
+struct SampleGameSources {
+  Manifest manifest;
+  std::vector<SampleTable> tables;
+};
+
+// Reads the manifests and every table source; throws ManifestError for the
+// first fault (kinds, options, names, duplicates, values).
+SampleGameSources LoadSampleGame(const std::filesystem::path& manifestFile);
+
+// Writes the game folder. main/cr and the manifest's folders are made afresh;
+// other files (saves, logs) are left alone.
+void WriteSampleGame(const SampleGameSources& sources, const std::filesystem::path& gameFolder);
+
+// The native path of a container's folder or archive below the game folder.
+std::filesystem::path ContainerPath(const ManifestContainer& container, const std::filesystem::path& gameFolder);
+
+}  // namespace vorn_tools
