@@ -189,11 +189,16 @@ TEST(CollisionQuery, GroundBelowAPoint) {
   EXPECT_EQ(q.groundPoint.y, 2.0f);
 }
 
-TEST(CollisionQuery, RaysAndSegments) {
+// A floor from x = -5 to 10 and two walls across it, facing the ray's start.
+CCollisionMesh TwoWalls(float first, float second) {
   std::vector<Triangle> t = FloorQuad(-5, -5, 10, 5);
-  Append(t, WallFacingMinusX(2.5f, -5, 5, 0, 3));
-  Append(t, WallFacingMinusX(2.75f, -5, 5, 0, 3));
-  const CCollisionMesh mesh = Built(t);
+  Append(t, WallFacingMinusX(first, -5, 5, 0, 3));
+  Append(t, WallFacingMinusX(second, -5, 5, 0, 3));
+  return Built(t);
+}
+
+TEST(CollisionQuery, RaysAndSegments) {
+  const CCollisionMesh mesh = TwoWalls(2.5f, 2.75f);
   TCollisionQuery q = Query({0, 1, 0}, {5, 0, 0}, 0.5f);
   D3DXVECTOR3 hit;
   // Both walls lie in the third piece; the nearer wins.
@@ -214,6 +219,44 @@ TEST(CollisionQuery, RaysAndSegments) {
   EXPECT_EQ(hit.z, 0.0f);
   EXPECT_EQ(q.wallNormal, D3DXVECTOR3(0, 1, 0));
   EXPECT_FALSE(q.TestSegment(mesh, {0, 1, 0}, {0, -3, 0}));
+}
+
+TEST(CollisionQuery, SweepStopsInFrontOfAWallAtItsStep) {
+  // A sphere of radius 0.5 advances 0.45 a step, less than its radius, so no
+  // step can carry its front through the wall at x = 2 without the face test
+  // seeing it. With steps of a whole radius the step that starts touching the
+  // wall would end exactly one radius deep, which the face test no longer
+  // counts, and the sphere would pass through.
+  const CCollisionMesh mesh = Staircase(3.0f);
+  struct Case {
+    float startX;
+    float moveX;
+  };
+  for (const Case c : {Case{1.5f, 1.0f}, Case{1.5f, 0.5f}, Case{0.0f, 2.0f}, Case{0.5f, 2.5f}}) {
+    SCOPED_TRACE(testing::Message() << "from x = " << c.startX << " by " << c.moveX);
+    TCollisionQuery q = Query({c.startX, 0.5f, 0}, {c.moveX, 0, 0}, 0.5f, CollideSkipFloors);
+    EXPECT_TRUE(q.SweepSphere(mesh));
+    EXPECT_EQ(q.hitWall, 1);
+    EXPECT_NEAR(q.position.x + q.move.x, 1.5f, 1e-5f) << "the sphere stops touching the wall";
+  }
+}
+
+TEST(CollisionQuery, RayAnswersTheFirstPieceThatHits) {
+  // Cells are 2.5 wide from x = -5, each holding what lies within 2 of it. A
+  // piece is tested against the cell of its end point only, so pieces must stay
+  // short (0.99) for a wall near a piece's start to be in that cell's lists:
+  // the wall at 0.3 lies in the first piece, the one at 4 in the fifth.
+  const CCollisionMesh mesh = TwoWalls(0.3f, 4.0f);
+  TCollisionQuery q = Query({0, 1, 0}, {5, 0, 0}, 0.5f);
+  D3DXVECTOR3 hit;
+  ASSERT_TRUE(q.SweepRay(hit, mesh, q.position, q.move));
+  EXPECT_NEAR(hit.x, 0.3f, 1e-5f);
+  // From behind the first wall only the second one is left.
+  ASSERT_TRUE(q.SweepRay(hit, mesh, {0.5f, 1, 0}, {5, 0, 0}));
+  EXPECT_NEAR(hit.x, 4.0f, 1e-5f);
+  // A line of sight three units long crosses the first wall in its first piece.
+  EXPECT_TRUE(q.TestSegment(mesh, {0, 1, 0}, {3, 0, 0}));
+  EXPECT_FALSE(q.TestSegment(mesh, {0.5f, 1, 0}, {3, 0, 0}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <platform/user_testing.h>
 #include <windows.h>
 
+#include <string>
+
 #include "test_window.h"
 
 using namespace user_test;
@@ -133,7 +135,30 @@ TEST(DialogsTest, EscapeInADialogIsTheCancelCommand) {
   platform::SetDialogBackend(kUnscriptedDialog, nullptr);
 }
 
+// Dialog windows of this process. The window registry is shared between
+// processes (EnumWindows and FindWindowA see the dialogs of other test
+// processes too), so a test asks only about the windows it could have made.
+int OwnDialogCount() {
+  struct Count {
+    DWORD process;
+    int dialogs;
+  } count{GetCurrentProcessId(), 0};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& c = *reinterpret_cast<Count*>(param);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (process == c.process && std::string(name) == WC_DIALOG) ++c.dialogs;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.dialogs;
+}
+
 TEST(DialogsTest, WithoutTemplateOrBackendNoDialogIsMade) {
+  const int dialogsBefore = OwnDialogCount();
   platform::RegisterDialogTemplate(kUnscriptedDialog, MakeTemplate(""));
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kUnscriptedDialog), nullptr, EndingProc, 0), -1)
       << "no backend chosen";
@@ -143,7 +168,7 @@ TEST(DialogsTest, WithoutTemplateOrBackendNoDialogIsMade) {
   auto failing = platform::testing::ScriptDialog(kUnscriptedDialog, {});
   failing->FailOpen();
   EXPECT_EQ(CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kUnscriptedDialog), nullptr, EndingProc, 0), nullptr);
-  EXPECT_EQ(FindWindowA(WC_DIALOG, nullptr), nullptr) << "the half-made dialog was destroyed";
+  EXPECT_EQ(OwnDialogCount(), dialogsBefore) << "the half-made dialog was destroyed";
   platform::SetDialogBackend(kUnscriptedDialog, nullptr);
 }
 

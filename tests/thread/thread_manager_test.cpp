@@ -18,9 +18,21 @@ using thread_test::MakeRunnable;
 namespace {
 
 TEST(ThreadManager, WaitAllReturnsAtOnceWithoutThreads) {
+  // Nothing ever notifies this manager, so a WaitAll that waited at all would
+  // never return: returning proves it did not wait.
   CThreadManager manager;
-  manager.WaitAll();
-  SUCCEED();
+  std::atomic<bool> returned{false};
+  std::thread waiter([&] {
+    manager.WaitAll();
+    returned = true;
+  });
+  const bool ended = Eventually([&] { return returned.load(); });
+  if (!ended) {
+    waiter.detach();  // hung on the monitor; the process ends with the test
+    FAIL() << "WaitAll waited although no thread is registered";
+  }
+  waiter.join();
+  EXPECT_EQ(manager.GetThreadCount(), 0u);
 }
 
 TEST(ThreadManager, WaitAllReturnsAfterEveryThreadHasEnded) {
