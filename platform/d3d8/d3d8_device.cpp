@@ -406,7 +406,8 @@ BOOL Device::ShowCursor(BOOL show) {
 }
 
 HRESULT Device::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* parameters, IDirect3DSwapChain8** swapChain) {
-  Call call(recording_, "IDirect3DDevice8::CreateAdditionalSwapChain", PresentationText(parameters));
+  Call call(recording_, "IDirect3DDevice8::CreateAdditionalSwapChain",
+            Defer([=] { return PresentationText(parameters); }));
   if (swapChain) *swapChain = nullptr;
   if (call.Injected()) return call.InjectedResult();
   NotSupported("IDirect3DDevice8::CreateAdditionalSwapChain", "additional swap chains");
@@ -414,7 +415,7 @@ HRESULT Device::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* parameters, IDi
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
-  Call call(recording_, "IDirect3DDevice8::Reset", PresentationText(parameters));
+  Call call(recording_, "IDirect3DDevice8::Reset", Defer([=] { return PresentationText(parameters); }));
   if (call.Injected()) return call.InjectedResult();
   if (!parameters) return call.Return(D3DERR_INVALIDCALL);
   if (cooperation_ == Cooperation::Lost) return call.Return(D3DERR_DEVICELOST);
@@ -438,6 +439,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   presentation_ = *parameters;
   BuildSwapChain();
   renderer_->SwapChainChanged(*this);
+  renderer_->DeviceReset(*this);
   recordingBlock_.reset();
   ResetState();
   inScene_ = false;
@@ -447,7 +449,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                         const RGNDATA* dirtyRegion) {
-  Call call(recording_, "IDirect3DDevice8::Present", RectText(sourceRect), RectText(destRect), destWindowOverride,
+  Call call(recording_, "IDirect3DDevice8::Present", Defer([=] { return RectText(sourceRect); }),
+            Defer([=] { return RectText(destRect); }), destWindowOverride,
             dirtyRegion);
   if (call.Injected()) return call.InjectedResult();
   if (cooperation_ != Cooperation::Operational) return call.Return(D3DERR_DEVICELOST);
@@ -457,7 +460,9 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   }
   if (sourceRect || destRect) NotSupported("IDirect3DDevice8::Present", "source and destination rectangles");
   if (destWindowOverride) NotSupported("IDirect3DDevice8::Present", "another destination window");
-  return call.Return(renderer_->Present(*this));
+  HRESULT hr = renderer_->Present(*this);
+  tally_.EndFrame();
+  return call.Return(hr);
 }
 
 HRESULT Device::GetBackBuffer(UINT backBuffer, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** surface) {
@@ -656,7 +661,8 @@ HRESULT Device::CreateImageSurface(UINT width, UINT height, D3DFORMAT format, ID
 
 HRESULT Device::CopyRects(IDirect3DSurface8* sourceSurface, const RECT* sourceRects, UINT rectCount,
                           IDirect3DSurface8* destinationSurface, const POINT* destPoints) {
-  Call call(recording_, "IDirect3DDevice8::CopyRects", sourceSurface, RectText(sourceRects), rectCount,
+  Call call(recording_, "IDirect3DDevice8::CopyRects", sourceSurface, Defer([=] { return RectText(sourceRects); }),
+            rectCount,
             destinationSurface, destPoints ? "points" : "null");
   if (call.Injected()) return call.InjectedResult();
   Surface* src = AsSurface(sourceSurface);
@@ -828,7 +834,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 // ---- state ---------------------------------------------------------------------------------------
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  Call call(recording_, "IDirect3DDevice8::SetTransform", state, MatrixText(matrix));
+  Call call(recording_, "IDirect3DDevice8::SetTransform", state, Defer([=] { return MatrixText(matrix); }));
   if (call.Injected()) return call.InjectedResult();
   int slot = TransformSlot(state);
   if (slot < 0) NotSupported("IDirect3DDevice8::SetTransform", "transform " + std::to_string(state));
@@ -852,7 +858,7 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
 }
 
 HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  Call call(recording_, "IDirect3DDevice8::MultiplyTransform", state, MatrixText(matrix));
+  Call call(recording_, "IDirect3DDevice8::MultiplyTransform", state, Defer([=] { return MatrixText(matrix); }));
   if (call.Injected()) return call.InjectedResult();
   int slot = TransformSlot(state);
   if (slot < 0 || !matrix) return call.Return(D3DERR_INVALIDCALL);
@@ -868,7 +874,7 @@ HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* 
 }
 
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
-  Call call(recording_, "IDirect3DDevice8::SetViewport", ViewportText(viewport));
+  Call call(recording_, "IDirect3DDevice8::SetViewport", Defer([=] { return ViewportText(viewport); }));
   if (call.Injected()) return call.InjectedResult();
   if (!viewport) return call.Return(D3DERR_INVALIDCALL);
   Surface* target = RenderTarget();
@@ -897,7 +903,7 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
 }
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
-  Call call(recording_, "IDirect3DDevice8::SetMaterial", MaterialText(material));
+  Call call(recording_, "IDirect3DDevice8::SetMaterial", Defer([=] { return MaterialText(material); }));
   if (call.Injected()) return call.InjectedResult();
   if (!material) return call.Return(D3DERR_INVALIDCALL);
   if (recordingBlock_) {
@@ -1367,7 +1373,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, 
   request.primitiveCount = primitiveCount;
   request.vertexBuffer = vb;
   request.stride = state_.strides[0];
-  request.vertexOffset = startVertex * request.stride;
+  request.firstVertex = startVertex;
   UINT vertices = VertexCountOf(primitiveType, primitiveCount);
   if (primitiveCount && request.stride &&
       static_cast<unsigned long long>(startVertex + vertices) * request.stride > vb->Length()) {
@@ -1404,15 +1410,19 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, UINT minInd
     ReportInvalid("IDirect3DDevice8::DrawIndexedPrimitive", "indices beyond the end of " + ib->Label());
     return call.Return(D3DERR_INVALIDCALL);
   }
-  // Every index must name a vertex inside the buffer.
-  if (request.stride) {
+  // Every index must name a vertex inside the buffer. The buffer's largest
+  // index settles it at once; only when that one lies outside (or the indices
+  // are being written) are the drawn ones read.
+  const unsigned long long limit = request.stride ? vb->Length() / request.stride : 0;
+  const unsigned long long base = state_.baseVertexIndex;
+  if (request.stride && (ib->IsLocked() || ib->MaxIndex() + base >= limit)) {
     const BYTE* p = ib->Bytes() + request.indexOffset;
-    unsigned long long limit = vb->Length() / request.stride;
+    tally_.frame.indicesScanned += count;
     for (UINT i = 0; i < count; ++i) {
       UINT index = request.index32 ? (p[i * 4] | (p[i * 4 + 1] << 8) | (p[i * 4 + 2] << 16) |
                                       (static_cast<UINT>(p[i * 4 + 3]) << 24))
                                    : static_cast<UINT>(p[i * 2] | (p[i * 2 + 1] << 8));
-      if (index + static_cast<unsigned long long>(state_.baseVertexIndex) >= limit) {
+      if (index + base >= limit) {
         ReportInvalid("IDirect3DDevice8::DrawIndexedPrimitive",
                       "index " + std::to_string(index) + " names a vertex beyond the end of " + vb->Label());
         return call.Return(D3DERR_INVALIDCALL);
@@ -1675,6 +1685,29 @@ namespace platform {
 
 D3DStateSnapshot D3DCurrentState(IDirect3DDevice8* device) {
   return device ? d3d8::AsDevice(device)->Snapshot() : D3DStateSnapshot{};
+}
+
+D3DBackendCounters D3DFrameCounters(IDirect3DDevice8* device) {
+  return device ? d3d8::AsDevice(device)->Tally().frame : D3DBackendCounters{};
+}
+
+D3DBackendCounters D3DLastFrameCounters(IDirect3DDevice8* device) {
+  return device ? d3d8::AsDevice(device)->Tally().lastFrame : D3DBackendCounters{};
+}
+
+void TraceD3DGlCalls(IDirect3DDevice8* device, bool on) {
+  if (!device) return;
+  d3d8::BackendTally& tally = d3d8::AsDevice(device)->Tally();
+  tally.tracing = on;
+  if (!on) tally.trace.clear();
+}
+
+std::vector<std::string> TakeD3DGlCallTrace(IDirect3DDevice8* device) {
+  if (!device) return {};
+  d3d8::BackendTally& tally = d3d8::AsDevice(device)->Tally();
+  std::vector<std::string> names(tally.trace.begin(), tally.trace.end());
+  tally.trace.clear();
+  return names;
 }
 
 void LoseD3DDevice(IDirect3DDevice8* device) {

@@ -119,7 +119,7 @@ class EglContext final : public GlContext {
   }
 
   SDL_Window* Window() const override { return nullptr; }
-  void Swap(int) override { glFlush(); }
+  void Swap(int, BackendTally& tally) override { VORN_GL(tally, Flush); }
 
  private:
   EGLDisplay display_ = EGL_NO_DISPLAY;
@@ -163,11 +163,12 @@ class SdlContext final : public GlContext {
 
   SDL_Window* Window() const override { return window_; }
 
-  void Swap(int interval) override {
+  void Swap(int interval, BackendTally& tally) override {
     if (interval != interval_) {
       SDL_GL_SetSwapInterval(interval);
       interval_ = interval;
     }
+    tally.Count("SDL_GL_SwapWindow");
     SDL_GL_SwapWindow(window_);
   }
 

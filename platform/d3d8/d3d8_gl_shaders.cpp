@@ -4,15 +4,9 @@
 // texture stages and the alpha test.
 #include <cstring>
 
-#include "d3d8_gl.h"
+#include "d3d8_gl_state.h"
 
 namespace platform::d3d8 {
-
-std::string ShaderKey::Bytes() const {
-  std::string bytes(sizeof(ShaderKey), '\0');
-  std::memcpy(bytes.data(), this, sizeof(ShaderKey));
-  return bytes;
-}
 
 namespace {
 
@@ -215,8 +209,8 @@ std::string VertexShader(const ShaderKey& key) {
 
   for (UINT i = 0; i < key.stageCount; ++i) {
     const StageKey& st = key.stages[i];
-    UINT index = st.texCoordIndex & 0xFFFF;
-    DWORD generation = st.texCoordIndex & 0xFFFF0000u;
+    UINT index = st.texCoordIndex;
+    DWORD generation = static_cast<DWORD>(st.texCoordGeneration) << 16;
     std::string tc;
     if (generation == D3DTSS_TCI_CAMERASPACENORMAL) {
       tc = "vec4(normal, 1.0)";
@@ -232,7 +226,7 @@ std::string VertexShader(const ShaderKey& key) {
     } else {
       tc = "vec4(0.0, 0.0, 0.0, 1.0)";
     }
-    if ((st.transformFlags & 0xFF) != D3DTTFF_DISABLE) tc = "uTexMatrix[" + N(i) + "] * " + tc;
+    if (st.transformCount != D3DTTFF_DISABLE) tc = "uTexMatrix[" + N(i) + "] * " + tc;
     s += "  vTex" + N(i) + " = " + tc + ";\n";
   }
   s += "}\n";
@@ -255,8 +249,8 @@ std::string FragmentShader(const ShaderKey& key) {
     std::string n = N(i);
     if (st.texture) {
       std::string uv = "vTex" + n + ".xy";
-      if (st.transformFlags & D3DTTFF_PROJECTED) {
-        UINT count = st.transformFlags & 0xFF;
+      if (st.projected) {
+        UINT count = st.transformCount;
         static const char* comps[] = {"x", "x", "y", "z", "w"};
         uv = "(vTex" + n + ".xy / vTex" + n + "." + comps[count > 4 ? 4 : count] + ")";
       }
@@ -275,7 +269,7 @@ std::string FragmentShader(const ShaderKey& key) {
       std::string a0 = Arg(st.alphaArg0, i), a1 = Arg(st.alphaArg1, i), a2 = Arg(st.alphaArg2, i);
       s += "    float alpha = " + Op(st.alphaOp, a0, a1, a2, i, true) + ";\n";
     }
-    s += std::string("    ") + ((st.resultArg & D3DTA_SELECTMASK) == D3DTA_TEMP ? "temp" : "current") +
+    s += std::string("    ") + (st.resultTemp ? "temp" : "current") +
          " = clamp(vec4(rgb, alpha), 0.0, 1.0);\n  }\n";
   }
   s += "  vec4 color = current;\n";
@@ -303,76 +297,65 @@ std::string FragmentShader(const ShaderKey& key) {
   return s;
 }
 
-GLuint Compile(GLenum type, const std::string& source) {
-  GLuint shader = glCreateShader(type);
+GLuint Compile(GLenum type, const std::string& source, BackendTally& tally) {
+  GLuint shader = VORN_GL(tally, CreateShader, type);
   const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
+  VORN_GL(tally, ShaderSource, shader, 1, &text, nullptr);
+  VORN_GL(tally, CompileShader, shader);
   GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  VORN_GL(tally, GetShaderiv, shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
     char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    VORN_GL(tally, GetShaderInfoLog, shader, sizeof log, nullptr, log);
     ReportInvalid("Direct3D (OpenGL)", std::string("shader does not compile: ") + log + "\n" + source);
-    glDeleteShader(shader);
+    VORN_GL(tally, DeleteShader, shader);
     return 0;
   }
   return shader;
 }
 
+// The names of the uniforms by slot.
+constexpr const char* kUniformNames[kUniformSlots] = {
+    "uWorldView",     "uProjection",   "uNormalMatrix", "uViewport",       "uMatDiffuse",     "uMatAmbient",
+    "uMatSpecular",   "uMatEmissive",  "uMatPower",     "uGlobalAmbient",  "uLightDiffuse",   "uLightSpecular",
+    "uLightAmbient",  "uLightPosition", "uLightDirection", "uLightAtten",  "uLightSpot",      "uFog",
+    "uFogColor",      "uTextureFactor", "uAlphaRef",    "uTexMatrix",
+};
+
 }  // namespace
 
-bool BuildGlProgram(const ShaderKey& key, GlProgram* p) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader(key));
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentShader(key)) : 0;
+bool BuildGlProgram(const ShaderKey& key, GlProgram* p, GlState& state) {
+  BackendTally& tally = state.Tally();
+  GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader(key), tally);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentShader(key), tally) : 0;
   if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
+    if (vs) VORN_GL(tally, DeleteShader, vs);
     return false;
   }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glBindFragDataLocation(program, 0, "fragColor");
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  GLuint program = VORN_GL(tally, CreateProgram);
+  VORN_GL(tally, AttachShader, program, vs);
+  VORN_GL(tally, AttachShader, program, fs);
+  VORN_GL(tally, BindFragDataLocation, program, 0, "fragColor");
+  VORN_GL(tally, LinkProgram, program);
+  VORN_GL(tally, DeleteShader, vs);
+  VORN_GL(tally, DeleteShader, fs);
   GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  VORN_GL(tally, GetProgramiv, program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048];
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    VORN_GL(tally, GetProgramInfoLog, program, sizeof log, nullptr, log);
     ReportInvalid("Direct3D (OpenGL)", std::string("program does not link: ") + log);
-    glDeleteProgram(program);
+    VORN_GL(tally, DeleteProgram, program);
     return false;
   }
   p->program = program;
-  auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-  p->worldView = at("uWorldView");
-  p->projection = at("uProjection");
-  p->normalMatrix = at("uNormalMatrix");
-  p->viewport = at("uViewport");
-  p->matDiffuse = at("uMatDiffuse");
-  p->matAmbient = at("uMatAmbient");
-  p->matSpecular = at("uMatSpecular");
-  p->matEmissive = at("uMatEmissive");
-  p->matPower = at("uMatPower");
-  p->globalAmbient = at("uGlobalAmbient");
-  p->lightDiffuse = at("uLightDiffuse");
-  p->lightSpecular = at("uLightSpecular");
-  p->lightAmbient = at("uLightAmbient");
-  p->lightPosition = at("uLightPosition");
-  p->lightDirection = at("uLightDirection");
-  p->lightAtten = at("uLightAtten");
-  p->lightSpot = at("uLightSpot");
-  p->fog = at("uFog");
-  p->fogColor = at("uFogColor");
-  p->textureFactor = at("uTextureFactor");
-  p->alphaRef = at("uAlphaRef");
-  p->texMatrix = at("uTexMatrix");
-  glUseProgram(program);
+  for (int slot = 0; slot < kUniformSlots; ++slot)
+    p->location[slot] = VORN_GL(tally, GetUniformLocation, program, kUniformNames[slot]);
+  p->sent.fill(0);
+  state.UseProgram(program);
   for (int i = 0; i < 8; ++i) {
-    p->samplers[i] = at(("uSampler" + std::to_string(i)).c_str());
-    if (p->samplers[i] >= 0) glUniform1i(p->samplers[i], i);
+    const GLint sampler = VORN_GL(tally, GetUniformLocation, program, ("uSampler" + std::to_string(i)).c_str());
+    if (sampler >= 0) VORN_GL_STATE(tally, Uniform1i, sampler, i);
   }
   return true;
 }

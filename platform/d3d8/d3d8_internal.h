@@ -71,9 +71,25 @@ std::string FormatArg(double v);
 std::string FormatArg(const void* object);
 std::string FormatArg(const char* text);
 std::string FormatArg(const std::string& text);
+// An argument whose text is made only when the call is logged.
+template <class Make>
+struct DeferredText {
+  Make make;
+};
+template <class Make>
+DeferredText<Make> Defer(Make make) {
+  return {make};
+}
+template <class T>
+struct IsDeferredText : std::false_type {};
+template <class Make>
+struct IsDeferredText<DeferredText<Make>> : std::true_type {};
+
 template <class T>
 std::string FormatArgAny(const T& v) {
-  if constexpr (std::is_enum_v<T>) {
+  if constexpr (IsDeferredText<T>::value) {
+    return v.make();
+  } else if constexpr (std::is_enum_v<T>) {
     return FormatArg(static_cast<long long>(v));
   } else if constexpr (std::is_same_v<T, bool>) {
     return FormatArg(static_cast<long long>(v ? 1 : 0));
@@ -90,6 +106,8 @@ std::string FormatArgAny(const T& v) {
 
 // True when an armed failure of the method fires now; *hr gets its result.
 bool ConsumeInjectedFailure(const char* method, HRESULT* hr);
+// SetD3DCallLogging's switch.
+bool CallLogging();
 void AppendCall(D3DCall call, const D3DStateSnapshot* drawState, D3DPRIMITIVETYPE type, UINT primitiveCount);
 std::string RectText(const RECT* rect);
 
@@ -98,7 +116,8 @@ std::string RectText(const RECT* rect);
 class Call {
  public:
   template <class... Args>
-  Call(bool recording, const char* method, const Args&... args) : recording_(recording), method_(method) {
+  Call(bool recording, const char* method, const Args&... args)
+      : recording_(recording && CallLogging()), method_(method) {
     injected_ = ConsumeInjectedFailure(method, &injectedResult_);
     if (recording_) (args_.push_back(FormatArgAny(args)), ...);
   }
@@ -133,6 +152,29 @@ class Call {
   HRESULT result_ = D3D_OK;
   const char* method_;
   std::vector<std::string> args_;
+};
+
+// ---- backend counters -------------------------------------------------------------------
+// A device's counters of the current and the last frame, and the names of the
+// OpenGL calls while a trace is on. Counting is a plain increment: the backend
+// counts every call it makes.
+struct BackendTally {
+  D3DBackendCounters frame, lastFrame;
+  bool tracing = false;
+  std::vector<const char*> trace;
+
+  void Count(const char* name) {
+    ++frame.glCalls;
+    if (tracing) trace.push_back(name);
+  }
+  void CountState(const char* name) {
+    Count(name);
+    ++frame.stateChanges;
+  }
+  void EndFrame() {
+    lastFrame = frame;
+    frame = D3DBackendCounters{};
+  }
 };
 
 // ---- formats ---------------------------------------------------------------------
@@ -399,6 +441,9 @@ class Buffer {
   bool RecordingBuffer() const;
   const std::string& Label() const { return label_; }
   bool IsLocked() const { return lockCount_ > 0; }
+  // Index buffers: the largest index they hold, brought up to date from each
+  // range written when its lock ends.
+  UINT MaxIndex() const { return maxIndex_; }
 
   std::unique_ptr<GpuData> gpu;
 
@@ -413,7 +458,16 @@ class Buffer {
   int lockCount_ = 0;
   bool lockWrites_ = false;
   UINT dirtyBegin_ = 0, dirtyEnd_ = 0;
+  DWORD writeFlags_ = 0;  // D3DLOCK_DISCARD or D3DLOCK_NOOVERWRITE as the locks since the first asked
   std::string label_;
+
+ private:
+  void NoteIndices(UINT begin, UINT end);
+
+  // The largest index of each block of kIndexBlockBytes, and of them all.
+  static constexpr UINT kIndexBlockBytes = 1024;
+  std::vector<UINT> blockMaxIndex_;
+  UINT maxIndex_ = 0;
 };
 
 class VertexBuffer final : public ResourceMethods<IDirect3DVertexBuffer8, VertexBuffer>, public Buffer {
@@ -461,9 +515,9 @@ struct DrawRequest {
   UINT vertexCount = 0;  // vertices drawn (not indexed) or indices read (indexed)
   FvfLayout layout;
   DWORD fvf = 0;
-  // Vertices: a buffer and the byte offset of vertex 0, or memory.
+  // Vertices: a buffer and the first vertex drawn (not indexed), or memory.
   Buffer* vertexBuffer = nullptr;
-  UINT vertexOffset = 0;
+  UINT firstVertex = 0;
   const BYTE* vertexMemory = nullptr;
   UINT vertexMemorySize = 0;
   UINT stride = 0;
@@ -494,11 +548,16 @@ class Renderer {
   virtual void BufferCreated(Buffer& buffer) = 0;
   virtual void UploadSurface(Surface& surface, const RECT& rect) = 0;
   virtual void DownloadSurface(Surface& surface) = 0;
-  virtual void UploadBuffer(Buffer& buffer, UINT offset, UINT size) = 0;
+  // `flags`: D3DLOCK_DISCARD (fresh storage: draws made before keep the old
+  // bytes), D3DLOCK_NOOVERWRITE (no draw made before reads the range: no need
+  // to wait for them), or 0.
+  virtual void UploadBuffer(Buffer& buffer, UINT offset, UINT size, DWORD flags) = 0;
   // GPU-side copy between two GPU-owned surfaces of one format; false: the caller copies through memory.
   virtual bool CopySurface(Surface& source, const RECT& rect, Surface& dest, POINT at) = 0;
   // Makes the backend's context current before resource data is freed.
   virtual void MakeCurrent() = 0;
+  // The device was reset: whatever the backend keeps for later draws is dropped and made again.
+  virtual void DeviceReset(Device& device) = 0;
 };
 
 std::unique_ptr<Renderer> CreateRecordingRenderer();
@@ -662,6 +721,7 @@ class Device final : public IDirect3DDevice8 {
   D3DStateSnapshot Snapshot() const;
   void SetCooperation(Cooperation c) { cooperation_ = c; }
   const D3DCAPS8& Caps() const { return caps_; }
+  BackendTally& Tally() { return tally_; }
 
   // Resources register so that the device can free their GPU data when it ends first.
   void Track(void* resource, void (*orphan)(void*));
@@ -691,6 +751,7 @@ class Device final : public IDirect3DDevice8 {
   D3DCAPS8 caps_{};
   bool recording_;
   std::string label_;
+  BackendTally tally_;  // before the renderer, which counts into it
   std::unique_ptr<Renderer> renderer_;
   Cooperation cooperation_ = Cooperation::Operational;
 

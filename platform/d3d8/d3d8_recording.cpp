@@ -29,9 +29,10 @@ class RecordingRenderer final : public Renderer {
   void BufferCreated(Buffer&) override {}
   void UploadSurface(Surface&, const RECT&) override {}
   void DownloadSurface(Surface&) override {}
-  void UploadBuffer(Buffer&, UINT, UINT) override {}
+  void UploadBuffer(Buffer&, UINT, UINT, DWORD) override {}
   bool CopySurface(Surface&, const RECT&, Surface&, POINT) override { return false; }
   void MakeCurrent() override {}
+  void DeviceReset(Device&) override {}
 
  private:
   static std::vector<BYTE> ColorBytes(Surface& surface, D3DCOLOR color) {

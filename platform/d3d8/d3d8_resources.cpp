@@ -135,7 +135,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 HRESULT Surface::UnlockRect() { return DoUnlock("IDirect3DSurface8::UnlockRect"); }
 
 HRESULT Surface::DoLock(const char* method, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  Call call(Recording(), method, label_, RectText(rect), flags);
+  Call call(Recording(), method, label_, Defer([=] { return RectText(rect); }), flags);
   if (call.Injected()) return call.InjectedResult();
   if (!locked) return call.Return(D3DERR_INVALIDCALL);
   if (locked_) {
@@ -300,7 +300,7 @@ HRESULT Texture::UnlockRect(UINT level) {
 }
 
 HRESULT Texture::AddDirtyRect(const RECT* rect) {
-  Call call(Recording(), "IDirect3DTexture8::AddDirtyRect", label_, RectText(rect));
+  Call call(Recording(), "IDirect3DTexture8::AddDirtyRect", label_, Defer([=] { return RectText(rect); }));
   if (call.Injected()) return call.InjectedResult();
   return call.Return(D3D_OK);
 }
@@ -311,6 +311,7 @@ Buffer::Buffer(Device* device, D3DRESOURCETYPE type, UINT length, DWORD usage, D
                D3DPOOL pool)
     : device_(device), type_(type), usage_(usage), fvf_(fvf), format_(format), pool_(pool), bytes_(length, 0) {
   label_ = MakeLabel(type == D3DRTYPE_VERTEXBUFFER ? "vb" : "ib");
+  if (type == D3DRTYPE_INDEXBUFFER) blockMaxIndex_.assign((length + kIndexBlockBytes - 1) / kIndexBlockBytes, 0);
   if (device_) {
     device_->Track(this, [](void* b) { static_cast<Buffer*>(b)->Orphan(); });
     if (pool == D3DPOOL_DEFAULT) ++device_->defaultPoolResources;
@@ -349,13 +350,20 @@ HRESULT Buffer::DoLock(const char* method, UINT offset, UINT size, BYTE** data, 
   *data = bytes_.data() + offset;
   ++lockCount_;
   if (!(flags & D3DLOCK_READONLY)) {
+    const DWORD promise = flags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE);
     if (!lockWrites_) {
       dirtyBegin_ = offset;
       dirtyEnd_ = offset + size;
       lockWrites_ = true;
+      writeFlags_ = promise & D3DLOCK_DISCARD ? D3DLOCK_DISCARD : promise;
     } else {
       dirtyBegin_ = std::min(dirtyBegin_, offset);
       dirtyEnd_ = std::max(dirtyEnd_, offset + size);
+      // A discard anywhere discards; not overwriting holds only when every lock said so.
+      if (promise & D3DLOCK_DISCARD)
+        writeFlags_ = D3DLOCK_DISCARD;
+      else if (writeFlags_ != D3DLOCK_DISCARD && !(promise & D3DLOCK_NOOVERWRITE))
+        writeFlags_ = 0;
     }
   }
   return call.Return(D3D_OK);
@@ -370,9 +378,30 @@ HRESULT Buffer::DoUnlock(const char* method) {
   }
   if (--lockCount_ == 0 && lockWrites_) {
     lockWrites_ = false;
-    if (device_ && dirtyEnd_ > dirtyBegin_) device_->Backend().UploadBuffer(*this, dirtyBegin_, dirtyEnd_ - dirtyBegin_);
+    if (dirtyEnd_ > dirtyBegin_) {
+      if (type_ == D3DRTYPE_INDEXBUFFER) NoteIndices(dirtyBegin_, dirtyEnd_);
+      if (device_) device_->Backend().UploadBuffer(*this, dirtyBegin_, dirtyEnd_ - dirtyBegin_, writeFlags_);
+    }
   }
   return call.Return(D3D_OK);
+}
+
+void Buffer::NoteIndices(UINT begin, UINT end) {
+  const UINT size = format_ == D3DFMT_INDEX32 ? 4 : 2;
+  const UINT length = Length();
+  for (UINT block = begin / kIndexBlockBytes; block <= (end - 1) / kIndexBlockBytes; ++block) {
+    const UINT from = block * kIndexBlockBytes;
+    const UINT to = std::min(length, from + kIndexBlockBytes) / size * size;
+    UINT largest = 0;
+    for (UINT at = from; at < to; at += size) {
+      const BYTE* p = bytes_.data() + at;
+      const UINT index = size == 4 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<UINT>(p[3]) << 24))
+                                   : static_cast<UINT>(p[0] | (p[1] << 8));
+      largest = std::max(largest, index);
+    }
+    blockMaxIndex_[block] = largest;
+  }
+  maxIndex_ = *std::max_element(blockMaxIndex_.begin(), blockMaxIndex_.end());
 }
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)

@@ -49,7 +49,11 @@ FailureState& Failures() {
   return *state;
 }
 
+std::atomic<bool> callLogging{true};
+
 }  // namespace
+
+bool CallLogging() { return callLogging.load(std::memory_order_relaxed); }
 
 void NotSupported(const char* function, const std::string& what) {
   std::lock_guard<std::mutex> lock(DiagnosticsMutex());
@@ -427,6 +431,9 @@ void ClearD3DCalls() {
   log.calls.clear();
   log.draws.clear();
 }
+
+void SetD3DCallLogging(bool on) { d3d8::callLogging.store(on, std::memory_order_relaxed); }
+bool D3DCallLogging() { return d3d8::CallLogging(); }
 
 std::string D3DLabelOf(const void* object) { return d3d8::LabelOf(object); }
 

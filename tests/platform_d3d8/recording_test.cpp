@@ -27,6 +27,7 @@ class RecordingTest : public ::testing::Test {
   void TearDown() override {
     if (device_) device_->Release();
     if (d3d_) d3d_->Release();
+    platform::SetD3DCallLogging(true);
     platform::ClearD3DFailures();
     platform::ResetD3DFakeAdapters();
   }
@@ -425,6 +426,70 @@ TEST_F(RecordingTest, DrawsAreCheckedBeforeTheyRun) {
   device_->SetIndices(nullptr, 0);
   vb->Release();
   ib->Release();
+}
+
+TEST_F(RecordingTest, IndexChecksReadTheIndicesOnlyWhenTheLargestLiesOutside) {
+  ASSERT_EQ(Create(Windowed()), D3D_OK);
+  IDirect3DVertexBuffer8* vb = nullptr;
+  IDirect3DIndexBuffer8* ib = nullptr;
+  constexpr UINT kIndices = 30000;  // many blocks of the buffer's bookkeeping
+  ASSERT_EQ(device_->CreateVertexBuffer(4 * 24, 0, 0x142, D3DPOOL_MANAGED, &vb), D3D_OK);
+  ASSERT_EQ(device_->CreateIndexBuffer(kIndices * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+  WORD* indices = nullptr;
+  ASSERT_EQ(ib->Lock(0, 0, reinterpret_cast<BYTE**>(&indices), 0), D3D_OK);
+  for (UINT i = 0; i < kIndices; ++i) indices[i] = static_cast<WORD>(i % 4);
+  ib->Unlock();
+  auto setLast = [&](WORD value) {
+    WORD* at = nullptr;
+    ASSERT_EQ(ib->Lock((kIndices - 1) * 2, 2, reinterpret_cast<BYTE**>(&at), 0), D3D_OK);
+    *at = value;
+    ib->Unlock();
+  };
+  auto scanned = [&] { return platform::D3DFrameCounters(device_).indicesScanned; };
+  device_->SetVertexShader(0x142);
+  device_->SetStreamSource(0, vb, 24);
+  device_->SetIndices(ib, 0);
+  device_->BeginScene();
+  const uint64_t before = scanned();
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, kIndices / 3), D3D_OK);
+  EXPECT_EQ(scanned(), before) << "valid draws are settled by the largest index";
+
+  setLast(4);  // one index past the four vertices, written through a small lock
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 1), D3D_OK);  // does not reach it
+  EXPECT_EQ(scanned(), before + 3);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, kIndices / 3), D3DERR_INVALIDCALL);
+
+  setLast(3);  // written back: the largest index falls again
+  const uint64_t rewritten = scanned();
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, kIndices / 3), D3D_OK);
+  EXPECT_EQ(scanned(), rewritten);
+  device_->SetIndices(ib, 1);  // the base vertex moves index 3 past the end
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, kIndices / 3), D3DERR_INVALIDCALL);
+  device_->EndScene();
+  device_->SetIndices(nullptr, 0);
+  device_->SetStreamSource(0, nullptr, 0);
+  vb->Release();
+  ib->Release();
+}
+
+TEST_F(RecordingTest, TheCallLogTurnsOffWhileFailuresStillFire) {
+  ASSERT_EQ(Create(Windowed()), D3D_OK);
+  platform::ClearD3DCalls();
+  platform::SetD3DCallLogging(false);
+  EXPECT_FALSE(platform::D3DCallLogging());
+  BYTE vertices[3 * 24] = {};
+  device_->SetVertexShader(0x142);
+  device_->BeginScene();
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertices, 24), D3D_OK);
+  device_->EndScene();
+  EXPECT_TRUE(platform::D3DCalls().empty());
+  EXPECT_TRUE(platform::D3DDraws().empty());
+  platform::InjectD3DFailure("IDirect3DDevice8::SetRenderState", D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->SetRenderState(D3DRS_ZENABLE, FALSE), D3DERR_INVALIDCALL);
+  platform::SetD3DCallLogging(true);
+  EXPECT_EQ(device_->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+  EXPECT_EQ(platform::D3DCallNames(), (std::vector<std::string>{"IDirect3DDevice8::SetRenderState"}));
 }
 
 TEST_F(RecordingTest, CopyRectsCopiesBetweenSurfaces) {

@@ -13,6 +13,7 @@
 #include <d3d8.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,6 +113,12 @@ struct D3DDraw {
   D3DStateSnapshot state;
 };
 
+// Off: recording objects keep no log of their calls and draws (so that drawing
+// benchmarks measure the caller, not the log); failures can still be injected.
+// On from the start.
+void SetD3DCallLogging(bool on);
+bool D3DCallLogging();
+
 // Every recorded call and draw of every recording object since the last clear.
 std::vector<D3DCall> D3DCalls();
 std::vector<D3DDraw> D3DDraws();
@@ -140,6 +147,26 @@ void ClearD3DFailures();
 // D3DERR_DEVICENOTRESET and lets Reset succeed, which ends the loss.
 void LoseD3DDevice(IDirect3DDevice8* device);
 void MakeD3DDeviceResettable(IDirect3DDevice8* device);
+
+// ---- backend counters ------------------------------------------------------------------
+// What a device's backend did, counted per frame; a frame ends at Present.
+// The recording backend makes no OpenGL calls; its index checks count alike.
+struct D3DBackendCounters {
+  uint64_t glCalls = 0;         // every OpenGL call of the backend
+  uint64_t stateChanges = 0;    // those that change what later draws use: enables, blend, depth, stencil,
+                                // masks, viewport, scissor, bindings, programs, uniforms, attributes
+  uint64_t drawCalls = 0;       // OpenGL draw calls
+  uint64_t uploadedBytes = 0;   // vertex and index bytes handed to OpenGL
+  uint64_t indicesScanned = 0;  // indices that draw checks read one by one
+};
+// The frame being drawn (since the last Present) and the last presented one.
+D3DBackendCounters D3DFrameCounters(IDirect3DDevice8* device);
+D3DBackendCounters D3DLastFrameCounters(IDirect3DDevice8* device);
+// While on, the device keeps the names of its OpenGL calls ("glDepthFunc", ...)
+// in order; off from the start.
+void TraceD3DGlCalls(IDirect3DDevice8* device, bool on);
+// The names kept since tracing began or since the last take; taking empties the list.
+std::vector<std::string> TakeD3DGlCallTrace(IDirect3DDevice8* device);
 
 // ---- pixels ---------------------------------------------------------------------------
 // The current render target as ARGB values, rows from the top (either backend;
