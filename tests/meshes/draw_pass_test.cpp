@@ -132,6 +132,36 @@ TEST_F(DrawPassTest, FillsOnlyAfterAChange) {
   EXPECT_EQ(locks(), 2u);
 }
 
+TEST_F(DrawPassTest, AFillLocksOnlyItsSubsetsVerticesAndAFillOfEverySubsetTakesFreshStorage) {
+  MeshParts parts = TwoSubsetParts({Black, White});  // subset 0 names vertices 0-2, subset 1 vertices 3-5
+  parts.motions = {{{0, "P0"}, {4, "P1"}}};
+  CMesh8 mesh = BuildMesh(parts);
+  struct Lock {
+    DWORD offset, size, flags;
+    bool operator==(const Lock& o) const { return offset == o.offset && size == o.size && flags == o.flags; }
+  };
+  const auto locks = [] {
+    std::vector<Lock> made;
+    for (const platform::D3DCall& call : platform::D3DCalls())
+      if (call.method == "IDirect3DVertexBuffer8::Lock") made.push_back({call.Arg(1), call.Arg(2), call.Arg(3)});
+    return made;
+  };
+  platform::ClearD3DCalls();
+  mesh.SetEmissive(1, 0, 0, 1, 1);
+  mesh.drawPass->Prepare(1, mesh);  // the marked subset alone: after the draws made before
+  EXPECT_EQ(locks(), (std::vector<Lock>{{3 * 24, 3 * 24, 0}}));
+  platform::ClearD3DCalls();
+  mesh.NextFrame(false);
+  mesh.drawPass->Prepare(0, mesh);  // a new frame fills every subset
+  EXPECT_EQ(locks(), (std::vector<Lock>{{0, 6 * 24, D3DLOCK_DISCARD}}));
+
+  CMesh8 still = BuildMesh(TwoSubsetParts({Black}));
+  still.SetDrawPass(VTL::smart_ptr<CDrawPass>(new CEmissivePass));
+  platform::ClearD3DCalls();
+  still.drawPass->Prepare(0, still);
+  EXPECT_EQ(locks(), (std::vector<Lock>{{0, 3 * 24, 0}}));
+}
+
 TEST_F(DrawPassTest, AFailedLockLeavesTheSubsetUnfilledAndStillDraws) {
   CMesh8 mesh = BuildMesh(TwoSubsetParts({Black}));
   mesh.SetDrawPass(VTL::smart_ptr<CDrawPass>(new CEmissivePass));

@@ -130,14 +130,23 @@ TEST_F(GlCallsTest, AChangeBetweenTwoDrawsSendsExactlyThatState) {
   }
 }
 
-TEST_F(GlCallsTest, ALockUploadsOnlyTheRangeItLocked) {
+TEST_F(GlCallsTest, ALockUploadsOnlyTheRangeItLockedTheWayItsFlagsAllow) {
   IDirect3DVertexBuffer8* big = nullptr;
   ASSERT_EQ(device_->CreateVertexBuffer(64 * 1024, D3DUSAGE_WRITEONLY, kMeshFvf, D3DPOOL_MANAGED, &big), D3D_OK);
   const BYTE bytes[64] = {};
-  for (DWORD flags : {DWORD{0}, DWORD{D3DLOCK_DISCARD}, DWORD{D3DLOCK_NOOVERWRITE}}) {
-    SCOPED_TRACE(flags);
+  Fill(big, 0, bytes, sizeof bytes, 0);  // binds the buffer for updates
+  const struct {
+    DWORD flags;
+    Trace sent;
+  } cases[] = {
+      {0, {"glBufferSubData"}},                                      // after the draws made before
+      {D3DLOCK_DISCARD, {"glBufferData", "glBufferSubData"}},        // fresh storage first
+      {D3DLOCK_NOOVERWRITE, {"glMapBufferRange", "glUnmapBuffer"}},  // without waiting
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
     const uint64_t before = platform::D3DFrameCounters(device_).uploadedBytes;
-    Fill(big, 4096, bytes, sizeof bytes, flags);
+    EXPECT_EQ(Traced([&] { Fill(big, 4096, bytes, sizeof bytes, c.flags); }), c.sent);
     EXPECT_EQ(platform::D3DFrameCounters(device_).uploadedBytes - before, 64u);
   }
   big->Release();

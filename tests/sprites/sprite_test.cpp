@@ -283,6 +283,20 @@ TEST_F(SpriteRuns, BatchesInAscendingKeyOrderThenTheFlushHook) {
   EXPECT_EQ(textures[0].GetEntry()->GetRefCount(), 1u);
 }
 
+TEST_F(SpriteRuns, EachBatchLocksItsVerticesIntoFreshStorage) {
+  for (int32_t key : {0, 1}) {
+    CSprite sprite(SpriteModeAlpha, key);
+    sprite.Draw(0, 0, 8, 8);
+    sprite.Draw(8, 0, 8, 8);
+  }
+  Flush();
+  std::vector<std::vector<DWORD>> locks;
+  for (const platform::D3DCall& call : platform::D3DCalls())
+    if (call.method == "IDirect3DVertexBuffer8::Lock") locks.push_back({call.Arg(1), call.Arg(2), call.Arg(3)});
+  const std::vector<DWORD> fromTheStart{0, 2 * 6 * 32, D3DLOCK_DISCARD};
+  EXPECT_EQ(locks, (std::vector<std::vector<DWORD>>{fromTheStart, fromTheStart}));
+}
+
 TEST_F(SpriteRuns, ALargeBatchGrowsTheBufferOnce) {
   EXPECT_EQ(GetSpriteCapacity(), 1024u);
   CSprite sprite(SpriteModeAlpha, SpriteDefaultKey);

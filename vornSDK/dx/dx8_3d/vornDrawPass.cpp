@@ -1,5 +1,6 @@
 #include "dx/dx8_3d/vornDrawPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dx/dx8_3d/vornCamera.h"
@@ -24,12 +25,22 @@ int64_t Trunc(float value) {
 
 uint32_t Channel(D3DCOLOR colour, int shift) { return (colour >> shift) & 0xFF; }
 
-// Holds the vertex buffer of a mesh locked for writing while it lives.
+// The vertices a fill writes: from the lowest to the highest one its subsets name.
+struct VertexSpan {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+// Holds the span of a mesh's vertex buffer locked for writing while it lives,
+// so that only the span is uploaded.
 class LockedVertices {
  public:
-  explicit LockedVertices(CMesh8& mesh) : buffer(mesh.vertexBuffer->GetVertexBuffer()) {
+  LockedVertices(CMesh8& mesh, VertexSpan span, DWORD flags)
+      : buffer(mesh.vertexBuffer->GetVertexBuffer()), first(span.first) {
     BYTE* bytes = nullptr;
-    if (buffer != nullptr && SUCCEEDED(buffer->Lock(0, 0, &bytes, 0))) vertices = reinterpret_cast<MeshVertex*>(bytes);
+    if (buffer != nullptr && span.count > 0 &&
+        SUCCEEDED(buffer->Lock(span.first * VertexStride, span.count * VertexStride, &bytes, flags)))
+      vertices = reinterpret_cast<MeshVertex*>(bytes);
   }
   ~LockedVertices() {
     if (vertices != nullptr) buffer->Unlock();
@@ -37,10 +48,13 @@ class LockedVertices {
   LockedVertices(const LockedVertices&) = delete;
   LockedVertices& operator=(const LockedVertices&) = delete;
 
-  MeshVertex* get() const { return vertices; }
+  bool Locked() const { return vertices != nullptr; }
+  // Vertex `i` of the mesh, inside the span.
+  MeshVertex& operator[](uint32_t i) const { return vertices[i - first]; }
 
  private:
   IDirect3DVertexBuffer8* buffer;
+  uint32_t first;
   MeshVertex* vertices = nullptr;
 };
 
@@ -67,12 +81,24 @@ SubsetVertices VerticesOf(const CMesh8& mesh, uint32_t subset) {
   return {lists.indices[subset].get(), lists.faceCounts[subset] * 3};
 }
 
+// Widens `span` by the vertices of `used` that lie inside the pose.
+VertexSpan Widen(VertexSpan span, const SubsetVertices& used, uint16_t vertexCount) {
+  uint32_t low = span.count ? span.first : vertexCount, high = span.count ? span.first + span.count : 0;
+  for (uint32_t k = 0; k < used.count; ++k) {
+    const uint16_t i = used.indices[k];
+    if (i >= vertexCount) continue;
+    low = std::min<uint32_t>(low, i);
+    high = std::max<uint32_t>(high, i + 1u);
+  }
+  return high > low ? VertexSpan{low, high - low} : VertexSpan{};
+}
+
 const D3DCOLORVALUE& EmissiveOf(const CMesh8& mesh, uint32_t subset) {
   static const D3DCOLORVALUE none{1.0f, 1.0f, 1.0f, 1.0f};
   return subset < mesh.subsets.size() ? mesh.subsets[subset].material.Emissive : none;
 }
 
-void CopyPose(MeshVertex* out, const MeshVertex* pose, uint16_t vertexCount, const SubsetVertices& used,
+void CopyPose(const LockedVertices& out, const MeshVertex* pose, uint16_t vertexCount, const SubsetVertices& used,
               PassColour colour, const D3DCOLORVALUE& emissive) {
   for (uint32_t k = 0; k < used.count; ++k) {
     const uint16_t i = used.indices[k];
@@ -119,11 +145,12 @@ void FillStaticSubset(uint32_t subset, uint32_t pose, CMesh8& mesh, bool force, 
   const SubsetVertices used = VerticesOf(mesh, subset);
   if (used.count == 0) return;
   if (!force && !mesh.vertexBuffer->TestAndClearDirty(mesh, subset)) return;
-  LockedVertices out(mesh);
-  if (out.get() == nullptr) return;
   const CMeshPoseBuffer& poses = *mesh.GetMeshData().poses;
+  // The other subsets' vertices stay: a plain lock, after the draws made before.
+  LockedVertices out(mesh, Widen({}, used, poses.GetVertexCount()), 0);
+  if (!out.Locked()) return;
   const auto* source = reinterpret_cast<const MeshVertex*>(poses.GetPose(pose));
-  CopyPose(out.get(), source, poses.GetVertexCount(), used, colour, EmissiveOf(mesh, subset));
+  CopyPose(out, source, poses.GetVertexCount(), used, colour, EmissiveOf(mesh, subset));
 }
 
 void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour colour) {
@@ -149,10 +176,14 @@ void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour
   const auto* b = reinterpret_cast<const MeshVertex*>(poses.GetPose(entry.poseB));
   const uint16_t vertexCount = poses.GetVertexCount();
   const float t = entry.t;
-  // One lock for all the subsets: every unlock uploads the buffer.
-  LockedVertices locked(mesh);
-  MeshVertex* out = locked.get();
-  if (out == nullptr) return;
+  // One lock for all the subsets: every unlock uploads what it locked. When
+  // every subset is filled, the buffer's other vertices are never drawn, so
+  // the fill takes fresh storage and the draws made before keep the old.
+  VertexSpan span;
+  for (uint32_t s = first; s < end; ++s) span = Widen(span, VerticesOf(mesh, s), vertexCount);
+  const bool everySubset = first == 0 && end == data.subsetIndices->GetSubsetCount();
+  LockedVertices out(mesh, span, everySubset ? D3DLOCK_DISCARD : 0);
+  if (!out.Locked()) return;
   for (uint32_t s = first; s < end; ++s) {
     const SubsetVertices used = VerticesOf(mesh, s);
     const D3DCOLORVALUE& emissive = EmissiveOf(mesh, s);

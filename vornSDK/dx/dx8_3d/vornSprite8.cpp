@@ -149,7 +149,10 @@ void FlushSpriteBatch(std::vector<CSprite>& batch, std::vector<Run>& runs) {
   // An empty holder raises CNullPointerException here.
   IDirect3DVertexBuffer8* buffer = state.vertexBuffer.operator->();
   BYTE* bytes = nullptr;
-  if (FAILED(buffer->Lock(0, static_cast<UINT>(n) * SpriteBytes, &bytes, 0))) return;  // kept for the next flush
+  // Each batch fills the buffer from its start into fresh storage, so the
+  // draws of the batches before keep reading their own vertices. A failed
+  // lock keeps the batch for the next flush.
+  if (FAILED(buffer->Lock(0, static_cast<UINT>(n) * SpriteBytes, &bytes, D3DLOCK_DISCARD))) return;
 
   SpriteVertex* out = reinterpret_cast<SpriteVertex*>(bytes);
   runs.clear();
