@@ -406,6 +406,14 @@ size_t GetQueuedSpriteCount() {
   return count;
 }
 
+std::vector<const CSprite*> GetQueuedSprites() {
+  std::vector<const CSprite*> queued;
+  for (const auto& [key, batch] : State().batches) {
+    for (const CSprite& sprite : batch) queued.push_back(&sprite);
+  }
+  return queued;
+}
+
 bool HasSpritePreset(uint32_t modeValue) { return State().presets.count(modeValue) != 0; }
 
 }  // namespace vornSDK::DX8

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dx/dx8_3d/vornTexture8.h"
 
@@ -122,6 +123,9 @@ void ReleaseSpriteVertexBuffer();
 // in all batches, and whether a preset of the mode value exists.
 uint32_t GetSpriteCapacity();
 size_t GetQueuedSpriteCount();
+// The queued sprites in the order a flush draws them (ascending key, then
+// queue order); valid until the next queue or flush.
+std::vector<const CSprite*> GetQueuedSprites();
 bool HasSpritePreset(uint32_t modeValue);
 
 }  // namespace vornSDK::DX8

@@ -22,6 +22,7 @@ class CSoundThreadFader8 : public Thread::CThreadLoop {
 
   int32_t GetCurrentVolume() const { return current; }
   int32_t GetStepCount() const { return stepCount; }
+  int32_t GetEndVolume() const { return end; }
 
  protected:
   // Sets the next volume on the line from start to end; after the last step

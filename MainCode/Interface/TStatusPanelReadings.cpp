@@ -1,0 +1,20 @@
+// LOCAL STAND-IN: replaced by the readings of the shell's tracker, the item
+// manager and the hero status.
+#include "Interface/TInterfaceManager.h"
+#include "Interface/TStatusPanel.h"
+#include "ShellStandIn.h"
+
+TStatusPanelControls ReadStatusPanelControls() {
+  TStatusPanelControls controls;
+  controls.fieldKind = FieldKind;
+  controls.stopped = StopFlag != 0;
+  return controls;
+}
+
+TStatusPanelView ReadStatusPanelView() {
+  TStatusPanelView view;
+  view.fieldKind = FieldKind;
+  for (auto& socket : view.weapon.sockets) socket = GetInterfaceManager()->GetSprite("hole_void00");
+  for (auto& socket : view.ring.sockets) socket = GetInterfaceManager()->GetSprite("hole_void00");
+  return view;
+}
