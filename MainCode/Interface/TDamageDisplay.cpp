@@ -79,8 +79,8 @@ uint32_t TDamageDisplay::GetFigure(Row row) const {
 void TDamageDisplay::StartRow(Row row, uint16_t delay, uint16_t hold) {
   const float y = Layout[row].y;
   TScreenPlace& place = rows[row];
-  moves[row].push_back(Move::Set(&place, OffRight, y, 0.0f, RestX, y, 1.0f, 10, delay, Decelerating));
-  moves[row].push_back(Move::Set(&place, RestX, y, 1.0f, RestX, y, 1.0f, hold, 0, Decelerating));
+  moves[row].push_back(Move().Set(&place, OffRight, y, 0.0f, RestX, y, 1.0f, 10, delay, Decelerating));
+  moves[row].push_back(Move().Set(&place, RestX, y, 1.0f, RestX, y, 1.0f, hold, 0, Decelerating));
   place = {OffRight, y, 0.0f};
 }
 

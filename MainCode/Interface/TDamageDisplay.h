@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Interface/TScreenPlace.h"
-#include "Menu/TSpriteMove.h"
+#include "MenuKit/TSpriteMove.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
 struct TDamageRecord {

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "Common/vornLog.h"
 #include "Interface/TInterfaceDrawing.h"
-#include "ShellStandIn.h"
+#include "Global/GameState.h"
+#include "Global/PartialNotice.h"
+#include "Global/SharedServices.h"
 
 using vornSDK::DX8::CSprite;
 using vornSDK::VTL::smart_ptr;
@@ -90,21 +91,14 @@ std::array<TArrowMarker, sizeof...(I)> MakeArrows(std::index_sequence<I...>) {
                        ArrowTable[I].spinning)...};
 }
 
-void LogPartialOnce() {
-  static bool logged = false;
-  if (logged) return;
-  logged = true;
-  vornSDK::Common::WriteLogLine(
-      "TInterfaceManager: partial (sprites, cursor, arrows, status panel, popups, target label, notice banner and "
-      "damage figures only; no minimap, named lists, ally gauges or clock yet)");
-}
-
 }  // namespace
 
 TInterfaceManager* GetInterfaceManager() {
   smart_ptr<TInterfaceManager>& holder = Holder();
   if (!holder) {
-    LogPartialOnce();
+    LogPartialOnce("TInterfaceManager",
+                   "sprites, cursor, arrows, status panel, popups, target label, notice banner and damage figures "
+                   "only; no minimap, named lists, ally gauges or clock yet");
     holder = smart_ptr<TInterfaceManager>(new TInterfaceManager);
   }
   return holder.operator->();

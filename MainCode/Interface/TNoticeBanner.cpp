@@ -33,9 +33,9 @@ void TNoticeBanner::Update() {
   waiting.pop_front();
   frame = GetInterfaceManager()->GetSprite("256x32");
   using Move = TSpriteMove<TScreenPlace>;
-  moves.push_back(Move::Set(&place, OffRight, Top, 0.0f, Rest, Top, 1.0f, 10, 0, Decelerating));
-  moves.push_back(Move::Set(&place, Rest, Top, 1.0f, Rest, Top, 1.0f, 30, 0, Decelerating));
-  moves.push_back(Move::Set(&place, Rest, Top, 1.0f, OffLeft, Top, 0.0f, 10, 0, Decelerating));
+  moves.push_back(Move().Set(&place, OffRight, Top, 0.0f, Rest, Top, 1.0f, 10, 0, Decelerating));
+  moves.push_back(Move().Set(&place, Rest, Top, 1.0f, Rest, Top, 1.0f, 30, 0, Decelerating));
+  moves.push_back(Move().Set(&place, Rest, Top, 1.0f, OffLeft, Top, 0.0f, 10, 0, Decelerating));
   place = {OffRight, Top, 0.0f};
 }
 

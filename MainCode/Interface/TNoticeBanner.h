@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Interface/TScreenPlace.h"
-#include "Menu/TSpriteMove.h"
+#include "MenuKit/TSpriteMove.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
 class TNoticeBanner {

@@ -2,12 +2,12 @@
 // manager and the hero status.
 #include "Interface/TInterfaceManager.h"
 #include "Interface/TStatusPanel.h"
-#include "ShellStandIn.h"
+#include "Global/GameState.h"
 
 TStatusPanelControls ReadStatusPanelControls() {
   TStatusPanelControls controls;
   controls.fieldKind = FieldKind;
-  controls.stopped = StopFlag != 0;
+  controls.stopped = FieldStopFlag != 0;
   return controls;
 }
 

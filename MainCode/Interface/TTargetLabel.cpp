@@ -24,9 +24,9 @@ void TTargetLabel::Show(uint32_t id) {
   // Setting a move puts the label at its start; the label stays where it is.
   const TScreenPlace now = place;
   using Move = TSpriteMove<TScreenPlace>;
-  moves.push_back(Move::Set(&place, now.x, now.y, now.alpha, Rest, Top, 1.0f, 3, 0, Decelerating));
-  moves.push_back(Move::Set(&place, Rest, Top, 1.0f, Rest, Top, 1.0f, 30, 0, Decelerating));
-  moves.push_back(Move::Set(&place, Rest, Top, 1.0f, Hidden, Top, 0.0f, 10, 0, Decelerating));
+  moves.push_back(Move().Set(&place, now.x, now.y, now.alpha, Rest, Top, 1.0f, 3, 0, Decelerating));
+  moves.push_back(Move().Set(&place, Rest, Top, 1.0f, Rest, Top, 1.0f, 30, 0, Decelerating));
+  moves.push_back(Move().Set(&place, Rest, Top, 1.0f, Hidden, Top, 0.0f, 10, 0, Decelerating));
   place = now;
 }
 

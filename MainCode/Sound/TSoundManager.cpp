@@ -1,10 +1,9 @@
 #include "Sound/TSoundManager.h"
 
-#include <vector>
-
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
-#include "ShellStandIn.h"
+#include "Global/GameState.h"
+#include "Global/Settings.h"
 #include "Thread/vornThreadObserver.h"
 #include "dx/dx8_sound/vornDSound8.h"
 #include "dx/dx8_sound/vornSoundThreadFader8.h"
@@ -48,23 +47,22 @@ TSoundManager* GetSoundManager() {
 
 void TSoundManager::Release() { Holder().reset(); }
 
-int32_t TSoundManager::VolumeLevel(uint16_t setting) {
-  const float clamped = setting > 100 ? 100.0f : static_cast<float>(setting);
-  return static_cast<int32_t>(100.0f * clamped - 10000.0f);
-}
-
 TSoundManager::TSoundManager()
     : effectBank(new CSoundEffectBank(EffectTable, "", false, StaticLimit)) {
   effectBank->ForEach(
-      smart_ptr<vornSDK::VTL::function_callback<void(CSound8*)>>(new TMaxVolumeSetter(VolumeLevel(SeVolume))));
+      smart_ptr<vornSDK::VTL::function_callback<void(CSound8*)>>(new TMaxVolumeSetter(VolumeToAttenuation(SeVolume))));
 
-  std::vector<TAniSeRecord> animationRows;
-  ReadAniSeRows(*OpenTable(AnimationTable), animationRows);
-  FileAniSeRows(animationRows, animationTable);
-
-  std::vector<TMtaSeRecord> effectRows;
-  ReadMtaSeRows(*OpenTable(EffectKeyTable), effectRows);
-  FileMtaSeRows(effectRows, effectKeyTable);
+  // A damaged table ends at the damage: the rows before it are filed.
+  {
+    TAniSeTableReader reader;
+    reader.Parse(*OpenTable(AnimationTable));
+    FileAniSeRows(reader.GetRows(), animationTable);
+  }
+  {
+    TMtaSeTableReader reader;
+    reader.Parse(*OpenTable(EffectKeyTable));
+    FileMtaSeRows(reader.GetRows(), effectKeyTable);
+  }
 }
 
 TSoundManager::~TSoundManager() = default;
@@ -74,7 +72,7 @@ void TSoundManager::StartMusic() {
   CDSound8::GetInstance().LoadSound(loaded, currentBgm, true, StaticLimit);
   music = loaded;
   loaded->SetLoop(true);
-  loaded->SetMaxVolume(VolumeLevel(BgmVolume));
+  loaded->SetMaxVolume(VolumeToAttenuation(BgmVolume));
   loaded->Play();
 }
 

@@ -71,10 +71,6 @@ class TSoundManager {
   // An effect's "Se" key value: the filed sound at the filed volume.
   bool PlayEffectSe(uint32_t effectKey, uint8_t seKey);
 
-  // A volume setting (0 to 100) as a level: 100 x setting - 10000; a setting
-  // above 100 counts as 100.
-  static int32_t VolumeLevel(uint16_t setting);
-
   const std::string& GetBaseBgm() const { return baseBgm; }
   const std::string& GetCurrentBgm() const { return currentBgm; }
   uint16_t GetCountdown() const { return countdown; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/TTableReader.h"
 #include "Common/vornByteStream.h"
 
 // One row of "AniToSeMapingTable.tbl".
@@ -21,6 +22,8 @@ class TAniSeRecord {
   // The key of a lookup: only the low 16 bits of the motion and the low 8 of
   // the value count.
   static uint32_t MakeKeyWord(uint32_t motion, uint32_t value) { return ((motion << 8) + (value & 0xFF)) << 8; }
+  // Animation name, motion, key value, sound id, flag.
+  bool ReadRow(vornSDK::Common::IByteStream& stream);
 
   std::string animation;
   uint16_t motion = 0;
@@ -37,6 +40,8 @@ class TMtaSeRecord {
 
   // The stored volume, a signed level in hundredths of a decibel.
   int32_t GetVolume() const { return static_cast<int32_t>(volume); }
+  // Effect key, se key, sound id, volume, last value.
+  bool ReadRow(vornSDK::Common::IByteStream& stream);
 
   uint32_t effectKey = 0;
   uint8_t seKey = 0;
@@ -48,10 +53,8 @@ class TMtaSeRecord {
 using TAniSeTable = std::map<std::string, std::map<uint32_t, TAniSeRecord>>;
 using TMtaSeTable = std::map<uint32_t, std::map<uint8_t, TMtaSeRecord>>;
 
-// The rows of an open table, in file order; false when a header value or a
-// row could not be read (the rows before it are kept).
-bool ReadAniSeRows(vornSDK::Common::IByteStream& stream, std::vector<TAniSeRecord>& rows);
-bool ReadMtaSeRows(vornSDK::Common::IByteStream& stream, std::vector<TMtaSeRecord>& rows);
+using TAniSeTableReader = TTableReader<TAniSeRecord>;
+using TMtaSeTableReader = TTableReader<TMtaSeRecord>;
 
 // Files rows in file order: the first row of a key wins.
 void FileAniSeRows(const std::vector<TAniSeRecord>& rows, TAniSeTable& table);

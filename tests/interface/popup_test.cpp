@@ -4,7 +4,9 @@
 
 #include "Interface/TCharacterPopup.h"
 #include "Interface/TInterfaceManager.h"
-#include "ShellStandIn.h"
+#include "Global/GameState.h"
+#include "Global/Settings.h"
+#include "Global/SharedServices.h"
 #include "interface_fixture.h"
 
 using interface_test::InterfaceTest;

@@ -63,7 +63,8 @@ TEST(CrossReference, PatternsNoneValuesAndUnknownSpaces) {
   const Problems problems =
       Check(u8"Model:text:ref=file:as=*.msh\tPrev:i32:ref=item:none=-1\tMap:text:ref=map\n"
             u8"chest\t-1\tdun01\n"
-            u8"barrel\t0\t\n");
+            u8"barrel\t0\t\n"
+            u8"chest.msh\t-1\t\n");  // already ending as the pattern ends
   EXPECT_EQ(problems, (Problems{
                           "Shop.tbl row 2, column Model: no file \"barrel.msh\" (sample/tables/Shop.tsv:3)",
                           "Shop.tbl row 2, column Prev: no item \"0\" (sample/tables/Shop.tsv:3)",

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ShellStandIn.h"
+#include "Global/GameState.h"
+#include "Global/Settings.h"
+#include "Global/SharedServices.h"
 #include "Sound/TSoundManager.h"
 #include "lib/sound_mapping_table_writer.h"
 #include "support/sound_world.h"

@@ -57,8 +57,7 @@ TEST_F(SoundManagerTest, TheEffectLevelCapsEverySoundOfTheBank) {
     TSoundManager::Release();
     SeVolume = c.setting;
     TSoundManager& manager = BuildStandard();
-    EXPECT_EQ(TSoundManager::VolumeLevel(c.setting), c.level);
-    EXPECT_EQ(manager.GetEffectBank().Find(4)->GetMaxVolume(), c.level);
+        EXPECT_EQ(manager.GetEffectBank().Find(4)->GetMaxVolume(), c.level);
   }
 }
 

@@ -84,6 +84,10 @@ std::vector<int16_t> MakeTones(const ManifestEntry& entry, uint32_t rate) {
     step = Number(entry, "length", 0.2, 0.01, 30);
   }
   const double volume = Number(entry, "volume", 0.4, 0, 1);
+  // The whole list again and again: long music from a short line.
+  const auto repeat = static_cast<size_t>(Number(entry, "repeat", 1, 1, 1000));
+  const std::vector<double> once = notes;
+  for (size_t r = 1; r < repeat; ++r) notes.insert(notes.end(), once.begin(), once.end());
   const auto perNote = static_cast<size_t>(step * rate);
   const size_t fade = std::min<size_t>(perNote / 4, rate / 100);  // 10 ms, without clicks
   std::vector<int16_t> samples;
@@ -108,7 +112,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
-    entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate"});
+    entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
 }
 
@@ -183,13 +187,13 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
 }
 
 Bytes MakeSoundFile(const ManifestEntry& entry) {
-  entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate"});
+  entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   const auto rate = static_cast<uint32_t>(Number(entry, "rate", 22050, 8000, 48000));
   return MakePcmWave(1, rate, 16, Pcm16Bytes(MakeTones(entry, rate)));
 }
 
 Bytes MakeMusicFile(const ManifestEntry& entry) {
-  entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate"});
+  entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   const auto rate = static_cast<uint32_t>(Number(entry, "rate", 22050, 8000, 48000));
   try {
     return EncodeOggVorbis(1, rate, MakeTones(entry, rate), 0.1f);

@@ -258,6 +258,13 @@ std::string NameOfValue(const TableColumn& column, const std::string& value) {
     name = std::to_string(ParseInteger(column, value, column.place));
   }
   std::string out = column.pattern;
+  // A pattern that only adds an ending leaves a value that has it already,
+  // as the game's readers do with file names ("se09.wav" for "*.wav").
+  const std::string ending = out.substr(out.find('*') + 1);
+  if (out.front() == '*' && !ending.empty() && name.size() >= ending.size() &&
+      name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+    return name;
+  }
   return out.replace(out.find('*'), 1, name);
 }
 

@@ -10,7 +10,8 @@
 // spaces (they become the columns Name0 ... Name<N-1>). Options:
 //   key=<space>    the column's values are the ids of a name space (unique)
 //   ref=<space>    each value must be an id of that name space
-//   as=<pattern>   the value put in for the '*' before it is looked up
+//   as=<pattern>   the value put in for the '*' before it is looked up; a
+//                  pattern "*<ending>" leaves a value that already ends so
 //   none=<value>   a value that names nothing (default: 0, or the empty text)
 // Every further line is one row, a cell a column. Numbers are decimal or 0x
 // hexadecimal, range-checked for their type; texts are converted to Shift_JIS

@@ -1,0 +1,3 @@
+#include "Global/SharedServices.h"
+
+uint32_t GameFontId = 0;

@@ -1,0 +1,163 @@
+// One frame of every interface part queued and flushed on the recording
+// device: the cursor, the seven arrows, the notice banner, the damage figures,
+// the status panel with its ten charge rings, the target label and 30 popups.
+// And the animation-sound lookup of every character's sound key, 1,000 a
+// pass, which must allocate nothing (counted by replacing the allocator).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "Global/GameState.h"
+#include "Global/SharedServices.h"
+#include "Interface/TInterfaceManager.h"
+#include "Sound/TSoundManager.h"
+#include "dx/dx8_3d/vornFont8.h"
+#include "dx/dx8_3d/vornTextCache8.h"
+#include "lib/sound_mapping_table_writer.h"
+#include "support/bench_device.h"
+#include "support/interface_textures.h"
+#include "support/mounted_archive.h"
+#include "support/sound_world.h"
+
+namespace {
+
+std::atomic<bool> countingAllocations{false};
+std::atomic<size_t> allocations{0};
+
+}  // namespace
+
+// The process's allocator, counting while asked to.
+namespace {
+void* CountedAllocation(std::size_t size) {
+  if (countingAllocations.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+using namespace vornSDK;
+
+bool StartInterface(benchmark::State& state, vorn_test::TempDir& dir) {
+  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return false;
+  DX8::SetSpriteScreenSize(640, 480, 640, 480);
+  vorn_test::ArchiveFiles files;
+  for (auto& [pack, bytes] : vorn_test::InterfacePacks()) files.push_back({pack, bytes});
+  if (!vorn_test::MountArchive(dir, files)) {
+    state.SkipWithError("the texture archive did not mount");
+    return false;
+  }
+  GameFontId = DX8::CreateTextCache(DX8::CFont8(6, 12, "ＭＳ ゴシック"), 512, 512);
+  FieldKind = 0;
+  return true;
+}
+
+void InterfaceFrame(benchmark::State& state) {
+  vorn_test::TempDir dir;
+  if (!StartInterface(state, dir)) return;
+  TInterfaceManager& manager = *GetInterfaceManager();
+  DX8::CCamera camera;
+  camera.SetPerspective(0.1f, 100.0f, 60.0f, 640, 480);
+  D3DXMATRIX eye;
+  D3DXMatrixIdentity(&eye);
+  camera.Update(*DX8::CreateFrame("eye", eye));
+  manager.SetCamera(&camera);
+  manager.menuMode = true;
+  for (auto& arrow : manager.arrows) arrow.opacity = 1.0f;
+  TStatusPanelView view;
+  for (TStatusPanelSide* side : {&view.weapon, &view.ring}) {
+    side->equipped = true;
+    side->level = 5;
+    side->holdFrames = 60;
+    side->holdGrade = 5;
+    side->durability = 0.1f;
+    for (auto& socket : side->sockets) socket = manager.GetSprite("hole_void00");
+  }
+  view.hpRatio = 0.6f;
+  view.healPoolRatio = 0.2f;
+  view.hp = 456;
+  IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
+  for (auto _ : state) {
+    // Kept busy: every part has something to show in every frame.
+    state.PauseTiming();
+    manager.ShowNotice("宝箱を開けた", true);
+    manager.ShowDamage(1234, 12, 56);
+    manager.ShowTarget(1);
+    manager.GetTargetLabel().SetInfo({"スライム", 3, 37, 100});
+    while (manager.GetPopups().size() < 30) {
+      manager.AddDamagePopup(static_cast<int32_t>(manager.GetPopups().size() * 37), 0.1f, 0.0f, 10.0f);
+    }
+    for (int i = 0; i < 12; ++i) manager.GetNoticeBanner().Update(), manager.GetDamageDisplay().Update();
+    // The recording device's log of calls is not the frame's work.
+    platform::ClearD3DCalls();
+    state.ResumeTiming();
+
+    manager.cursor.Update();
+    for (auto& arrow : manager.arrows) arrow.Update();
+    manager.cursor.Draw();
+    for (auto& arrow : manager.arrows) arrow.Draw();
+    manager.GetTargetLabel().Draw();
+    for (const auto& popup : manager.GetPopups()) popup->Draw(camera);
+    device->BeginScene();
+    manager.statusPanel.Draw(view);
+    manager.GetDamageDisplay().Draw();
+    manager.GetNoticeBanner().Draw();
+    DX8::FlushSprites();
+    device->EndScene();
+  }
+  TInterfaceManager::Release();
+  DX8::ReleaseTextCaches();
+  DX8::CD3D8::GetInstance().Terminate();
+}
+BENCHMARK(InterfaceFrame)->Unit(benchmark::kMicrosecond);
+
+void FindAnimationSeLookups(benchmark::State& state) {
+  vorn_test::SoundWorld world;
+  ThreadObserverId = world.ObserverId();
+  std::vector<vorn_tools::AniSeRow> rows;
+  const char* animations[] = {"bt00.ani", "bt01.ani", "en000.ani", "en001.ani", "en002.ani", "en003.ani"};
+  for (const char* animation : animations) {
+    for (uint16_t motion = 0; motion < 40; ++motion) {
+      for (uint8_t value = 1; value <= 3; ++value) rows.push_back({animation, motion, value, 3u + value, 1});
+    }
+  }
+  if (!world.Mount({{"se.tbl", vorn_tools::MakeSoundTable({})},
+                    {"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable(rows)},
+                    {"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})}})) {
+    state.SkipWithError("the sound files did not mount");
+    return;
+  }
+  const TSoundManager& manager = *GetSoundManager();
+  const std::vector<std::string> names(std::begin(animations), std::end(animations));
+  size_t found = 0;
+  size_t counted = 0;
+  for (auto _ : state) {
+    allocations = 0;
+    countingAllocations = true;
+    for (uint32_t i = 0; i < 1000; ++i) {
+      found += manager.FindAnimationSe(names[i % names.size()], i % 44, i % 4) != nullptr;
+    }
+    countingAllocations = false;
+    counted += allocations;
+  }
+  benchmark::DoNotOptimize(found);
+  state.counters["allocations"] = static_cast<double>(counted);
+  if (counted != 0) state.SkipWithError("the lookups allocated");
+  TSoundManager::Release();
+}
+BENCHMARK(FindAnimationSeLookups)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
