@@ -7,6 +7,8 @@
 
 // Freezes the field (menus, event skips, events that stop the field).
 extern uint8_t FieldStopFlag;
+// Set by the hero's death; while set the extra dungeon's clock stands still.
+extern uint8_t GameOverFlag;
 // Which field loop runs: 0 the dungeon loop, 1 the town loop, 3 the loading
 // loop. The interface and many game parts branch on it.
 extern uint32_t FieldKind;

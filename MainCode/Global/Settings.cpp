@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+uint16_t View = 0;
 uint16_t BgmVolume = 0;
 uint16_t SeVolume = 0;
 

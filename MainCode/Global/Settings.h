@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// "CurrentSetting" / "View": the map loader's view distance.
+extern uint16_t View;
+
 // "CurrentSetting" / "BgmVolume", "SeVolume": 0 (silent) to 100 (full
 // volume); the file may hold more.
 extern uint16_t BgmVolume;

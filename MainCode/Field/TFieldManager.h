@@ -1,0 +1,150 @@
+// The one process-wide holder of the dungeon field's state. It outlives the
+// maps: the object managers of maps whose state survives a visit, the hired
+// companions, the rows of the five field tables, the floor of the numbered
+// dungeons and the extra dungeon's time left. While a dungeon map is entered
+// it also holds that map's object manager, the characters of both sides, the
+// chasers and the field models.
+//
+// The tables are read when the manager is built ("Field.tbl", "Treasure.tbl",
+// "TreasureBox.tbl", "ExtraField.tbl", "ExtraBoss.tbl", through the game's
+// resource file systems); a table that no file system holds stops the build,
+// naming the file.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+#include "Common/vornByteStream.h"
+#include "Field/TExtraBossRecord.h"
+#include "Field/TExtraFieldRecord.h"
+#include "Field/TFieldObjectManager.h"
+#include "Field/TFieldRecord.h"
+#include "Field/TTreasureBoxRecord.h"
+#include "Field/TTreasureRecord.h"
+#include "Utility/vornFileSystemManager.h"
+#include "VTL/smart_ptr.h"
+
+class TAllyStatus;
+class TCharacter;
+class TFieldModel;
+
+class TFieldManager {
+ public:
+  using ObjectManagerMap = std::map<std::string, vornSDK::VTL::smart_ptr<TFieldObjectManager>>;
+  using HeroSideMap = std::map<uint32_t, TCharacter*>;
+  using CharacterMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TCharacter>>;
+  using CompanionList = std::list<vornSDK::VTL::smart_ptr<TAllyStatus>>;
+  using ChaserMap = std::map<uint32_t, std::list<uint32_t>>;
+  using FieldModelList = std::list<vornSDK::VTL::smart_ptr<TFieldModel>>;
+  using FieldRecordMap = std::map<std::string, TFieldRecord>;
+  using TreasureBoxMap = std::map<uint32_t, TTreasureBoxRecord>;
+  using TreasureList = std::list<TTreasureRecord>;
+  using ExtraFieldMap = std::map<uint32_t, TExtraFieldRecord>;
+  using ExtraBossMap = std::map<uint32_t, TExtraBossRecord>;
+
+  // The row that stands in for a map without a row of its own.
+  static constexpr const char* FallbackMapName = "null.bmap";
+  // The extra dungeon's time: frames of a minute, and of the last ten seconds.
+  static constexpr uint32_t FramesPerMinute = 2400;
+  static constexpr uint32_t LastTenSeconds = 400;
+
+  // Reads the tables through the game's resource file systems.
+  TFieldManager();
+  // Reads the tables through the given file systems.
+  explicit TFieldManager(vornSDK::Utility::CFileSystemManager& fileSystems);
+  ~TFieldManager();
+  TFieldManager(const TFieldManager&) = delete;
+  TFieldManager& operator=(const TFieldManager&) = delete;
+
+  // New game and load: a freshly built manager replaces the singleton.
+  static void Reset();
+
+  // The field block of the save file: the treasure boxes' placed flags and the
+  // companions' records.
+  void Save(vornSDK::Common::IByteStream& stream) const;
+  // Reads the block into a freshly reset manager; a block cut short raises.
+  void Load(vornSDK::Common::IByteStream& stream);
+  // Consumes another chapter's field block, whose companion records lack the
+  // area byte and the tenth value; keeps nothing.
+  void SkipImportBlock(vornSDK::Common::IByteStream& stream);
+  static constexpr uint32_t CompanionRecordSize = 29;
+  static constexpr uint32_t ImportCompanionRecordSize = 24;
+
+  // One dungeon frame: allies, field models, the map's objects, the extra
+  // dungeon's clock.
+  void Update();
+  // Makes the map's object manager current (made on the first visit).
+  TFieldObjectManager* CreateObjectManager(const std::string& mapFileName);
+  TFieldObjectManager* GetObjectManager();
+  bool HasObjectManager() const { return static_cast<bool>(currentObjectManager); }
+  // Ends the current dungeon map.
+  void LeaveMap();
+  void EndExtraRun();
+  void Rest();
+  void UpdateModels();
+  void AddFieldModel(const vornSDK::VTL::smart_ptr<TFieldModel>& model);
+
+  void SetFloor(uint16_t value) { floor = value; }
+  uint16_t* GetFloor() { return &floor; }
+  void SetTimeLeft(uint32_t value) { timeLeft = value; }
+  void ResetTimeLeft() { timeLeft = 0; }
+  uint32_t* GetTimeLeft() { return &timeLeft; }
+
+  // The row of the box id, or null (logged) when no row carries it.
+  TTreasureBoxRecord* GetTreasureBox(uint32_t boxId);
+  // Sets the row's placed flag; an id no row carries changes nothing.
+  void OpenTreasureBox(uint32_t boxId);
+  TreasureList* GetTreasureList() { return &treasures; }
+  // The row of the current floor, or null (logged).
+  TExtraFieldRecord* GetExtraField();
+  const ExtraBossMap& GetExtraBosses() const { return extraBosses; }
+
+  // The row of the map (or of "null.bmap") becomes current; null (logged)
+  // when neither is in the table.
+  TFieldRecord* SetCurrentMap(const std::string& mapFileName);
+  TFieldRecord* GetCurrentField() { return currentFieldRecord; }
+  FieldRecordMap* GetFieldRecords() { return &fieldRecords; }
+  // The music of the map's row (or of "null.bmap"); the current row stays.
+  std::string* GetFieldMusic(const std::string& mapFileName);
+
+  // Character maps.
+  void AddCharacter(TCharacter* character);
+  void RemoveCharacter(uint32_t id);
+  TCharacter* FindCharacter(uint32_t id);
+  TCharacter* FindEnemy(uint32_t id);
+  CharacterMap* GetEnemies() { return enemies; }
+
+  // Companions.
+  void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);
+  CompanionList* GetCompanions() { return &companions; }
+
+  const ObjectManagerMap& GetKeptObjectManagers() const { return keptObjectManagers; }
+
+ private:
+  void ReadTables(vornSDK::Utility::CFileSystemManager& fileSystems);
+  TFieldRecord* FindRecord(const std::string& mapFileName, const char* caller);
+  void UpdateExtraClock();
+
+  vornSDK::VTL::smart_ptr<TFieldObjectManager> currentObjectManager;
+  ObjectManagerMap keptObjectManagers;
+  HeroSideMap heroSide;
+  CharacterMap allies;
+  CompanionList companions;
+  CharacterMap* enemies = nullptr;
+  ChaserMap chasers;
+  FieldModelList fieldModels;
+  TFieldRecord* currentFieldRecord = nullptr;
+  FieldRecordMap fieldRecords;
+  TreasureBoxMap treasureBoxes;
+  TreasureList treasures;
+  ExtraFieldMap extraFields;
+  ExtraBossMap extraBosses;
+  uint16_t floor = 0;
+  uint32_t timeLeft = 0;
+};
+
+// The singleton, built on first use.
+TFieldManager* GetFieldManager();
+void ReleaseFieldManager();

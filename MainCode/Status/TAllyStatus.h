@@ -1,0 +1,42 @@
+// The status of a monster on the hero's side: for now the hire terms of a
+// companion, which the field manager keeps across maps and saves.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/vornByteStream.h"
+
+class TAllyStatus {
+ public:
+  // Master id, monster id, level and lifetime in frames (0 for none).
+  TAllyStatus(uint32_t masterId, uint32_t monsterId, uint32_t level, uint32_t lifetime);
+  virtual ~TAllyStatus() = default;
+
+  // Stores the hire terms and marks the status hired.
+  void SetHireInfo(uint8_t leaveWithMap, uint8_t hireByte, uint16_t contractCount, uint8_t levelFollowsHero,
+                   int32_t levelOffset, uint32_t hireFlagId, uint8_t area);
+  // u32 monster id, u32 level, u32 hit points, u8 hire byte, u16 contract
+  // count, u8 level-follows-hero flag, i32 level offset, u32 hire flag id, u8
+  // area byte and a tenth u32 value: 29 bytes.
+  void Save(vornSDK::Common::IByteStream& stream) const;
+  // One night's rest: the hit points come back and the contract counts down;
+  // true when it has run out.
+  bool PassDay();
+
+  uint32_t masterId;
+  uint32_t monsterId;
+  uint32_t level;
+  uint32_t hitPoints = 0;
+  uint32_t maxHitPoints = 0;
+  uint8_t hired = 0;
+  uint8_t leaveWithMap = 0;
+  uint8_t hireByte = 0;
+  uint16_t contractCount = 0;
+  uint8_t levelFollowsHero = 0;
+  int32_t levelOffset = 0;
+  uint32_t hireFlagId = 0;
+  uint8_t area = 0;
+  uint8_t hasLifetime;
+  uint32_t timeLeft;
+  uint32_t tenthValue = 0;
+};
