@@ -13,17 +13,8 @@
 
 namespace mta_test {
 
+using vorn_test::LogWatch;
 using vorn_test::ReadLog;
-
-// What the log gained since the object was made.
-class LogWatch {
- public:
-  LogWatch() : start(ReadLog().size()) {}
-  std::string Added() const { return ReadLog().substr(start); }
-
- private:
-  size_t start;
-};
 
 // A read-only stream over a copy of the bytes.
 inline vornSDK::Common::CMemoryStream ReadStream(const vorn_tools::Bytes& bytes) {

@@ -1,0 +1,207 @@
+// The field manager's per-frame update with the extra dungeon's clock, the
+// object managers of the maps, leaving a map, the companions and the rest.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Char/TCharacter.h"
+#include "Char/TFieldModel.h"
+#include "Event/TEventManager.h"
+#include "Global/FieldClock.h"
+#include "Global/GameState.h"
+#include "Interface/TInterfaceManager.h"
+#include "Status/TAllyStatus.h"
+#include "Status/TStatusManager.h"
+#include "field_fixture.h"
+
+namespace {
+
+using namespace field_test;
+using vornSDK::VTL::smart_ptr;
+
+class FieldManagerTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    ReleaseInterfaceManager();
+    ReleaseEventManager();
+    ReleaseStatusManager();
+    GameOverFlag = 0;
+    vorn_tools::FieldTableRow kept = FieldRow("kept.bmap");
+    kept.keepState = 1;
+    tables.field = vorn_tools::MakeFieldTable({FieldRow("null.bmap"), FieldRow("fresh.bmap"), kept});
+    Build();
+  }
+  // Enters the map as the dungeon loop does.
+  TFieldObjectManager* Enter(const std::string& map) {
+    TFieldObjectManager* objects = manager->CreateObjectManager(map);
+    manager->SetCurrentMap(map);
+    return objects;
+  }
+  std::deque<std::string> Notices() { return GetInterfaceManager()->GetQueuedNotices(); }
+  std::vector<TEventManager::StartedEvent> Events() { return GetEventManager()->GetStartedEvents(); }
+};
+
+TEST_F(FieldManagerTest, TheExtraClockCountsDownWithNoticesAndEndsTheRun) {
+  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  Enter("fresh.bmap");
+  struct Case {
+    uint32_t from;
+    std::vector<std::string> notices;
+    size_t events;
+  } cases[] = {
+      {12000, {}, 0}, {9601, {"残り4分"}, 0}, {2401, {"残り1分"}, 0}, {401, {"残り10秒"}, 0},
+      {402, {}, 0},   {1, {}, 1},            {0, {}, 1},
+  };
+  for (const Case& c : cases) {
+    ReleaseInterfaceManager();
+    ReleaseEventManager();
+    manager->SetTimeLeft(c.from);
+    manager->Update();
+    EXPECT_EQ(*manager->GetTimeLeft(), c.from == 0 ? 0 : c.from - 1) << c.from;
+    EXPECT_THAT(Notices(), ::testing::ElementsAreArray(c.notices)) << c.from;
+    ASSERT_EQ(Events().size(), c.events) << c.from;
+    if (c.events) {
+      EXPECT_EQ(Events()[0], TEventManager::StartedEvent("ExtraTimeOver", ""));
+    }
+  }
+  // At 0 the script starts again on every update.
+  manager->Update();
+  manager->Update();
+  EXPECT_EQ(Events().size(), 3u);
+}
+
+TEST_F(FieldManagerTest, NoCountdownOutsideTheExtraClassOrAfterGameOver) {
+  Enter("fresh.bmap");
+  manager->SetTimeLeft(2401);
+  GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
+  manager->Update();
+  EXPECT_EQ(*manager->GetTimeLeft(), 2401u);
+  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  GameOverFlag = 1;
+  manager->SetTimeLeft(0);
+  manager->Update();
+  EXPECT_TRUE(Notices().empty());
+  EXPECT_TRUE(Events().empty());
+  GameOverFlag = 0;
+}
+
+TEST_F(FieldManagerTest, KeptMapsGetTheirObjectManagerBack) {
+  struct Case {
+    const char* map;
+    bool same;
+  } cases[] = {{"fresh.bmap", false}, {"kept.bmap", true}};
+  for (const Case& c : cases) {
+    TFieldObjectManager* first = Enter(c.map);
+    EXPECT_TRUE(manager->HasObjectManager());
+    EXPECT_EQ(manager->GetEnemies(), &first->GetCharacters());
+    manager->LeaveMap();
+    EXPECT_FALSE(manager->HasObjectManager());
+    EXPECT_EQ(manager->GetEnemies(), nullptr);
+    EXPECT_EQ(manager->GetCurrentField(), nullptr);
+    EXPECT_EQ(manager->GetKeptObjectManagers().count(c.map), c.same ? 1u : 0u) << c.map;
+    // A new manager has no steps (it may reuse the old one's address).
+    TFieldObjectManager* again = Enter(c.map);
+    if (c.same) {
+      EXPECT_EQ(again, first);
+      EXPECT_THAT(again->GetSteps(), ::testing::ElementsAre("LeaveMap"));
+    } else {
+      EXPECT_TRUE(again->GetSteps().empty());
+    }
+    manager->LeaveMap();
+  }
+  // Without a current field record the manager stays kept.
+  manager->CreateObjectManager("fresh.bmap");
+  manager->LeaveMap();
+  EXPECT_EQ(manager->GetKeptObjectManagers().count("fresh.bmap"), 1u);
+}
+
+TEST_F(FieldManagerTest, UpdateWithoutAMapRaises) {
+  EXPECT_THROW(manager->Update(), vornSDK::Common::CNullPointerException);
+  EXPECT_THROW(manager->GetObjectManager(), vornSDK::Common::CNullPointerException);
+}
+
+TEST_F(FieldManagerTest, LeavingAMapDropsFallenAndMapBoundCompanions) {
+  auto companion = [](uint32_t hp, uint8_t leave, uint32_t flag) {
+    smart_ptr<TAllyStatus> status(new TAllyStatus(0, 50, 3, 0));
+    status->hitPoints = hp;
+    status->SetHireInfo(leave, 1, 5, 0, 0, flag, 0);
+    return status;
+  };
+  manager->AddCompanion(companion(10, 0, 5));  // stays
+  manager->AddCompanion(companion(0, 0, 7));   // fallen
+  manager->AddCompanion(companion(10, 1, 0));  // for this map only, no flag
+  Enter("fresh.bmap");
+  manager->LeaveMap();
+  ASSERT_EQ(manager->GetCompanions()->size(), 1u);
+  EXPECT_EQ(manager->GetCompanions()->front()->hireFlagId, 5u);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(7), 100);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(5), 0);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(0), 0);
+}
+
+class Ally : public TCharacter {
+ public:
+  bool Update() override { return ++updates >= finishAfter; }
+  void UpdateModel() override { ++models; }
+  int updates = 0;
+  int models = 0;
+  int finishAfter = 1000;
+};
+
+TEST_F(FieldManagerTest, CharactersByIdAndFieldModelsThatFinish) {
+  Enter("fresh.bmap");
+  Ally hero;
+  manager->AddCharacter(&hero);
+  manager->AddCharacter(&hero);
+  EXPECT_EQ(manager->FindCharacter(hero.GetId()), &hero);
+  EXPECT_EQ(manager->FindEnemy(hero.GetId()), nullptr);
+
+  smart_ptr<TFieldModel> shortModel(new TFieldModel(1));
+  smart_ptr<TFieldModel> longModel(new TFieldModel(3));
+  manager->AddFieldModel(shortModel);
+  manager->AddFieldModel(longModel);
+  manager->Update();
+  EXPECT_EQ(shortModel.use_count(), 1) << "the finished model is unlinked at once";
+  EXPECT_EQ(longModel.use_count(), 2);
+  manager->UpdateModels();
+
+  manager->RemoveCharacter(hero.GetId());
+  EXPECT_EQ(manager->FindCharacter(hero.GetId()), nullptr);
+  manager->LeaveMap();
+  EXPECT_EQ(longModel.use_count(), 1) << "leaving the map empties the field models";
+}
+
+TEST_F(FieldManagerTest, RestAndEndOfRunReachEveryKeptMap) {
+  TFieldObjectManager* a = Enter("kept.bmap");
+  manager->LeaveMap();
+  TFieldObjectManager* b = manager->CreateObjectManager("other.bmap");
+  smart_ptr<TAllyStatus> lasting(new TAllyStatus(0, 1, 1, 0));
+  lasting->SetHireInfo(0, 1, 2, 0, 0, 0, 0);
+  smart_ptr<TAllyStatus> ending(new TAllyStatus(0, 2, 1, 0));
+  ending->SetHireInfo(0, 1, 1, 0, 0, 0, 0);
+  manager->AddCompanion(lasting);
+  manager->AddCompanion(ending);
+  manager->Rest();
+  ASSERT_EQ(manager->GetCompanions()->size(), 1u);
+  EXPECT_EQ(manager->GetCompanions()->front(), lasting);
+
+  AdvanceFieldClock();
+  manager->EndExtraRun();
+  EXPECT_EQ(GetFieldClock(), 0u);
+  EXPECT_THAT(a->GetSteps(), ::testing::ElementsAre("LeaveMap", "Rest", "EndExtraRun"));
+  EXPECT_THAT(b->GetSteps(), ::testing::ElementsAre("Rest", "EndExtraRun"));
+}
+
+TEST_F(FieldManagerTest, TreasureBoxesOpenOnceAndUnknownIdsChangeNothing) {
+  EXPECT_EQ(manager->GetTreasureBox(1)->placed, 0);
+  manager->OpenTreasureBox(1);
+  manager->OpenTreasureBox(77);
+  EXPECT_EQ(manager->GetTreasureBox(1)->placed, 1);
+  EXPECT_EQ(manager->GetTreasureBox(2)->placed, 0);
+  EXPECT_EQ(manager->GetTreasureBox(77), nullptr);
+}
+
+}  // namespace
