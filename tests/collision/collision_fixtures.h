@@ -4,9 +4,11 @@
 #include <d3dx8.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <vector>
 
 #include "dx/dx8_3d/vornCollisionMesh.h"
+#include "dx/dx8_3d/vornCollisionQuery.h"
 #include "dx/dx8_3d/vornGeometryTolerance.h"
 
 namespace collision_test {
@@ -46,6 +48,18 @@ inline void Append(std::vector<Triangle>& to, const std::vector<Triangle>& more)
 inline void Collect(CCollisionMesh& mesh, const std::vector<Triangle>& triangles,
                     const D3DMATERIAL8& material = Material()) {
   for (const Triangle& t : triangles) mesh.AddTriangle(t.p0, t.p1, t.p2, material);
+}
+
+// A cleared query of a sphere (or segment) at `position` moving by `move`.
+inline vornSDK::DX8::TCollisionQuery Query(const D3DXVECTOR3& position, const D3DXVECTOR3& move, float radius = 0.5f,
+                                           std::uint32_t flags = 0) {
+  vornSDK::DX8::TCollisionQuery q{};
+  q.position = position;
+  q.move = move;
+  q.radius = radius;
+  q.flags = flags;
+  q.Clear();
+  return q;
 }
 
 // Sets the geometry tolerance for one test and restores it afterwards.

@@ -12,16 +12,6 @@ namespace {
 using namespace collision_test;
 using namespace vornSDK::DX8;
 
-TCollisionQuery Query(const D3DXVECTOR3& position, const D3DXVECTOR3& move, float radius, std::uint32_t flags = 0) {
-  TCollisionQuery q{};
-  q.position = position;
-  q.move = move;
-  q.radius = radius;
-  q.flags = flags;
-  q.Clear();
-  return q;
-}
-
 CCollisionMesh Built(const std::vector<Triangle>& triangles, const D3DMATERIAL8& material = Material()) {
   CCollisionMesh mesh;
   Collect(mesh, triangles, material);

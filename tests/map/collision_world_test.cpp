@@ -24,6 +24,7 @@ using namespace vornSDK;
 using namespace vornSDK::DX8;
 using collision_test::Append;
 using collision_test::FloorQuad;
+using collision_test::Query;
 using collision_test::Triangle;
 using collision_test::WallFacingMinusX;
 using VTL::smart_ptr;
@@ -47,17 +48,6 @@ smart_ptr<CCollisionMesh> StaticMesh(const std::vector<Triangle>& triangles) {
   smart_ptr<CCollisionMesh> mesh(new CCollisionMesh);
   collision_test::Collect(*mesh, triangles);
   return mesh;
-}
-
-TCollisionQuery Query(const D3DXVECTOR3& position, const D3DXVECTOR3& move, float radius = 0.5f,
-                      std::uint32_t flags = 0) {
-  TCollisionQuery q{};
-  q.position = position;
-  q.move = move;
-  q.radius = radius;
-  q.flags = flags;
-  q.Clear();
-  return q;
 }
 
 bool Near(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float tolerance = 1e-4f) {
