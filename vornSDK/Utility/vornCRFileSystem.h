@@ -47,7 +47,8 @@ class CRFileSystem {
 
   // The archive entry of that name decoded, or the loose file, or empty.
   // Raises CException "unknown DecodeType" for a record of another type.
-  VTL::smart_ptr<Common::IByteStream> OpenFile(const std::string& name);
+  // Virtual so that tests and benchmarks can count what is opened.
+  virtual VTL::smart_ptr<Common::IByteStream> OpenFile(const std::string& name);
   // A range stream over the entry's stored bytes, not decoded; empty when the
   // archive holds no such entry or cannot be opened again.
   virtual VTL::smart_ptr<Common::IByteStream> OpenStored(const std::string& extension, const std::string& fileName);
