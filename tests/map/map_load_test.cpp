@@ -18,6 +18,7 @@
 #include "lib/field_table_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/pev_writer.h"
+#include "lib/sample_game_writer.h"
 #include "lib/ptx_writer.h"
 #include "mesh_fixture.h"
 #include "support/mounted_archive.h"
@@ -32,18 +33,9 @@ using vorn_tools::BmapMap;
 using vorn_tools::Bytes;
 
 // A 4 x 4 floor piece over x 0..4 and z -4..0 at height y (a chip's square
-// before it is placed), or over the given span.
-vorn_tools::MshMesh Floor(float y, const std::string& subset = "OPAQUE", const std::string& texture = "",
-                          float x0 = 0, float z0 = -4, float x1 = 4, float z1 = 0) {
-  vorn_tools::MshMesh mesh;
-  mesh.name = "floor";
-  mesh.subsets.push_back({subset, texture, {}});
-  mesh.frames.push_back({{x0, y, z0, 0xFFFFFFFF, 0, 0},
-                         {x0, y, z1, 0xFFFFFFFF, 0, 1},
-                         {x1, y, z0, 0xFFFFFFFF, 1, 0},
-                         {x1, y, z1, 0xFFFFFFFF, 1, 1}});
-  mesh.faces = {{0, 1, 2, 0}, {2, 1, 3, 0}};
-  return mesh;
+// before it is placed).
+vorn_tools::MshMesh Floor(float y, const std::string& subset = "OPAQUE", const std::string& texture = "") {
+  return vorn_tools::MakeFloorMsh("floor", subset, texture, 0, -4, 4, 0, y);
 }
 
 // Counts every name asked of it.
@@ -110,7 +102,7 @@ class MapLoadTest : public meshes_test::MeshTest {
     return map;
   }
   // A single-mesh map file with its picture and body mesh.
-  vorn_test::ArchiveFiles SingleMesh(const std::string& name, BmapMap m) {
+  vorn_test::ArchiveFiles SingleMesh(const std::string& name, BmapMap& m) {
     m.kind = 0;
     m.meshName = "town.msh";
     return {{name, vorn_tools::WriteBmap(m)},
@@ -180,7 +172,7 @@ TEST_F(MapLoadTest, ViewDistanceFogAndTheSpecialMaps) {
 
 TEST_F(MapLoadTest, ASingleMeshMapTakesItsCollisionMeshesByPrefixAndItsFieldRowsPack) {
   BmapMap m;
-  m.minimapTexture = "townmini.ptx/town";
+  m.minimapTexture.emplace("townmini.ptx/town");
   m.hit = vorn_tools::MakeBmapPresentBlock();
   m.body = vorn_tools::MakeBmapBodyBlock(8.0f, 8.0f);
   vorn_test::ArchiveFiles files = SingleMesh("hus00f_07_00.bmap", m);
@@ -416,6 +408,39 @@ TEST_F(MapLoadTest, PlacementsByIdWithTheirFallbacks) {
   auto bare = Load("b.bmap");
   EXPECT_EQ(bare->FindPlacement(0)->position, D3DXVECTOR3(0, 0, 0));
   EXPECT_EQ(bare->FindPlacement(0)->orientation, D3DXVECTOR3(0, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
+  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+  vorn_tools::WriteSampleGame(sources, dir.Path() / "game");
+  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
+  ASSERT_TRUE(archive->Open((dir.Path() / "game/main/cr/main.cr").string()));
+  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
+  manager->AddFileSystem(archive);
+  ResourceFileSystems = manager;
+  ASSERT_TRUE(D3D().SetFileSystem(manager));
+  TFieldManager::Reset();
+  View = 50;
+
+  auto dungeon = Load("dun01_01_00.bmap");
+  auto* marker = dynamic_cast<TDungeonMapMarker*>(dungeon->GetMapMarker().get());
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->GetCellSprites().size(), 9u);
+  for (auto* world : {&dungeon->GetBodyCollision(), &dungeon->GetCameraCollision(), &dungeon->GetHitCollision()}) {
+    (*world)->Build();
+  }
+  EXPECT_FLOAT_EQ(HeightAt(*dungeon->GetBodyCollision(), 2, -2), 0.0f);
+  EXPECT_FLOAT_EQ(HeightAt(*dungeon->GetBodyCollision(), 6, -6), -100.0f) << "the empty cell";
+  EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");
+
+  auto town = Load("hus00f_07_00.bmap");
+  EXPECT_TRUE(D3D().fogEnabled);
+  EXPECT_EQ(town->FindPlacement(1)->position, D3DXVECTOR3(6, 0, -6));
+  EXPECT_EQ(town->GetDrawCell(0, 0)->subsets[0].texture.GetName(), "townnight.ptx/ground");
 }
 
 }  // namespace

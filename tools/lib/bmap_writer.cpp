@@ -27,7 +27,24 @@ uint32_t FloatBits(float f) {
   return bits;
 }
 
+const char* const ChipKindNames[BmapChipKindCount] = {
+    "empty", "a0", "a1", "a2", "a3", "b0", "b1", "b2", "b3", "c0", "c1", "c2", "c3", "d0", "d0", "d0", "d0", "f0", "f1",
+    "f2", "f3", "g0", "g0", "g0", "g0", "up0", "up1", "up2", "up3", "dn0", "dn1", "dn2", "dn3", "rd0", "rd1", "rd2",
+    "rd3"};
+
 }  // namespace
+
+const char* BmapChipKindName(uint8_t kind) { return kind < BmapChipKindCount ? ChipKindNames[kind] : nullptr; }
+
+bool FindBmapChipKind(const std::string& part, uint8_t& kind) {
+  for (uint8_t k = 0; k < BmapChipKindCount; ++k) {
+    if (part == ChipKindNames[k]) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
 
 BmapCollisionBlock MakeBmapBodyBlock(float cellWidth, float cellDepth) {
   BmapCollisionBlock block;

@@ -96,4 +96,12 @@ inline uint16_t BmapCell(uint8_t chipKind, uint8_t variant) {
   return static_cast<uint16_t>(chipKind | (variant << 8));
 }
 
+// The chip kinds' file-name parts: 0 "empty", 1-4 "a0"-"a3", 5-8 "b0"-"b3",
+// 9-12 "c0"-"c3", 13-16 "d0", 17-20 "f0"-"f3", 21-24 "g0", 25-28 "up0"-"up3",
+// 29-32 "dn0"-"dn3", 33-36 "rd0"-"rd3".
+inline constexpr uint8_t BmapChipKindCount = 37;
+const char* BmapChipKindName(uint8_t kind);
+// The first kind of that part; false for a part the table lacks.
+bool FindBmapChipKind(const std::string& part, uint8_t& kind);
+
 }  // namespace vorn_tools

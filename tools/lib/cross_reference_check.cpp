@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Utility/vornCRFileSystem.h"
+#include "lib/sample_world.h"
 
 namespace vorn_tools {
 namespace {
@@ -95,6 +96,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
       }
     }
   }
+  CheckWorldReferences(sources, spaces, problems);
   return problems;
 }
 

@@ -89,4 +89,20 @@ MshMesh MakeQuadMsh(const std::string& name, const std::string& subsetName, cons
   return mesh;
 }
 
+MshMesh MakeFloorMsh(const std::string& name, const std::string& subsetName, const std::string& texture, float x0,
+                     float z0, float x1, float z1, float y) {
+  MshMesh mesh;
+  mesh.name = name;
+  mesh.subsets.push_back(MshSubset{subsetName, texture, {}});
+  mesh.frames.push_back({
+      {x0, y, z0, 0xFFFFFFFF, 0, 1},
+      {x0, y, z1, 0xFFFFFFFF, 0, 0},
+      {x1, y, z0, 0xFFFFFFFF, 1, 1},
+      {x1, y, z1, 0xFFFFFFFF, 1, 0},
+  });
+  // Wound so that the normal points up.
+  mesh.faces = {{0, 1, 2, 0}, {2, 1, 3, 0}};
+  return mesh;
+}
+
 }  // namespace vorn_tools

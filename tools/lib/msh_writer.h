@@ -79,4 +79,9 @@ Bytes WriteMsh(const MshMesh& mesh, MshLayout& layout);
 // (1,1), texture coordinates 0..1, for tests and samples.
 MshMesh MakeQuadMsh(const std::string& name, const std::string& subsetName, const std::string& texture);
 
+// A one-subset floor of two faces over x0..x1, z0..z1 at height y, facing up,
+// texture coordinates 0..1.
+MshMesh MakeFloorMsh(const std::string& name, const std::string& subsetName, const std::string& texture, float x0,
+                     float z0, float x1, float z1, float y);
+
 }  // namespace vorn_tools

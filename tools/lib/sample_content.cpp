@@ -25,15 +25,8 @@ double Number(const ManifestEntry& entry, const std::string& key, double fallbac
   return value;
 }
 
-// "#rrggbb" as 0x00RRGGBB.
 uint32_t Colour(const ManifestEntry& entry, const std::string& key, const std::string& fallback) {
-  const std::string text = entry.Option(key, fallback);
-  char* end = nullptr;
-  const unsigned long value = text.size() == 7 && text[0] == '#' ? std::strtoul(text.c_str() + 1, &end, 16) : 0;
-  if (text.size() != 7 || text[0] != '#' || *end != 0) {
-    throw ManifestError(entry.place, entry.name + ": " + key + "=" + text + " is not a colour #rrggbb");
-  }
-  return static_cast<uint32_t>(value);
+  return ParseManifestColour(entry, key, entry.Option(key, fallback));
 }
 
 void Size(const ManifestEntry& entry, uint32_t& width, uint32_t& height) {
@@ -105,12 +98,21 @@ std::vector<int16_t> MakeTones(const ManifestEntry& entry, uint32_t rate) {
 
 }  // namespace
 
+uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text) {
+  char* end = nullptr;
+  const unsigned long value = text.size() == 7 && text[0] == '#' ? std::strtoul(text.c_str() + 1, &end, 16) : 0;
+  if (text.size() != 7 || text[0] != '#' || *end != 0) {
+    throw ManifestError(entry.place, entry.name + ": " + what + "=" + text + " is not a colour #rrggbb");
+  }
+  return static_cast<uint32_t>(value);
+}
+
 void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font"});
   } else if (entry.kind == "mesh") {
-    entry.AllowOnly({"texture", "shape", "subset"});
+    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
     entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
@@ -179,11 +181,24 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
 }
 
 Bytes MakeMeshFile(const ManifestEntry& entry) {
-  entry.AllowOnly({"texture", "shape", "subset"});
-  if (entry.Option("shape", "quad") != "quad") throw ManifestError(entry.place, entry.name + ": shape= is quad");
+  const std::string shape = entry.Option("shape", "quad");
   const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
-  return WriteMsh(MakeQuadMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "quad"), entry.place),
-                              ToCp932(entry.Required("texture"), entry.place)));
+  if (shape == "quad") {
+    entry.AllowOnly({"texture", "shape", "subset"});
+    return WriteMsh(MakeQuadMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "quad"), entry.place),
+                                ToCp932(entry.Required("texture"), entry.place)));
+  }
+  if (shape != "floor") throw ManifestError(entry.place, entry.name + ": shape= is quad or floor");
+  entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin"});
+  uint32_t width = 4, depth = 4;
+  if (entry.Has("size")) Size(entry, width, depth);
+  const std::string origin = entry.Option("origin", "corner");
+  if (origin != "corner" && origin != "centre") throw ManifestError(entry.place, entry.name + ": origin= is corner or centre");
+  const float x0 = origin == "corner" ? 0.0f : -0.5f * width;
+  const float z0 = origin == "corner" ? -static_cast<float>(depth) : -0.5f * depth;
+  const auto y = static_cast<float>(Number(entry, "height", 0, -1000, 1000));
+  return WriteMsh(MakeFloorMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
+                               ToCp932(entry.Option("texture", ""), entry.place), x0, z0, x0 + width, z0 + depth, y));
 }
 
 Bytes MakeSoundFile(const ManifestEntry& entry) {

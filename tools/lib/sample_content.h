@@ -23,7 +23,13 @@ void CheckContentOptions(const ManifestEntry& entry);
 PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageName);
 
 // mesh <name.msh> texture=<pack.ptx/entry> [shape=quad] [subset=name]
+// mesh <name.msh> shape=floor [size=WxD] [height=y] [origin=corner|centre] [texture=] [subset=OPAQUE]
+//   a flat floor facing up; "corner" puts it over x 0..W, z -D..0 (a map
+//   chip's square before it is placed)
 Bytes MakeMeshFile(const ManifestEntry& entry);
+
+// "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
+uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text);
 
 // sound <name.wav> and music <name.ogg>:
 //   tone=Hz length=seconds, or notes=Hz,Hz,... step=seconds

@@ -7,6 +7,7 @@
 #include "lib/file_bytes.h"
 #include "lib/ptx_writer.h"
 #include "lib/sample_content.h"
+#include "lib/sample_world.h"
 
 namespace vorn_tools {
 namespace {
@@ -83,6 +84,10 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
       file.bytes = BuildTable(table->source, entry.Option("header", "scrambled") == "scrambled");
     } else if (entry.kind == "mesh") {
       file.bytes = MakeMeshFile(entry);
+    } else if (entry.kind == "map") {
+      file.bytes = MakeMapFile(entry);
+    } else if (entry.kind == "pev") {
+      file.bytes = MakePevFile(FindTable(sources, index, e)->source);
     } else if (entry.kind == "sound") {
       file.bytes = MakeSoundFile(entry);
     } else if (entry.kind == "music") {
@@ -152,13 +157,20 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
       CheckContentOptions(entry);
       if (entry.kind == "raw") entry.AllowOnly({"source", "mode"});
       if (entry.kind == "text") entry.AllowOnly({"source"});
-      if (entry.kind != "table") continue;
-      entry.AllowOnly({"source", "header"});
-      const std::string header = entry.Option("header", "scrambled");
-      if (header != "scrambled" && header != "plain") throw ManifestError(entry.place, "header= is scrambled or plain");
+      if (entry.kind == "map") CheckMapOptions(entry);
+      if (entry.kind != "table" && entry.kind != "pev") continue;
       const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
-      const fs::path path = SourcePath(manifest, entry, "tables/" + stem + ".tsv");
+      if (entry.kind == "table") {
+        entry.AllowOnly({"source", "header"});
+        const std::string header = entry.Option("header", "scrambled");
+        if (header != "scrambled" && header != "plain") throw ManifestError(entry.place, "header= is scrambled or plain");
+      } else {
+        entry.AllowOnly({"source"});
+      }
+      // Event records come from a table source as well.
+      const fs::path path = SourcePath(manifest, entry, (entry.kind == "table" ? "tables/" : "events/") + stem + ".tsv");
       sources.tables.push_back({c, e, LoadTableSource(path, DisplayName(manifest, path), entry.name, entry.place)});
+      if (entry.kind == "pev") CheckPevSource(sources.tables.back().source);
     }
   }
   return sources;

@@ -40,7 +40,7 @@ class ManifestError : public std::runtime_error {
 };
 
 struct ManifestEntry {
-  std::string kind;  // table, texture, mesh, sound, music, raw, text
+  std::string kind;  // table, texture, mesh, sound, music, raw, text, map, pev
   std::string name;  // the file name (texture: "pack.ptx/entry"), UTF-8
   std::map<std::string, std::string> options;
   ManifestPlace place;

@@ -1,0 +1,171 @@
+// The world's data in the sample game: maps, chips, minimap pictures, event
+// records, field tables and music checked against each other, and the built
+// files read back through the game's own readers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Field/TFieldManager.h"
+#include "Map/TMapPart.h"
+#include "lib/cross_reference_check.h"
+#include "sample_fixture.h"
+#include "support/mounted_archive.h"
+
+using sample_data_test::SampleFolder;
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+const std::u8string kWorld = u8R"(
+[archive main.cr]
+table Field.tbl
+map town.bmap mesh=town.msh minimap=mini.ptx/town hit=yes events="1:signs.pev:5:0,0,0"
+mesh town.msh shape=floor size=8x8
+mesh 0_town.msh shape=floor size=8x8
+mesh 2_town.msh shape=floor size=8x8
+texture mini.ptx/town fill=flat size=4x4
+map cave.bmap chips=cv grid="a0_00,empty/a0_00,b1_02" collision=4,4
+mesh 0_cv_a0_00.msh shape=floor
+mesh 0_cv_b1_02.msh shape=floor
+texture cvmini.ptx/cv_a0_00 fill=flat size=4x4
+texture cvmini.ptx/cv_b1_02 fill=flat size=4x4
+pev signs.pev
+[folder bgm]
+music town.ogg tone=220 length=0.05
+)";
+
+const std::u8string kField = u8"MapFile:text:ref=file:none=null.bmap\tKind:u8\tMusic:text:ref=bgm\n"
+                             u8"null.bmap\t0\ttown.ogg\n"
+                             u8"town.bmap\t0\ttown.ogg\n"
+                             u8"cave.bmap\t0\ttown.ogg\n";
+
+const std::u8string kSigns = u8"Id:u32\tName:text\tMesh:text:ref=file\n"
+                             u8"5\tsign\ttown.msh\n";
+
+Problems Check(const std::u8string& manifest, const std::u8string& field = kField,
+               const std::u8string& signs = kSigns) {
+  SampleFolder sample;
+  sample.Write("game.manifest", manifest);
+  sample.Write("tables/Field.tsv", field);
+  sample.Write("events/signs.tsv", signs);
+  return vorn_tools::CheckCrossReferences(sample.Load());
+}
+
+std::u8string Without(std::u8string text, const std::u8string& line) {
+  const size_t at = text.find(line);
+  if (at != std::u8string::npos) text.erase(at, line.size() + 1);
+  return text;
+}
+
+std::u8string Replaced(std::u8string text, const std::u8string& from, const std::u8string& to) {
+  const size_t at = text.find(from);
+  if (at != std::u8string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(WorldSample, ConsistentMapsPassTheCheck) { EXPECT_EQ(Check(kWorld), Problems{}); }
+
+TEST(WorldSample, MapsChipsPicturesEntriesAndMusicAreCheckedAgainstEachOther) {
+  struct Case {
+    std::u8string manifest;
+    std::u8string field;
+    std::u8string signs;
+    const char* problem;
+  } cases[] = {
+      {Without(kWorld, u8"mesh 2_town.msh shape=floor size=8x8"), kField, kSigns,
+       "town.bmap, hit mesh: no file \"2_town.msh\""},
+      {Without(kWorld, u8"mesh 0_cv_b1_02.msh shape=floor"), kField, kSigns,
+       "cave.bmap, body chip: no file \"0_cv_b1_02.msh\""},
+      {Without(kWorld, u8"texture cvmini.ptx/cv_b1_02 fill=flat size=4x4"), kField, kSigns,
+       "cave.bmap, minimap: no texture \"cvmini.ptx/cv_b1_02\""},
+      {Replaced(kWorld, u8"minimap=mini.ptx/town", u8"minimap=mini.ptx/gone"), kField, kSigns,
+       "town.bmap, minimap: no texture \"mini.ptx/gone\""},
+      {Replaced(kWorld, u8"signs.pev:5:", u8"signs.pev:6:"), kField, kSigns, "town.bmap, events: signs.pev has no record 6"},
+      {Replaced(kWorld, u8"signs.pev:5:", u8"posts.pev:5:"), kField, kSigns,
+       "town.bmap, events: no event records \"posts.pev\""},
+      {kWorld, Without(kField, u8"cave.bmap\t0\ttown.ogg"), kSigns, "cave.bmap: no Field.tbl row"},
+      {kWorld, kField + u8"lost.bmap\t0\ttown.ogg\n", kSigns, "column MapFile: no file \"lost.bmap\""},
+      {kWorld, kField + u8"town2.bmap\t0\tnight.ogg\n", kSigns, "column Music: no bgm \"night.ogg\""},
+      {kWorld, kField, u8"Id:u32\tName:text\tMesh:text:ref=file\n5\tsign\tpost.msh\n",
+       "signs.pev row 1, column Mesh: no file \"post.msh\""},
+  };
+  for (const Case& c : cases) {
+    const Problems problems = Check(c.manifest, c.field, c.signs);
+    bool found = false;
+    for (const std::string& p : problems) found |= p.find(c.problem) != std::string::npos;
+    EXPECT_TRUE(found) << c.problem << "\n got: " << ::testing::PrintToString(problems);
+  }
+}
+
+TEST(WorldSample, MapAndRecordEntriesRefuseWhatTheyDoNotKnow) {
+  struct Case {
+    std::u8string entry;
+    std::u8string signs;
+    const char* error;
+  } cases[] = {
+      {u8"map a.bmap mesh=a.msh chips=td grid=empty", kSigns, "a.bmap: a map gives mesh= (single mesh) or chips="},
+      {u8"map a.bmap chips=td grid=\"a0_00,zz_00\"", kSigns, "grid: \"zz_00\" is not a chip"},
+      {u8"map a.bmap chips=td grid=\"a0_00/a0_00,a0_00\"", kSigns, "every row needs as many cells as the first"},
+      {u8"map a.bmap mesh=a.msh colour=#ffffff", kSigns, "colour"},
+      {u8"pev signs.pev", u8"Id:u32\tColour:u8\n1\t2\n", "signs.pev: no record field Colour"},
+      {u8"pev signs.pev", u8"Id:u32\tBoxSize:f32\n1\t2\n", "column BoxSize has the wrong type or count"},
+      {u8"pev signs.pev", u8"Name:text\nx\n", "the first column is the record id"},
+  };
+  for (const Case& c : cases) {
+    SampleFolder sample;
+    sample.Write("game.manifest", u8"[archive main.cr]\n" + c.entry + u8"\n");
+    sample.Write("events/signs.tsv", c.signs);
+    EXPECT_THAT(sample.LoadError(), ::testing::HasSubstr(c.error)) << std::string(c.entry.begin(), c.entry.end());
+  }
+}
+
+TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
+  vorn_test::TempDir dir;
+  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+  vorn_tools::WriteSampleGame(sources, dir.Path());
+  vornSDK::VTL::smart_ptr<vornSDK::Utility::CRFileSystem> archive(new vornSDK::Utility::CRFileSystem);
+  ASSERT_TRUE(archive->Open(dir.Native() + "main/cr/main.cr"));
+  vornSDK::Utility::CFileSystemManager fileSystems;
+  fileSystems.AddFileSystem(archive);
+
+  TFieldManager fields(fileSystems);
+  EXPECT_EQ(fields.SetCurrentMap("dun01_01_00.bmap")->keepState, 1);
+  EXPECT_EQ(fields.SetCurrentMap("hus00f_07_00.bmap")->texturePack, "townnight.ptx");
+  EXPECT_EQ(fields.SetCurrentMap("elsewhere.bmap")->mapFile, "null.bmap");
+  EXPECT_EQ(*fields.GetFieldMusic("dun01_01_00.bmap"), "bgm02.ogg");
+  std::set<uint16_t> kinds;
+  for (const TTreasureRecord& row : *fields.GetTreasureList()) kinds.insert(row.kind);
+  EXPECT_EQ(kinds, (std::set<uint16_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_NE(fields.GetTreasureBox(1), nullptr);
+  EXPECT_NE(fields.GetTreasureBox(2), nullptr);
+  for (uint16_t floor : {0, 1, 2}) {
+    fields.SetFloor(floor);
+    EXPECT_NE(fields.GetExtraField(), nullptr) << floor;
+  }
+  EXPECT_EQ(fields.GetExtraBosses().at(1).groupCount, 2) << "the empty and the zero-weight groups are left out";
+
+  const TMapPart dungeon("dun01_01_00.bmap", fileSystems);
+  EXPECT_EQ(dungeon.kind, 1u);
+  EXPECT_EQ(dungeon.columns, 3u);
+  EXPECT_EQ(dungeon.rows, 3u);
+  EXPECT_EQ(dungeon.GetCell(1, 1), 0);
+  EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
+  ASSERT_EQ(dungeon.eventRecords.size(), 1u);
+  EXPECT_EQ(dungeon.eventRecords[0].fileName, "TreasureBox.pev");
+  EXPECT_TRUE(dungeon.eventRecords[0].meshName.empty()) << "\"triangle.msh\" stands for no mesh";
+
+  for (const char* name : {"id_00.bmap", "hus00f_07_00.bmap"}) {
+    const TMapPart town(name, fileSystems);
+    EXPECT_EQ(town.kind, 0u) << name;
+    EXPECT_EQ(town.fogFlag, 1) << name;
+    EXPECT_EQ(town.minimapTextureName, "townmini.ptx/town");
+    EXPECT_EQ(town.cameraCollision.present, 0);
+    EXPECT_EQ(town.hitCollision.present, 1);
+    ASSERT_EQ(town.eventRecords.size(), 1u);
+    EXPECT_EQ(town.eventRecords[0].eventText, "Notice");
+    EXPECT_EQ(town.placements.count(0), 1u);
+  }
+  EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
+}
+
+}  // namespace

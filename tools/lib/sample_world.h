@@ -1,0 +1,52 @@
+// The world's files of the sample game, each made from one manifest entry:
+//
+//   map <name.bmap> mesh=<name.msh> | chips=<set> grid="<row>/<row>/..."
+//       a single-mesh map (kind 0) or a chip map (kind 1); a grid row is its
+//       cells left to right separated by ",", each "empty" or <part>_<vv>
+//       (the chip kind's name part and the two-digit variant: "a0_00")
+//     [background=#rrggbb] [near=0.1] [fog=<start>,<end>,#rrggbb]
+//     [minimap=<pack.ptx/image>] (single-mesh maps) [text1=] [text2=]
+//     [placements="<id>:<x>,<y>,<z>:<dx>,<dy>,<dz>;..."]
+//     [events="<entry>:<file.pev>:<record>:<x>,<y>,<z>[:<rotation>[:<scale>]];..."]
+//     [collision=<cell x>,<cell z>] the body collision block (absent: none)
+//     [camera=yes|no] [hit=yes|no] the camera and hit collision blocks
+//
+//   pev <name.pev> [source=events/<name>.tsv]
+//       event records from a table source whose first column is the record
+//       id (Id:u32) and whose other columns are record fields by name:
+//       Name Mesh Texture Animation BodyMesh CameraMesh HitMesh ShadowTexture
+//       Settings Event (text); CollisionOff Spare1 Spare2 SubsetTagFlag (u8);
+//       SubsetTag (u16); Leading RenderKind DrawPass FadeKind Character
+//       TriggerKind (u32); BodyRadius ModelScale TriggerRadius (f32);
+//       ShadowSize BoxSize Facing (f32[3]); SpareGroupBytes (u8[4]);
+//       SpareGroupWords (u32[3]); SpareWords (u32[2]). Missing fields are 0
+//       or empty.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/byte_buffer.h"
+#include "lib/cross_reference_check.h"
+#include "lib/sample_manifest.h"
+#include "lib/table_source.h"
+
+namespace vorn_tools {
+
+// Refuses option keys a map entry does not know and values that do not parse.
+void CheckMapOptions(const ManifestEntry& entry);
+Bytes MakeMapFile(const ManifestEntry& entry);
+// Refuses columns a record has not, or of another type.
+void CheckPevSource(const TableSource& source);
+Bytes MakePevFile(const TableSource& source);
+
+// The world's references, one problem line each: every map's meshes (its
+// mesh and "0_" form, "1_" and "2_" forms when its blocks say so), the body
+// chip "0_<set>_<part>_<vv>.msh" and the minimap picture
+// "<set>mini.ptx/<set>_<part>_<vv>" of every chip a grid uses, the minimap
+// texture, the ".pev" and record of every event entry, and a Field.tbl row
+// for every map.
+void CheckWorldReferences(const SampleGameSources& sources, const NameSpaces& spaces,
+                          std::vector<std::string>& problems);
+
+}  // namespace vorn_tools
