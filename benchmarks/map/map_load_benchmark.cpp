@@ -1,0 +1,145 @@
+// Loading a 32 x 32 chip map of 8 distinct chips from a zlib-compressed
+// archive on the recording device: the map file, its picture, minimap and
+// three collision worlds assembled from the chips. Goal: at most 0.3 s a
+// load on one core, with each chip file read once (the "reads per chip file"
+// counter must be 1).
+#include <benchmark/benchmark.h>
+#include <platform/d3d8_testing.h>
+
+#include <map>
+#include <string>
+
+#include "Field/TFieldManager.h"
+#include "Global/Settings.h"
+#include "Global/SharedServices.h"
+#include "Map/TIMap.h"
+#include "dx/dx8_3d/vornDrawPass.h"
+#include "dx/dx8_3d/vornRenderMode.h"
+#include "lib/bmap_writer.h"
+#include "lib/crfs_writer.h"
+#include "lib/field_table_writer.h"
+#include "lib/msh_writer.h"
+#include "lib/ptx_writer.h"
+#include "support/bench_device.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+
+constexpr uint32_t Side = 32;
+const char* const ChipParts[8] = {"a0", "a1", "b0", "b1", "c0", "f0", "up0", "rd0"};
+
+// A chip: a floor and a low wall along its back edge, in one textured subset.
+vorn_tools::MshMesh Chip(float height, bool textured) {
+  vorn_tools::MshMesh mesh = vorn_tools::MakeFloorMsh("chip", "OPAQUE", textured ? "bench.ptx/stone" : "", 0, -4, 4,
+                                                      0, height);
+  auto& v = mesh.frames[0];
+  const auto base = static_cast<uint16_t>(v.size());
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, 2.0f}, {4.0f, 0.0f}, {4.0f, 2.0f}}) {
+    v.push_back({x, height + y, -4, 0xFFFFFFFF, 0, 0});
+  }
+  mesh.faces.push_back({base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), 0});
+  mesh.faces.push_back({static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 1),
+                        static_cast<uint16_t>(base + 3), 0});
+  return mesh;
+}
+
+class CountingFileSystem : public Utility::CRFileSystem {
+ public:
+  VTL::smart_ptr<Common::IByteStream> OpenFile(const std::string& name) override {
+    ++opens[name];
+    return CRFileSystem::OpenFile(name);
+  }
+  std::map<std::string, int> opens;
+};
+
+void BM_LoadChipMap(benchmark::State& state) {
+  InstallRenderModeService();
+  InstallDrawPassService();
+  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
+
+  vorn_test::TempDir dir;
+  vorn_tools::CrfsWriter archive;
+  vorn_tools::BmapMap map;
+  map.kind = 1;
+  map.chipSetName = "bc";
+  map.columns = map.rows = Side;
+  map.body = vorn_tools::MakeBmapBodyBlock(4, 4);
+  for (uint32_t i = 0; i < Side * Side; ++i) {
+    uint8_t kind = 0;
+    vorn_tools::FindBmapChipKind(ChipParts[(i * 7 + i / Side) % 8], kind);
+    map.cells.push_back(vorn_tools::BmapCell(kind, 0));
+  }
+  archive.AddFile("bench.bmap", vorn_tools::WriteBmap(map), vorn_tools::kCrfsZlib);
+  std::vector<vorn_tools::PtxImage> minimap;
+  for (const char* part : ChipParts) {
+    const std::string stem = std::string("bc_") + part + "_00";
+    archive.AddFile(stem + ".msh", vorn_tools::WriteMsh(Chip(0, true)), vorn_tools::kCrfsZlib);
+    for (const char* prefix : {"0_", "1_", "2_"}) {
+      archive.AddFile(prefix + stem + ".msh", vorn_tools::WriteMsh(Chip(0, false)), vorn_tools::kCrfsZlib);
+    }
+    minimap.push_back(vorn_tools::MakeSolidPtxImage(stem, 0, 8, 8, 0xFF808080));
+  }
+  archive.AddFile("bcmini.ptx", vorn_tools::MakePtxPack(minimap), vorn_tools::kCrfsZlib);
+  archive.AddFile("bench.ptx", vorn_tools::MakePtxPack({vorn_tools::MakeSolidPtxImage("stone", 0, 32, 32, 0xFF606060)}),
+                  vorn_tools::kCrfsZlib);
+  vorn_tools::FieldTableRow fallback;
+  fallback.mapFile = "null.bmap";
+  archive.AddFile("Field.tbl", vorn_tools::MakeFieldTable({fallback}), vorn_tools::kCrfsZlib);
+  archive.AddFile("Treasure.tbl", vorn_tools::MakeTreasureTable({}), vorn_tools::kCrfsZlib);
+  archive.AddFile("TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({}), vorn_tools::kCrfsZlib);
+  archive.AddFile("ExtraField.tbl", vorn_tools::MakeExtraFieldTable({}), vorn_tools::kCrfsZlib);
+  archive.AddFile("ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({}), vorn_tools::kCrfsZlib);
+  const vorn_tools::Bytes image = archive.Build();
+  const auto path = dir.WriteFile("bench.cr", std::string(image.begin(), image.end()));
+
+  auto* counting = new CountingFileSystem;
+  VTL::smart_ptr<Utility::CRFileSystem> fileSystem(counting);
+  if (!fileSystem->Open(path.string())) {
+    state.SkipWithError("the archive did not open");
+    return;
+  }
+  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
+  manager->AddFileSystem(fileSystem);
+  ResourceFileSystems = manager;
+  CD3D8::GetInstance().SetFileSystem(manager);
+  TFieldManager::Reset();
+  View = 100;
+
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  CCamera camera;
+  VTL::smart_ptr<CFrame> scene = CreateFrame("Scene", identity);
+  VTL::smart_ptr<CFrame> cameraNode = CreateFrame("Camera", identity);
+  VTL::smart_ptr<CFrame> target = CreateFrame("Target", identity);
+  int loads = 0;
+  counting->opens.clear();
+  for (auto _ : state) {
+    {
+      TIMap loaded(&camera, scene, cameraNode, target);
+      loaded.Load("bench.bmap");
+      benchmark::DoNotOptimize(loaded.GetDrawCell(0, 0));
+    }
+    ++loads;
+    // The recording device's call log is the test harness's, not the game's.
+    state.PauseTiming();
+    platform::ClearD3DCalls();
+    state.ResumeTiming();
+  }
+  int most = 0;
+  for (const char* part : ChipParts) {
+    for (const char* prefix : {"", "0_", "1_", "2_"}) {
+      most = std::max(most, counting->opens[std::string(prefix) + "bc_" + part + "_00.msh"]);
+    }
+  }
+  state.counters["reads per chip file"] = loads ? static_cast<double>(most) / loads : 0;
+  ReleaseFieldManager();
+  CD3D8::GetInstance().Terminate();
+}
+BENCHMARK(BM_LoadChipMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
