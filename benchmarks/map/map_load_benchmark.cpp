@@ -21,6 +21,7 @@
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
 #include "support/bench_device.h"
+#include "support/counting_file_system.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -46,14 +47,7 @@ vorn_tools::MshMesh Chip(float height, bool textured) {
   return mesh;
 }
 
-class CountingFileSystem : public Utility::CRFileSystem {
- public:
-  VTL::smart_ptr<Common::IByteStream> OpenFile(const std::string& name) override {
-    ++opens[name];
-    return CRFileSystem::OpenFile(name);
-  }
-  std::map<std::string, int> opens;
-};
+using vorn_test::CountingFileSystem;
 
 void BM_LoadChipMap(benchmark::State& state) {
   InstallRenderModeService();

@@ -25,7 +25,7 @@ using vornSDK::VTL::smart_ptr;
 class FieldManagerTest : public FieldTest {
  protected:
   void SetUp() override {
-    ReleaseInterfaceManager();
+    TInterfaceManager::Release();
     ReleaseEventManager();
     ReleaseStatusManager();
     GameOverFlag = 0;
@@ -56,7 +56,7 @@ TEST_F(FieldManagerTest, TheExtraClockCountsDownWithNoticesAndEndsTheRun) {
       {402, {}, 0},   {1, {}, 1},            {0, {}, 1},
   };
   for (const Case& c : cases) {
-    ReleaseInterfaceManager();
+    TInterfaceManager::Release();
     ReleaseEventManager();
     manager->SetTimeLeft(c.from);
     manager->Update();

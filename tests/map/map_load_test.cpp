@@ -21,6 +21,7 @@
 #include "lib/sample_game_writer.h"
 #include "lib/ptx_writer.h"
 #include "mesh_fixture.h"
+#include "support/counting_file_system.h"
 #include "support/mounted_archive.h"
 
 namespace {
@@ -38,15 +39,7 @@ vorn_tools::MshMesh Floor(float y, const std::string& subset = "OPAQUE", const s
   return vorn_tools::MakeFloorMsh("floor", subset, texture, 0, -4, 4, 0, y);
 }
 
-// Counts every name asked of it.
-class CountingFileSystem : public Utility::CRFileSystem {
- public:
-  VTL::smart_ptr<Common::IByteStream> OpenFile(const std::string& name) override {
-    ++opens[name];
-    return CRFileSystem::OpenFile(name);
-  }
-  std::map<std::string, int> opens;
-};
+using vorn_test::CountingFileSystem;
 
 class MapLoadTest : public meshes_test::MeshTest {
  protected:
