@@ -30,8 +30,9 @@ struct TableFiles {
   vorn_tools::Bytes extraBoss = vorn_tools::MakeExtraBossTable({{1, {"1:2:3", "", "", "", ""}}});
 };
 
-class FieldTest : public ::testing::Test {
- protected:
+// The tables, their archive and a field manager built from them.
+class FieldTables {
+ public:
   // The archive of the tables (leaving out any named in `without`).
   vornSDK::VTL::smart_ptr<vornSDK::Utility::CFileSystemManager> Archive(const std::vector<std::string>& without = {}) {
     vorn_test::ArchiveFiles files;
@@ -62,5 +63,7 @@ class FieldTest : public ::testing::Test {
   vornSDK::VTL::smart_ptr<vornSDK::Utility::CFileSystemManager> fileSystems;
   std::unique_ptr<TFieldManager> manager;
 };
+
+class FieldTest : public ::testing::Test, public FieldTables {};
 
 }  // namespace field_test

@@ -1,9 +1,8 @@
-// The field manager's per-frame update with the extra dungeon's clock, the
-// object managers of the maps, leaving a map, the companions and the rest.
+// The field manager's per-frame update, the object managers of the maps,
+// leaving a map, the companions and the rest.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "Event/TEventManager.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
-#include "Interface/TInterfaceManager.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TStatusManager.h"
 #include "field_fixture.h"
@@ -25,7 +23,6 @@ using vornSDK::VTL::smart_ptr;
 class FieldManagerTest : public FieldTest {
  protected:
   void SetUp() override {
-    TInterfaceManager::Release();
     ReleaseEventManager();
     ReleaseStatusManager();
     GameOverFlag = 0;
@@ -40,53 +37,8 @@ class FieldManagerTest : public FieldTest {
     manager->SetCurrentMap(map);
     return objects;
   }
-  std::deque<std::string> Notices() { return GetInterfaceManager()->GetQueuedNotices(); }
   std::vector<TEventManager::StartedEvent> Events() { return GetEventManager()->GetStartedEvents(); }
 };
-
-TEST_F(FieldManagerTest, TheExtraClockCountsDownWithNoticesAndEndsTheRun) {
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
-  Enter("fresh.bmap");
-  struct Case {
-    uint32_t from;
-    std::vector<std::string> notices;
-    size_t events;
-  } cases[] = {
-      {12000, {}, 0}, {9601, {"残り4分"}, 0}, {2401, {"残り1分"}, 0}, {401, {"残り10秒"}, 0},
-      {402, {}, 0},   {1, {}, 1},            {0, {}, 1},
-  };
-  for (const Case& c : cases) {
-    TInterfaceManager::Release();
-    ReleaseEventManager();
-    manager->SetTimeLeft(c.from);
-    manager->Update();
-    EXPECT_EQ(*manager->GetTimeLeft(), c.from == 0 ? 0 : c.from - 1) << c.from;
-    EXPECT_THAT(Notices(), ::testing::ElementsAreArray(c.notices)) << c.from;
-    ASSERT_EQ(Events().size(), c.events) << c.from;
-    if (c.events) {
-      EXPECT_EQ(Events()[0], TEventManager::StartedEvent("ExtraTimeOver", ""));
-    }
-  }
-  // At 0 the script starts again on every update.
-  manager->Update();
-  manager->Update();
-  EXPECT_EQ(Events().size(), 3u);
-}
-
-TEST_F(FieldManagerTest, NoCountdownOutsideTheExtraClassOrAfterGameOver) {
-  Enter("fresh.bmap");
-  manager->SetTimeLeft(2401);
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
-  manager->Update();
-  EXPECT_EQ(*manager->GetTimeLeft(), 2401u);
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
-  GameOverFlag = 1;
-  manager->SetTimeLeft(0);
-  manager->Update();
-  EXPECT_TRUE(Notices().empty());
-  EXPECT_TRUE(Events().empty());
-  GameOverFlag = 0;
-}
 
 TEST_F(FieldManagerTest, KeptMapsGetTheirObjectManagerBack) {
   struct Case {
