@@ -1,6 +1,11 @@
-// The event manager: for now its global flags and the start of events by
-// script name, which it records (the scripts come with the event core).
+// The event manager: for now its global flags, the start of events by script
+// name, which it records (the scripts come with the event core), the hero
+// handed to it by the field loops, the event scene frame, and the requests to
+// play event effects, which it records in order too (the event effect set
+// comes with the map events).
 #pragma once
+
+#include <d3dx8.h>
 
 #include <cstdint>
 #include <map>
@@ -8,13 +13,33 @@
 #include <utility>
 #include <vector>
 
+#include "VTL/smart_ptr.h"
+#include "dx/dx8_3d/vornFrame.h"
+
+class TCharacter;
+class THitEffect;
+
 class TEventManager {
  public:
   using FlagMap = std::map<uint32_t, uint16_t>;
   using StartedEvent = std::pair<std::string, std::string>;  // script name, argument
+  // One PlayEffect request as it was made.
+  struct TPlayedEffect {
+    uint32_t effectNo;
+    vornSDK::DX8::CFrame* parent;
+    vornSDK::DX8::CFrame* positionFrame;
+    vornSDK::DX8::CFrame* baseFrame;
+    vornSDK::DX8::CFrame* local;
+    D3DXVECTOR3 offset;
+    D3DXVECTOR3 direction;
+    float setupValue;
+    TCharacter* owner;
+  };
 
   TEventManager();
-  virtual ~TEventManager() = default;
+  virtual ~TEventManager();
+  TEventManager(const TEventManager&) = delete;
+  TEventManager& operator=(const TEventManager&) = delete;
 
   uint16_t GetGlobalFlag(uint32_t id) const;
   void SetGlobalFlag(uint32_t id, uint32_t value) { globalFlags[id] = static_cast<uint16_t>(value); }
@@ -24,9 +49,35 @@ class TEventManager {
   void StartEvent(const std::string& scriptName, const std::string& argument);
   const std::vector<StartedEvent>& GetStartedEvents() const { return startedEvents; }
 
+  // The field loops hand over the hero after building it.
+  void SetHero(vornSDK::VTL::smart_ptr<TCharacter> hero);
+  // Null when no hero is held.
+  TCharacter* GetHero() const { return hero.get(); }
+  bool HasHero() const { return static_cast<bool>(hero); }
+
+  // The scene frame: after-images and hit effects are put into it.
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetScene() { return scene; }
+  void SetScene(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame) { scene = std::move(frame); }
+
+  // Removes the event object filed under the number.
+  void RemoveEventObject(uint32_t number);
+
+  // Starts an event effect: placed at the world position of the position
+  // frame in the orientation of the base frame (a local frame puts it at its
+  // parent's origin), then moved by the offset and turned to the direction.
+  vornSDK::VTL::smart_ptr<THitEffect> PlayEffect(uint32_t effectNo, vornSDK::DX8::CFrame* parent,
+                                                 vornSDK::DX8::CFrame* positionFrame,
+                                                 vornSDK::DX8::CFrame* baseFrame, vornSDK::DX8::CFrame* local,
+                                                 const D3DXVECTOR3* offset, const D3DXVECTOR3* direction,
+                                                 float setupValue, TCharacter* owner);
+  const std::vector<TPlayedEffect>& GetPlayedEffects() const { return playedEffects; }
+
  private:
   FlagMap globalFlags;
   std::vector<StartedEvent> startedEvents;
+  vornSDK::VTL::smart_ptr<TCharacter> hero;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
+  std::vector<TPlayedEffect> playedEffects;
 };
 
 // The singleton, made on first use.

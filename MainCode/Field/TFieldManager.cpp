@@ -1,12 +1,12 @@
 #include "Field/TFieldManager.h"
 
 #include "Char/TCharacter.h"
-#include "Char/TFieldModel.h"
 #include "Common/TCheckedReader.h"
 #include "Common/TTableReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Event/TEventManager.h"
+#include "Field/TFieldModel.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"

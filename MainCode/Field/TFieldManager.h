@@ -85,6 +85,7 @@ class TFieldManager {
   void Rest();
   void UpdateModels();
   void AddFieldModel(const vornSDK::VTL::smart_ptr<TFieldModel>& model);
+  const FieldModelList& GetFieldModels() const { return fieldModels; }
 
   void SetFloor(uint16_t value) { floor = value; }
   uint16_t* GetFloor() { return &floor; }

@@ -1,5 +1,7 @@
-// The owner of the hero status; for now nothing else.
+// The owner of the hero status; for now nothing else (no live statuses).
 #pragma once
+
+#include <cstdint>
 
 #include "Status/THeroStatus.h"
 
@@ -9,6 +11,8 @@ class TStatusManager {
   virtual ~TStatusManager() = default;
 
   THeroStatus* GetHeroStatus() { return &heroStatus; }
+  // Removes the live status filed under the character id.
+  void RemoveStatus(uint32_t id);
 
  private:
   THeroStatus heroStatus;

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Animation/TAnimationList.h"
 #include "Char/TCharacter.h"
-#include "Char/TFieldModel.h"
+#include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
+#include "Field/TFieldModel.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Status/TAllyStatus.h"
@@ -94,34 +96,41 @@ TEST_F(FieldManagerTest, LeavingAMapDropsFallenAndMapBoundCompanions) {
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(0), 0);
 }
 
-class Ally : public TCharacter {
- public:
-  bool Update() override { return ++updates >= finishAfter; }
-  void UpdateModel() override { ++models; }
-  int updates = 0;
-  int models = 0;
-  int finishAfter = 1000;
-};
+// A figure without meshes of its own: the body and its model's nodes.
+smart_ptr<TCharacter> Figure() {
+  using vornSDK::DX8::CFrame;
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  smart_ptr<CFrame> body = vornSDK::DX8::CreateFrame("body", identity);
+  smart_ptr<CFrame> visual = vornSDK::DX8::CreateFrame("visual", identity);
+  body->AddChild(visual);
+  vornSDK::DX8::CMesh8* main = &visual->AddMesh(vornSDK::DX8::CMesh8());
+  smart_ptr<TCharacterModel> model(
+      new TCharacterModel(body, visual, main, vornSDK::DX8::CreateFrame("shadow", identity), nullptr, {}));
+  return smart_ptr<TCharacter>(new TCharacter(body, model, 0.5f, TAnimationList::Create("figure.ani"), {}));
+}
 
 TEST_F(FieldManagerTest, CharactersByIdAndFieldModelsThatFinish) {
   Enter("fresh.bmap");
-  Ally hero;
-  manager->AddCharacter(&hero);
-  manager->AddCharacter(&hero);
-  EXPECT_EQ(manager->FindCharacter(hero.GetId()), &hero);
-  EXPECT_EQ(manager->FindEnemy(hero.GetId()), nullptr);
+  auto hero = Figure();
+  manager->AddCharacter(hero.get());
+  manager->AddCharacter(hero.get());
+  EXPECT_EQ(manager->FindCharacter(hero->GetId()), hero.get());
+  EXPECT_EQ(manager->FindEnemy(hero->GetId()), nullptr);
 
-  smart_ptr<TFieldModel> shortModel(new TFieldModel(1));
-  smart_ptr<TFieldModel> longModel(new TFieldModel(3));
+  // After-images last 15 frames: the first ends 5 frames before the second.
+  smart_ptr<TFieldModel> shortModel(new TFieldModel(hero->GetModel()));
   manager->AddFieldModel(shortModel);
+  for (int frame = 0; frame < 5; ++frame) manager->Update();
+  smart_ptr<TFieldModel> longModel(new TFieldModel(hero->GetModel()));
   manager->AddFieldModel(longModel);
-  manager->Update();
+  for (int frame = 0; frame < 10; ++frame) manager->Update();
   EXPECT_EQ(shortModel.use_count(), 1) << "the finished model is unlinked at once";
   EXPECT_EQ(longModel.use_count(), 2);
   manager->UpdateModels();
 
-  manager->RemoveCharacter(hero.GetId());
-  EXPECT_EQ(manager->FindCharacter(hero.GetId()), nullptr);
+  manager->RemoveCharacter(hero->GetId());
+  EXPECT_EQ(manager->FindCharacter(hero->GetId()), nullptr);
   manager->LeaveMap();
   EXPECT_EQ(longModel.use_count(), 1) << "leaving the map empties the field models";
 }

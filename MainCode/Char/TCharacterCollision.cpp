@@ -1,0 +1,73 @@
+// The two collision responses of the body pass, which runs once a frame after
+// every character has moved: bodies pushed apart horizontally by rank, then
+// each body's displacement swept through the map.
+#include <cfloat>
+#include <cmath>
+
+#include "Char/TCharacter.h"
+#include "Char/composite/TBattleMethod.h"
+#include "Map/TMapCollision.h"
+
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+
+void TCharacter::CollideWithBody(TCharacter* other) {
+  const uint16_t ownCount = GetBodySphereCount();
+  const uint16_t otherCount = other->GetBodySphereCount();
+  for (uint16_t i = 0; i < ownCount; ++i) {
+    for (uint16_t j = 0; j < otherCount; ++j) {
+      D3DXVECTOR3 a;
+      D3DXVECTOR3 b;
+      float radiusA = 0.0f;
+      float radiusB = 0.0f;
+      GetBodySphere(i, &a, &radiusA);
+      other->GetBodySphere(j, &b, &radiusB);
+      a += displacement;
+      b += other->displacement;
+      const D3DXVECTOR3 d = b - a;
+      const float reach = radiusA + radiusB;
+      if (std::fabs(d.x) > reach || std::fabs(d.z) > reach) continue;
+      const float distance = D3DXVec3Length(&d);
+      if (!(distance < reach)) continue;
+      D3DXVECTOR3 push = a - b;
+      D3DXVec3Normalize(&push, &push);
+      push *= reach - distance;
+      push.y = 0.0f;
+      if (std::fabs(push.x) <= FLT_EPSILON && std::fabs(push.z) <= FLT_EPSILON) continue;
+      const uint8_t ownRank = bodyRank;
+      const uint8_t otherRank = other->bodyRank;
+      if (ownRank == otherRank) {
+        if (ownRank == RankEventFigure) continue;
+        const D3DXVECTOR3 half = push * 0.5f;
+        displacement.x += half.x;
+        displacement.z += half.z;
+        other->displacement.x -= half.x;
+        other->displacement.z -= half.z;
+      } else if (ownRank < otherRank) {
+        displacement += push;
+      } else {
+        other->displacement -= push;
+      }
+    }
+  }
+}
+
+void TCharacter::CollideWithMap(TMapCollision* world) {
+  const D3DXVECTOR3 savedFloor = collisionQuery.groundPoint;
+  collisionQuery.Clear();
+  if (battleMethod) battleMethod->CollidePartWithMap(world);
+  D3DXVECTOR3 position = GetPosition();
+  collisionQuery.position = D3DXVECTOR3(position.x, position.y + radius, position.z);
+  collisionQuery.radius = radius;
+  collisionQuery.flags = (collisionQuery.flags & 0xFFFF0000u) | CollideFindGround;
+  collisionQuery.move = displacement;
+  world->Collide(collisionQuery);
+  collisionQuery.position += collisionQuery.move;
+  collisionQuery.move = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+  position = collisionQuery.position;
+  position.y -= radius;
+  // Where no floor is found the body goes back onto the last floor found.
+  if (collisionQuery.groundFound == 0) position = savedFloor;
+  SetPosition(position);
+  if (battleMethod) battleMethod->StorePartPosition();
+}

@@ -1,0 +1,32 @@
+#include "HitEffect/TEffectTable.h"
+
+using namespace vornSDK;
+
+namespace {
+VTL::smart_ptr<TEffectTable> effectTable;
+}
+
+TEffectTable::TEffectTable() { addEffects[0] = TAddEffectRow{}; }
+
+void TEffectTable::AddAddEffectRow(const TAddEffectRow& row) {
+  auto [named, added] = nameIds.try_emplace(row.name, 0);
+  if (added) named->second = ++lastNameId;
+  const uint32_t key = (static_cast<uint32_t>(named->second) << 16) | (static_cast<uint32_t>(row.motion) << 8) |
+                       row.keyNumber;
+  TAddEffectRow& stored = addEffects[key] = row;
+  D3DXVec3Normalize(&stored.direction, &stored.direction);
+}
+
+uint16_t TEffectTable::FindIdByName(const std::string& name) const {
+  const auto found = nameIds.find(name);
+  return found == nameIds.end() ? 0 : found->second;
+}
+
+const TAddEffectRow& TEffectTable::GetAddEffect(uint32_t key) const {
+  const auto found = addEffects.find(key);
+  return found == addEffects.end() ? addEffects.at(0) : found->second;
+}
+
+TEffectTable* GetEffectTable() { return effectTable.get(); }
+
+void SetEffectTable(VTL::smart_ptr<TEffectTable> table) { effectTable = std::move(table); }

@@ -1,0 +1,53 @@
+// The added-effect rows: per character name, motion and key number, the
+// effect that the "AddEffect" motion key plays and where on the character's
+// body it is shown. Names get ids 1, 2, 3, ... in the order they are first
+// filed; a row's key is (name id << 16) | (motion << 8) | key number.
+#pragma once
+
+#include <d3dx8.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "VTL/smart_ptr.h"
+
+// Part codes: 0 no frame, 1 the character's own frame, 2 to 9 its cloth
+// part 0 to 7.
+struct TAddEffectRow {
+  std::string name;
+  uint8_t motion = 0;
+  uint8_t keyNumber = 0;
+  uint32_t effectId = 0;  // 0: nothing is played
+  uint8_t parentPart = 0;
+  uint8_t positionPart = 0;
+  uint8_t thirdPart = 0;
+  D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
+  D3DXVECTOR3 direction{0.0f, 0.0f, 0.0f};
+  float speedFactor = 0.0f;
+};
+
+class TEffectTable {
+ public:
+  // Only the empty row, under key 0.
+  TEffectTable();
+  virtual ~TEffectTable() = default;
+
+  // Files a row as the table file's rows are filed: a new name takes the next
+  // id, a later row of the same key replaces the earlier one, and the
+  // direction is normalised (a zero vector stays zero).
+  void AddAddEffectRow(const TAddEffectRow& row);
+  // 0 for a name no row carries.
+  uint16_t FindIdByName(const std::string& name) const;
+  // The row of the key, or the empty row of key 0.
+  const TAddEffectRow& GetAddEffect(uint32_t key) const;
+
+ private:
+  std::map<uint32_t, TAddEffectRow> addEffects;
+  std::map<std::string, uint16_t> nameIds;
+  uint16_t lastNameId = 0;
+};
+
+// The one table; null until it is set.
+TEffectTable* GetEffectTable();
+void SetEffectTable(vornSDK::VTL::smart_ptr<TEffectTable> table);
