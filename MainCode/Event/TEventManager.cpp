@@ -1,5 +1,6 @@
 #include "Event/TEventManager.h"
 
+#include "Char/TCharacter.h"
 #include "Global/PartialNotice.h"
 #include "HitEffect/THitEffect.h"
 
@@ -31,6 +32,8 @@ void TEventManager::StartEvent(const std::string& scriptName, const std::string&
 }
 
 void TEventManager::SetHero(VTL::smart_ptr<TCharacter> newHero) { hero = std::move(newHero); }
+
+TCharacter* TEventManager::GetHero() const { return hero.get(); }
 
 void TEventManager::RemoveEventObject(uint32_t number) {
   (void)number;

@@ -52,7 +52,7 @@ class TEventManager {
   // The field loops hand over the hero after building it.
   void SetHero(vornSDK::VTL::smart_ptr<TCharacter> hero);
   // Null when no hero is held.
-  TCharacter* GetHero() const { return hero.get(); }
+  TCharacter* GetHero() const;
   bool HasHero() const { return static_cast<bool>(hero); }
 
   // The scene frame: after-images and hit effects are put into it.

@@ -1,9 +1,11 @@
 // One attack hit volume. For now only whether it was finished.
 #pragma once
 
+#include "Global/PartialNotice.h"
+
 class THit {
  public:
-  THit() = default;
+  THit() { LogPartialOnce("THit", "no volume and no row: only whether it was finished"); }
   virtual ~THit() = default;
   THit(const THit&) = delete;
   THit& operator=(const THit&) = delete;

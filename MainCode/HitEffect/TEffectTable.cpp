@@ -1,12 +1,17 @@
 #include "HitEffect/TEffectTable.h"
 
+#include "Global/PartialNotice.h"
+
 using namespace vornSDK;
 
 namespace {
 VTL::smart_ptr<TEffectTable> effectTable;
 }
 
-TEffectTable::TEffectTable() { addEffects[0] = TAddEffectRow{}; }
+TEffectTable::TEffectTable() {
+  LogPartialOnce("TEffectTable", "\"AddEffect.tbl\" and \"MagicEffect.tbl\" are not read yet: rows are filed by hand");
+  addEffects[0] = TAddEffectRow{};
+}
 
 void TEffectTable::AddAddEffectRow(const TAddEffectRow& row) {
   auto [named, added] = nameIds.try_emplace(row.name, 0);

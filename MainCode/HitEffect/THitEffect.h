@@ -5,10 +5,13 @@
 #include <cstdint>
 
 #include "Char/TCharacter.h"
+#include "Global/PartialNotice.h"
 
 class THitEffect {
  public:
-  explicit THitEffect(uint32_t effectNo) : effectNo(effectNo) {}
+  explicit THitEffect(uint32_t effectNo) : effectNo(effectNo) {
+    LogPartialOnce("THitEffect", "an effect number and its character only; nothing is shown");
+  }
   virtual ~THitEffect() = default;
   THitEffect(const THitEffect&) = delete;
   THitEffect& operator=(const THitEffect&) = delete;

@@ -3,6 +3,7 @@
 // state base's effect key.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "Common/vornException.h"

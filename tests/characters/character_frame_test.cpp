@@ -2,8 +2,6 @@
 // for removal, the ids, the no-hit countdown and movement in the body's axes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
 #include "Event/TEventManager.h"
@@ -20,8 +18,15 @@ using namespace vornSDK::DX8;
 
 using Trace = std::vector<std::string>;
 
-size_t IndexOf(const Trace& trace, const std::string& entry) {
-  return static_cast<size_t>(std::find(trace.begin(), trace.end(), entry) - trace.begin());
+// One cloth node whose poses both stand at (1, 0, 0): posed, it moves there.
+smart_ptr<CExtensionFrame> OneNodeCloth() {
+  vorn_tools::ExmFile file;
+  file.poseNames = {"P0", "P1"};
+  vorn_tools::ExmPose at;
+  at.position[0] = 1.0f;
+  file.frames.push_back({0, {at, at}});
+  Common::CMemoryStream stream = vorn_test::MemoryStreamOf(vorn_tools::WriteExm(file));
+  return smart_ptr<CExtensionFrame>(new CExtensionFrame(stream, nullptr, "exmdef"));
 }
 
 class CharacterFrameTest : public CharacterTest {
@@ -50,16 +55,9 @@ TEST_F(CharacterFrameTest, AHandOverInTheLogicStepRunsTheNewStateInTheSameFrame)
 }
 
 TEST_F(CharacterFrameTest, AnyStepAnsweringTrueAsksForRemovalAndSkipsTheClothAndTheBattleMethod) {
-  // One cloth node whose only pose stands at (1, 0, 0): posed, it moves there.
-  vorn_tools::ExmFile file;
-  file.poseNames = {"P0", "P1"};
-  vorn_tools::ExmPose at;
-  at.position[0] = 1.0f;
-  file.frames.push_back({0, {at, at}});
   enum Slot { Logic, Movement, Motion, None };
   for (Slot slot : {Logic, Movement, Motion, None}) {
-    Common::CMemoryStream stream = vorn_test::MemoryStreamOf(vorn_tools::WriteExm(file));
-    smart_ptr<CExtensionFrame> cloth(new CExtensionFrame(stream, nullptr, "exmdef"));
+    const smart_ptr<CExtensionFrame> cloth = OneNodeCloth();
     const CMesh8 mesh = MotionMesh({10});
     auto character = MakeCharacter(scene, {0, 0, 0}, 0.5f, 2, &mesh, cloth);
     auto* method = new TSphereBattleMethod(character.get(), {0.5f}, 0.5f);
@@ -76,13 +74,7 @@ TEST_F(CharacterFrameTest, AnyStepAnsweringTrueAsksForRemovalAndSkipsTheClothAnd
 }
 
 TEST_F(CharacterFrameTest, WithTheKeyFlagClearTheClothIsNotPosed) {
-  vorn_tools::ExmFile file;
-  file.poseNames = {"P0", "P1"};
-  vorn_tools::ExmPose at;
-  at.position[0] = 1.0f;
-  file.frames.push_back({0, {at, at}});
-  Common::CMemoryStream stream = vorn_test::MemoryStreamOf(vorn_tools::WriteExm(file));
-  smart_ptr<CExtensionFrame> cloth(new CExtensionFrame(stream, nullptr, "exmdef"));
+  const smart_ptr<CExtensionFrame> cloth = OneNodeCloth();
   const CMesh8 mesh = MotionMesh({1});
   auto character = MakeCharacter(scene, {0, 0, 0}, 0.5f, 2, &mesh, cloth);
   Give(*character, "S");
