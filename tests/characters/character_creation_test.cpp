@@ -88,7 +88,9 @@ TEST_F(CharacterCreationTest, AMonsterIsScaledUnderAScaleNodeOnlyWhenItsScaleDif
     EXPECT_EQ(scaleNode != nullptr, scale != 1.0f) << scale;
     const CFrame* visualParent = monster->GetModel().GetVisualNode()->GetParent();
     EXPECT_EQ(visualParent, scale != 1.0f ? scaleNode : &body) << scale;
-    if (scaleNode != nullptr) EXPECT_FLOAT_EQ(scaleNode->localMatrix._22, scale);
+    if (scaleNode != nullptr) {
+      EXPECT_FLOAT_EQ(scaleNode->localMatrix._22, scale);
+    }
     EXPECT_FLOAT_EQ(monster->GetScale(), scale);
     EXPECT_EQ(monster->GetBodyRank(), 2);
     EXPECT_FALSE(monster->GetState());
