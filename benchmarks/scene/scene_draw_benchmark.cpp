@@ -1,7 +1,8 @@
 // A scene tree of 1,000 frames, each holding a small mesh, drawn through one
-// camera on the recording device: CPU time per frame for the tree walk that
-// queues the meshes (world matrices recomputed every frame), and for the
-// whole frame with the render modes drawing what was queued.
+// camera on the recording device with its call log off: CPU time per frame
+// for the tree walk that queues the meshes (world matrices recomputed every
+// frame), and for the whole frame with the render modes drawing what was
+// queued.
 #include <benchmark/benchmark.h>
 #include <platform/d3d8_testing.h>
 
@@ -102,7 +103,7 @@ void RunFrames(benchmark::State& state, bool render) {
     ClearAllRecords();
     platform::ClearD3DCalls();
 
-    int frames = 0;
+    platform::SetD3DCallLogging(false);  // the SDK's work, not the call log's
     for (auto _ : state) {
       root->SetDirty();  // every world matrix recomputed, as when the whole scene moves
       if (render) {
@@ -116,12 +117,8 @@ void RunFrames(benchmark::State& state, bool render) {
         ClearAllRecords();
         state.ResumeTiming();
       }
-      if (++frames % 64 == 0) {
-        state.PauseTiming();
-        platform::ClearD3DCalls();
-        state.ResumeTiming();
-      }
     }
+    platform::SetD3DCallLogging(true);
     state.counters["frames_in_tree"] = 1 + Branches + Branches * LeavesPerBranch;
     state.counters["records_queued"] = static_cast<double>(queued);
   }

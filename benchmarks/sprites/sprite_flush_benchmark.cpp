@@ -1,5 +1,6 @@
-// 2,000 sprites a frame queued and flushed on the recording device: CPU time
-// per frame, and the draw calls a frame makes against the runs it holds.
+// 2,000 sprites a frame queued and flushed on the recording device with its
+// call log off: CPU time per frame, and the draw calls a frame makes against
+// the runs it holds.
 #include <benchmark/benchmark.h>
 #include <platform/d3d8_testing.h>
 
@@ -71,15 +72,10 @@ void RunFrames(benchmark::State& state, int keys, int texturesPerKey, int runLen
     DrawFrame(scene);  // grows the buffer once; counted below
     const double draws = static_cast<double>(platform::CountD3DCalls("IDirect3DDevice8::DrawPrimitive"));
     const double runs = static_cast<double>(keys * ((SpritesPerFrame / keys + runLength - 1) / runLength));
-    int frames = 0;
-    for (auto _ : state) {
-      DrawFrame(scene);
-      if (++frames % 256 == 0) {
-        state.PauseTiming();
-        platform::ClearD3DCalls();
-        state.ResumeTiming();
-      }
-    }
+    // The SDK's work, not the call log's.
+    platform::SetD3DCallLogging(false);
+    for (auto _ : state) DrawFrame(scene);
+    platform::SetD3DCallLogging(true);
     state.counters["draw_calls"] = draws;
     state.counters["runs"] = runs;
     state.counters["sprites"] = SpritesPerFrame;

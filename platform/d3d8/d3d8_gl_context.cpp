@@ -4,6 +4,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <mutex>
@@ -178,9 +179,22 @@ class SdlContext final : public GlContext {
   int interval_ = -1;
 };
 
+// A software rasterizer takes scratch memory of a few hundred kilobytes for
+// many draws and gives it back after each; with the C library's defaults every
+// such block goes back to the system and comes again as fresh pages, which
+// costs more than the drawing. The process keeps such blocks instead.
+void KeepScratchMemory() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  });
+}
+
 }  // namespace
 
 std::unique_ptr<GlContext> CreateGlContext(HWND window) {
+  KeepScratchMemory();
   if (SDL_Window* sdl = window ? SdlWindowOf(window) : nullptr) {
     auto context = std::make_unique<SdlContext>(sdl);
     if (context->Create()) return context;

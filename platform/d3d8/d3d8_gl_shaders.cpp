@@ -103,6 +103,10 @@ std::string PaddedTexCoord(UINT index, UINT size) {
   }
 }
 
+// A stage passes on the coordinates its texture reads: u and v, or all four
+// for a projected read. Fewer of them are cheaper to interpolate.
+std::string TexCoordType(const StageKey& stage) { return stage.projected ? "vec4" : "vec2"; }
+
 std::string MaterialSource(const ShaderKey& key, DWORD source, const char* material) {
   if (key.colorVertex) {
     if (source == D3DMCS_COLOR1 && key.diffuse) return "aDiffuse";
@@ -126,7 +130,8 @@ std::string VertexShader(const ShaderKey& key) {
   s += "uniform vec3 uLightPosition[8], uLightDirection[8];\n";
   std::string flat = key.flat ? "flat " : "";
   s += flat + "out vec4 vDiffuse;\n" + flat + "out vec4 vSpecular;\nout float vFog;\nout float vFogDepth;\n";
-  for (UINT i = 0; i < key.stageCount; ++i) s += "out vec4 vTex" + N(i) + ";\n";
+  for (UINT i = 0; i < key.stageCount; ++i)
+    s += "out " + TexCoordType(key.stages[i]) + " vTex" + N(i) + ";\n";
   s += "void main() {\n";
   s += "  vec4 eye = vec4(0.0);\n  vec3 normal = vec3(0.0);\n";
   if (key.rhw) {
@@ -227,7 +232,7 @@ std::string VertexShader(const ShaderKey& key) {
       tc = "vec4(0.0, 0.0, 0.0, 1.0)";
     }
     if (st.transformCount != D3DTTFF_DISABLE) tc = "uTexMatrix[" + N(i) + "] * " + tc;
-    s += "  vTex" + N(i) + " = " + tc + ";\n";
+    s += "  vTex" + N(i) + " = " + (st.projected ? tc : "(" + tc + ").xy") + ";\n";
   }
   s += "}\n";
   return s;
@@ -237,7 +242,8 @@ std::string FragmentShader(const ShaderKey& key) {
   std::string s = "#version 330 core\n";
   std::string flat = key.flat ? "flat " : "";
   s += flat + "in vec4 vDiffuse;\n" + flat + "in vec4 vSpecular;\nin float vFog;\nin float vFogDepth;\n";
-  for (UINT i = 0; i < key.stageCount; ++i) s += "in vec4 vTex" + N(i) + ";\n";
+  for (UINT i = 0; i < key.stageCount; ++i)
+    s += "in " + TexCoordType(key.stages[i]) + " vTex" + N(i) + ";\n";
   for (UINT i = 0; i < key.stageCount; ++i)
     if (key.stages[i].texture) s += "uniform sampler2D uSampler" + N(i) + ";\n";
   s += "uniform vec4 uTextureFactor;\nuniform vec4 uFogColor;\nuniform vec4 uFog;\nuniform float uAlphaRef;\n";
@@ -248,7 +254,7 @@ std::string FragmentShader(const ShaderKey& key) {
     const StageKey& st = key.stages[i];
     std::string n = N(i);
     if (st.texture) {
-      std::string uv = "vTex" + n + ".xy";
+      std::string uv = "vTex" + n;
       if (st.projected) {
         UINT count = st.transformCount;
         static const char* comps[] = {"x", "x", "y", "z", "w"};
