@@ -2,6 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Global/PartialNotice.h"
+#include "Global/SaveStream.h"
 #include "HitEffect/THitEffect.h"
 
 using namespace vornSDK;
@@ -9,21 +10,19 @@ using namespace vornSDK::DX8;
 
 namespace {
 VTL::smart_ptr<TEventManager> eventManager;
+
+// Worked out again at every load, never carried in the save.
+bool IsDerivedFlag(uint32_t id) { return id == 993 || id == 10000 || id == 11998 || id == 12000; }
 }
 
 TEventManager::TEventManager() {
-  LogPartialOnce("TEventManager", "global flags, the hero and the scene only; started events and effects are recorded");
+  LogPartialOnce("TEventManager", "flags with their hooks, the hero and the scene only; started events and effects are recorded");
 }
 
 TEventManager::~TEventManager() {
   playedEffects.clear();
   scene.reset();
   hero.reset();
-}
-
-uint16_t TEventManager::GetGlobalFlag(uint32_t id) const {
-  const auto found = globalFlags.find(id);
-  return found == globalFlags.end() ? 0 : found->second;
 }
 
 void TEventManager::StartEvent(const std::string& scriptName, const std::string& argument) {
@@ -47,6 +46,39 @@ VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* 
   LogPartialOnce("TEventManager::PlayEffect", "there is no event effect set yet; the request is recorded");
   playedEffects.push_back({effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner});
   return VTL::smart_ptr<THitEffect>(new THitEffect(effectNo));
+}
+
+void TEventManager::ResetDungeonFlags() {
+  dungeonFlags.clear();
+  for (uint32_t id : {9006u, 9007u}) {
+    if (GetGlobalFlag(id) == 2) SetGlobalFlag(id, 1);
+  }
+  for (uint32_t id : {9006u, 9007u}) {
+    if (GetGlobalFlag(id) == 3) SetGlobalFlag(id, 0);
+  }
+}
+
+void TEventManager::Save(Common::IByteStream& stream) const {
+  WRITE_SAVE_VALUE(uint32_t, stream, globalFlags.size());
+  for (const auto& [id, value] : globalFlags) {
+    WRITE_SAVE_VALUE(uint32_t, stream, id);
+    WRITE_SAVE_VALUE(uint32_t, stream, IsDerivedFlag(id) ? 0 : value);
+  }
+}
+
+void TEventManager::Load(Common::IByteStream& stream) {
+  Reset();
+  const uint32_t count = READ_SAVE_VALUE(uint32_t, stream);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t id = READ_SAVE_VALUE(uint32_t, stream);
+    SetGlobalFlag(id, READ_SAVE_VALUE(uint32_t, stream));
+  }
+}
+
+void TEventManager::Reset() {
+  localFlags.clear();
+  dungeonFlags.clear();
+  globalFlags.clear();
 }
 
 TEventManager* GetEventManager() {

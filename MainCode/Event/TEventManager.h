@@ -1,8 +1,12 @@
-// The event manager: for now its global flags, the start of events by script
-// name, which it records (the scripts come with the event core), the hero
-// handed to it by the field loops, the event scene frame, and the requests to
-// play event effects, which it records in order too (the event effect set
-// comes with the map events).
+// The event manager: for now its event flags with the hooks through which the
+// game shell resets, saves, loads and rests the event state, the start of
+// events by script name, which it records (the scripts come with the event
+// core), the hero handed to it by the field loops, the event scene frame, and
+// the requests to play event effects, which it records in order too (the event
+// effect set comes with the map events). Flags are u16 values under u32 ids in
+// three scopes: local (one map), dungeon (until the hero rests) and global (the
+// whole game, saved). An absent flag reads 0 and reading never creates one;
+// setting keeps the low 16 bits.
 #pragma once
 
 #include <d3dx8.h>
@@ -13,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "Common/vornByteStream.h"
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornFrame.h"
 
@@ -41,9 +46,26 @@ class TEventManager {
   TEventManager(const TEventManager&) = delete;
   TEventManager& operator=(const TEventManager&) = delete;
 
-  uint16_t GetGlobalFlag(uint32_t id) const;
+  uint16_t GetLocalFlag(uint32_t id) const { return Read(localFlags, id); }
+  uint16_t GetDungeonFlag(uint32_t id) const { return Read(dungeonFlags, id); }
+  uint16_t GetGlobalFlag(uint32_t id) const { return Read(globalFlags, id); }
+  void SetLocalFlag(uint32_t id, uint32_t value) { localFlags[id] = static_cast<uint16_t>(value); }
+  void SetDungeonFlag(uint32_t id, uint32_t value) { dungeonFlags[id] = static_cast<uint16_t>(value); }
   void SetGlobalFlag(uint32_t id, uint32_t value) { globalFlags[id] = static_cast<uint16_t>(value); }
   const FlagMap& GetGlobalFlags() const { return globalFlags; }
+
+  // The night's rest: dungeon flags go; global flags 9006 and 9007 step from 2
+  // to 1 and from 3 to 0.
+  void ResetDungeonFlags();
+  // The event block of the save file: u32 count, then (u32 id, u32 value) for
+  // every global flag in ascending id; 993, 10000, 11998 and 12000 are written
+  // as 0, the results that every load works out again.
+  void Save(vornSDK::Common::IByteStream& stream) const;
+  // Resets, then reads the block back into the global flags (a later entry of
+  // an id wins). A block cut short raises.
+  void Load(vornSDK::Common::IByteStream& stream);
+  // New game: every flag goes.
+  void Reset();
 
   // Starts the script as an event; recorded in order until scripts exist.
   void StartEvent(const std::string& scriptName, const std::string& argument);
@@ -73,6 +95,13 @@ class TEventManager {
   const std::vector<TPlayedEffect>& GetPlayedEffects() const { return playedEffects; }
 
  private:
+  static uint16_t Read(const FlagMap& flags, uint32_t id) {
+    const auto found = flags.find(id);
+    return found == flags.end() ? 0 : found->second;
+  }
+
+  FlagMap localFlags;
+  FlagMap dungeonFlags;
   FlagMap globalFlags;
   std::vector<StartedEvent> startedEvents;
   vornSDK::VTL::smart_ptr<TCharacter> hero;

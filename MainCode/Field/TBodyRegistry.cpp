@@ -33,3 +33,8 @@ bool IsBodyRegistered(uint32_t id) { return FindBody(id) != Bodies().end(); }
 const std::vector<TCharacter*>& GetRegisteredBodies() { return Bodies(); }
 
 void ClearBodies() { Bodies().clear(); }
+
+void ReleaseCurrentCollisions() {
+  LogPartialOnce("ReleaseCurrentCollisions", "there are no current collision worlds yet");
+  std::vector<TCharacter*>().swap(Bodies());
+}

@@ -1,4 +1,5 @@
-// The registry of movable bodies, for now only the bodies entered.
+// The registry of movable bodies and the current map's three collision worlds
+// (body, camera, hit); for now only the bodies entered.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,7 @@ void RegisterBody(TCharacter* character);
 void UnregisterBody(uint32_t id);
 bool IsBodyRegistered(uint32_t id);
 const std::vector<TCharacter*>& GetRegisteredBodies();
-// New game: the registry is emptied.
+// New game: the registry is emptied (then the three worlds are dropped).
 void ClearBodies();
+// Shut-down: the three worlds and the registry's storage are released.
+void ReleaseCurrentCollisions();

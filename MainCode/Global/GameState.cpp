@@ -1,7 +1,36 @@
 #include "Global/GameState.h"
 
+#include "Global/PlayClock.h"
+
+TMainClass* MainObject = nullptr;
+
+uint8_t MinimapMode = 0;
+uint8_t HelpFlag = 1;
+uint8_t MenuRequestFlag = 0;
 uint8_t FieldStopFlag = 0;
 uint8_t GameOverFlag = 0;
 uint32_t FieldKind = 0;
+uint8_t HeldButtonLatch = 0;
+uint8_t FieldControlFlag = 1;
+uint8_t GameOverFlag = 0;
+uint8_t MapAllowedFlag = 1;
+uint8_t FieldEnteredFlag = 0;
+uint8_t TrainingFlag = 0;
+uint8_t ReturnItemFlag = 1;
+std::string ReturnPointMapName;
+std::string ShownPlaceName;
+
+uint32_t DayCounter = 0;
+uint32_t PlayTime = 0;
+uint32_t PlayTimeStart = 0;
+
+float MoveUnit = 0.007f;
+float FallAcceleration = 0.0002f;
+float JumpDivisor = 4.0f;
+float JumpFrameDivisor = 3.0f;
+float MotionFrameFactor = 1.0f;
+uint16_t MotionFrameMargin = 10;
 
 uint32_t ThreadObserverId = 0;
+
+uint32_t GetCurrentPlayTime() { return PlayTime + (GetPlayClock() - PlayTimeStart); }

@@ -1,10 +1,26 @@
 // The option and state values of the running game, shared by the shell, the
 // field loops, the characters, the events and the menus (all on the main
-// thread).
+// thread). The start-up settings give them their first values, the new-game
+// reset puts them back, and the save file keeps the day counter, the two option
+// bytes and the play time.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+class TMainClass;
+
+// The one application object, set by its constructor and cleared by its
+// destructor; not owned.
+extern TMainClass* MainObject;
+
+// Minimap display: 0 fixed, 1 rotating, 2 off.
+extern uint8_t MinimapMode;
+// Help window display: 1 on, 0 off.
+extern uint8_t HelpFlag;
+// Set by the hero's states when the pause menu is asked for; cleared when a
+// field menu closes.
+extern uint8_t MenuRequestFlag;
 // Freezes the field (menus, event skips, events that stop the field).
 extern uint8_t FieldStopFlag;
 // Set by the hero's death; while set the extra dungeon's clock stands still.
@@ -12,6 +28,44 @@ extern uint8_t GameOverFlag;
 // Which field loop runs: 0 the dungeon loop, 1 the town loop, 3 the loading
 // loop. The interface and many game parts branch on it.
 extern uint32_t FieldKind;
+// A latch of the field loops' held-button handling, read by a hero state.
+extern uint8_t HeldButtonLatch;
+// Cleared while a menu or service screen is open; the field loops act on their
+// own input only while it is set.
+extern uint8_t FieldControlFlag;
+// Set by the hero's death; while set no hits are tested and the charge buttons
+// grade 0.
+extern uint8_t GameOverFlag;
+// While clear the field loops refuse to open the map.
+extern uint8_t MapAllowedFlag;
+// Set when a dungeon or town loop starts.
+extern uint8_t FieldEnteredFlag;
+// Set by the training script, cleared when a field loop starts.
+extern uint8_t TrainingFlag;
+// While clear the item menu offers item 999 for discarding only.
+extern uint8_t ReturnItemFlag;
+// The map of the remembered return point.
+extern std::string ReturnPointMapName;
+// The place name last shown in the notice banner by the dungeon loop.
+extern std::string ShownPlaceName;
+
+// Days passed: one more for each night's rest.
+extern uint32_t DayCounter;
+// Milliseconds of play up to the last save or load.
+extern uint32_t PlayTime;
+// The play-clock reading from which the running play time counts.
+extern uint32_t PlayTimeStart;
+
+// Movement tuning read by the hero's and the monsters' states.
+extern float MoveUnit;           // distance a frame for one point of speed; the first step of a fall
+extern float FallAcceleration;   // added to the fall step each further frame of a fall
+extern float JumpDivisor;
+extern float JumpFrameDivisor;
+extern float MotionFrameFactor;
+extern uint16_t MotionFrameMargin;
 
 // The thread id of the thread observer that services the music streams.
 extern uint32_t ThreadObserverId;
+
+// The play time including the running part since PlayTimeStart.
+uint32_t GetCurrentPlayTime();

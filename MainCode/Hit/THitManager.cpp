@@ -7,7 +7,9 @@ namespace {
 vornSDK::VTL::smart_ptr<THitManager> hitManager;
 }
 
-THitManager::THitManager() = default;
+THitManager::THitManager() { LogPartialOnce("THitManager", "no hit tables, hits or targets yet"); }
+
+void THitManager::Clear() {}
 
 void THitManager::RemoveTarget(uint32_t id) {
   (void)id;

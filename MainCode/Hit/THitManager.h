@@ -11,6 +11,8 @@ class THitManager {
 
   // Removes the hit target filed under the character id.
   void RemoveTarget(uint32_t id);
+  // Removes every live hit and every registered target.
+  void Clear();
 };
 
 // The singleton, made on first use.

@@ -1,6 +1,8 @@
 #include "Item/TItemManager.h"
 
+#include "Common/vornException.h"
 #include "Global/PartialNotice.h"
+#include "Global/SaveStream.h"
 
 using namespace vornSDK;
 
@@ -10,9 +12,16 @@ VTL::smart_ptr<TItemManager> itemManager;
 
 uint64_t SlotKey(uint32_t kind, uint32_t part) { return (static_cast<uint64_t>(kind) << 32) | part; }
 
+constexpr int EquipmentSlots = 5;  // weapon, ring, armour of body, hands and legs
+constexpr int ItemLists = 3;       // bag, storage, learned
+
+[[noreturn]] void RaiseItemsNotReadable() {
+  VORN_THROW(Common::CException, "TItemManager::Load: the save holds items, which cannot be read yet");
+}
+
 }  // namespace
 
-TItemManager::TItemManager() { LogPartialOnce("TItemManager", "equipment slots only, filled by hand"); }
+TItemManager::TItemManager() { LogPartialOnce("TItemManager", "equipment slots only, filled by hand; the save block is the empty inventory's"); }
 
 VTL::smart_ptr<TItem> TItemManager::GetEquipped(uint32_t kind, uint32_t part) const {
   const auto found = equipped.find(SlotKey(kind, part));
@@ -25,6 +34,25 @@ void TItemManager::SetEquipped(uint32_t kind, uint32_t part, VTL::smart_ptr<TIte
   } else {
     equipped.erase(SlotKey(kind, part));
   }
+}
+
+void TItemManager::Save(Common::IByteStream& stream) const {
+  for (int slot = 0; slot < EquipmentSlots; ++slot) WRITE_SAVE_VALUE(uint8_t, stream, 0);
+  for (int list = 0; list < ItemLists; ++list) WRITE_SAVE_VALUE(uint32_t, stream, 0);
+}
+
+void TItemManager::Load(Common::IByteStream& stream) {
+  for (int slot = 0; slot < EquipmentSlots; ++slot) {
+    if (READ_SAVE_VALUE(uint8_t, stream) != 0) RaiseItemsNotReadable();
+  }
+  for (int list = 0; list < ItemLists; ++list) {
+    if (READ_SAVE_VALUE(uint32_t, stream) != 0) RaiseItemsNotReadable();
+  }
+}
+
+void TItemManager::Reset() {
+  ReleaseItemManager();
+  GetItemManager();
 }
 
 TItemManager* GetItemManager() {

@@ -1,10 +1,12 @@
 // The owner of every item: for now the equipped items by kind, which the
-// equipment sets.
+// equipment sets, and the save block of an inventory without items, so that
+// the save file has its final layout.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
+#include "Common/vornByteStream.h"
 #include "Item/TItem.h"
 #include "VTL/smart_ptr.h"
 
@@ -18,6 +20,15 @@ class TItemManager {
   vornSDK::VTL::smart_ptr<TItem> GetEquipped(uint32_t kind, uint32_t part) const;
   // Puts the item into the slot of its kind; an empty holder takes it off.
   void SetEquipped(uint32_t kind, uint32_t part, vornSDK::VTL::smart_ptr<TItem> item);
+
+  // The item block: five equipment slots (u8 present, then the item), then the
+  // bag, storage and learned counts (u32), each followed by its items.
+  void Save(vornSDK::Common::IByteStream& stream) const;
+  // Reads an item block. Raises on a block cut short, and on a block that
+  // holds an item, which cannot be read yet.
+  void Load(vornSDK::Common::IByteStream& stream);
+  // New game: the singleton is released and made again.
+  static void Reset();
 
  private:
   std::map<uint64_t, vornSDK::VTL::smart_ptr<TItem>> equipped;

@@ -1,13 +1,23 @@
 #include "Status/TStatusManager.h"
 
+#include "Common/vornException.h"
 #include "Global/PartialNotice.h"
-#include "VTL/smart_ptr.h"
 
 namespace {
 vornSDK::VTL::smart_ptr<TStatusManager> statusManager;
 }
 
-TStatusManager::TStatusManager() { LogPartialOnce("TStatusManager", "the hero status only"); }
+TStatusManager::TStatusManager() {
+  LogPartialOnce("TStatusManager", "the monster data table is not read yet");
+}
+
+TMonsterData* TStatusManager::GetMonsterData(uint32_t monsterId) {
+  const auto found = monsterDataById.find(monsterId);
+  if (found == monsterDataById.end()) VORN_THROW(vornSDK::Common::CNullPointerException, "null");
+  return found->second.operator->();
+}
+
+void TStatusManager::Reset() { heroStatus.Reset(); }
 
 void TStatusManager::RemoveStatus(uint32_t id) {
   (void)id;

@@ -1,21 +1,33 @@
-// The owner of the hero status; for now nothing else (no live statuses).
+// The owner of the hero status and of the monster data of every monster kind.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "Status/THeroStatus.h"
+#include "Status/TMonsterData.h"
+#include "VTL/smart_ptr.h"
 
 class TStatusManager {
  public:
+  using MonsterDataMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TMonsterData>>;
+
   TStatusManager();
   virtual ~TStatusManager() = default;
 
   THeroStatus* GetHeroStatus() { return &heroStatus; }
+  // Every monster kind by monster id, ascending.
+  MonsterDataMap& GetMonsterDataTable() { return monsterDataById; }
+  // The record of a monster kind; CNullPointerException for an unknown id.
+  TMonsterData* GetMonsterData(uint32_t monsterId);
+  // New game: the hero status starts over; the monster data stays.
+  void Reset();
   // Removes the live status filed under the character id.
   void RemoveStatus(uint32_t id);
 
  private:
   THeroStatus heroStatus;
+  MonsterDataMap monsterDataById;
 };
 
 // The singleton, made on first use.

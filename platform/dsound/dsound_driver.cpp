@@ -35,6 +35,8 @@ class SdlDriver final : public dsound::Driver {
   }
 
   bool Open(DWORD& rate) {
+    // SDL would otherwise take Ctrl-C and SIGTERM for an event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "platform: DirectSoundCreate8: no audio output: %s\n", SDL_GetError());
       return false;

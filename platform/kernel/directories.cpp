@@ -162,3 +162,38 @@ BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
   if (unlink(from->c_str()) != 0) return Fail(platform::Win32ErrorFromErrno(errno));
   return TRUE;
 }
+
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  if (flags & ~static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileA(existingFileName, newFileName);
+  const auto from = platform::NativePath(existingFileName);
+  if (!from) return FALSE;
+  const auto to = platform::NativePath(newFileName);
+  if (!to) return FALSE;
+  struct stat source;
+  if (lstat(from->c_str(), &source) != 0) return FailForPath(*from);
+  if (S_ISDIR(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (!platform::AllowsDelete(source.st_dev, source.st_ino)) return Fail(ERROR_SHARING_VIOLATION);
+  struct stat target;
+  if (lstat(to->c_str(), &target) == 0) {
+    if (S_ISDIR(target.st_mode) || platform::IsReadOnly(target)) return Fail(ERROR_ACCESS_DENIED);
+    if (!platform::AllowsDelete(target.st_dev, target.st_ino)) return Fail(ERROR_SHARING_VIOLATION);
+  }
+  // rename() replaces the target in one step: a reader sees the old file or
+  // the new one, never neither.
+  if (rename(from->c_str(), to->c_str()) != 0) {
+    if (errno == EXDEV) return Fail(ERROR_NOT_SAME_DEVICE);
+    return FailForPath(errno == ENOENT ? *to : *from);
+  }
+  if (flags & MOVEFILE_WRITE_THROUGH) {
+    const std::string folder = to->substr(0, to->find_last_of('/') + 1);
+    const int directory = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+      fsync(directory);
+      close(directory);
+    }
+  }
+  return TRUE;
+}

@@ -65,6 +65,7 @@ class SdlBackend final : public Backend {
   void Raise(Window& window) override {
     if (window.sdlWindow) SDL_RaiseWindow(window.sdlWindow);
   }
+  void ShowPointer(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
   void SetTitle(Window& window, const std::string& cp932) override {
     if (window.sdlWindow) SDL_SetWindowTitle(window.sdlWindow, Utf8FromCp932(cp932).c_str());
   }

@@ -64,6 +64,7 @@ bool ProcessEvents(ThreadQueue& queue) {
 
 // One turn of the thread's inputs; answers whether anything happened.
 bool PumpThread(ThreadQueue& queue) {
+  if (TakeInterrupt()) PostCloseToThreadWindows();
   Backend& backend = GetBackend();
   if (backend.IsEventThread()) backend.Pump();
   PumpDialogBackends();

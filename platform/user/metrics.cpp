@@ -1,6 +1,8 @@
 // Frame metrics, screen size, and the stand-in icon, cursor and brush handles.
 #include "user_internal.h"
 
+#include <atomic>
+
 using namespace platform::user;
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
@@ -79,6 +81,14 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
   (void)instance;
   LogNotSupported("LoadCursorA", "the system pointer is used");
   return ResourceToken<HCURSOR>(0x7B000000, name);
+}
+
+int WINAPI ShowCursor(BOOL show) {
+  static std::atomic<int> displayCount{0};
+  const int count = show ? ++displayCount : --displayCount;
+  const bool visible = count >= 0;
+  if (visible != (show ? count - 1 >= 0 : count + 1 >= 0)) GetBackend().ShowPointer(visible);
+  return count;
 }
 
 HGDIOBJ WINAPI GetStockObject(int object) {

@@ -159,7 +159,14 @@ class Backend {
   virtual void Wake() = 0;
   virtual bool IsEventThread() const = 0;
   virtual SIZE ScreenSize() const = 0;
+  // Shows or hides the mouse pointer over the backend's windows.
+  virtual void ShowPointer(bool visible) { (void)visible; }
 };
+
+// An interrupt (Ctrl-C, SIGTERM) waiting to close the windows: answers it once.
+bool TakeInterrupt();
+// WM_CLOSE to every top-level window of the calling thread.
+void PostCloseToThreadWindows();
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Null (with the reason in the log) when SDL video cannot start.

@@ -15,6 +15,10 @@
 
 namespace {
 
+// No display, no device, no sound card: the game runs as the tests run it.
+const char* const HeadlessEnvironment =
+    "VORN_MESSAGEBOX=log VORN_WINDOW_BACKEND=headless VORN_D3D_BACKEND=recording SDL_AUDIODRIVER=dummy";
+
 // The log-only boxes write UTF-8; literals here are code page 932.
 std::string Utf8(const char* text) { return platform::Utf8FromCp932(text); }
 
@@ -37,7 +41,7 @@ class ConfigurationCheck : public ::testing::Test {
 
   // Started from another folder: the game must make its own folder current.
   GameRun RunGame(const std::string& startFolder = "/", const std::string& arguments = "") {
-    const std::string command = "cd '" + startFolder + "' && VORN_MESSAGEBOX=log '" +
+    const std::string command = "cd '" + startFolder + "' && " + HeadlessEnvironment + " '" +
                                 (temp_.Path() / "main" / "tk00").string() + "' " + arguments + " 2> '" +
                                 (temp_.Path() / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());

@@ -23,12 +23,16 @@ namespace {
 int fakeInitializer = 0;
 std::unique_ptr<vorn_test::TempDir> logFolder;
 
+void PublishStartDirectory(const std::filesystem::path& folder) {
+  const std::string start = NormalizeFolderPath(platform::WindowsPath(folder.string()), '\\');
+  PublishInitializer(reinterpret_cast<CInitializer*>(&fakeInitializer), nullptr, DevelopModeSwitch, start);
+}
+
 class LogInTempDir : public ::testing::Environment {
  public:
   void SetUp() override {
     logFolder = std::make_unique<vorn_test::TempDir>();
-    const std::string start = NormalizeFolderPath(platform::WindowsPath(logFolder->Path().string()), '\\');
-    PublishInitializer(reinterpret_cast<CInitializer*>(&fakeInitializer), nullptr, DevelopModeSwitch, start);
+    PublishStartDirectory(logFolder->Path());
     GetLogStream();
   }
 };
@@ -37,6 +41,10 @@ class LogInTempDir : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new LogInTempDir);
 
 }  // namespace
+
+void SetModuleDirectoryForTests(const std::filesystem::path& folder) { PublishStartDirectory(folder); }
+
+void RestoreModuleDirectory() { PublishStartDirectory(logFolder->Path()); }
 
 std::string ReadLog() {
   const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));

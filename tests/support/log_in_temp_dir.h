@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace vorn_test {
@@ -20,5 +21,11 @@ class LogWatch {
  private:
   std::size_t start;
 };
+
+// Points the program-folder query (GetModuleDirectory) at `folder`, as a
+// program that lives there sees it; the log stays where it is.
+// RestoreModuleDirectory points the query back at the log's folder.
+void SetModuleDirectoryForTests(const std::filesystem::path& folder);
+void RestoreModuleDirectory();
 
 }  // namespace vorn_test

@@ -84,6 +84,12 @@ class CInput {
 
   static int GetBindingCode(const Binding& binding);
 
+  // The state byte of a key in the current key-state block (high bit: down).
+  // A screen that owns a copy of the device marks a key held with 0x80, so
+  // that the press which opened it is not taken as a new one.
+  BYTE GetKeyState(int virtualKey) const { return currentKeys[virtualKey & 0xFF]; }
+  void SetKeyState(int virtualKey, BYTE state) { currentKeys[virtualKey & 0xFF] = state; }
+
   // The held buttons of this frame.
   WORD GetButtons() const { return static_cast<WORD>(buttonHistory[0] & 0xFFFF); }
   int32_t GetDeviceType() const { return deviceType; }

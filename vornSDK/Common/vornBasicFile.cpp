@@ -26,6 +26,8 @@ bool CBasicFile::Open(bool openExisting, uint32_t access, uint32_t shareMode, co
   return handle_ != INVALID_HANDLE_VALUE;
 }
 
+bool CBasicFile::Flush() { return handle_ != INVALID_HANDLE_VALUE && FlushFileBuffers(handle_) != FALSE; }
+
 void CBasicFile::Close() {
   if (handle_ == INVALID_HANDLE_VALUE) return;
   if (!CloseHandle(handle_)) throw CException(ErrorInquiryMessage, "Common/vornBasicFile.cpp", 123);

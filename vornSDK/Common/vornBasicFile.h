@@ -26,6 +26,8 @@ class CBasicFile : public IByteStream {
   bool OpenFile(bool openExisting, uint32_t access, uint32_t shareMode, const std::string& name = std::string()) {
     return Open(openExisting, access, shareMode, name);
   }
+  // Asks the system to put what was written on the disk; false on failure.
+  bool Flush();
   // Raises CException when the handle cannot be closed.
   void Close();
   const std::string& GetName() const { return name_; }

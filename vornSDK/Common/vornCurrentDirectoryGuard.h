@@ -15,6 +15,9 @@ class CCurrentDirectoryGuard {
   CCurrentDirectoryGuard& operator=(const CCurrentDirectoryGuard&) = delete;
 
   bool IsChanged() const { return changed; }
+  // The bare name while the change holds, else the target folder + the name,
+  // so that the name reaches the folder either way.
+  std::string GetPath(const std::string& name) const { return changed ? name : targetDirectory + name; }
   const std::string& GetTargetDirectory() const { return targetDirectory; }
   const std::string& GetSavedDirectory() const { return savedDirectory; }
 

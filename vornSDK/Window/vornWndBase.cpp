@@ -204,59 +204,103 @@ bool CWndBase::PreTranslateDialogMessage(MSG* msg) { return IsDialogMessageA(Get
 bool CWndBase::OnMessageError(MSG*) { return false; }
 
 int32_t CWndBase::Run(int mode) {
-  MSG msg;
-  std::memset(&msg, 0, sizeof msg);
+  if (BeginRun(mode)) {
+    while (PumpTurn(mode, true) != PumpTurnResult::Ended) {
+    }
+  }
+  return EndRun();
+}
+
+bool CWndBase::BeginRun(int mode) {
+  (void)mode;
+  std::memset(&runMessage, 0, sizeof runMessage);
+  runOver = false;
+  runResult = 0;
   try {
     if (!PreCreate()) {
       createdEvent.Set();  // a Start waiting for the window must not wait forever
-      return -1;
+      runOver = true;
+      runResult = -1;
+      return false;
     }
     Register();
     Create();
     if (createKind & KindModalDialog) {
       componentStep->Terminate();
-      return resultValue;
+      runOver = true;
+      runResult = resultValue;
+      return false;
     }
     if (!componentStep->Initialize()) VORN_THROW(CRuntimeException, "初期化処理が失敗しました。");
     if (!(createKind & OwnMessageLoop)) {
       createdEvent.Set();
-      return resultValue;
+      runOver = true;
+      runResult = resultValue;
+      return false;
     }
-    auto handle = [&](BOOL got) {
-      if (got == 0) return false;
-      if (got > 0) {
-        Dispatch(&msg);
-        return true;
-      }
-      return OnMessageError(&msg);
-    };
-    if (mode == GamePump) {
-      for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-          if (!handle(GetMessageA(&msg, nullptr, 0, 0))) break;
-        } else if (IsActive()) {
-          if (!OnIdle()) SendMessageA(GetHandle(), WM_CLOSE, 0, 0);
-        } else {
-          WaitMessage();
-        }
-      }
-    } else {
-      while (handle(GetMessageA(&msg, nullptr, 0, 0))) {
-      }
-    }
-    componentStep->Terminate();
-    resultValue = static_cast<int32_t>(msg.wParam);
-    return resultValue;
+    return true;
   } catch (...) {
-    ReportCurrentException(Thread::ShowMessageAndLog, __FILE__, __LINE__);
+    FailRun(__FILE__, __LINE__);
   }
+  return false;
+}
+
+bool CWndBase::HandleMessage(BOOL got) {
+  if (got == 0) return false;
+  if (got > 0) {
+    Dispatch(&runMessage);
+    return true;
+  }
+  return OnMessageError(&runMessage);
+}
+
+CWndBase::PumpTurnResult CWndBase::PumpTurn(int mode, bool wait) {
+  if (runOver) return PumpTurnResult::Ended;
+  try {
+    if (mode == GamePump) {
+      if (PeekMessageA(&runMessage, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (HandleMessage(GetMessageA(&runMessage, nullptr, 0, 0))) return PumpTurnResult::Dispatched;
+        return PumpTurnResult::Ended;
+      }
+      if (IsActive()) {
+        if (!OnIdle()) SendMessageA(GetHandle(), WM_CLOSE, 0, 0);
+        return PumpTurnResult::Idled;
+      }
+      if (wait) WaitMessage();
+      return PumpTurnResult::Inactive;
+    }
+    if (HandleMessage(GetMessageA(&runMessage, nullptr, 0, 0))) return PumpTurnResult::Dispatched;
+    return PumpTurnResult::Ended;
+  } catch (...) {
+    FailRun(__FILE__, __LINE__);
+  }
+  return PumpTurnResult::Ended;
+}
+
+int32_t CWndBase::EndRun() {
+  if (runOver) return runResult;
+  try {
+    componentStep->Terminate();
+    resultValue = static_cast<int32_t>(runMessage.wParam);
+    runOver = true;
+    runResult = resultValue;
+    return runResult;
+  } catch (...) {
+    FailRun(__FILE__, __LINE__);
+  }
+  return runResult;
+}
+
+void CWndBase::FailRun(const char* file, long line) noexcept {
+  ReportCurrentException(Thread::ShowMessageAndLog, file, line);
   try {
     createdEvent.Set();
     componentStep->Terminate();
   } catch (...) {
     ReportCurrentException(WriteLogLine, __FILE__, __LINE__);
   }
-  return static_cast<int32_t>(msg.wParam);
+  runOver = true;
+  runResult = static_cast<int32_t>(runMessage.wParam);
 }
 
 bool CWndBase::Start(int mode, DWORD threadArgument) {

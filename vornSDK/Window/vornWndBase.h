@@ -49,6 +49,22 @@ class CWndBase : public CSubClassWnd {
   // answers the quit code, a modal dialog's result, or -1 when PreCreate
   // declined.
   virtual int32_t Run(int mode);
+  // Run in three parts, for a caller that turns the pump itself (a test that
+  // runs a game frame by frame). BeginRun does what Run does before the pump
+  // and answers whether the pump is to turn; PumpTurn is one turn of the pump;
+  // EndRun does what Run does after the pump and answers Run's result. A
+  // failure anywhere is reported as Run reports it and ends the run.
+  enum class PumpTurnResult {
+    Ended,       // the pump is over (quit, message error or failure)
+    Dispatched,  // a waiting message was handled
+    Idled,       // no message waited and the window was active: one idle call ran
+    Inactive,    // no message waited and the window was inactive (Run waits then)
+  };
+  bool BeginRun(int mode);
+  // With `wait` an inactive window waits for a message, as Run's pump does.
+  PumpTurnResult PumpTurn(int mode, bool wait);
+  int32_t EndRun();
+
   // Runs Run(mode) on a message thread (built with `threadArgument` as its
   // terminate time-out) and returns once the window exists.
   virtual bool Start(int mode, DWORD threadArgument);
@@ -94,7 +110,14 @@ class CWndBase : public CSubClassWnd {
   VTL::smart_ptr<Thread::CThread> messageThread;
 
  private:
+  // Reports the exception being handled, then terminates the components.
+  void FailRun(const char* file, long line) noexcept;
+  bool HandleMessage(BOOL got);
+
   bool everAttached = false;
+  MSG runMessage{};
+  bool runOver = false;
+  int32_t runResult = 0;
 };
 
 }  // namespace vornSDK::Window

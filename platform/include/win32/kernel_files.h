@@ -102,6 +102,12 @@ BOOL WINAPI RemoveDirectoryA(LPCSTR pathName);
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
 BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+// MOVEFILE_REPLACE_EXISTING replaces an existing file in one step (never a
+// folder, never a read-only file); MOVEFILE_WRITE_THROUGH returns once the
+// move is on the disk. Other flags are not offered (ERROR_INVALID_PARAMETER).
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 
 // The current directory, answered as a Windows path ("\dir\sub", backslashes,
 // no drive letter). Buffer rules as on Windows: the result is the length

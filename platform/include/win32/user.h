@@ -296,6 +296,9 @@ int WINAPI GetSystemMetrics(int index);
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+// The pointer's display count goes up (show) or down (hide) by one; the
+// pointer is shown while the count is 0 or more. Answers the new count.
+int WINAPI ShowCursor(BOOL show);
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
 #define WHITE_BRUSH 0

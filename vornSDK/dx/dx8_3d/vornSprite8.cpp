@@ -46,6 +46,7 @@ struct SpriteState {
   VTL::smart_ptr<IDirect3DVertexBuffer8> vertexBuffer;
   uint32_t capacity = 0;
   SpriteFlushHook flushHook = nullptr;
+  ISpriteFlushObserver* observer = nullptr;
   // The batch the last sprite went into: most sprites of a frame share a key.
   int32_t lastKey = 0;
   std::vector<CSprite>* lastBatch = nullptr;
@@ -330,8 +331,14 @@ uint32_t GetSpriteVirtualHeight() { return State().virtualHeight; }
 void FlushSprites() {
   SpriteState& state = State();
   static std::vector<Run> runs;
+  if (state.observer != nullptr) {
+    for (const auto& [key, batch] : state.batches) {
+      for (const CSprite& sprite : batch) state.observer->OnSpriteFlushed(sprite);
+    }
+  }
   for (auto& [key, batch] : state.batches) FlushSpriteBatch(batch, runs);
   if (state.flushHook != nullptr) state.flushHook();
+  if (state.observer != nullptr) state.observer->OnFlushEnd();
 }
 
 void ApplySpriteBlend(uint32_t modeValue) {
@@ -341,6 +348,10 @@ void ApplySpriteBlend(uint32_t modeValue) {
 }
 
 void SetSpriteFlushHook(SpriteFlushHook hook) { State().flushHook = hook; }
+
+void SetSpriteFlushObserver(ISpriteFlushObserver* observer) { State().observer = observer; }
+
+ISpriteFlushObserver* GetSpriteFlushObserver() { return State().observer; }
 
 void InitializeSprites() {
   // Recording the presets makes the vertex buffer too.

@@ -106,6 +106,21 @@ void FlushSprites();
 // primitives with the sprite presets.
 void ApplySpriteBlend(uint32_t modeValue);
 
+// Inspection of a frame's 2D drawing (tests and tools): the observer sees every
+// queued sprite when FlushSprites draws it, in drawing order, and every text
+// sprite when it is drawn (before its glyphs are queued). Null: none.
+class CText8;
+class ISpriteFlushObserver {
+ public:
+  virtual ~ISpriteFlushObserver() = default;
+  virtual void OnSpriteFlushed(const CSprite& sprite) = 0;
+  virtual void OnTextDrawn(const CText8& text, int32_t x, int32_t y) { (void)text, (void)x, (void)y; }
+  // After every FlushSprites, with or without sprites.
+  virtual void OnFlushEnd() {}
+};
+void SetSpriteFlushObserver(ISpriteFlushObserver* observer);
+ISpriteFlushObserver* GetSpriteFlushObserver();
+
 // Called after the last batch of every flush (the glyph cache forgets the
 // glyphs it used since the previous flush). Null: none.
 using SpriteFlushHook = void (*)();

@@ -38,6 +38,7 @@ void CText8::Draw(int32_t x, int32_t y, uint32_t level, int32_t lineSpacing, con
 
 void CText8::Draw(int32_t x, int32_t y, int32_t lineSpacing, const RECT* clip, bool virtualScreen) {
   CTextCache8& cache = CacheOf(handle);
+  if (ISpriteFlushObserver* observer = GetSpriteFlushObserver()) observer->OnTextDrawn(*this, x, y);
   if (IsAlphaGlyphFormat()) {
     modeValue = SpriteModeAlpha;
     cache.DrawText(x, y, lineSpacing, clip, codes, *this, virtualScreen);

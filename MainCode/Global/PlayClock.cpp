@@ -1,0 +1,5 @@
+#include "Global/PlayClock.h"
+
+#include "AppFrame/vornTickTimer.h"
+
+uint32_t GetPlayClock() { return vornSDK::AppFrame::ClockNow(); }

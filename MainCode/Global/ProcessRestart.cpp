@@ -1,0 +1,38 @@
+#include "Global/ProcessRestart.h"
+
+#include "Global/FieldClock.h"
+#include "Global/GameState.h"
+#include "Global/Settings.h"
+#include "Global/SharedServices.h"
+
+void RestoreGlobalStartValues() {
+  MinimapMode = 0;
+  HelpFlag = 1;
+  MenuRequestFlag = 0;
+  FieldStopFlag = 0;
+  FieldKind = 0;
+  HeldButtonLatch = 0;
+  FieldControlFlag = 1;
+  GameOverFlag = 0;
+  MapAllowedFlag = 1;
+  FieldEnteredFlag = 0;
+  TrainingFlag = 0;
+  ReturnItemFlag = 1;
+  ReturnPointMapName.clear();
+  ShownPlaceName.clear();
+  DayCounter = 0;
+  PlayTime = 0;
+  PlayTimeStart = 0;
+  ThreadObserverId = 0;
+  RealShadow = 0;
+  View = 0;
+  BgmVolume = 0;
+  SeVolume = 0;
+  VoiceVolume = 0;
+  ResetFieldClock();
+  ResourceFileSystems = vornSDK::VTL::smart_ptr<vornSDK::Utility::CFileSystemManager>(
+      new vornSDK::Utility::CFileSystemManager);
+  SharedInput.reset();
+  GameFont.reset();
+  GameFontId = 0;
+}

@@ -1,0 +1,102 @@
+#include "Global/SaveFileIo.h"
+
+#include <windows.h>
+
+#include "Common/vornBasicFile.h"
+#include "Common/vornCompress.h"
+#include "Common/vornSaveBlock.h"
+#include "Common/vornString.h"
+
+using namespace vornSDK::Common;
+
+namespace {
+
+constexpr int32_t CodecChunk = 1024;
+
+bool Fail(std::string& fault, const std::string& text) {
+  fault = text;
+  return false;
+}
+
+bool Exists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::string BackupFileName(const std::string& path) { return MakeString("%s%s", path.c_str(), ".bak"); }
+
+bool ReadSaveFile(const std::string& path, bool forWriting, ByteBuffer& bytes, std::string& fault) {
+  if (!Exists(path)) return Fail(fault, "the file does not exist");
+  CBasicFile file(path);
+  const uint32_t access = forWriting ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
+  if (!file.Open(true, access, CBasicFile::ShareFromAccess)) {
+    return Fail(fault, forWriting ? "the file cannot be opened for reading and writing (read-only?)"
+                                  : "the file cannot be opened for reading");
+  }
+  const uint32_t size = file.GetSize();
+  if (size == 0 || size == INVALID_FILE_SIZE) return Fail(fault, "the file is empty");
+  bytes = NewByteBuffer(size, size);
+  if (!file.Read(bytes.get(), size)) return Fail(fault, "the file cannot be read whole");
+  return true;
+}
+
+bool DecodeSavePayload(const ByteBuffer& fileBytes, ByteBuffer& payload, std::string& fault) {
+  const ByteBuffer unwrapped = UnscrambleBlock(fileBytes.get(), ByteCount(fileBytes));
+  if (!unwrapped) return Fail(fault, "the file is damaged (its checksum does not match)");
+  CCompressor codec(CodecChunk, CodecChunk, -1);
+  payload = codec.Uncompress(unwrapped.get(), ByteCount(unwrapped));
+  if (!payload) return Fail(fault, "the file is damaged (its contents do not inflate)");
+  return true;
+}
+
+bool EncodeSavePayload(const void* payload, uint32_t size, ByteBuffer& fileBytes, std::string& fault) {
+  CCompressor codec(CodecChunk, CodecChunk, -1);
+  const ByteBuffer deflated = codec.Compress(payload, size);
+  if (!deflated) return Fail(fault, "the contents cannot be compressed");
+  fileBytes = ScrambleBlock(deflated.get(), ByteCount(deflated));
+  if (!fileBytes) return Fail(fault, "the contents cannot be wrapped");
+  return true;
+}
+
+bool ReplaceSaveFile(const std::string& path, const ByteBuffer& bytes, std::string& fault) {
+  const std::string temporary = path + ".tmp";
+  // A temporary file left by an interrupted save is written anew from empty.
+  if (Exists(temporary) && !DeleteFileA(temporary.c_str())) {
+    return Fail(fault, MakeString("%s cannot be replaced", temporary.c_str()));
+  }
+  {
+    CBasicFile file(temporary);
+    if (!file.Open(false, GENERIC_WRITE, CBasicFile::ShareFromAccess)) {
+      return Fail(fault, MakeString("%s cannot be created", temporary.c_str()));
+    }
+    if (!file.Write(bytes.get(), ByteCount(bytes)) || !file.Flush()) {
+      file.Close();
+      DeleteFileA(temporary.c_str());
+      return Fail(fault, MakeString("%s cannot be written", temporary.c_str()));
+    }
+    file.Close();
+  }
+  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(temporary.c_str());
+    return Fail(fault, "the file cannot be replaced (read-only?)");
+  }
+  return true;
+}
+
+bool BackUpSaveFile(const std::string& path, bool& backedUp, std::string& fault) {
+  backedUp = false;
+  if (!Exists(path)) return true;
+  CBasicFile file(path);
+  if (!file.Open(true, GENERIC_READ, CBasicFile::ShareFromAccess)) return Fail(fault, "the file cannot be opened");
+  const uint32_t size = file.GetSize();
+  if (size == INVALID_FILE_SIZE) return Fail(fault, "the file's size cannot be read");
+  if (size == 0) return true;
+  const ByteBuffer bytes = NewByteBuffer(size, size);
+  if (!file.Read(bytes.get(), size)) return Fail(fault, "the file cannot be read whole");
+  file.Close();
+  if (!ReplaceSaveFile(BackupFileName(path), bytes, fault)) return false;
+  backedUp = true;
+  return true;
+}

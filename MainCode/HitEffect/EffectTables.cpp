@@ -1,0 +1,11 @@
+#include "HitEffect/EffectTables.h"
+
+#include "Global/PartialNotice.h"
+
+void LoadEffectTables() { LogPartialOnce("LoadEffectTables", "the added-effect and magic tables are not read yet"); }
+
+void LoadCollisionEffectTable() {
+  LogPartialOnce("LoadCollisionEffectTable", "the collision-effect table is not read yet");
+}
+
+void ReleaseAfterImageMesh() { LogPartialOnce("ReleaseAfterImageMesh", "there is no after-image mesh yet"); }

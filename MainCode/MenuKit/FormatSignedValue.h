@@ -1,0 +1,10 @@
+// A signed 16-bit value as the stat and resistance lines show it: right-aligned
+// in `width` characters as printf's "% ld" writes it, or "% +ld" when `plus` is
+// set and the value is not 0 (so 0 never gets a sign). A value longer than the
+// width is written whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+std::string FormatSignedValue(int16_t value, bool plus, uint16_t width);

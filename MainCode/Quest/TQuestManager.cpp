@@ -1,0 +1,46 @@
+#include "Quest/TQuestManager.h"
+
+#include "Common/vornException.h"
+#include "Global/PartialNotice.h"
+#include "Global/SaveStream.h"
+#include "VTL/smart_ptr.h"
+
+namespace {
+vornSDK::VTL::smart_ptr<TQuestManager> questManager;
+}
+
+TQuestManager::TQuestManager() { LogPartialOnce("TQuestManager", "no request table and no reward items yet"); }
+
+void TQuestManager::Save(vornSDK::Common::IByteStream& stream) const {
+  WRITE_SAVE_VALUE(uint32_t, stream, acceptedId);
+  WRITE_SAVE_VALUE(uint16_t, stream, refreshCountdown);
+  WRITE_SAVE_VALUE(uint32_t, stream, boardIds.size());
+  for (uint32_t id : boardIds) WRITE_SAVE_VALUE(uint32_t, stream, id);
+  WRITE_SAVE_VALUE(uint32_t, stream, pendingMoney);
+  WRITE_SAVE_VALUE(uint32_t, stream, 0);
+}
+
+void TQuestManager::Load(vornSDK::Common::IByteStream& stream) {
+  acceptedId = READ_SAVE_VALUE(uint32_t, stream);
+  refreshCountdown = READ_SAVE_VALUE(uint16_t, stream);
+  const uint32_t boardCount = READ_SAVE_VALUE(uint32_t, stream);
+  RequireSaveBytes(stream, uint64_t{boardCount} * 4, __FILE__, __LINE__);
+  boardIds.clear();
+  for (uint32_t i = 0; i < boardCount; ++i) boardIds.push_back(READ_SAVE_VALUE(uint32_t, stream));
+  pendingMoney = READ_SAVE_VALUE(uint32_t, stream);
+  if (READ_SAVE_VALUE(uint32_t, stream) != 0) {
+    VORN_THROW(vornSDK::Common::CException, "TQuestManager::Load: the save holds reward items, which cannot be read yet");
+  }
+}
+
+TQuestManager* TQuestManager::Reset() {
+  questManager = vornSDK::VTL::smart_ptr<TQuestManager>(new TQuestManager);
+  return questManager.operator->();
+}
+
+void ReleaseQuestManager() { questManager.reset(); }
+
+TQuestManager* GetQuestManager() {
+  if (!questManager) return TQuestManager::Reset();
+  return questManager.operator->();
+}

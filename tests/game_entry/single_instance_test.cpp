@@ -1,0 +1,97 @@
+// One running copy per program path: a second start ends at once without a
+// word, and the first one goes on until it is asked to close (here by
+// SIGTERM, which closes its window), ending cleanly.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "lib/crfs_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = temp.Path() / "main";
+    std::filesystem::create_directories(main);
+    std::filesystem::copy_file(TK00_PROGRAM, main / "tk00");
+    WriteFile(main / "input.ini", "[DeviceType]\r\nType=Single\r\nDeviceID=Keyboard\r\n");
+    WriteFile(main / "setting.ini",
+              "[CurrentSetting]\r\nScreenWidth=640\r\nScreenHeight=480\r\nBitDepth=32\r\nWindowed=1\r\n"
+              "[DepthStencilFormat]\r\nFormat00=D3DFMT_D16\r\n");
+    for (const char* name : {"main", "se", "vo"}) {
+      const vorn_tools::Bytes image = vorn_tools::CrfsWriter().Build();
+      WriteFile(main / "cr" / (std::string(name) + ".cr"), std::string(image.begin(), image.end()));
+    }
+    std::filesystem::create_directories(main / "bgm");
+  }
+
+  // Starts the game in the background; its stderr goes to `errors`.
+  pid_t Launch(const std::filesystem::path& errors) {
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("VORN_MESSAGEBOX", "log", 1);
+      setenv("VORN_WINDOW_BACKEND", "headless", 1);
+      setenv("VORN_D3D_BACKEND", "recording", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (!freopen(errors.c_str(), "w", stderr)) _exit(98);
+      if (chdir("/") != 0) _exit(97);
+      execl((main / "tk00").c_str(), "tk00", static_cast<char*>(nullptr));
+      _exit(99);
+    }
+    return child;
+  }
+  static int Wait(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+  }
+  // The first copy's log once its logo screen is built (a bound, not a timing).
+  bool WaitForLog(const std::string& text) {
+    for (int i = 0; i < 1000; ++i) {
+      if (ReadFile(main / "log" / "tk00.log").find(text) != std::string::npos) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  vorn_test::TempDir temp;
+  std::filesystem::path main;
+};
+
+TEST_F(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstEndsCleanlyOnClose) {
+  const pid_t first = Launch(temp.Path() / "first.txt");
+  ASSERT_TRUE(WaitForLog("TLogoLoop")) << ReadFile(temp.Path() / "first.txt");
+  const pid_t second = Launch(temp.Path() / "second.txt");
+  EXPECT_EQ(Wait(second), 0);
+  EXPECT_EQ(ReadFile(temp.Path() / "second.txt").find("message box"), std::string::npos)
+      << "the second copy shows nothing";
+  EXPECT_EQ(kill(first, 0), 0) << "the first copy runs on";
+  kill(first, SIGTERM);
+  EXPECT_EQ(Wait(first), 0) << ReadFile(temp.Path() / "first.txt");
+  // Its shut-down released the managers: the last release step ran.
+  EXPECT_NE(ReadFile(main / "log" / "tk00.log").find("ReleaseAfterImageMesh"), std::string::npos);
+}
+
+}  // namespace

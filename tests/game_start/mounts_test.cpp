@@ -1,0 +1,98 @@
+// The archive mounts: which file system serves a name, which archives are
+// required, the loose voice folder and the music folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Common/vornByteStream.h"
+#include "Global/SharedServices.h"
+#include "lib/crfs_writer.h"
+#include "support/game/headless_game.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+  vorn_tools::CrfsWriter writer;
+  for (const auto& [name, text] : entries) writer.AddFile(name, vorn_tools::ToBytes(text), vorn_tools::kCrfsStored);
+  const vorn_tools::Bytes image = writer.Build();
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The text of a resource as the game's file systems serve it ("" when none).
+std::string Serve(const std::string& name) {
+  auto stream = ResourceFileSystems->OpenByName(name);
+  if (!stream) return "";
+  std::string text(stream->GetSize(), '\0');
+  stream->Read(text.data(), static_cast<uint32_t>(text.size()));
+  return text;
+}
+
+HeadlessGame::Options Prepared(std::function<void(const std::filesystem::path& cr)> prepare) {
+  HeadlessGame::Options options;
+  options.copySample = false;
+  options.prepare = [prepare](const std::filesystem::path& folder) { prepare(folder / "cr"); };
+  return options;
+}
+
+TEST(ResourceMounts, HigherPatchArchivesWinThenMainSeAndTheVoices) {
+  HeadlessGame game(Prepared([](const std::filesystem::path& cr) {
+    WriteArchive(cr / "main.cr", {{"a.tbl", "main"}, {"b.tbl", "main"}, {"c.tbl", "main"}});
+    WriteArchive(cr / "se.cr", {{"c.tbl", "se"}, {"d.tbl", "se"}});
+    WriteArchive(cr / "vo.cr", {{"d.tbl", "vo"}, {"v.wav", "vo archive"}});
+    WriteArchive(cr / "ext01.cr", {{"a.tbl", "ext01"}, {"e.tbl", "ext01"}});
+    WriteArchive(cr / "ext10.cr", {{"e.tbl", "ext10"}});
+    WriteFile(cr / "ext03.cr", "not an archive");
+    WriteFile(cr / "vo" / "v.wav", "loose");
+    WriteFile(cr.parent_path() / "bgm" / "title.ogg", "music");
+  }));
+  ASSERT_TRUE(game.Start()) << game.Log();
+  EXPECT_EQ(Serve("a.tbl"), "ext01");
+  EXPECT_EQ(Serve("e.tbl"), "ext10") << "the higher number wins";
+  EXPECT_EQ(Serve("b.tbl"), "main");
+  EXPECT_EQ(Serve("c.tbl"), "main") << "main wins over se";
+  EXPECT_EQ(Serve("d.tbl"), "se");
+  EXPECT_EQ(Serve("v.wav"), "loose") << "the loose folder is before vo.cr";
+  EXPECT_EQ(Serve("title.ogg"), "music");
+  // ext10, ext01, main, se, the loose folder, vo, bgm; the damaged ext03 is skipped.
+  EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 7u);
+  EXPECT_TRUE(game.Boxes().Boxes().empty());
+}
+
+TEST(ResourceMounts, ALooseVoiceFolderWithoutResourceFilesIsNotMounted) {
+  HeadlessGame game(Prepared([](const std::filesystem::path& cr) {
+    WriteFile(cr / "vo" / "notes.xyz", "not a resource");
+  }));
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 4u) << "main, se, vo, bgm";
+}
+
+TEST(ResourceMounts, EachRequiredArchiveStopsTheStart) {
+  for (const char* missing : {"main", "se", "vo"}) {
+    HeadlessGame game(Prepared([missing](const std::filesystem::path& cr) {
+      std::filesystem::remove(cr / (std::string(missing) + ".cr"));
+      WriteFile(cr / "vo" / "x.wav", "loose");
+    }));
+    EXPECT_FALSE(game.Start()) << missing;
+    EXPECT_EQ(game.ExitCode(), 0);
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("ﾘｿｰｽの初期化に失敗しました"), std::string::npos) << log;
+    EXPECT_NE(log.find("exception CatchHandler ResourceMounts.cpp("), std::string::npos) << log;
+    const auto boxes = game.Boxes().Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << missing;
+    EXPECT_NE(boxes[0].text.find("初期化処理が失敗しました。"), std::string::npos);
+    // The loose voice folder is scanned before vo.cr is looked for.
+    if (std::string(missing) == "vo") EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 3u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+#include "support/game/headless_game.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <platform/codepage.h>
+#include <platform/d3d8_testing.h>
+#include <platform/dsound_testing.h>
+#include <platform/paths.h>
+#include <platform/user_testing.h>
+
+#include <stdexcept>
+
+#include "AppFrame/vornTickTimer.h"
+#include "Global/SharedServices.h"
+#include "ManagerRelease.h"
+#include "TMainClass.h"
+#include "Window/vornWndBase.h"
+#include "dx/dx8_3d/vornSprite8.h"
+#include "dx/dx8_3d/vornText8.h"
+#include "lib/crfs_writer.h"
+#include "support/log_in_temp_dir.h"
+
+using vornSDK::AppFrame::CInput;
+using vornSDK::DX8::CSprite;
+using vornSDK::DX8::CText8;
+using vornSDK::Window::CWndBase;
+
+namespace vorn_test {
+
+// Frame pacing sleeps move it; nothing else does.
+class HeadlessGame::ManualClock : public vornSDK::AppFrame::IClockSource {
+ public:
+  ManualClock() : previous(vornSDK::AppFrame::SetClockSource(this)) {}
+  ~ManualClock() override { vornSDK::AppFrame::SetClockSource(previous); }
+  DWORD Now() override { return now; }
+  void Sleep(DWORD milliseconds) override { now += milliseconds; }
+  DWORD now = 1000000;
+
+ private:
+  IClockSource* previous;
+};
+
+// Keeps what the frames drew in 2D.
+class HeadlessGame::Recorder : public vornSDK::DX8::ISpriteFlushObserver {
+ public:
+  Recorder() { vornSDK::DX8::SetSpriteFlushObserver(this); }
+  ~Recorder() override { vornSDK::DX8::SetSpriteFlushObserver(nullptr); }
+
+  void OnSpriteFlushed(const CSprite& sprite) override {
+    SpriteDraw draw;
+    draw.texture = sprite.texture.GetName();
+    const auto& topLeft = sprite.corners[vornSDK::DX8::SpriteTopLeft];
+    const auto& bottomRight = sprite.corners[vornSDK::DX8::SpriteBottomRight];
+    draw.x = topLeft.x + 0.5f;
+    draw.y = topLeft.y + 0.5f;
+    draw.width = bottomRight.x - topLeft.x;
+    draw.height = bottomRight.y - topLeft.y;
+    draw.u0 = topLeft.u;
+    draw.v0 = topLeft.v;
+    draw.u1 = bottomRight.u;
+    draw.v1 = bottomRight.v;
+    draw.color = topLeft.diffuse;
+    draw.alpha = static_cast<uint8_t>(topLeft.diffuse >> 24);
+    draw.mode = sprite.modeValue;
+    draw.batchKey = sprite.batchKey;
+    sprites.push_back(draw);
+  }
+  void OnTextDrawn(const CText8& text, int32_t x, int32_t y) override {
+    texts.push_back({text.GetText(), x, y, static_cast<uint8_t>(text.corners[0].diffuse >> 24)});
+  }
+  void OnFlushEnd() override { flushed = true; }
+
+  std::vector<SpriteDraw> sprites;
+  std::vector<TextDraw> texts;
+  bool flushed = false;
+};
+
+namespace {
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  FILE* out = fopen(file.c_str(), "wb");
+  if (out == nullptr) throw std::runtime_error("cannot write " + file.string());
+  fwrite(text.data(), 1, text.size(), out);
+  fclose(out);
+}
+
+void WriteEmptyArchive(const std::filesystem::path& file) {
+  vorn_tools::CrfsWriter writer;
+  const vorn_tools::Bytes image = writer.Build();
+  WriteText(file, std::string(image.begin(), image.end()));
+}
+
+}  // namespace
+
+void WriteMinimalGame(const std::filesystem::path& folder) {
+  WriteText(folder / "input.ini", "[DeviceType]\r\nType=Single\r\nDeviceID=Keyboard\r\n");
+  WriteText(folder / "setting.ini",
+            "[CurrentSetting]\r\nScreenWidth=640\r\nScreenHeight=480\r\nBitDepth=32\r\nWindowed=1\r\n"
+            "[DepthStencilFormat]\r\nFormat00=D3DFMT_D16\r\n");
+  for (const char* name : {"main", "se", "vo"}) WriteEmptyArchive(folder / "cr" / (std::string(name) + ".cr"));
+  std::filesystem::create_directories(folder / "bgm");
+}
+
+HeadlessGame::HeadlessGame() : HeadlessGame(Options()) {}
+
+HeadlessGame::HeadlessGame(Options chosen) : options(std::move(chosen)) {
+  PrepareProcess();
+  logStart = ReadLog().size();
+  boxes = std::make_shared<platform::ScriptedMessageBoxBackend>();
+  previousBoxes = platform::SetMessageBoxBackend(boxes);
+  if (options.copySample) {
+    const std::filesystem::path sample = VORN_SAMPLE_GAME_DIR;
+    if (!std::filesystem::exists(sample / "main")) {
+      throw std::runtime_error("the sample game is not built: " + sample.string() + " (target sample_game)");
+    }
+    std::filesystem::copy(sample, temp.Path(), std::filesystem::copy_options::recursive);
+    gameFolder = temp.Path() / "main";
+  } else {
+    gameFolder = temp.Path() / "main";
+    WriteMinimalGame(gameFolder);
+  }
+  if (options.prepare) options.prepare(gameFolder);
+}
+
+HeadlessGame::~HeadlessGame() {
+  if (running) {
+    Close();
+    if (running && Window() != nullptr) {
+      DestroyWindow(Window());
+      Close();
+    }
+  }
+  game.reset();
+  ReleaseProcessGameState();
+  recorder.reset();
+  clock.reset();
+  platform::testing::ResetKeyboard();
+  platform::SetMessageBoxBackend(previousBoxes);
+  if (!previousDirectory.empty()) SetCurrentDirectoryA(previousDirectory.c_str());
+  RestoreModuleDirectory();
+}
+
+void HeadlessGame::PrepareProcess() {
+  // Chosen before the first window and the first devices of the process.
+  static const bool prepared = [] {
+    if (!platform::testing::SelectWindowBackend("headless") && platform::testing::WindowBackendName() != "headless") {
+      throw std::runtime_error("the headless window backend cannot be chosen: a window exists already");
+    }
+    platform::SetD3DBackend(platform::D3DBackend::Recording);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SetSoundDriver(platform::SoundDriver::Sdl);
+    return true;
+  }();
+  (void)prepared;
+}
+
+bool HeadlessGame::Start() {
+  if (game) throw std::logic_error("HeadlessGame::Start: the game was started already");
+  char current[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, current);
+  previousDirectory = current;
+  const std::string folder = platform::WindowsPath(gameFolder.string());
+  SetCurrentDirectoryA(folder.c_str());
+  SetModuleDirectoryForTests(gameFolder);
+  clock = std::make_unique<ManualClock>();
+  recorder = std::make_unique<Recorder>();
+  game = std::make_unique<TMainClass>();
+  running = game->BeginRun(CWndBase::GamePump);
+  if (!running) {
+    exitCode = game->EndRun();
+    ended = true;
+  }
+  return running;
+}
+
+HWND HeadlessGame::Window() const { return game ? game->GetHandle() : nullptr; }
+
+vornSDK::AppFrame::CGameLoopStack& HeadlessGame::LoopStack() const { return game->GetLoopStack(); }
+
+DWORD HeadlessGame::Clock() const { return clock ? clock->now : 0; }
+
+std::string HeadlessGame::Log() const {
+  const std::string log = ReadLog();
+  return log.size() > logStart ? log.substr(logStart) : std::string();
+}
+
+void HeadlessGame::HoldButtons(uint32_t word) {
+  scriptedWords.clear();
+  heldWord = word;
+}
+
+void HeadlessGame::ScriptButtons(std::vector<uint32_t> words) {
+  scriptedWords.assign(words.begin(), words.end());
+  heldWord = 0;
+}
+
+void HeadlessGame::PressKey(int virtualKey) { platform::testing::SimulateKey(Window(), virtualKey, true); }
+
+void HeadlessGame::ReleaseKey(int virtualKey) { platform::testing::SimulateKey(Window(), virtualKey, false); }
+
+// The keys assigned to the word's buttons go down, the others' up.
+void HeadlessGame::ApplyButtons(uint32_t word) {
+  if (!SharedInput) return;
+  for (int i = 0; i < CInput::ButtonCount; ++i) {
+    const CInput::Binding& binding = SharedInput->GetKeyBinding(i);
+    const bool down = (word >> i) & 1;
+    if (binding.test != &CInput::BindingTestKey) {
+      if (down) ADD_FAILURE() << "button " << i << " has no key in the game's input.ini";
+      continue;
+    }
+    platform::testing::SetKeyState(binding.parameter, down);
+  }
+}
+
+bool HeadlessGame::RunOneFrame() {
+  uint32_t word = heldWord;
+  if (!scriptedWords.empty()) {
+    word = scriptedWords.front();
+    scriptedWords.pop_front();
+  }
+  ApplyButtons(word);
+  recorder->sprites.clear();
+  recorder->texts.clear();
+  recorder->flushed = false;
+  // Messages first; a long run of them means the game never gets to idle.
+  for (int turn = 0; turn < 100000; ++turn) {
+    switch (game->PumpTurn(CWndBase::GamePump, false)) {
+      case CWndBase::PumpTurnResult::Dispatched:
+        continue;
+      case CWndBase::PumpTurnResult::Idled:
+        ++frames;
+        if (recorder->flushed) {
+          lastSprites.swap(recorder->sprites);
+          lastTexts.swap(recorder->texts);
+        }
+        return true;
+      case CWndBase::PumpTurnResult::Inactive:
+        return false;
+      case CWndBase::PumpTurnResult::Ended:
+        exitCode = game->EndRun();
+        running = false;
+        ended = true;
+        return false;
+    }
+  }
+  ADD_FAILURE() << "the game handled 100000 messages without reaching a frame";
+  return false;
+}
+
+int HeadlessGame::Step(int count) {
+  int ran = 0;
+  while (running && ran < count && RunOneFrame()) ++ran;
+  return ran;
+}
+
+int HeadlessGame::Close(int maxTurns) {
+  if (running) {
+    platform::testing::SimulateCloseButton(Window());
+    for (int turn = 0; running && turn < maxTurns; ++turn) {
+      if (!RunOneFrame() && running) {
+        // An inactive window still handles what is posted to it.
+        if (game->PumpTurn(CWndBase::GamePump, false) == CWndBase::PumpTurnResult::Ended) {
+          exitCode = game->EndRun();
+          running = false;
+          ended = true;
+        }
+      }
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace vorn_test
