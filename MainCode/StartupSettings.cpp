@@ -49,21 +49,6 @@ void MakeGameFont(const Common::CIniFile& ini) {
   GameFontId = DX8::CreateTextCache(*GameFont, 512, 512);
 }
 
-void SetOptionAndStateStartValues() {
-  MinimapMode = 0;
-  HelpFlag = 1;
-  MenuRequestFlag = 0;
-  FieldStopFlag = 0;
-  HeldButtonLatch = 0;
-  FieldControlFlag = 1;
-  GameOverFlag = 0;
-  MapAllowedFlag = 1;
-  FieldEnteredFlag = 0;
-  TrainingFlag = 0;
-  ReturnPointMapName.clear();
-  ShownPlaceName.clear();
-}
-
 void MakeShopStock() { GetShopManager()->RebuildAllStock(); }
 
 // Created or loaded here for the first time, in this order.

@@ -33,4 +33,19 @@ uint16_t MotionFrameMargin = 10;
 
 uint32_t ThreadObserverId = 0;
 
+void SetOptionAndStateStartValues() {
+  MinimapMode = 0;
+  HelpFlag = 1;
+  MenuRequestFlag = 0;
+  FieldStopFlag = 0;
+  HeldButtonLatch = 0;
+  FieldControlFlag = 1;
+  GameOverFlag = 0;
+  MapAllowedFlag = 1;
+  FieldEnteredFlag = 0;
+  TrainingFlag = 0;
+  ReturnPointMapName.clear();
+  ShownPlaceName.clear();
+}
+
 uint32_t GetCurrentPlayTime() { return PlayTime + (GetPlayClock() - PlayTimeStart); }

@@ -67,5 +67,10 @@ extern uint16_t MotionFrameMargin;
 // The thread id of the thread observer that services the music streams.
 extern uint32_t ThreadObserverId;
 
+// The option and state values from the minimap mode to the training flag at
+// their start values, and the two names empty: what the start-up settings load
+// sets (the new-game reset sets the same and a few more).
+void SetOptionAndStateStartValues();
+
 // The play time including the running part since PlayTimeStart.
 uint32_t GetCurrentPlayTime();

@@ -6,20 +6,9 @@
 #include "Global/SharedServices.h"
 
 void RestoreGlobalStartValues() {
-  MinimapMode = 0;
-  HelpFlag = 1;
-  MenuRequestFlag = 0;
-  FieldStopFlag = 0;
+  SetOptionAndStateStartValues();
   FieldKind = 0;
-  HeldButtonLatch = 0;
-  FieldControlFlag = 1;
-  GameOverFlag = 0;
-  MapAllowedFlag = 1;
-  FieldEnteredFlag = 0;
-  TrainingFlag = 0;
   ReturnItemFlag = 1;
-  ReturnPointMapName.clear();
-  ShownPlaceName.clear();
   DayCounter = 0;
   PlayTime = 0;
   PlayTimeStart = 0;

@@ -46,7 +46,7 @@ bool DecodeSavePayload(const ByteBuffer& fileBytes, ByteBuffer& payload, std::st
   const ByteBuffer unwrapped = UnscrambleBlock(fileBytes.get(), ByteCount(fileBytes));
   if (!unwrapped) return Fail(fault, "the file is damaged (its checksum does not match)");
   CCompressor codec(CodecChunk, CodecChunk, -1);
-  payload = codec.Uncompress(unwrapped.get(), ByteCount(unwrapped));
+  payload = codec.Uncompress(unwrapped.get(), ByteCount(unwrapped), SaveDataLimit);
   if (!payload) return Fail(fault, "the file is damaged (its contents do not inflate)");
   return true;
 }

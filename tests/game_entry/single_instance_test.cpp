@@ -13,15 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "lib/crfs_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -33,18 +27,11 @@ std::string ReadFile(const std::filesystem::path& file) {
 class SingleInstance : public ::testing::Test {
  protected:
   void SetUp() override {
+    std::filesystem::copy(VORN_SAMPLE_GAME_DIR, temp.Path(), std::filesystem::copy_options::recursive);
     main = temp.Path() / "main";
-    std::filesystem::create_directories(main);
-    std::filesystem::copy_file(TK00_PROGRAM, main / "tk00");
-    WriteFile(main / "input.ini", "[DeviceType]\r\nType=Single\r\nDeviceID=Keyboard\r\n");
-    WriteFile(main / "setting.ini",
-              "[CurrentSetting]\r\nScreenWidth=640\r\nScreenHeight=480\r\nBitDepth=32\r\nWindowed=1\r\n"
-              "[DepthStencilFormat]\r\nFormat00=D3DFMT_D16\r\n");
-    for (const char* name : {"main", "se", "vo"}) {
-      const vorn_tools::Bytes image = vorn_tools::CrfsWriter().Build();
-      WriteFile(main / "cr" / (std::string(name) + ".cr"), std::string(image.begin(), image.end()));
-    }
-    std::filesystem::create_directories(main / "bgm");
+    std::filesystem::remove_all(main / "save");
+    std::filesystem::remove_all(main / "log");
+    std::filesystem::copy_file(TK00_PROGRAM, main / "tk00", std::filesystem::copy_options::overwrite_existing);
   }
 
   // Starts the game in the background; its stderr goes to `errors`.

@@ -8,24 +8,21 @@
 
 #include "Common/vornByteStream.h"
 #include "Global/SharedServices.h"
-#include "lib/crfs_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {
 
+using vorn_test::AddToArchive;
 using vorn_test::HeadlessGame;
-
-void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
-  vorn_tools::CrfsWriter writer;
-  for (const auto& [name, text] : entries) writer.AddFile(name, vorn_tools::ToBytes(text), vorn_tools::kCrfsStored);
-  const vorn_tools::Bytes image = writer.Build();
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                              static_cast<std::streamsize>(image.size()));
-}
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+
+void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::filesystem::remove(file);
+  AddToArchive(file, entries);
 }
 
 // The text of a resource as the game's file systems serve it ("" when none).
@@ -39,30 +36,28 @@ std::string Serve(const std::string& name) {
 
 HeadlessGame::Options Prepared(std::function<void(const std::filesystem::path& cr)> prepare) {
   HeadlessGame::Options options;
-  options.copySample = false;
   options.prepare = [prepare](const std::filesystem::path& folder) { prepare(folder / "cr"); };
   return options;
 }
 
 TEST(ResourceMounts, HigherPatchArchivesWinThenMainSeAndTheVoices) {
   HeadlessGame game(Prepared([](const std::filesystem::path& cr) {
-    WriteArchive(cr / "main.cr", {{"a.tbl", "main"}, {"b.tbl", "main"}, {"c.tbl", "main"}});
-    WriteArchive(cr / "se.cr", {{"c.tbl", "se"}, {"d.tbl", "se"}});
-    WriteArchive(cr / "vo.cr", {{"d.tbl", "vo"}, {"v.wav", "vo archive"}});
-    WriteArchive(cr / "ext01.cr", {{"a.tbl", "ext01"}, {"e.tbl", "ext01"}});
+    AddToArchive(cr / "main.cr", {{"m.tbl", "main"}});
+    AddToArchive(cr / "se.cr", {{"m.tbl", "se"}, {"s.tbl", "se"}});
+    AddToArchive(cr / "vo.cr", {{"s.tbl", "vo"}, {"v.wav", "vo archive"}});
+    WriteArchive(cr / "ext01.cr", {{"Demo.tbl", "ext01"}, {"e.tbl", "ext01"}});
     WriteArchive(cr / "ext10.cr", {{"e.tbl", "ext10"}});
     WriteFile(cr / "ext03.cr", "not an archive");
     WriteFile(cr / "vo" / "v.wav", "loose");
-    WriteFile(cr.parent_path() / "bgm" / "title.ogg", "music");
+    WriteFile(cr.parent_path() / "bgm" / "extra.ogg", "music");
   }));
   ASSERT_TRUE(game.Start()) << game.Log();
-  EXPECT_EQ(Serve("a.tbl"), "ext01");
+  EXPECT_EQ(Serve("Demo.tbl"), "ext01") << "a patch archive wins over main";
   EXPECT_EQ(Serve("e.tbl"), "ext10") << "the higher number wins";
-  EXPECT_EQ(Serve("b.tbl"), "main");
-  EXPECT_EQ(Serve("c.tbl"), "main") << "main wins over se";
-  EXPECT_EQ(Serve("d.tbl"), "se");
+  EXPECT_EQ(Serve("m.tbl"), "main") << "main wins over se";
+  EXPECT_EQ(Serve("s.tbl"), "se") << "se wins over the voices";
   EXPECT_EQ(Serve("v.wav"), "loose") << "the loose folder is before vo.cr";
-  EXPECT_EQ(Serve("title.ogg"), "music");
+  EXPECT_EQ(Serve("extra.ogg"), "music");
   // ext10, ext01, main, se, the loose folder, vo, bgm; the damaged ext03 is skipped.
   EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 7u);
   EXPECT_TRUE(game.Boxes().Boxes().empty());

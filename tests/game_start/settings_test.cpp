@@ -22,7 +22,6 @@ using vorn_test::HeadlessGame;
 // section and `more` after it.
 HeadlessGame::Options WithSettings(const std::string& current, const std::string& more = "") {
   HeadlessGame::Options options;
-  options.copySample = false;
   options.prepare = [current, more](const std::filesystem::path& folder) {
     std::ofstream(folder / "setting.ini", std::ios::binary)
         << "[CurrentSetting]\r\nScreenWidth=640\r\nScreenHeight=480\r\nBitDepth=32\r\nWindowed=1\r\n"
@@ -93,8 +92,14 @@ TEST(StartupSettings, TheFontFaceComesFromTheFileOrIsTheDefault) {
 }
 
 TEST(StartupSettings, StartValuesAndTheInputDevice) {
-  // Values left over from an earlier run are put to their start values.
-  HeadlessGame game(WithSettings(""));
+  // An input.ini without assignments: the device takes the defaults.
+  HeadlessGame::Options options = WithSettings("");
+  const auto writeSettings = options.prepare;
+  options.prepare = [writeSettings](const std::filesystem::path& folder) {
+    writeSettings(folder);
+    std::ofstream(folder / "input.ini", std::ios::binary) << "[DeviceType]\r\nType=Single\r\nDeviceID=Keyboard\r\n";
+  };
+  HeadlessGame game(options);
   ASSERT_TRUE(game.Start());
   EXPECT_EQ(HelpFlag, 1);
   EXPECT_EQ(FieldControlFlag, 1);

@@ -23,12 +23,6 @@ namespace {
 
 using vorn_test::HeadlessGame;
 
-HeadlessGame::Options MinimalGame() {
-  HeadlessGame::Options options;
-  options.copySample = false;
-  return options;
-}
-
 // Records the named manager steps, and whether the loop stack was empty when
 // the first release ran.
 struct StepRecord {
@@ -55,7 +49,7 @@ class ObservedSteps {
 };
 
 TEST(GameStart, TheWindowAndTheFirstFrames) {
-  HeadlessGame game(MinimalGame());
+  HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
   EXPECT_EQ(MainObject, &game.Game());
   char title[128] = {};
@@ -83,7 +77,7 @@ TEST(GameStart, TheWindowAndTheFirstFrames) {
 }
 
 TEST(GameStart, ManagersAreMadeInTheirOrderAndReleasedInTheirs) {
-  HeadlessGame game(MinimalGame());
+  HeadlessGame game;
   ObservedSteps observed(&game);
   ASSERT_TRUE(game.Start());
   EXPECT_EQ(StepRecord::steps,
@@ -107,7 +101,7 @@ TEST(GameStart, ManagersAreMadeInTheirOrderAndReleasedInTheirs) {
 }
 
 TEST(GameStart, EscapeOpensOneQuitConfirmationThatFreezesTheScreenBeneath) {
-  HeadlessGame game(MinimalGame());
+  HeadlessGame game;
   ASSERT_TRUE(game.Start());
   game.Step(5);
   game.PressKey(VK_ESCAPE);
@@ -147,7 +141,7 @@ TEST(GameStart, EscapeOpensOneQuitConfirmationThatFreezesTheScreenBeneath) {
 }
 
 TEST(GameStart, AFailureInsideTheGameStepEndsTheStartWithOneBox) {
-  HeadlessGame game(MinimalGame());
+  HeadlessGame game;
   struct Thrower {
     static void Note(const char* name) {
       if (std::string(name) == "GetHitManager") VORN_THROW(vornSDK::Common::CRuntimeException, "hit tables");

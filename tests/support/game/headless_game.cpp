@@ -9,6 +9,7 @@
 #include <platform/paths.h>
 #include <platform/user_testing.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "AppFrame/vornTickTimer.h"
@@ -18,6 +19,7 @@
 #include "Window/vornWndBase.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornText8.h"
+#include "Utility/vornCRFileSystem.h"
 #include "lib/crfs_writer.h"
 #include "support/log_in_temp_dir.h"
 
@@ -86,21 +88,29 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
   fclose(out);
 }
 
-void WriteEmptyArchive(const std::filesystem::path& file) {
-  vorn_tools::CrfsWriter writer;
-  const vorn_tools::Bytes image = writer.Build();
-  WriteText(file, std::string(image.begin(), image.end()));
-}
-
 }  // namespace
 
-void WriteMinimalGame(const std::filesystem::path& folder) {
-  WriteText(folder / "input.ini", "[DeviceType]\r\nType=Single\r\nDeviceID=Keyboard\r\n");
-  WriteText(folder / "setting.ini",
-            "[CurrentSetting]\r\nScreenWidth=640\r\nScreenHeight=480\r\nBitDepth=32\r\nWindowed=1\r\n"
-            "[DepthStencilFormat]\r\nFormat00=D3DFMT_D16\r\n");
-  for (const char* name : {"main", "se", "vo"}) WriteEmptyArchive(folder / "cr" / (std::string(name) + ".cr"));
-  std::filesystem::create_directories(folder / "bgm");
+void AddToArchive(const std::filesystem::path& archive,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::map<std::string, vorn_tools::Bytes> files;
+  if (std::filesystem::exists(archive)) {
+    vornSDK::Utility::CRFileSystem reader;
+    if (!reader.Open(platform::WindowsPath(archive.string()))) throw std::runtime_error("not an archive: " + archive.string());
+    for (const auto& [extension, group] : reader.GetIndex()) {
+      for (const auto& [name, entry] : group) {
+        const std::string file = name + extension;
+        auto stream = reader.OpenFile(file);
+        vorn_tools::Bytes bytes(stream->GetSize());
+        stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        files[file] = bytes;
+      }
+    }
+  }
+  for (const auto& [name, text] : entries) files[name] = vorn_tools::ToBytes(text);
+  vorn_tools::CrfsWriter writer;
+  for (const auto& [name, bytes] : files) writer.AddFile(name, bytes, vorn_tools::kCrfsStored);
+  const vorn_tools::Bytes image = writer.Build();
+  WriteText(archive, std::string(image.begin(), image.end()));
 }
 
 HeadlessGame::HeadlessGame() : HeadlessGame(Options()) {}
@@ -110,17 +120,15 @@ HeadlessGame::HeadlessGame(Options chosen) : options(std::move(chosen)) {
   logStart = ReadLog().size();
   boxes = std::make_shared<platform::ScriptedMessageBoxBackend>();
   previousBoxes = platform::SetMessageBoxBackend(boxes);
-  if (options.copySample) {
-    const std::filesystem::path sample = VORN_SAMPLE_GAME_DIR;
-    if (!std::filesystem::exists(sample / "main")) {
-      throw std::runtime_error("the sample game is not built: " + sample.string() + " (target sample_game)");
-    }
-    std::filesystem::copy(sample, temp.Path(), std::filesystem::copy_options::recursive);
-    gameFolder = temp.Path() / "main";
-  } else {
-    gameFolder = temp.Path() / "main";
-    WriteMinimalGame(gameFolder);
+  const std::filesystem::path sample = VORN_SAMPLE_GAME_DIR;
+  if (!std::filesystem::exists(sample / "main" / "cr")) {
+    throw std::runtime_error("the sample game is not built: " + sample.string() + " (target sample_game)");
   }
+  std::filesystem::copy(sample, temp.Path(), std::filesystem::copy_options::recursive);
+  gameFolder = temp.Path() / "main";
+  // What an earlier run of the sample left there is not this game's.
+  std::filesystem::remove_all(gameFolder / "save");
+  std::filesystem::remove_all(gameFolder / "log");
   if (options.prepare) options.prepare(gameFolder);
 }
 

@@ -1,6 +1,6 @@
 // The headless game fixture: the real road of tk00's application object,
 // frame by frame, without a display. A test starts the game in a temporary
-// copy of the sample game (or in a minimal game folder), steps frames, plays
+// copy of the sample game (built by the sample_game target), steps frames, plays
 // the pad, and reads the loop stack, the game's globals, what each frame drew
 // in 2D and the log.
 //
@@ -76,12 +76,8 @@ struct TextDraw {
 class HeadlessGame {
  public:
   struct Options {
-    // Copy the sample game (built by the sample_game target) into the
-    // temporary folder; false writes a minimal game instead: input.ini,
-    // setting.ini, empty main, se and vo archives and an empty bgm folder.
-    bool copySample = true;
-    // Run on the game folder (its "main" folder) before the start, to add,
-    // change or remove files.
+    // Run on the game folder (the copy's "main" folder) before the start, to
+    // add, change or remove files.
     std::function<void(const std::filesystem::path& gameFolder)> prepare;
   };
 
@@ -172,7 +168,9 @@ class HeadlessGame {
   std::vector<TextDraw> lastTexts;
 };
 
-// Writes the minimal game of Options::copySample = false into `gameFolder`.
-void WriteMinimalGame(const std::filesystem::path& gameFolder);
+// Rewrites an archive of the game with its entries and the given ones (an
+// entry of the same name is replaced); a missing archive is made.
+void AddToArchive(const std::filesystem::path& archive,
+                  const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace vorn_test

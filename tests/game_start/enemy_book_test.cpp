@@ -13,11 +13,9 @@
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Global/SaveFileIo.h"
 #include "Interface/TInterfaceManager.h"
-#include "ManagerRelease.h"
 #include "Status/TStatusManager.h"
 #include "lib/save_file_writer.h"
-#include "support/scripted_message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/game/headless_game.h"
 
 namespace {
 
@@ -26,23 +24,15 @@ using vorn_tools::EnemyBookRecord;
 
 class EnemyBookTest : public ::testing::Test {
  protected:
+  // The book is built in the started game, whose folder is the current one.
   void SetUp() override {
-    char current[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, current);
-    previous = current;
-    std::filesystem::create_directories(temp.Path() / "save");
-    SetCurrentDirectoryA(platform::WindowsPath(temp.Path().string()).c_str());
+    ASSERT_TRUE(game.Start());
     AddMonster(10, 5, "スライム");
     AddMonster(11, 150, "ゴーレム");
     AddMonster(12, 0, "no page");
     AddMonster(13, 5, "a later monster with book number 5");
     AddMonster(14, 300, "ドラゴン");
   }
-  void TearDown() override {
-    ReleaseProcessGameState();
-    SetCurrentDirectoryA(previous.c_str());
-  }
-
   void AddMonster(uint32_t id, uint32_t bookNumber, const char* name) {
     vornSDK::VTL::smart_ptr<TMonsterData> monster(new TMonsterData);
     monster->MonsterId = id;
@@ -50,8 +40,8 @@ class EnemyBookTest : public ::testing::Test {
     monster->Name = name;
     GetStatusManager()->GetMonsterDataTable()[id] = monster;
   }
-  std::filesystem::path Book() const { return temp.Path() / "save" / "saveeb.dat"; }
-  std::filesystem::path Backup() const { return temp.Path() / "save" / "saveeb.dat.bak"; }
+  std::filesystem::path Book() const { return game.GameFolder() / "save" / "saveeb.dat"; }
+  std::filesystem::path Backup() const { return game.GameFolder() / "save" / "saveeb.dat.bak"; }
   void Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
@@ -73,11 +63,16 @@ class EnemyBookTest : public ::testing::Test {
     if (!DecodeSavePayload(buffer, payload, fault)) return {};
     return Bytes(payload.get(), payload.get() + payload.size());
   }
-  const std::deque<std::string>& Notices() { return GetInterfaceManager()->GetQueuedNotices(); }
+  // The notices waiting on the banner, the first of them as it comes up.
+  size_t NoticeCount() { return GetInterfaceManager()->GetNoticeBanner().GetWaitingCount(); }
+  std::string FirstNotice() {
+    TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+    banner.Update();
+    return banner.GetCurrentText();
+  }
+  std::vector<platform::ScriptedMessageBoxBackend::Box> Boxes() { return game.Boxes().Boxes(); }
 
-  vorn_test::TempDir temp;
-  vorn_test::ScriptedMessageBoxes boxes;
-  std::string previous;
+  vorn_test::HeadlessGame game;
 };
 
 TEST_F(EnemyBookTest, EntriesComeFromTheMonsterData) {
@@ -86,7 +81,7 @@ TEST_F(EnemyBookTest, EntriesComeFromTheMonsterData) {
   EXPECT_EQ(book->GetEntry(5)->GetMonster()->MonsterId, 10u) << "the earlier monster keeps the number";
   EXPECT_EQ(book->GetEntry(150)->GetDefeatCount(), 0);
   EXPECT_EQ(book->GetEntry(1), nullptr);
-  EXPECT_TRUE(boxes->Boxes().empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(EnemyBookTest, DefeatsStopAt9999) {
@@ -140,8 +135,8 @@ TEST_F(EnemyBookTest, NoFileMeansAnEmptyBookAndNoBackupOnTheFirstSave) {
   GetEnemyBookManager()->Save();
   EXPECT_TRUE(std::filesystem::exists(Book()));
   EXPECT_FALSE(std::filesystem::exists(Backup()));
-  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "save" / "saveeb.dat.tmp"));
-  EXPECT_TRUE(Notices().empty());
+  EXPECT_FALSE(std::filesystem::exists(game.GameFolder() / "save" / "saveeb.dat.tmp"));
+  EXPECT_EQ(NoticeCount(), 0u);
 }
 
 TEST_F(EnemyBookTest, DamagedBookIsReadFromItsBackup) {
@@ -149,7 +144,7 @@ TEST_F(EnemyBookTest, DamagedBookIsReadFromItsBackup) {
   Write(Backup(), good);
   Write(Book(), vorn_tools::FlipByte(BookFile({{5, 41, 1, 1, 1}}), 9));
   EXPECT_EQ(GetEnemyBookManager()->GetEntry(5)->GetDefeatCount(), 40);
-  EXPECT_TRUE(boxes->Boxes().empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(EnemyBookTest, DamageWithoutAWholeBackupKeepsWhatWasReadAndSaysSo) {
@@ -160,7 +155,7 @@ TEST_F(EnemyBookTest, DamageWithoutAWholeBackupKeepsWhatWasReadAndSaysSo) {
   EXPECT_EQ(book->GetEntry(5)->GetDefeatCount(), 40);
   EXPECT_EQ(book->GetEntry(150)->GetDefeatCount(), 8);
   EXPECT_EQ(book->GetEntry(300)->GetDefeatCount(), 0);
-  const auto shown = boxes->Boxes();
+  const auto shown = Boxes();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].caption.rfind("exception CatchHandler TEnemyBookManager.cpp(", 0), 0u) << shown[0].caption;
   EXPECT_EQ(shown[1].text, "ﾓﾝｽﾀｰ辞典のﾛｰﾄﾞに失敗しました");
@@ -177,10 +172,10 @@ TEST_F(EnemyBookTest, DamageWithoutAWholeBackupKeepsWhatWasReadAndSaysSo) {
 TEST_F(EnemyBookTest, AnEmptyBookFileNoLongerBlocksSaving) {
   Write(Book(), {});
   TEnemyBookManager* book = GetEnemyBookManager();
-  EXPECT_EQ(boxes->Boxes().size(), 2u) << "an empty file is damage";
+  EXPECT_EQ(Boxes().size(), 2u) << "an empty file is damage";
   book->GetEntry(5)->AddDefeat();
   book->Save();
-  EXPECT_TRUE(Notices().empty());
+  EXPECT_EQ(NoticeCount(), 0u);
   TEnemyBookManager::Reset();
   EXPECT_EQ(GetEnemyBookManager()->GetEntry(5)->GetDefeatCount(), 1);
 }
@@ -196,10 +191,10 @@ TEST_F(EnemyBookTest, FailedSavesLoseNothing) {
   const Bytes old = Read(Book());
   book->Save();
   EXPECT_EQ(Read(Book()), old);
-  ASSERT_EQ(boxes->Boxes().size(), 1u);
-  ASSERT_EQ(Notices().size(), 1u);
-  EXPECT_EQ(Notices()[0], "モンスター辞典のｾｰﾌﾞに失敗");
-  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "save" / "saveeb.dat.tmp"));
+  ASSERT_EQ(Boxes().size(), 1u);
+  ASSERT_EQ(NoticeCount(), 1u);
+  EXPECT_EQ(FirstNotice(), "モンスター辞典のｾｰﾌﾞに失敗");
+  EXPECT_FALSE(std::filesystem::exists(game.GameFolder() / "save" / "saveeb.dat.tmp"));
 
   // A backup that cannot be written: only the notice, nothing written.
   std::filesystem::permissions(Book(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
@@ -208,8 +203,8 @@ TEST_F(EnemyBookTest, FailedSavesLoseNothing) {
   book->Save();
   EXPECT_EQ(Read(Book()), old);
   EXPECT_EQ(Read(Backup()), backup);
-  EXPECT_EQ(boxes->Boxes().size(), 1u);
-  EXPECT_EQ(Notices().size(), 2u);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(NoticeCount(), 1u) << "one more forced notice";
 }
 
 }  // namespace
