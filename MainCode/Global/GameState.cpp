@@ -8,7 +8,6 @@ uint8_t MinimapMode = 0;
 uint8_t HelpFlag = 1;
 uint8_t MenuRequestFlag = 0;
 uint8_t FieldStopFlag = 0;
-uint8_t GameOverFlag = 0;
 uint32_t FieldKind = 0;
 uint8_t HeldButtonLatch = 0;
 uint8_t FieldControlFlag = 1;

@@ -23,8 +23,6 @@ extern uint8_t HelpFlag;
 extern uint8_t MenuRequestFlag;
 // Freezes the field (menus, event skips, events that stop the field).
 extern uint8_t FieldStopFlag;
-// Set by the hero's death; while set the extra dungeon's clock stands still.
-extern uint8_t GameOverFlag;
 // Which field loop runs: 0 the dungeon loop, 1 the town loop, 3 the loading
 // loop. The interface and many game parts branch on it.
 extern uint32_t FieldKind;
@@ -33,8 +31,8 @@ extern uint8_t HeldButtonLatch;
 // Cleared while a menu or service screen is open; the field loops act on their
 // own input only while it is set.
 extern uint8_t FieldControlFlag;
-// Set by the hero's death; while set no hits are tested and the charge buttons
-// grade 0.
+// Set by the hero's death; while set no hits are tested, the charge buttons
+// grade 0 and the extra dungeon's clock stands still.
 extern uint8_t GameOverFlag;
 // While clear the field loops refuse to open the map.
 extern uint8_t MapAllowedFlag;
