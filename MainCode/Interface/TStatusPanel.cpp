@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Common/vornString.h"
+#include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceDrawing.h"
 #include "Sound/TSoundManager.h"
 #include "dx/dx8_3d/vornText8.h"
@@ -16,11 +17,14 @@ using vornSDK::DX8::SpriteModeAlpha;
 namespace {
 
 constexpr uint32_t DungeonKind = 0;
-// The tracker's grade thresholds in frames held: ring k fills from
-// Threshold(k - 1) to Threshold(k).
-constexpr uint16_t Threshold(int k) { return k < 0 ? 0 : static_cast<uint16_t>(10 * (k + 1)); }
+// The tracker's shared grade thresholds in frames held (10, 20, 30, 40, 50
+// unless the class changed them): ring k fills from Threshold(k - 1) to
+// Threshold(k).
+uint16_t Threshold(int k) { return k < 0 ? 0 : static_cast<uint16_t>(ChargeGradeThresholds[k]); }
 
-// Sound effects of the charge steps: the five thresholds, then the over-hold.
+// The charge steps tick at fixed hold frames 10, 20, 30, 40, 50 and at the
+// over-hold, whatever the grade thresholds.
+constexpr uint16_t ChargeStep = 10;
 constexpr uint32_t WeaponChargeSe = 10;
 constexpr uint32_t RingChargeSe = 16;
 
@@ -28,8 +32,8 @@ void PlayChargeStep(uint16_t held, uint32_t firstSe) {
   uint32_t se = 0;
   if (held == TStatusPanel::OverHold) {
     se = firstSe + TStatusPanel::RingCount;
-  } else if (held != 0 && held % 10 == 0 && held <= Threshold(TStatusPanel::RingCount - 1)) {
-    se = firstSe + held / 10 - 1;
+  } else if (held != 0 && held % ChargeStep == 0 && held <= ChargeStep * TStatusPanel::RingCount) {
+    se = firstSe + held / ChargeStep - 1;
   } else {
     return;
   }

@@ -1,10 +1,14 @@
-// The target label's reading of the enemy statuses, which come with the status
-// manager; until it is built no character is found and the label keeps its
-// last line.
-#include "Global/PartialNotice.h"
+// The target label's reading of the status manager's enemy statuses.
 #include "Interface/TTargetLabel.h"
+#include "Status/TStatusManager.h"
 
-bool FindTargetInfo(uint32_t, TTargetInfo&) {
-  LogPartialOnce("TTargetLabel readings", "no enemy statuses yet");
-  return false;
+bool FindTargetInfo(uint32_t characterId, TTargetInfo& info) {
+  TStatusManager& statuses = *GetStatusManager();
+  if (!statuses.HasEnemyStatus(characterId)) return false;
+  const vornSDK::VTL::smart_ptr<TEnemyStatus> status = statuses.GetEnemyStatus(characterId);
+  info.name = status->monsterData ? status->monsterData->Name : std::string();
+  info.level = status->level;
+  info.hp = status->hp;
+  info.maxHp = status->maxHp;
+  return true;
 }

@@ -55,6 +55,15 @@ void TItemManager::Reset() {
   GetItemManager();
 }
 
+VTL::smart_ptr<TItem> TItemManager::GetItem(uint32_t serial) const {
+  const auto found = bySerial.find(serial);
+  return found == bySerial.end() ? VTL::smart_ptr<TItem>() : found->second;
+}
+
+void TItemManager::FileItem(const VTL::smart_ptr<TItem>& item) {
+  if (item) bySerial[item->serial] = item;
+}
+
 TItemManager* GetItemManager() {
   if (!itemManager) itemManager = VTL::smart_ptr<TItemManager>(new TItemManager);
   return itemManager.operator->();

@@ -20,6 +20,10 @@ class TItemManager {
   vornSDK::VTL::smart_ptr<TItem> GetEquipped(uint32_t kind, uint32_t part) const;
   // Puts the item into the slot of its kind; an empty holder takes it off.
   void SetEquipped(uint32_t kind, uint32_t part, vornSDK::VTL::smart_ptr<TItem> item);
+  // The item filed under a serial number (a socketed item), or empty.
+  vornSDK::VTL::smart_ptr<TItem> GetItem(uint32_t serial) const;
+  // Files the item under its serial number (until items are created here).
+  void FileItem(const vornSDK::VTL::smart_ptr<TItem>& item);
 
   // The item block: five equipment slots (u8 present, then the item), then the
   // bag, storage and learned counts (u32), each followed by its items.
@@ -32,6 +36,7 @@ class TItemManager {
 
  private:
   std::map<uint64_t, vornSDK::VTL::smart_ptr<TItem>> equipped;
+  std::map<uint32_t, vornSDK::VTL::smart_ptr<TItem>> bySerial;
 };
 
 // The singleton, made on first use.

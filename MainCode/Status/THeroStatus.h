@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Common/vornByteStream.h"
+#include "Status/TClassRecord.h"
 
 class THeroStatus {
  public:
@@ -31,6 +32,15 @@ class THeroStatus {
   uint32_t GetHp() const { return hitPoints; }
   void SetHp(uint32_t value) { hitPoints = value < maxHitPoints ? value : maxHitPoints; }
   uint32_t GetMaxHp() const { return maxHitPoints; }
+  // Stands for the class table's maximum until it exists.
+  void SetMaxHp(uint32_t value) { maxHitPoints = value; }
+  // Hit points over the maximum, and the heal still to come over the maximum
+  // (0 without a maximum).
+  float GetHpRatio() const { return RatioOf(hitPoints); }
+  float GetHealPoolRatio() const { return RatioOf(healPool); }
+  void SetHealPool(uint32_t points) { healPool = points; }
+  // The current class's record; filled by hand until the class table exists.
+  TClassRecord& GetCurrentClass() { return currentClass; }
   uint32_t GetCurrentClassBit() const { return currentClassBit; }
 
   bool IsExtraClass() const;
@@ -44,4 +54,10 @@ class THeroStatus {
   uint32_t hitPoints = 0;
   uint32_t currentClassBit = StartClass;
   bool extraClass = false;
+  uint32_t healPool = 0;
+  TClassRecord currentClass;
+
+  float RatioOf(uint32_t points) const {
+    return maxHitPoints == 0 ? 0.0f : static_cast<float>(points) / static_cast<float>(maxHitPoints);
+  }
 };

@@ -20,8 +20,17 @@ TMonsterData* TStatusManager::GetMonsterData(uint32_t monsterId) {
 void TStatusManager::Reset() { heroStatus.Reset(); }
 
 void TStatusManager::RemoveStatus(uint32_t id) {
-  (void)id;
-  LogPartialOnce("TStatusManager::RemoveStatus", "there are no live statuses yet");
+  LogPartialOnce("TStatusManager::RemoveStatus", "only the enemy statuses filed by hand are live yet");
+  enemyStatuses.erase(id);
+}
+
+vornSDK::VTL::smart_ptr<TEnemyStatus> TStatusManager::GetEnemyStatus(uint32_t id) const {
+  const auto found = enemyStatuses.find(id);
+  return found == enemyStatuses.end() ? vornSDK::VTL::smart_ptr<TEnemyStatus>() : found->second;
+}
+
+void TStatusManager::AddEnemyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status) {
+  enemyStatuses[id] = status;
 }
 
 TStatusManager* GetStatusManager() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
 #include "Status/TMonsterData.h"
 #include "VTL/smart_ptr.h"
@@ -25,9 +26,16 @@ class TStatusManager {
   // Removes the live status filed under the character id.
   void RemoveStatus(uint32_t id);
 
+  // The live statuses of field enemies by character id.
+  bool HasEnemyStatus(uint32_t id) const { return enemyStatuses.count(id) != 0; }
+  // An id without a status gives an empty pointer.
+  vornSDK::VTL::smart_ptr<TEnemyStatus> GetEnemyStatus(uint32_t id) const;
+  void AddEnemyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status);
+
  private:
   THeroStatus heroStatus;
   MonsterDataMap monsterDataById;
+  std::map<uint32_t, vornSDK::VTL::smart_ptr<TEnemyStatus>> enemyStatuses;
 };
 
 // The singleton, made on first use.
