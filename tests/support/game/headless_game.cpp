@@ -90,27 +90,46 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-void AddToArchive(const std::filesystem::path& archive,
-                  const std::vector<std::pair<std::string, std::string>>& entries) {
+namespace {
+
+// Every entry of an archive by its file name; none when it does not exist.
+std::map<std::string, vorn_tools::Bytes> ReadArchive(const std::filesystem::path& archive) {
   std::map<std::string, vorn_tools::Bytes> files;
-  if (std::filesystem::exists(archive)) {
-    vornSDK::Utility::CRFileSystem reader;
-    if (!reader.Open(platform::WindowsPath(archive.string()))) throw std::runtime_error("not an archive: " + archive.string());
-    for (const auto& [extension, group] : reader.GetIndex()) {
-      for (const auto& [name, entry] : group) {
-        const std::string file = name + extension;
-        auto stream = reader.OpenFile(file);
-        vorn_tools::Bytes bytes(stream->GetSize());
-        stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        files[file] = bytes;
-      }
+  if (!std::filesystem::exists(archive)) return files;
+  vornSDK::Utility::CRFileSystem reader;
+  if (!reader.Open(platform::WindowsPath(archive.string()))) throw std::runtime_error("not an archive: " + archive.string());
+  for (const auto& [extension, group] : reader.GetIndex()) {
+    for (const auto& [name, entry] : group) {
+      const std::string file = name + extension;
+      auto stream = reader.OpenFile(file);
+      vorn_tools::Bytes bytes(stream->GetSize());
+      stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+      files[file] = bytes;
     }
   }
-  for (const auto& [name, text] : entries) files[name] = vorn_tools::ToBytes(text);
+  return files;
+}
+
+void WriteArchive(const std::filesystem::path& archive, const std::map<std::string, vorn_tools::Bytes>& files) {
   vorn_tools::CrfsWriter writer;
   for (const auto& [name, bytes] : files) writer.AddFile(name, bytes, vorn_tools::kCrfsStored);
   const vorn_tools::Bytes image = writer.Build();
   WriteText(archive, std::string(image.begin(), image.end()));
+}
+
+}  // namespace
+
+void AddToArchive(const std::filesystem::path& archive,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::map<std::string, vorn_tools::Bytes> files = ReadArchive(archive);
+  for (const auto& [name, text] : entries) files[name] = vorn_tools::ToBytes(text);
+  WriteArchive(archive, files);
+}
+
+void RemoveFromArchive(const std::filesystem::path& archive, const std::vector<std::string>& names) {
+  std::map<std::string, vorn_tools::Bytes> files = ReadArchive(archive);
+  for (const std::string& name : names) files.erase(name);
+  WriteArchive(archive, files);
 }
 
 HeadlessGame::HeadlessGame() : HeadlessGame(Options()) {}

@@ -172,5 +172,7 @@ class HeadlessGame {
 // entry of the same name is replaced); a missing archive is made.
 void AddToArchive(const std::filesystem::path& archive,
                   const std::vector<std::pair<std::string, std::string>>& entries);
+// Rewrites an archive of the game without the named entries.
+void RemoveFromArchive(const std::filesystem::path& archive, const std::vector<std::string>& names);
 
 }  // namespace vorn_test
