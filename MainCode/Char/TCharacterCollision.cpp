@@ -3,6 +3,7 @@
 // each body's displacement swept through the map.
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
@@ -11,21 +12,47 @@
 using namespace vornSDK;
 using namespace vornSDK::DX8;
 
+namespace {
+
+struct TBodySphere {
+  D3DXVECTOR3 centre;
+  float radius;
+};
+
+// A body's spheres, fetched once per pair of bodies: the pushes change only
+// the displacements, never the spheres. Most bodies have one or two.
+class TBodySpheres {
+ public:
+  explicit TBodySpheres(const TCharacter& body) : count(body.GetBodySphereCount()) {
+    if (count > InlineCount) more.resize(count);
+    TBodySphere* spheres = Data();
+    for (uint16_t i = 0; i < count; ++i) body.GetBodySphere(i, &spheres[i].centre, &spheres[i].radius);
+  }
+  uint16_t Count() const { return count; }
+  const TBodySphere& operator[](uint16_t i) const { return count > InlineCount ? more[i] : inlined[i]; }
+
+ private:
+  static constexpr uint16_t InlineCount = 4;
+  TBodySphere* Data() { return count > InlineCount ? more.data() : inlined; }
+
+  uint16_t count;
+  TBodySphere inlined[InlineCount];
+  std::vector<TBodySphere> more;
+};
+
+}  // namespace
+
 void TCharacter::CollideWithBody(TCharacter* other) {
-  const uint16_t ownCount = GetBodySphereCount();
-  const uint16_t otherCount = other->GetBodySphereCount();
-  for (uint16_t i = 0; i < ownCount; ++i) {
-    for (uint16_t j = 0; j < otherCount; ++j) {
-      D3DXVECTOR3 a;
-      D3DXVECTOR3 b;
-      float radiusA = 0.0f;
-      float radiusB = 0.0f;
-      GetBodySphere(i, &a, &radiusA);
-      other->GetBodySphere(j, &b, &radiusB);
-      a += displacement;
-      b += other->displacement;
+  // Two event figures never push each other.
+  if (bodyRank == RankEventFigure && other->bodyRank == RankEventFigure) return;
+  const TBodySpheres own(*this);
+  const TBodySpheres others(*other);
+  for (uint16_t i = 0; i < own.Count(); ++i) {
+    for (uint16_t j = 0; j < others.Count(); ++j) {
+      const D3DXVECTOR3 a = own[i].centre + displacement;
+      const D3DXVECTOR3 b = others[j].centre + other->displacement;
       const D3DXVECTOR3 d = b - a;
-      const float reach = radiusA + radiusB;
+      const float reach = own[i].radius + others[j].radius;
       if (std::fabs(d.x) > reach || std::fabs(d.z) > reach) continue;
       const float distance = D3DXVec3Length(&d);
       if (!(distance < reach)) continue;
@@ -37,7 +64,6 @@ void TCharacter::CollideWithBody(TCharacter* other) {
       const uint8_t ownRank = bodyRank;
       const uint8_t otherRank = other->bodyRank;
       if (ownRank == otherRank) {
-        if (ownRank == RankEventFigure) continue;
         const D3DXVECTOR3 half = push * 0.5f;
         displacement.x += half.x;
         displacement.z += half.z;
