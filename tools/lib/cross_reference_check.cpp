@@ -13,7 +13,8 @@ void Add(NameSpaces& spaces, const std::string& space, const std::string& name, 
 }
 
 std::string FileOf(const ManifestEntry& entry) {
-  return entry.kind == "texture" ? entry.name.substr(0, entry.name.find('/')) : entry.name;
+  const bool grouped = entry.kind == "texture" || entry.kind == "effect";
+  return grouped ? entry.name.substr(0, entry.name.find('/')) : entry.name;
 }
 
 }  // namespace
@@ -28,6 +29,7 @@ NameSpaces CollectNameSpaces(const SampleGameSources& sources, std::vector<std::
       if (container.kind == ContainerKind::Archive) Add(spaces, "file", FileOf(entry), entry.place);
       if (container.kind == ContainerKind::Folder) Add(spaces, container.name, entry.name, entry.place);
       if (entry.kind == "texture") Add(spaces, "texture", entry.name, entry.place);
+      if (entry.kind == "effect") Add(spaces, "effect", entry.name.substr(entry.name.find('/') + 1), entry.place);
     }
   }
   for (const auto& [space, names] : sources.manifest.nameLists) {
@@ -90,7 +92,8 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   }
   for (const ManifestContainer& container : sources.manifest.containers) {
     for (const ManifestEntry& entry : container.entries) {
-      if (entry.kind == "mesh" && entry.Has("texture") && !has("texture", entry.Option("texture", ""))) {
+      const bool textured = entry.kind == "mesh" || entry.kind == "model";
+      if (textured && entry.Has("texture") && !has("texture", entry.Option("texture", ""))) {
         problems.push_back(entry.name + ", texture: no texture \"" + entry.Option("texture", "") + "\" (" +
                            Describe(entry.place) + ")");
       }

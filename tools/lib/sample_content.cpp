@@ -11,9 +11,9 @@
 #include "lib/wav_writer.h"
 
 namespace vorn_tools {
-namespace {
 
-double Number(const ManifestEntry& entry, const std::string& key, double fallback, double minimum, double maximum) {
+double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
+                      double maximum) {
   if (!entry.Has(key)) return fallback;
   const std::string text = entry.Option(key, "");
   char* end = nullptr;
@@ -23,6 +23,12 @@ double Number(const ManifestEntry& entry, const std::string& key, double fallbac
                                          std::to_string(minimum) + " to " + std::to_string(maximum));
   }
   return value;
+}
+
+namespace {
+
+double Number(const ManifestEntry& entry, const std::string& key, double fallback, double minimum, double maximum) {
+  return ManifestNumber(entry, key, fallback, minimum, maximum);
 }
 
 uint32_t Colour(const ManifestEntry& entry, const std::string& key, const std::string& fallback) {

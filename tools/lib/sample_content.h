@@ -28,6 +28,11 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
 //   chip's square before it is placed)
 Bytes MakeMeshFile(const ManifestEntry& entry);
 
+// The option as a number within [minimum, maximum], the fallback when it is
+// not given; anything else throws naming the entry.
+double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
+                      double maximum);
+
 // "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
 uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text);
 

@@ -6,6 +6,7 @@
 #include "lib/crfs_writer.h"
 #include "lib/file_bytes.h"
 #include "lib/ptx_writer.h"
+#include "lib/sample_characters.h"
 #include "lib/sample_content.h"
 #include "lib/sample_world.h"
 
@@ -65,6 +66,8 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
   std::vector<OutputFile> files;
   std::map<std::string, size_t> packs;  // pack name to its file
   std::map<std::string, std::vector<PtxImage>> images;
+  std::map<std::string, size_t> effectFiles;  // effect file name to its file
+  std::map<std::string, std::vector<EffectTable>> effects;
   for (size_t e = 0; e < container.entries.size(); ++e) {
     const ManifestEntry& entry = container.entries[e];
     if (entry.kind == "texture") {
@@ -78,6 +81,15 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
       images[pack].push_back(MakeTextureImage(entry, image));
       continue;
     }
+    if (entry.kind == "effect") {
+      const std::string effectFile = entry.name.substr(0, entry.name.find('/'));
+      if (!effectFiles.count(effectFile)) {
+        effectFiles[effectFile] = files.size();
+        files.push_back({effectFile, {}, false});
+      }
+      effects[effectFile].push_back(MakeEffectDefinition(entry));
+      continue;
+    }
     OutputFile file{entry.name, {}, false};
     if (entry.kind == "table") {
       const SampleTable* table = FindTable(sources, index, e);
@@ -88,6 +100,12 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
       file.bytes = MakeMapFile(entry);
     } else if (entry.kind == "pev") {
       file.bytes = MakePevFile(FindTable(sources, index, e)->source);
+    } else if (entry.kind == "model") {
+      file.bytes = MakeModelEntry(entry);
+    } else if (entry.kind == "motions") {
+      file.bytes = MakeMotionsEntry(entry);
+    } else if (entry.kind == "cloth") {
+      file.bytes = MakeClothEntry(entry);
     } else if (entry.kind == "sound") {
       file.bytes = MakeSoundFile(entry);
     } else if (entry.kind == "music") {
@@ -103,6 +121,7 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
     files.push_back(std::move(file));
   }
   for (const auto& [pack, at] : packs) files[at].bytes = MakePtxPack(images[pack]);
+  for (const auto& [effectFile, at] : effectFiles) files[at].bytes = WriteEffectMta(effects[effectFile]).bytes;
   return files;
 }
 
@@ -117,6 +136,8 @@ void CheckNames(const ManifestContainer& container) {
         throw ManifestError(entry.place, "a texture is named <pack>.ptx/<image>, not " + entry.name);
       }
       file = entry.name;  // images are unique by pack and name
+    } else if (entry.kind == "effect") {
+      file = entry.name;  // definitions are unique by file and id (the id is checked at load)
     } else if (entry.name.find_first_of("/\\:") != std::string::npos || entry.name == "." || entry.name == "..") {
       throw ManifestError(entry.place, "a file name without a folder part, not " + entry.name);
     }
@@ -124,9 +145,10 @@ void CheckNames(const ManifestContainer& container) {
     const auto [it, fresh] = seen.emplace(file, entry.place);
     if (!fresh) throw ManifestError(entry.place, entry.name + " is already given at " + Describe(it->second));
   }
-  // A pack's file name and a plain file of the same name would collide.
+  // A pack's or an effect file's name and a plain file of the same name
+  // would collide.
   for (const ManifestEntry& entry : container.entries) {
-    if (entry.kind != "texture") continue;
+    if (entry.kind != "texture" && entry.kind != "effect") continue;
     const std::string pack = entry.name.substr(0, entry.name.find('/'));
     const auto clash = seen.find(pack);
     if (clash != seen.end()) throw ManifestError(clash->second, pack + " is also the pack of the texture at " + Describe(entry.place));
@@ -155,6 +177,7 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
     for (size_t e = 0; e < container.entries.size(); ++e) {
       const ManifestEntry& entry = container.entries[e];
       CheckContentOptions(entry);
+      CheckCharacterOptions(entry);
       if (entry.kind == "raw") entry.AllowOnly({"source", "mode"});
       if (entry.kind == "text") entry.AllowOnly({"source"});
       if (entry.kind == "map") CheckMapOptions(entry);

@@ -40,8 +40,8 @@ class ManifestError : public std::runtime_error {
 };
 
 struct ManifestEntry {
-  std::string kind;  // table, texture, mesh, sound, music, raw, text, map, pev
-  std::string name;  // the file name (texture: "pack.ptx/entry"), UTF-8
+  std::string kind;  // table, texture, mesh, sound, music, raw, text, map, pev, model, motions, cloth, effect
+  std::string name;  // the file name (texture: "pack.ptx/entry", effect: "file.mta/id"), UTF-8
   std::map<std::string, std::string> options;
   ManifestPlace place;
 

@@ -1,0 +1,35 @@
+// The sample game's character models and effect definitions, each made from
+// one manifest entry's options:
+//
+//   model <name.tob|name.msh> [poses=1-16] [texture=pack.ptx/image]
+//       a part mesh of that many poses (a quad leaning further each pose;
+//       one pose makes a plain mesh)
+//   motions <name.ani> frames=F[,F...] [count=N] [poses=2]
+//       a motion list of N motions (default: one per frame count), their frame
+//       counts taken from the list in turn
+//   cloth <name.exm> [nodes=8] [poses=2]
+//       a cloth model of part nodes 0 to nodes - 1
+//   effect <file.mta>/<id> [name=] [frames=30]
+//       one effect definition of the effect file (all definitions of a file
+//       in one file, in manifest order); an object without a model
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lib/byte_buffer.h"
+#include "lib/effect_mta_writer.h"
+#include "lib/sample_manifest.h"
+
+namespace vorn_tools {
+
+// Refuses options and values the entry's kind does not take.
+void CheckCharacterOptions(const ManifestEntry& entry);
+
+Bytes MakeModelEntry(const ManifestEntry& entry);
+Bytes MakeMotionsEntry(const ManifestEntry& entry);
+Bytes MakeClothEntry(const ManifestEntry& entry);
+// The definition of an effect entry; its id is the part after the slash.
+EffectTable MakeEffectDefinition(const ManifestEntry& entry);
+
+}  // namespace vorn_tools
