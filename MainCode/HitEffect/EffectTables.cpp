@@ -1,8 +1,12 @@
 #include "HitEffect/EffectTables.h"
 
 #include "Global/PartialNotice.h"
+#include "HitEffect/TEffectTable.h"
 
-void LoadEffectTables() { LogPartialOnce("LoadEffectTables", "the added-effect and magic tables are not read yet"); }
+void LoadEffectTables() {
+  LogPartialOnce("LoadEffectTables", "the added-effect and magic tables are not read yet");
+  if (GetEffectTable() == nullptr) SetEffectTable(vornSDK::VTL::smart_ptr<TEffectTable>(new TEffectTable));
+}
 
 void LoadCollisionEffectTable() {
   LogPartialOnce("LoadCollisionEffectTable", "the collision-effect table is not read yet");
