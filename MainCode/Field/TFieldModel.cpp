@@ -87,9 +87,11 @@ bool TFieldModel::Update() {
 }
 
 VTL::smart_ptr<TFieldModel> CreateFieldModel(const TCharacterModel& source, const VTL::smart_ptr<CFrame>& scene) {
+  // Without a scene this raises "null" before anything is filed.
+  CFrame& frame = *scene;
   VTL::smart_ptr<TFieldModel> model(new TFieldModel(source));
   GetFieldManager()->AddFieldModel(model);
-  scene->AddChild(model->GetBodyNode());
+  frame.AddChild(model->GetBodyNode());
   model->GetBodyNode()->localMatrix = source.GetBodyNode()->localMatrix;
   model->GetBodyNode()->SetDirty();
   return model;

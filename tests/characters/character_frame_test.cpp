@@ -2,6 +2,7 @@
 // for removal, the ids, the no-hit countdown and movement in the body's axes.
 #include <gtest/gtest.h>
 
+#include "Animation/TAnimationList.h"
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
 #include "Event/TEventManager.h"
@@ -84,6 +85,42 @@ TEST_F(CharacterFrameTest, WithTheKeyFlagClearTheClothIsNotPosed) {
   character->SetKeyFlag(1);
   character->Update();
   EXPECT_FLOAT_EQ(cloth->GetFrame(0)->localMatrix._41, 1.0f);
+}
+
+// A key that counts the frames it was applied on.
+class TCountingKey : public TAniKey {
+ public:
+  explicit TCountingKey(int& count) : count(count) {}
+  void Apply(TCharacter*) override { ++count; }
+  int& count;
+};
+
+TEST_F(CharacterFrameTest, TheKeysOfTheCurrentMotionRunWhileTheKeyFlagIsSet) {
+  int applied = 0;
+  const CMesh8 mesh = MotionMesh({10, 10});
+  auto character = MakeCharacter(scene, {0, 0, 0}, 0.5f, 2, &mesh);
+  TAnimationList& list = character->GetAnimationList();
+  list.motions.resize(1);
+  list.motions[0].push_back(smart_ptr<TAniKey>(new TCountingKey(applied)));
+  Give(*character, "S");
+  struct Case {
+    uint32_t motion;
+    uint8_t keyFlag;
+    int applied;
+  };
+  // Motion 1 lies past the list: it has no keys.
+  for (const Case& c : {Case{0, 1, 1}, Case{0, 0, 0}, Case{1, 1, 0}}) {
+    applied = 0;
+    character->GetMainMesh()->motion = c.motion;
+    character->SetKeyFlag(c.keyFlag);
+    character->Update();
+    EXPECT_EQ(applied, c.applied) << c.motion << " " << int(c.keyFlag);
+  }
+  // The motion step applies them whatever the flag.
+  character->GetMainMesh()->motion = 0;
+  applied = 0;
+  character->GetControl().StepMotion(true);
+  EXPECT_EQ(applied, 1);
 }
 
 TEST_F(CharacterFrameTest, AnEmptyNextStateRaisesBeforeTheCurrentOneLeaves) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Char/CharacterCreation.h"
+#include "Common/vornException.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldModel.h"
@@ -93,6 +94,13 @@ TEST_F(FieldModelTest, AScaledMonstersCopyKeepsItsScale) {
   EXPECT_EQ(scale->GetName(), "scale");
   EXPECT_EQ(scale->GetParent(), Only().GetBodyNode().get());
   EXPECT_FLOAT_EQ(scale->localMatrix._11, 1.5f);
+}
+
+TEST_F(FieldModelTest, WithoutAnEventSceneNothingIsFiled) {
+  auto hero = DressedHero();
+  GetEventManager()->SetScene({});
+  EXPECT_THROW(hero->PutAfterImage(), vornSDK::Common::CNullPointerException);
+  EXPECT_TRUE(GetFieldManager()->GetFieldModels().empty());
 }
 
 TEST_F(FieldModelTest, AModelOutOfTheSceneLeavesNoAfterImage) {
