@@ -8,6 +8,7 @@
 #include "Common/vornLog.h"
 #include "Common/vornMemoryStream.h"
 #include "Common/vornModule.h"
+#include "Common/TCheckedReader.h"
 #include "Global/SaveFileIo.h"
 #include "Global/SaveStream.h"
 #include "Interface/TInterfaceManager.h"
@@ -55,6 +56,10 @@ void TEnemyBookManager::Reset() {
   enemyBook = VTL::smart_ptr<TEnemyBookManager>(new TEnemyBookManager);
 }
 
+VTL::smart_ptr<TEnemyBookManager> TEnemyBookManager::Hold() { return enemyBook; }
+
+void TEnemyBookManager::Reinstate(const VTL::smart_ptr<TEnemyBookManager>& book) { enemyBook = book; }
+
 TEnemyBookEntry* TEnemyBookManager::GetEntry(uint32_t bookNumber) const {
   const auto found = entries.find(bookNumber);
   return found == entries.end() ? nullptr : found->second.get();
@@ -100,12 +105,13 @@ bool TEnemyBookManager::ReadBookFile(const std::string& path, std::vector<Record
   if (!ReadSaveFile(path, false, bytes, fault) || !DecodeSavePayload(bytes, payload, fault)) return false;
   CMemoryStream stream(payload, GENERIC_READ, CMemoryStream::GrowFixed);
   try {
-    const uint32_t count = READ_SAVE_VALUE(uint32_t, stream);
+    TCheckedReader in(stream, path);
+    const uint32_t count = in.U32("record count");
     for (uint32_t i = 0; i < count; ++i) {
       Record record{};
-      record.bookNumber = READ_SAVE_VALUE(uint32_t, stream);
-      record.defeatCount = READ_SAVE_VALUE(uint16_t, stream);
-      for (uint8_t& drop : record.drops) drop = READ_SAVE_VALUE(uint8_t, stream);
+      record.bookNumber = in.U32("book number");
+      record.defeatCount = in.U16("defeat count");
+      for (uint8_t& drop : record.drops) drop = in.U8("drop received");
       records.push_back(record);
     }
   } catch (const CException&) {

@@ -70,6 +70,11 @@ class TEnemyBookManager {
   // Releases the singleton and builds it anew, reading the book file again;
   // entries of the old manager become invalid. Run by every new game and load.
   static void Reset();
+  // The current singleton, and putting a held one back in its place: a load
+  // that fails after the reset gives the running game its book back, with the
+  // defeats not saved yet.
+  static vornSDK::VTL::smart_ptr<TEnemyBookManager> Hold();
+  static void Reinstate(const vornSDK::VTL::smart_ptr<TEnemyBookManager>& book);
 
   // The entry of a book number the book holds; null for another.
   TEnemyBookEntry* GetEntry(uint32_t bookNumber) const;

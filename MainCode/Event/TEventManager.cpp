@@ -1,6 +1,7 @@
 #include "Event/TEventManager.h"
 
 #include "Char/TCharacter.h"
+#include "Common/TCheckedReader.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "HitEffect/THitEffect.h"
@@ -68,10 +69,11 @@ void TEventManager::Save(Common::IByteStream& stream) const {
 
 void TEventManager::Load(Common::IByteStream& stream) {
   Reset();
-  const uint32_t count = READ_SAVE_VALUE(uint32_t, stream);
+  TCheckedReader in(stream, "save file event flag block");
+  const uint32_t count = in.Count("flag count", 8);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t id = READ_SAVE_VALUE(uint32_t, stream);
-    SetGlobalFlag(id, READ_SAVE_VALUE(uint32_t, stream));
+    const uint32_t id = in.U32("flag id");
+    SetGlobalFlag(id, in.U32("flag value"));
   }
 }
 

@@ -67,7 +67,7 @@ extern uint32_t ThreadObserverId;
 
 // The option and state values from the minimap mode to the training flag at
 // their start values, and the two names empty: what the start-up settings load
-// sets (the new-game reset sets the same and a few more).
+// sets.
 void SetOptionAndStateStartValues();
 
 // The play time including the running part since PlayTimeStart.

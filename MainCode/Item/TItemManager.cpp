@@ -1,6 +1,7 @@
 #include "Item/TItemManager.h"
 
 #include "Common/vornException.h"
+#include "Common/TCheckedReader.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 
@@ -42,11 +43,12 @@ void TItemManager::Save(Common::IByteStream& stream) const {
 }
 
 void TItemManager::Load(Common::IByteStream& stream) {
+  TCheckedReader in(stream, "save file item block");
   for (int slot = 0; slot < EquipmentSlots; ++slot) {
-    if (READ_SAVE_VALUE(uint8_t, stream) != 0) RaiseItemsNotReadable();
+    if (in.U8("equipment present") != 0) RaiseItemsNotReadable();
   }
   for (int list = 0; list < ItemLists; ++list) {
-    if (READ_SAVE_VALUE(uint32_t, stream) != 0) RaiseItemsNotReadable();
+    if (in.U32("item count") != 0) RaiseItemsNotReadable();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Common/TCheckedReader.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "VTL/smart_ptr.h"
@@ -15,15 +16,15 @@ TMapWindow::TMapWindow() { LogPartialOnce("TMapWindow", "no field maps yet"); }
 void TMapWindow::Save(vornSDK::Common::IByteStream& stream) const { WRITE_SAVE_VALUE(uint32_t, stream, 0); }
 
 void TMapWindow::Load(vornSDK::Common::IByteStream& stream) {
-  const uint32_t mapCount = READ_SAVE_VALUE(uint32_t, stream);
+  TCheckedReader in(stream, "save file map window block");
+  const uint32_t mapCount = in.Count("map count", 5);
   for (uint32_t i = 0; i < mapCount; ++i) {
-    const uint8_t nameLength = READ_SAVE_VALUE(uint8_t, stream);
+    const uint8_t nameLength = in.U8("map name length");
     std::vector<uint8_t> skipped(nameLength);
-    ReadSaveBytes(stream, skipped.data(), nameLength, __FILE__, __LINE__);
-    const uint32_t cellCount = READ_SAVE_VALUE(uint32_t, stream);
-    RequireSaveBytes(stream, cellCount, __FILE__, __LINE__);
+    in.Bytes(skipped.data(), nameLength, "map name");
+    const uint32_t cellCount = in.Count("cell count", 1);
     skipped.resize(cellCount);
-    ReadSaveBytes(stream, skipped.data(), cellCount, __FILE__, __LINE__);
+    in.Bytes(skipped.data(), cellCount, "visited cells");
   }
 }
 

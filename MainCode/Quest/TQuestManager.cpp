@@ -1,6 +1,7 @@
 #include "Quest/TQuestManager.h"
 
 #include "Common/vornException.h"
+#include "Common/TCheckedReader.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "VTL/smart_ptr.h"
@@ -21,14 +22,14 @@ void TQuestManager::Save(vornSDK::Common::IByteStream& stream) const {
 }
 
 void TQuestManager::Load(vornSDK::Common::IByteStream& stream) {
-  acceptedId = READ_SAVE_VALUE(uint32_t, stream);
-  refreshCountdown = READ_SAVE_VALUE(uint16_t, stream);
-  const uint32_t boardCount = READ_SAVE_VALUE(uint32_t, stream);
-  RequireSaveBytes(stream, uint64_t{boardCount} * 4, __FILE__, __LINE__);
+  TCheckedReader in(stream, "save file request block");
+  acceptedId = in.U32("accepted request");
+  refreshCountdown = in.U16("refresh countdown");
+  const uint32_t boardCount = in.Count("board count", 4);
   boardIds.clear();
-  for (uint32_t i = 0; i < boardCount; ++i) boardIds.push_back(READ_SAVE_VALUE(uint32_t, stream));
-  pendingMoney = READ_SAVE_VALUE(uint32_t, stream);
-  if (READ_SAVE_VALUE(uint32_t, stream) != 0) {
+  for (uint32_t i = 0; i < boardCount; ++i) boardIds.push_back(in.U32("board request"));
+  pendingMoney = in.U32("pending money");
+  if (in.U32("pending item count") != 0) {
     VORN_THROW(vornSDK::Common::CException, "TQuestManager::Load: the save holds reward items, which cannot be read yet");
   }
 }

@@ -1,5 +1,6 @@
 #include "Shop/TShopManager.h"
 
+#include "Common/TCheckedReader.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "VTL/smart_ptr.h"
@@ -16,8 +17,9 @@ void TShopManager::Save(vornSDK::Common::IByteStream& stream) const {
 }
 
 void TShopManager::Load(vornSDK::Common::IByteStream& stream) {
-  experience = READ_SAVE_VALUE(uint32_t, stream);
-  level = READ_SAVE_VALUE(uint8_t, stream);
+  TCheckedReader in(stream, "save file shop block");
+  experience = in.U32("shop experience");
+  level = in.U8("shop level");
 }
 
 void TShopManager::Reset() {

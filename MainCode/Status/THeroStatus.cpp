@@ -1,5 +1,6 @@
 #include "Status/THeroStatus.h"
 
+#include "Common/TCheckedReader.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 
@@ -27,9 +28,10 @@ void THeroStatus::Save(vornSDK::Common::IByteStream& stream) const {
 }
 
 void THeroStatus::Load(vornSDK::Common::IByteStream& stream) {
-  money = READ_SAVE_VALUE(uint32_t, stream);
-  hitPoints = READ_SAVE_VALUE(uint32_t, stream);
-  currentClassBit = READ_SAVE_VALUE(uint32_t, stream);
+  TCheckedReader in(stream, "save file hero status block");
+  money = in.U32("money");
+  hitPoints = in.U32("hit points");
+  currentClassBit = in.U32("current class");
 }
 
 uint32_t THeroStatus::AddHp(uint32_t points) {
