@@ -4,8 +4,9 @@
 #   ./scripts/run.sh            the game, tk00, in <build>/sample/game/main
 #   ./scripts/run.sh mendkit    the patch installer (choose <build>/sample/game
 #                               as the game folder)
-# Without a display, message boxes and dialogs are written to the terminal and
-# answered with their default buttons.
+# Without a display, the game runs headless (no window, dummy sound), and
+# message boxes and dialogs are written to the terminal and answered with their
+# default buttons. Ctrl-C closes the game as its close button does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -15,14 +16,22 @@ build=${VORN_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)" --target tk00 sample_game mendkit_bundle
 
+headless=
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  headless=1
   export VORN_MESSAGEBOX=log VORN_DIALOG_BACKEND=log VORN_WINDOW_BACKEND=headless
+  # No sound card is expected without a display either.
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 fi
 
 case "$program" in
   tk00)
     cd "$build/sample/game/main"
-    echo "running tk00 in $PWD"
+    if [ -n "$headless" ]; then
+      echo "no display: running tk00 headless in $PWD (no window is shown, frames run at 40 a second; Ctrl-C ends the game)"
+    else
+      echo "running tk00 in $PWD (closing the window or Ctrl-C ends the game)"
+    fi
     exec ./tk00
     ;;
   mendkit)

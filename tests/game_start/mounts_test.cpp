@@ -58,9 +58,21 @@ TEST(ResourceMounts, HigherPatchArchivesWinThenMainSeAndTheVoices) {
   EXPECT_EQ(Serve("s.tbl"), "se") << "se wins over the voices";
   EXPECT_EQ(Serve("v.wav"), "loose") << "the loose folder is before vo.cr";
   EXPECT_EQ(Serve("extra.ogg"), "music");
-  // ext10, ext01, main, se, the loose folder, vo, bgm; the damaged ext03 is skipped.
-  EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 7u);
+  // ext10, ext01, the sample's ext00, main, se, the loose folder, vo, bgm; the
+  // damaged ext03 is skipped.
+  EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 8u);
   EXPECT_TRUE(game.Boxes().Boxes().empty());
+}
+
+TEST(ResourceMounts, TheSampleGamesPatchArchiveComesFirst) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  const auto& systems = ResourceFileSystems->GetFileSystems();
+  ASSERT_FALSE(systems.empty());
+  const std::string first = systems.front()->GetArchiveName();
+  EXPECT_EQ(first.substr(first.size() - 8), "ext00.cr");
+  EXPECT_NE(Serve("patch_note.txt").find("ext00.cr"), std::string::npos);
+  // Without it the game starts all the same.
 }
 
 TEST(ResourceMounts, ALooseVoiceFolderWithoutResourceFilesIsNotMounted) {
@@ -68,7 +80,7 @@ TEST(ResourceMounts, ALooseVoiceFolderWithoutResourceFilesIsNotMounted) {
     WriteFile(cr / "vo" / "notes.xyz", "not a resource");
   }));
   ASSERT_TRUE(game.Start());
-  EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 4u) << "main, se, vo, bgm";
+  EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 5u) << "ext00, main, se, vo, bgm";
 }
 
 TEST(ResourceMounts, EachRequiredArchiveStopsTheStart) {
@@ -86,7 +98,7 @@ TEST(ResourceMounts, EachRequiredArchiveStopsTheStart) {
     ASSERT_EQ(boxes.size(), 1u) << missing;
     EXPECT_NE(boxes[0].text.find("初期化処理が失敗しました。"), std::string::npos);
     // The loose voice folder is scanned before vo.cr is looked for.
-    if (std::string(missing) == "vo") EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 3u);
+    if (std::string(missing) == "vo") EXPECT_EQ(ResourceFileSystems->GetFileSystems().size(), 4u);
   }
 }
 

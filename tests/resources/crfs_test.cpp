@@ -140,6 +140,19 @@ TEST_F(CrfsArchive, EveryDecodeTypeAndName) {
   for (const auto& c : cases) Check(c);
 }
 
+TEST_F(CrfsArchive, ADecodedEntryOpenedAgainIsTheSameAndIndependent) {
+  // A pack's textures open it one after another: the decoded bytes are kept.
+  StreamPtr first = fs.OpenFile("zlib.msh");
+  StreamPtr second = fs.OpenFile("zlib.msh");
+  ASSERT_TRUE(first && second);
+  char head[4] = {};
+  ASSERT_TRUE(first->Read(head, 4));
+  EXPECT_EQ(second->Tell(), 0u) << "each stream has its own position";
+  EXPECT_EQ(ReadAll(second), big_);
+  EXPECT_EQ(ReadAll(fs.OpenFile("readme")), "no extension");
+  EXPECT_EQ(ReadAll(fs.OpenFile("zlib.msh")), big_) << "and after another entry";
+}
+
 TEST_F(CrfsArchive, EmptyEntriesOpenAsEmptyStreams) {
   const EntryCase cases[] = {
       {"empty.wav", Answer::Bytes, "", 3},

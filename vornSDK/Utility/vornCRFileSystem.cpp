@@ -76,12 +76,16 @@ void CRFileSystem::Close() {
   headerA = 0x10000;
   headerB = 0;
   folders.Clear();
+  lastDecodedEntry = nullptr;
+  lastDecoded.reset();
   index.clear();
 }
 
 bool CRFileSystem::Open(const std::string& archivePath) {
   try {
     if (!archive.IsInvalid()) Close();
+    lastDecodedEntry = nullptr;
+    lastDecoded.reset();
     if (!archive.Open(true, GENERIC_READ, ShareReadWrite, archivePath)) {
       throw CException(ErrorInquiryMessage, __FILE__, __LINE__);
     }
@@ -187,6 +191,9 @@ smart_ptr<IByteStream> CRFileSystem::OpenArchiveEntry(const std::string& name) {
     if (range->IsInvalid()) LogDamagedEntry(archive.GetName(), name, "its bytes run past the end of the file");
     return range;
   }
+  // A texture pack is opened once for each of its textures: the last decoded
+  // entry is kept and shared (read-only) instead of inflated again.
+  if (entry == lastDecodedEntry) return OverBytes(lastDecoded);
   if (entry->storedSize == 0) {
     // Nothing stored decodes to nothing; a foreign decode type still fails.
     ReadEntry(entry->decodeType, Common::EmptyByteBuffer(), 0);
@@ -214,6 +221,8 @@ smart_ptr<IByteStream> CRFileSystem::OpenArchiveEntry(const std::string& name) {
                                      static_cast<unsigned long>(entry->field2)));
     return smart_ptr<IByteStream>();
   }
+  lastDecodedEntry = entry;
+  lastDecoded = decoded;
   return OverBytes(decoded);
 }
 

@@ -75,6 +75,9 @@ class CRFileSystem {
   uint32_t headerB = 0;
   Index index;
   CFolderTable folders;
+  // The entry decoded last (an entry of `index`) and its bytes.
+  const CRFileEntry* lastDecodedEntry = nullptr;
+  Common::ByteBuffer lastDecoded;
 };
 
 }  // namespace vornSDK::Utility
