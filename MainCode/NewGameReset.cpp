@@ -30,13 +30,6 @@ void ResetGameData() {
   TEnemyBookManager::Reset();
   // The flags a field loop sets when it starts, and the place name, are left.
   DayCounter = 0;
-  ReturnPointMapName.clear();
-  MinimapMode = 0;
-  HelpFlag = 1;
-  MenuRequestFlag = 0;
-  FieldStopFlag = 0;
-  HeldButtonLatch = 0;
-  FieldControlFlag = 1;
-  GameOverFlag = 0;
+  SetPlayStateStartValues();
   ReturnItemFlag = 1;
 }

@@ -32,7 +32,7 @@ uint16_t MotionFrameMargin = 10;
 
 uint32_t ThreadObserverId = 0;
 
-void SetOptionAndStateStartValues() {
+void SetPlayStateStartValues() {
   MinimapMode = 0;
   HelpFlag = 1;
   MenuRequestFlag = 0;
@@ -40,10 +40,14 @@ void SetOptionAndStateStartValues() {
   HeldButtonLatch = 0;
   FieldControlFlag = 1;
   GameOverFlag = 0;
+  ReturnPointMapName.clear();
+}
+
+void SetOptionAndStateStartValues() {
+  SetPlayStateStartValues();
   MapAllowedFlag = 1;
   FieldEnteredFlag = 0;
   TrainingFlag = 0;
-  ReturnPointMapName.clear();
   ShownPlaceName.clear();
 }
 

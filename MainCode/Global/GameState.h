@@ -65,9 +65,12 @@ extern uint16_t MotionFrameMargin;
 // The thread id of the thread observer that services the music streams.
 extern uint32_t ThreadObserverId;
 
-// The option and state values from the minimap mode to the training flag at
-// their start values, and the two names empty: what the start-up settings load
-// sets.
+// The values both the start and a new game begin with: the minimap mode, the
+// help, menu-request, stop and game-over flags, the held-button latch, the
+// field-control flag, and no return point.
+void SetPlayStateStartValues();
+// Those and the map-allowed, field-entered and training flags and the shown
+// place name, as the start-up settings load sets them.
 void SetOptionAndStateStartValues();
 
 // The play time including the running part since PlayTimeStart.
