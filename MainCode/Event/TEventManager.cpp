@@ -31,6 +31,11 @@ void TEventManager::StartEvent(const std::string& scriptName, const std::string&
   startedEvents.emplace_back(scriptName, argument);
 }
 
+bool TEventManager::IsBusy() const {
+  LogPartialOnce("TEventManager::IsBusy", "no events run yet; the busy state is set by hand");
+  return busy;
+}
+
 void TEventManager::SetHero(VTL::smart_ptr<TCharacter> newHero) { hero = std::move(newHero); }
 
 TCharacter* TEventManager::GetHero() const { return hero.get(); }

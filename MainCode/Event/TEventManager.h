@@ -81,6 +81,11 @@ class TEventManager {
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetScene() { return scene; }
   void SetScene(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame) { scene = std::move(frame); }
 
+  // True while an event runs or the directly run main-menu command is active;
+  // set by hand until events run here.
+  bool IsBusy() const;
+  void SetBusy(bool running) { busy = running; }
+
   // Removes the event object filed under the number.
   void RemoveEventObject(uint32_t number);
 
@@ -107,6 +112,7 @@ class TEventManager {
   vornSDK::VTL::smart_ptr<TCharacter> hero;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
   std::vector<TPlayedEffect> playedEffects;
+  bool busy = false;
 };
 
 // The singleton, made on first use.

@@ -116,6 +116,8 @@ class TFieldManager {
   TCharacter* FindCharacter(uint32_t id);
   TCharacter* FindEnemy(uint32_t id);
   CharacterMap* GetEnemies() { return enemies; }
+  // The monsters on the hero's side present on the field, by character id.
+  CharacterMap* GetAllies() { return &allies; }
 
   // Companions.
   void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);

@@ -2,17 +2,14 @@
 
 #include <utility>
 
-#include "Interface/TInterfaceDrawing.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
 #include "Global/SharedServices.h"
+#include "Interface/TInterfaceDrawing.h"
 
 using vornSDK::DX8::CSprite;
 using vornSDK::VTL::smart_ptr;
 
 namespace {
-
-constexpr uint32_t DungeonKind = 0;
 
 smart_ptr<TInterfaceManager>& Holder() {
   static smart_ptr<TInterfaceManager> holder;
@@ -95,12 +92,7 @@ std::array<TArrowMarker, sizeof...(I)> MakeArrows(std::index_sequence<I...>) {
 
 TInterfaceManager* GetInterfaceManager() {
   smart_ptr<TInterfaceManager>& holder = Holder();
-  if (!holder) {
-    LogPartialOnce("TInterfaceManager",
-                   "sprites, cursor, arrows, status panel, popups, target label, notice banner and damage figures "
-                   "only; no minimap, named lists, ally gauges or clock yet");
-    holder = smart_ptr<TInterfaceManager>(new TInterfaceManager);
-  }
+  if (!holder) holder = smart_ptr<TInterfaceManager>(new TInterfaceManager);
   return holder.operator->();
 }
 
@@ -114,7 +106,7 @@ void TInterfaceManager::Release() { Holder().reset(); }
 TInterfaceManager::TInterfaceManager()
     : font(GameFontId),
       fadeSprite(vornSDK::DX8::SpriteModeAlpha, 0),
-      arrows(MakeArrows(std::make_index_sequence<ArrowCount>())),
+      arrowMarkers(MakeArrows(std::make_index_sequence<ArrowCount>())),
       statusPanel(font),
       targetLabel(font),
       banner(font) {
@@ -129,7 +121,9 @@ TInterfaceManager::~TInterfaceManager() = default;
 
 void TInterfaceManager::FillSpriteTable() {
   for (const SpriteEntry& e : Frames) sprites.emplace(e.name, MakeInterfaceSprite(e.texture));
-  for (const SpriteEntry& e : Icons) sprites.emplace(e.name, MakeInterfaceSprite(e.texture, vornSDK::DX8::SpriteModeAlpha, IconBatchKey));
+  for (const SpriteEntry& e : Icons) {
+    sprites.emplace(e.name, MakeInterfaceSprite(e.texture, vornSDK::DX8::SpriteModeAlpha, IconBatchKey));
+  }
   for (const SpriteEntry& e : Pointers) sprites.emplace(e.name, MakeInterfaceSprite(e.texture));
   for (const ColourEntry& e : Colours) {
     CSprite bar(vornSDK::DX8::SpriteModeAlpha, 0);
@@ -155,6 +149,48 @@ CSprite* TInterfaceManager::GetSprite(const std::string& name) {
   return &found->second;
 }
 
+// ---- named lists -----------------------------------------------------------------
+
+namespace {
+
+template <class List>
+List* ListOf(std::map<std::string, smart_ptr<List>>& lists, const std::string& name) {
+  smart_ptr<List>& slot = lists[name];
+  if (!slot) slot = smart_ptr<List>(new List);
+  return slot.operator->();
+}
+
+template <class List>
+void RenameList(std::map<std::string, smart_ptr<List>>& lists, const std::string& oldName, const std::string& newName) {
+  const auto found = lists.find(oldName);
+  // Renaming a list onto its own name would drop it.
+  if (found == lists.end() || oldName == newName) return;
+  const smart_ptr<List> moved = found->second;
+  lists.erase(found);
+  lists[newName] = moved;
+}
+
+}  // namespace
+
+TWindowList* TInterfaceManager::GetWindowList(const std::string& name) { return ListOf(windowLists, name); }
+
+TTextList* TInterfaceManager::GetTextList(const std::string& name) { return ListOf(textLists, name); }
+
+void TInterfaceManager::RenameWindowList(const std::string& oldName, const std::string& newName) {
+  RenameList(windowLists, oldName, newName);
+}
+
+void TInterfaceManager::RenameTextList(const std::string& oldName, const std::string& newName) {
+  RenameList(textLists, oldName, newName);
+}
+
+void TInterfaceManager::ClearLists() {
+  windowLists.clear();
+  textLists.clear();
+}
+
+// ---- figures and popups ------------------------------------------------------------
+
 void TInterfaceManager::AddDamagePopup(int32_t value, float x, float y, float z) {
   popups.push_back(smart_ptr<TCharacterPopup>(
       new TCharacterPopup(static_cast<uint32_t>(value), &hitDigits, D3DXVECTOR3(x, y, z))));
@@ -166,9 +202,22 @@ void TInterfaceManager::AddPopup(int32_t value, const smart_ptr<vornSDK::DX8::CF
                                                                   D3DXVECTOR3(offsetX, offsetY, offsetZ))));
 }
 
+// ---- per loop ------------------------------------------------------------------------
+
+void TInterfaceManager::Setup(const vornSDK::DX8::CCamera* loopCamera, const smart_ptr<TMapMarker>& marker) {
+  camera = loopCamera;
+  minimapMarker = marker;
+  popups.clear();
+  targetLabel.Reset();
+  banner.Reset();
+  damageDisplay.Reset();
+  ClearLists();
+}
+
 void TInterfaceManager::Update() {
-  const bool dungeon = FieldKind == DungeonKind;
+  const bool dungeon = FieldKind == DungeonFieldKind;
   if (dungeon) {
+    // Asking ages the popup by a frame.
     for (auto it = popups.begin(); it != popups.end();) {
       it = (*it)->IsFinished() ? popups.erase(it) : std::next(it);
     }
@@ -177,25 +226,5 @@ void TInterfaceManager::Update() {
   if (dungeon) targetLabel.Update();
   banner.Update();
   damageDisplay.Update();
-}
-
-void TInterfaceManager::Draw() {
-  const bool dungeon = FieldKind == DungeonKind;
-  if (menuMode) cursor.Draw();
-  for (Arrow a : {LeftArrow, RightArrow, SecondLeftArrow, SecondRightArrow, UpArrow, DownArrow, PointArrow}) {
-    arrows[a].Draw();
-  }
-  if (dungeon) {
-    targetLabel.Draw();
-    if (camera != nullptr) {
-      for (const auto& popup : popups) popup->Draw(*camera);
-    }
-  }
-  statusPanel.Draw();
-  if (dungeon) damageDisplay.Draw();
-  if (fadeLevel != 0.0f) {
-    CSprite::SetAlpha(fadeSprite, LevelOf(fadeLevel));
-    fadeSprite.Draw(0.0f, 0.0f, 640.0f, 480.0f, nullptr, true);
-  }
-  banner.Draw();
+  minimapMarker->Update();
 }

@@ -16,7 +16,6 @@ using vornSDK::DX8::SpriteModeAlpha;
 
 namespace {
 
-constexpr uint32_t DungeonKind = 0;
 // The tracker's shared grade thresholds in frames held (10, 20, 30, 40, 50
 // unless the class changed them): ring k fills from Threshold(k - 1) to
 // Threshold(k).
@@ -69,7 +68,7 @@ void TStatusPanel::Update() { Update(ReadStatusPanelControls()); }
 void TStatusPanel::Update(const TStatusPanelControls& controls) {
   if (flashTimer != 0) --flashTimer;
   if (--blinkCycle == 0) blinkCycle = BlinkFrames;
-  if (controls.fieldKind != DungeonKind || controls.stopped) return;
+  if (controls.fieldKind != DungeonFieldKind || controls.stopped) return;
   PlayChargeStep(controls.weaponHoldFrames, WeaponChargeSe);
   PlayChargeStep(controls.ringHoldFrames, RingChargeSe);
 }
@@ -172,7 +171,7 @@ void TStatusPanel::DrawWarnings(const TStatusPanelView& view) {
 void TStatusPanel::Draw(const TStatusPanelView& view) {
   DrawFrameHalf(frame, false);
   DrawFrameHalf(frame, true);
-  if (view.fieldKind == DungeonKind) DrawRings(view);
+  if (view.fieldKind == DungeonFieldKind) DrawRings(view);
   DrawSockets(view.weapon, 237.0f, -38.0f);
   DrawSockets(view.ring, 371.0f, 38.0f);
   DrawBars(view);

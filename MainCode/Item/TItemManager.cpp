@@ -66,6 +66,18 @@ void TItemManager::FileItem(const VTL::smart_ptr<TItem>& item) {
   if (item) bySerial[item->serial] = item;
 }
 
+bool TItemManager::HasItemInBag(uint32_t itemId) const {
+  LogPartialOnce("TItemManager::HasItemInBag", "the bag holds only what was put in by hand");
+  for (const VTL::smart_ptr<TItem>& item : bag) {
+    if (item->itemId == itemId) return true;
+  }
+  return false;
+}
+
+void TItemManager::PutInBag(const VTL::smart_ptr<TItem>& item) {
+  if (item) bag.push_back(item);
+}
+
 TItemManager* GetItemManager() {
   if (!itemManager) itemManager = VTL::smart_ptr<TItemManager>(new TItemManager);
   return itemManager.operator->();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 
 #include "Common/vornByteStream.h"
@@ -25,6 +26,12 @@ class TItemManager {
   // Files the item under its serial number (until items are created here).
   void FileItem(const vornSDK::VTL::smart_ptr<TItem>& item);
 
+  // True when the bag holds an item of the id.
+  bool HasItemInBag(uint32_t itemId) const;
+  // Puts an item into the bag (until items are picked up, bought and made
+  // here); an empty holder changes nothing.
+  void PutInBag(const vornSDK::VTL::smart_ptr<TItem>& item);
+
   // The item block: five equipment slots (u8 present, then the item), then the
   // bag, storage and learned counts (u32), each followed by its items.
   void Save(vornSDK::Common::IByteStream& stream) const;
@@ -37,6 +44,7 @@ class TItemManager {
  private:
   std::map<uint64_t, vornSDK::VTL::smart_ptr<TItem>> equipped;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TItem>> bySerial;
+  std::list<vornSDK::VTL::smart_ptr<TItem>> bag;
 };
 
 // The singleton, made on first use.

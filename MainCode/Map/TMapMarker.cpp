@@ -2,12 +2,26 @@
 
 #include "Global/PartialNotice.h"
 
-void TMapMarker::DrawFixed(int32_t, int32_t, int32_t, int32_t, float, uint8_t, bool) {
-  LogPartialOnce("TMapMarker::DrawFixed", "the minimap is not drawn yet");
+void TMapMarker::Update() {
+  LogPartialOnce("TMapMarker::Update", "no cells are marked visited yet; the update is counted");
+  ++updateCount;
 }
 
-void TMapMarker::DrawRotating(int32_t, int32_t, int32_t, int32_t, float, uint8_t, bool) {
-  LogPartialOnce("TMapMarker::DrawRotating", "the minimap is not drawn yet");
+void TMapMarker::DrawFixed(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale,
+                           uint8_t opacity, bool showUnvisited) {
+  LogPartialOnce("TMapMarker::DrawFixed", "the minimap is not drawn yet; the draw is recorded");
+  Record({false, centreX, centreY, width, height, scale, opacity, showUnvisited});
+}
+
+void TMapMarker::DrawRotating(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale,
+                              uint8_t opacity, bool showUnvisited) {
+  LogPartialOnce("TMapMarker::DrawRotating", "the minimap is not drawn yet; the draw is recorded");
+  Record({true, centreX, centreY, width, height, scale, opacity, showUnvisited});
+}
+
+void TMapMarker::Record(const TMinimapDraw& draw) {
+  ++drawCount;
+  lastDraw = draw;
 }
 
 void TMapMarker::SetFieldMap(TFieldMap* page) {

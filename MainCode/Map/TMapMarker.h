@@ -1,7 +1,8 @@
 // The minimap markers: the base the interface draws through, the dungeon
 // minimap (one cell sprite per chip, row by row) and the town minimap (one
-// picture). For now they keep what the map gives them; marking visited cells
-// and drawing come with the map window.
+// picture). For now they keep what the map gives them and count their updates
+// and draws, keeping the last draw; marking visited cells and drawing come
+// with the map window.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,20 @@
 
 class TFieldMap;
 
+// One minimap draw as it was asked for.
+struct TMinimapDraw {
+  bool rotating = false;
+  int32_t centreX = 0, centreY = 0, width = 0, height = 0;
+  float scale = 0.0f;
+  uint8_t opacity = 0;
+  bool showUnvisited = false;
+};
+
 class TMapMarker {
  public:
   virtual ~TMapMarker() = default;
   // Marks the minimap cells near the hero as visited.
-  virtual void Update() {}
+  virtual void Update();
   // The fixed (north-up) and the rotating minimap; a chip is 32 x scale pixels.
   virtual void DrawFixed(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale,
                          uint8_t opacity, bool showUnvisited);
@@ -25,8 +35,19 @@ class TMapMarker {
   // Keeps a map-window page when it is not null.
   virtual void SetFieldMap(TFieldMap* page);
 
+  uint32_t GetUpdateCount() const { return updateCount; }
+  uint32_t GetDrawCount() const { return drawCount; }
+  const TMinimapDraw& GetLastDraw() const { return lastDraw; }
+
  protected:
   TFieldMap* fieldMap = nullptr;
+
+ private:
+  void Record(const TMinimapDraw& draw);
+
+  uint32_t updateCount = 0;
+  uint32_t drawCount = 0;
+  TMinimapDraw lastDraw;
 };
 
 class TDungeonMapMarker : public TMapMarker {

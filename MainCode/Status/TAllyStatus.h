@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "Common/vornByteStream.h"
+#include "Status/TMonsterData.h"
+#include "VTL/smart_ptr.h"
 
 class TAllyStatus {
  public:
@@ -39,4 +41,6 @@ class TAllyStatus {
   uint8_t hasLifetime;
   uint32_t timeLeft;
   uint32_t tenthValue = 0;
+  // The monster kind's record; filed by hand until the monster table is read.
+  vornSDK::VTL::smart_ptr<TMonsterData> monsterData;
 };

@@ -20,8 +20,8 @@ TMonsterData* TStatusManager::GetMonsterData(uint32_t monsterId) {
 void TStatusManager::Reset() { heroStatus.Reset(); }
 
 void TStatusManager::RemoveStatus(uint32_t id) {
-  LogPartialOnce("TStatusManager::RemoveStatus", "only the enemy statuses filed by hand are live yet");
-  enemyStatuses.erase(id);
+  LogPartialOnce("TStatusManager::RemoveStatus", "only the statuses filed by hand are live yet");
+  if (enemyStatuses.erase(id) == 0) allyStatuses.erase(id);
 }
 
 vornSDK::VTL::smart_ptr<TEnemyStatus> TStatusManager::GetEnemyStatus(uint32_t id) const {
@@ -31,6 +31,17 @@ vornSDK::VTL::smart_ptr<TEnemyStatus> TStatusManager::GetEnemyStatus(uint32_t id
 
 void TStatusManager::AddEnemyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status) {
   enemyStatuses[id] = status;
+}
+
+void TStatusManager::AddAllyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TAllyStatus>& status) {
+  allyStatuses[id] = status;
+}
+
+TAllyStatus* TStatusManager::GetAllyStatus(uint32_t id) const {
+  LogPartialOnce("TStatusManager::GetAllyStatus", "the ally statuses are filed by hand; none is spawned yet");
+  const auto found = allyStatuses.find(id);
+  if (found == allyStatuses.end()) VORN_THROW(vornSDK::Common::CNullPointerException, "null");
+  return found->second.operator->();
 }
 
 TStatusManager* GetStatusManager() {

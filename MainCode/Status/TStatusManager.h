@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
 #include "Status/TMonsterData.h"
@@ -32,10 +33,17 @@ class TStatusManager {
   vornSDK::VTL::smart_ptr<TEnemyStatus> GetEnemyStatus(uint32_t id) const;
   void AddEnemyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status);
 
+  // The statuses of the monsters on the hero's side by character id; a status
+  // already under the id is replaced. An id without one raises
+  // CNullPointerException "null".
+  void AddAllyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TAllyStatus>& status);
+  TAllyStatus* GetAllyStatus(uint32_t id) const;
+
  private:
   THeroStatus heroStatus;
   MonsterDataMap monsterDataById;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TEnemyStatus>> enemyStatuses;
+  std::map<uint32_t, vornSDK::VTL::smart_ptr<TAllyStatus>> allyStatuses;
 };
 
 // The singleton, made on first use.

@@ -1,7 +1,9 @@
 // One frame of every interface part queued and flushed on the recording
 // device: the cursor, the seven arrows, the notice banner, the damage figures,
 // the status panel with its ten charge rings, the target label and 30 popups.
-// And the animation-sound lookup of every character's sound key, 1,000 a
+// One draw of the whole interface manager with 300 window records and 300
+// text lines in 20 lists besides every widget, the clock and the fade, on the
+// recording device with its call log off. And the animation-sound lookup of every character's sound key, 1,000 a
 // pass, which must allocate nothing (counted by replacing the allocator).
 #include <benchmark/benchmark.h>
 
@@ -11,12 +13,16 @@
 
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
+#include "Field/TFieldManager.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
+#include "Status/TStatusManager.h"
 #include "Sound/TSoundManager.h"
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "lib/sound_mapping_table_writer.h"
 #include "support/bench_device.h"
+#include "support/empty_field_tables.h"
 #include "support/interface_textures.h"
 #include "support/mounted_archive.h"
 #include "support/sound_world.h"
@@ -63,18 +69,36 @@ bool StartInterface(benchmark::State& state, vorn_test::TempDir& dir) {
   return true;
 }
 
+// At the origin, looking along +z over the whole screen.
+void PlaceCamera(DX8::CCamera& camera) {
+  camera.SetPerspective(0.1f, 100.0f, 60.0f, 640, 480);
+  D3DXMATRIX eye;
+  D3DXMatrixIdentity(&eye);
+  camera.Update(*DX8::CreateFrame("eye", eye));
+}
+
+// Every part has something to show in every frame: a notice at rest, figures
+// in, the target label and 30 popups.
+void KeepEveryPartBusy(TInterfaceManager& manager) {
+  manager.ShowNotice("宝箱を開けた", true);
+  manager.ShowDamage(1234, 12, 56);
+  manager.ShowTarget(1);
+  manager.GetTargetLabel().SetInfo({"スライム", 3, 37, 100});
+  while (manager.GetPopups().size() < 30) {
+    manager.AddDamagePopup(static_cast<int32_t>(manager.GetPopups().size() * 37), 0.1f, 0.0f, 10.0f);
+  }
+  for (int i = 0; i < 12; ++i) manager.GetNoticeBanner().Update(), manager.GetDamageDisplay().Update();
+}
+
 void InterfaceFrame(benchmark::State& state) {
   vorn_test::TempDir dir;
   if (!StartInterface(state, dir)) return;
   TInterfaceManager& manager = *GetInterfaceManager();
   DX8::CCamera camera;
-  camera.SetPerspective(0.1f, 100.0f, 60.0f, 640, 480);
-  D3DXMATRIX eye;
-  D3DXMatrixIdentity(&eye);
-  camera.Update(*DX8::CreateFrame("eye", eye));
+  PlaceCamera(camera);
   manager.SetCamera(&camera);
-  manager.menuMode = true;
-  for (auto& arrow : manager.arrows) arrow.opacity = 1.0f;
+  manager.menuActive = true;
+  for (auto& arrow : manager.arrowMarkers) arrow.opacity = 1.0f;
   TStatusPanelView view;
   for (TStatusPanelSide* side : {&view.weapon, &view.ring}) {
     side->equipped = true;
@@ -89,24 +113,16 @@ void InterfaceFrame(benchmark::State& state) {
   view.hp = 456;
   IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
   for (auto _ : state) {
-    // Kept busy: every part has something to show in every frame.
     state.PauseTiming();
-    manager.ShowNotice("宝箱を開けた", true);
-    manager.ShowDamage(1234, 12, 56);
-    manager.ShowTarget(1);
-    manager.GetTargetLabel().SetInfo({"スライム", 3, 37, 100});
-    while (manager.GetPopups().size() < 30) {
-      manager.AddDamagePopup(static_cast<int32_t>(manager.GetPopups().size() * 37), 0.1f, 0.0f, 10.0f);
-    }
-    for (int i = 0; i < 12; ++i) manager.GetNoticeBanner().Update(), manager.GetDamageDisplay().Update();
+    KeepEveryPartBusy(manager);
     // The recording device's log of calls is not the frame's work.
     platform::ClearD3DCalls();
     state.ResumeTiming();
 
-    manager.cursor.Update();
-    for (auto& arrow : manager.arrows) arrow.Update();
-    manager.cursor.Draw();
-    for (auto& arrow : manager.arrows) arrow.Draw();
+    manager.menuCursor.Update();
+    for (auto& arrow : manager.arrowMarkers) arrow.Update();
+    manager.menuCursor.Draw();
+    for (auto& arrow : manager.arrowMarkers) arrow.Draw();
     manager.GetTargetLabel().Draw();
     for (const auto& popup : manager.GetPopups()) popup->Draw(camera);
     device->BeginScene();
@@ -121,6 +137,60 @@ void InterfaceFrame(benchmark::State& state) {
   DX8::CD3D8::GetInstance().Terminate();
 }
 BENCHMARK(InterfaceFrame)->Unit(benchmark::kMicrosecond);
+
+void InterfaceManagerDraw(benchmark::State& state) {
+  vorn_test::TempDir dir;
+  if (!StartInterface(state, dir)) return;
+  vorn_test::InstallEmptyFieldTables();
+  platform::SetD3DCallLogging(false);
+  TInterfaceManager& manager = *GetInterfaceManager();
+  DX8::CCamera camera;
+  PlaceCamera(camera);
+  manager.Setup(&camera, VTL::smart_ptr<TMapMarker>(new TTownMapMarker(16, 16, "")));
+  MapAllowedFlag = 1;
+  MinimapMode = 0;
+  const char* frames[] = {"256x32", "160x32", "128x32", "hole", "wepon8", "green", "m96x32"};
+  for (int list = 0; list < 20; ++list) {
+    const std::string name = "list" + std::to_string(list);
+    TWindowList& windows = *manager.GetWindowList(name);
+    TTextList& texts = *manager.GetTextList(name);
+    for (int i = 0; i < 15; ++i) {
+      const float y = static_cast<float>(16 * i);
+      windows.emplace_back("w", frames[(list + i) % 7], static_cast<float>(30 * list), y, 0.8f, 0, 48);
+      if (i % 3 == 0) {
+        texts.emplace_back("アイテム" + std::to_string(list * 15 + i), static_cast<float>(30 * list), y, 1.0f, 128.0f,
+                           16.0f, 0);
+      } else {
+        texts.emplace_back("ロングソード +" + std::to_string(i), 1.0f, 0.8f, 0.2f, 0.9f, 30 * list, 16 * i, 0);
+      }
+    }
+  }
+  manager.menuActive = true;
+  for (auto& arrow : manager.arrowMarkers) arrow.opacity = 1.0f;
+  manager.fadeLevel = 0.3f;
+  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  GetFieldManager()->SetTimeLeft(8400);
+  IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
+  for (auto _ : state) {
+    state.PauseTiming();
+    KeepEveryPartBusy(manager);
+    state.ResumeTiming();
+
+    device->BeginScene();
+    manager.Draw();
+    DX8::FlushSprites();
+    device->EndScene();
+  }
+  platform::SetD3DCallLogging(true);
+  GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
+  TInterfaceManager::Release();
+  ReleaseFieldManager();
+  ReleaseItemManager();
+  ReleaseStatusManager();
+  DX8::ReleaseTextCaches();
+  DX8::CD3D8::GetInstance().Terminate();
+}
+BENCHMARK(InterfaceManagerDraw)->Unit(benchmark::kMicrosecond);
 
 void FindAnimationSeLookups(benchmark::State& state) {
   vorn_test::SoundWorld world;

@@ -12,6 +12,7 @@
 #include "Item/TItemManager.h"
 #include "lib/ani_writer.h"
 #include "lib/field_table_writer.h"
+#include "support/empty_field_tables.h"
 #include "support/memory_stream.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
@@ -93,25 +94,9 @@ void TSphereBattleMethod::GetColCharInfo(uint16_t index, D3DXVECTOR3* centre, fl
   *sphereRadius = radius;
 }
 
-namespace {
-
-// The field manager reads its five tables when it is made: empty ones.
-void InstallFieldTables() {
-  static vorn_test::TempDir dir;
-  static const auto tables = vorn_test::OpenArchiveFileSystems(
-      dir, {{"Field.tbl", vorn_tools::MakeFieldTable({})},
-            {"Treasure.tbl", vorn_tools::MakeTreasureTable({})},
-            {"TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({})},
-            {"ExtraField.tbl", vorn_tools::MakeExtraFieldTable({})},
-            {"ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({})}},
-      "field.cr");
-  ResourceFileSystems = tables;
-}
-
-}  // namespace
-
 void ResetCharacterWorld() {
-  InstallFieldTables();
+  // The field manager reads its five tables when it is made: empty ones.
+  vorn_test::InstallEmptyFieldTables();
   TCharacter::ResetIdCounter();
   ReleaseModelCache();
   ReleaseEventManager();

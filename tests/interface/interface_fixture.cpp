@@ -1,12 +1,16 @@
 #include "interface_fixture.h"
 
-#include "Interface/TInterfaceManager.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
 #include "Global/GameState.h"
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
+#include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
+#include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "lib/sound_mapping_table_writer.h"
+#include "support/empty_field_tables.h"
 #include "support/interface_textures.h"
 
 using namespace vornSDK;
@@ -60,6 +64,13 @@ void InterfaceTest::SetUp() {
   BgmVolume = 100;
   FieldKind = 0;
   FieldStopFlag = 0;
+  MapAllowedFlag = 1;
+  MinimapMode = 0;
+  vorn_test::InstallEmptyFieldTables();
+  ReleaseFieldManager();
+  ReleaseItemManager();
+  ReleaseStatusManager();
+  ReleaseEventManager();
   DX8::SetGlyphSource(&glyphs);
   device = std::make_unique<text_test::TextDevice>(platform::D3DBackend::Recording);
   ASSERT_TRUE(device->Started());
@@ -71,6 +82,10 @@ void InterfaceTest::SetUp() {
 
 void InterfaceTest::TearDown() {
   TInterfaceManager::Release();
+  ReleaseFieldManager();
+  ReleaseItemManager();
+  ReleaseStatusManager();
+  ReleaseEventManager();
   TSoundManager::Release();
   ClearQueue();
   DX8::ReleaseTextCaches();
@@ -79,6 +94,12 @@ void InterfaceTest::TearDown() {
 }
 
 void InterfaceTest::ClearQueue() { DX8::FlushSprites(); }
+
+TInterfaceManager& InterfaceTest::SetUpField(const DX8::CCamera* camera) {
+  TInterfaceManager& manager = *GetInterfaceManager();
+  manager.Setup(camera, marker);
+  return manager;
+}
 
 std::string InterfaceTest::FontTexture() const { return DX8::GetTextCacheTexture(font).GetName(); }
 

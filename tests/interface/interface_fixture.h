@@ -1,6 +1,8 @@
 // The interface parts over the recording device with made-up glyphs, the
 // interface texture packs at the sizes the screens are laid out for, and the
-// sound manager over the manual sound clock (effects 1 to 30).
+// sound manager over the manual sound clock (effects 1 to 30). The field, item,
+// status and event managers start afresh in every test (the field's tables
+// empty), in the dungeon, with the map allowed and no event running.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Interface/TInterfaceManager.h"
+#include "Map/TMapMarker.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "support/sound_world.h"
 #include "text_fixture.h"
@@ -36,6 +40,9 @@ class InterfaceTest : public ::testing::Test {
 
   // Drops what is queued.
   static void ClearQueue();
+  // The manager as a field loop sets it up: the camera (none by default) and
+  // the test's town minimap marker.
+  TInterfaceManager& SetUpField(const vornSDK::DX8::CCamera* camera = nullptr);
   // The texture name of the glyph cache of the game font.
   std::string FontTexture() const;
   // Whether sound effect `id` was started since the last Hush.
@@ -46,6 +53,7 @@ class InterfaceTest : public ::testing::Test {
   text_test::FakeGlyphSource glyphs;
   std::unique_ptr<text_test::TextDevice> device;
   uint32_t font = 0;
+  vornSDK::VTL::smart_ptr<TMapMarker> marker{new TTownMapMarker(16, 16, "image00.ptx/point00")};
 };
 
 }  // namespace interface_test

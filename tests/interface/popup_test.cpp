@@ -95,8 +95,7 @@ TEST_F(PopupTest, AtTwentyAStreakCrossesItAndTheHalvesSlideApart) {
 }
 
 TEST_F(PopupTest, OutOfViewNothingDrawsButThePopupAgesAndGoes) {
-  TInterfaceManager& manager = *GetInterfaceManager();
-  manager.SetCamera(&camera);
+  TInterfaceManager& manager = SetUpField(&camera);
   manager.AddDamagePopup(12, 0, 0, -10);
   for (int update = 1; update <= 29; ++update) {
     manager.Update();
@@ -136,8 +135,7 @@ TEST_F(PopupTest, AnEmptyFrameMakesNoPopup) {
 }
 
 TEST_F(PopupTest, InTheTownPopupsNeitherAgeNorDraw) {
-  TInterfaceManager& manager = *GetInterfaceManager();
-  manager.SetCamera(&camera);
+  TInterfaceManager& manager = SetUpField(&camera);
   manager.AddPopup(8, vornSDK::DX8::CreateFrame("x", Translation(0, 0, 10)), 0, 0, 0, 0);
   FieldKind = 1;
   for (int i = 0; i < 40; ++i) manager.Update();

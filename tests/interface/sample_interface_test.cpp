@@ -28,7 +28,7 @@ class SampleInterfaceTest : public InterfaceTest {
 };
 
 TEST_F(SampleInterfaceTest, TheManagerFindsEveryPictureItNamesAtTheSizeOfItsLayout) {
-  TInterfaceManager& manager = *GetInterfaceManager();
+  TInterfaceManager& manager = SetUpField();
   struct Case {
     const char* name;
     uint32_t width, height;

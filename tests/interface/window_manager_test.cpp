@@ -130,22 +130,10 @@ TEST_F(InterfaceManagerTest, AMissingPackFailsTheBuildNamingItAndTheNextCallTrie
   EXPECT_NE(GetInterfaceManager(), nullptr);
 }
 
-TEST_F(InterfaceManagerTest, TheManagerSaysItIsPartialOnceAndResetBuildsAFreshOne) {
-  TInterfaceManager* first = GetInterfaceManager();
-  first->ShowNotice("kept?", true);
-  TInterfaceManager::Reset();
-  TInterfaceManager* fresh = GetInterfaceManager();
-  EXPECT_EQ(fresh->GetNoticeBanner().GetWaitingCount(), 0u);
-  const std::string log = vorn_test::ReadLog();
-  const size_t at = log.find("TInterfaceManager: partial");
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(log.find("TInterfaceManager: partial", at + 1), std::string::npos);
-}
-
 TEST_F(InterfaceManagerTest, OneFrameDrawsTheArrowsPanelLabelFiguresAndBanner) {
-  TInterfaceManager& manager = *GetInterfaceManager();
-  for (auto& arrow : manager.arrows) arrow.opacity = 1.0f;
-  manager.menuMode = true;
+  TInterfaceManager& manager = SetUpField();
+  for (auto& arrow : manager.arrowMarkers) arrow.opacity = 1.0f;
+  manager.menuActive = true;
   manager.ShowNotice("notice", true);
   manager.ShowDamage(12, 3, 0);
   manager.ShowTarget(4);

@@ -1,6 +1,6 @@
 // The interface's texture packs as the screens are laid out for them: every
-// picture the interface manager, its widgets and the window frames name, at
-// its size, flat-coloured. Header only; the including target links the
+// picture the interface manager, its widgets, the window frames and the screen
+// shatter name, at its size, flat-coloured. Header only; the including target links the
 // writers.
 #pragma once
 
@@ -41,6 +41,7 @@ inline std::vector<InterfaceTexture> InterfaceTextures() {
       {"image01.ptx", "window00_256x192", 256, 192}, {"image01.ptx", "window03_256x32", 256, 32},
       {"image01.ptx", "window00_192x96", 192, 96},  {"image01.ptx", "window00_192x192", 192, 192},
       {"image01.ptx", "window03_160x32", 160, 32},  {"image01.ptx", "window03_128x32", 128, 32},
+      {"smash.ptx", "screenLight00", 64, 64},        {"smash.ptx", "screenLight01", 64, 16},
   };
   for (int d = 0; d <= 9; ++d) {
     for (const char* set : {"string00_", "string01_", "string03_"}) {
