@@ -31,3 +31,14 @@ int32_t LevelCurveValue(uint32_t level, double coefficient) {
   return TruncateToInt32((static_cast<double>(0.37f) * l + 21.0) * coefficient * static_cast<double>(0.0125f) +
                          square * coefficient * static_cast<double>(0.001f));
 }
+
+uint32_t AddClamped(uint32_t value, int32_t amount, uint32_t maximum) {
+  const int64_t sum = static_cast<int64_t>(value) + amount;
+  if (sum < 0) return 0;
+  return sum > maximum ? maximum : static_cast<uint32_t>(sum);
+}
+
+int32_t GrownCost(uint32_t base, uint32_t grade, float growth) {
+  const double b = base;
+  return TruncateToInt32(b + static_cast<double>(grade) * b * static_cast<double>(growth));
+}

@@ -28,3 +28,11 @@ float PercentRate(int32_t percentage);
 // trunc((0.37f x L + 21) x d x 0.0125f + L x (L + 20) x d x 0.001f), with
 // L x (L + 20) formed as an unsigned 32-bit product.
 int32_t LevelCurveValue(uint32_t level, double coefficient);
+
+// value + amount kept within 0..maximum, without wrapping: hit points and
+// durability change this way. AddClamped(5, -9, 10) = 0, AddClamped(5, 9, 10) = 10.
+uint32_t AddClamped(uint32_t value, int32_t amount, uint32_t maximum);
+
+// A cost that grows with the charge grade: trunc(base + grade x base x
+// growth), the growth a single-precision float. GrownCost(10, 2, 0.5f) = 20.
+int32_t GrownCost(uint32_t base, uint32_t grade, float growth);

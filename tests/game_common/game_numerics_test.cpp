@@ -67,6 +67,21 @@ TEST(GameNumerics, LevelCurve) {
   EXPECT_EQ(LevelCurveValue(0, 80.0), 21);
 }
 
+TEST(GameNumerics, ClampedAddsStayWithinZeroAndTheMaximum) {
+  EXPECT_EQ(AddClamped(5, -9, 10), 0u);
+  EXPECT_EQ(AddClamped(5, 9, 10), 10u);
+  EXPECT_EQ(AddClamped(5, -5, 10), 0u);
+  EXPECT_EQ(AddClamped(0xFFFFFFF0u, 0x7FFFFFFF, 0xFFFFFFFFu), 0xFFFFFFFFu);  // no wrap
+  EXPECT_EQ(AddClamped(20, 0, 10), 10u);  // above the maximum already: back to it
+}
+
+TEST(GameNumerics, GrownCostsTruncate) {
+  EXPECT_EQ(GrownCost(10, 2, 0.5f), 20);
+  EXPECT_EQ(GrownCost(10, 0, 0.5f), 10);
+  EXPECT_EQ(GrownCost(7, 3, 0.1f), 9);  // 7 + 2.1000000312 -> 9
+  EXPECT_EQ(GrownCost(0, 5, 2.0f), 0);
+}
+
 TEST(GameNumerics, TruncationSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(TruncateToInt32(2.9), 2);
   EXPECT_EQ(TruncateToInt32(-2.9), -2);
