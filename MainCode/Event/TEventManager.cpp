@@ -2,6 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Common/TCheckedReader.h"
+#include "Event/TEventObject.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "HitEffect/THitEffect.h"
@@ -17,11 +18,15 @@ bool IsDerivedFlag(uint32_t id) { return id == 993 || id == 10000 || id == 11998
 }
 
 TEventManager::TEventManager() {
-  LogPartialOnce("TEventManager", "flags with their hooks, the hero and the scene only; started events and effects are recorded");
+  LogPartialOnce("TEventManager",
+                 "flags with their hooks, the hero, the event objects and the scene only; started events and effects "
+                 "are recorded");
 }
 
 TEventManager::~TEventManager() {
   playedEffects.clear();
+  characterObjects.clear();
+  eventObjects.clear();
   scene.reset();
   hero.reset();
 }
@@ -40,9 +45,21 @@ void TEventManager::SetHero(VTL::smart_ptr<TCharacter> newHero) { hero = std::mo
 
 TCharacter* TEventManager::GetHero() const { return hero.get(); }
 
+void TEventManager::AddEventObject(VTL::smart_ptr<TEventObject> object) {
+  const uint32_t number = object->GetNumber();
+  characterObjects.erase(number);
+  if (object->HasCharacter()) characterObjects[number] = object->GetCharacter();
+  eventObjects[number] = std::move(object);
+}
+
 void TEventManager::RemoveEventObject(uint32_t number) {
-  (void)number;
-  LogPartialOnce("TEventManager::RemoveEventObject", "there are no event objects yet");
+  characterObjects.erase(number);
+  eventObjects.erase(number);
+}
+
+TEventObject* TEventManager::GetEventObject(uint32_t number) const {
+  const auto found = eventObjects.find(number);
+  return found == eventObjects.end() ? nullptr : found->second.get();
 }
 
 VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* parent, CFrame* positionFrame,
@@ -50,8 +67,10 @@ VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* 
                                                      const D3DXVECTOR3* direction, float setupValue,
                                                      TCharacter* owner) {
   LogPartialOnce("TEventManager::PlayEffect", "there is no event effect set yet; the request is recorded");
-  playedEffects.push_back({effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner});
-  return VTL::smart_ptr<THitEffect>(new THitEffect(effectNo));
+  VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
+  playedEffects.push_back(
+      {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
+  return effect;
 }
 
 void TEventManager::ResetDungeonFlags() {
@@ -83,6 +102,7 @@ void TEventManager::Load(Common::IByteStream& stream) {
 }
 
 void TEventManager::Reset() {
+  busy = false;
   localFlags.clear();
   dungeonFlags.clear();
   globalFlags.clear();

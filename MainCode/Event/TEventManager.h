@@ -1,8 +1,9 @@
 // The event manager: for now its event flags with the hooks through which the
 // game shell resets, saves, loads and rests the event state, the start of
 // events by script name, which it records (the scripts come with the event
-// core), the hero handed to it by the field loops, the event scene frame, and
-// the requests to play event effects, which it records in order too (the event
+// core), the busy flag, the hero handed to it by the field loops,
+// the event objects with their characters, the event scene frame, and the
+// requests to play event effects, which it records in order too (the event
 // effect set comes with the map events). Flags are u16 values under u32 ids in
 // three scopes: local (one map), dungeon (until the hero rests) and global (the
 // whole game, saved). An absent flag reads 0 and reading never creates one;
@@ -22,12 +23,16 @@
 #include "dx/dx8_3d/vornFrame.h"
 
 class TCharacter;
+class TEventObject;
 class THitEffect;
 
 class TEventManager {
  public:
   using FlagMap = std::map<uint32_t, uint16_t>;
   using StartedEvent = std::pair<std::string, std::string>;  // script name, argument
+  using EventObjectMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TEventObject>>;
+  // The characters of the event objects that have one, by event number.
+  using CharacterObjectMap = std::map<uint32_t, TCharacter*>;
   // One PlayEffect request as it was made.
   struct TPlayedEffect {
     uint32_t effectNo;
@@ -39,6 +44,8 @@ class TEventManager {
     D3DXVECTOR3 direction;
     float setupValue;
     TCharacter* owner;
+    // The effect handed out (kept, so that what the caller gave it is seen).
+    vornSDK::VTL::smart_ptr<THitEffect> effect;
   };
 
   TEventManager();
@@ -64,7 +71,7 @@ class TEventManager {
   // Resets, then reads the block back into the global flags (a later entry of
   // an id wins). A block cut short raises.
   void Load(vornSDK::Common::IByteStream& stream);
-  // New game: every flag goes.
+  // New game: every flag goes and no event runs.
   void Reset();
 
   // Starts the script as an event; recorded in order until scripts exist.
@@ -82,12 +89,19 @@ class TEventManager {
   void SetScene(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame) { scene = std::move(frame); }
 
   // True while an event runs or the directly run main-menu command is active;
-  // set by hand until events run here.
+  // set by hand until events run here; a reset clears it.
   bool IsBusy() const;
   void SetBusy(bool running) { busy = running; }
 
-  // Removes the event object filed under the number.
+  // Files the object under its number (replacing one filed there), and its
+  // character when it has one.
+  void AddEventObject(vornSDK::VTL::smart_ptr<TEventObject> object);
+  // Removes the event object filed under the number, and its character.
   void RemoveEventObject(uint32_t number);
+  // Null when no object is filed under the number.
+  TEventObject* GetEventObject(uint32_t number) const;
+  bool HasEventObject(uint32_t number) const { return eventObjects.count(number) != 0; }
+  const CharacterObjectMap& GetCharacterObjects() const { return characterObjects; }
 
   // Starts an event effect: placed at the world position of the position
   // frame in the orientation of the base frame (a local frame puts it at its
@@ -109,6 +123,8 @@ class TEventManager {
   FlagMap dungeonFlags;
   FlagMap globalFlags;
   std::vector<StartedEvent> startedEvents;
+  EventObjectMap eventObjects;
+  CharacterObjectMap characterObjects;
   vornSDK::VTL::smart_ptr<TCharacter> hero;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
   std::vector<TPlayedEffect> playedEffects;

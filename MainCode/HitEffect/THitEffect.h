@@ -1,6 +1,9 @@
 // The game's effect that can carry hits. For now it only knows its effect
-// number, the character it plays on and whether it was told to end.
+// number, the character it plays on, the hit parameters it was given and
+// whether it was told to end.
 #pragma once
+
+#include <d3dx8.h>
 
 #include <cstdint>
 
@@ -29,6 +32,20 @@ class THitEffect {
     ended = true;
   }
 
+  // The hits it creates when it fires take these: a hit value (the level of
+  // their owner), a flag and a point.
+  void SetHitInfo(uint32_t value, uint8_t flag, const D3DXVECTOR3& point) {
+    LogPartialOnce("THitEffect::SetHitInfo", "the hit parameters are kept; no hits are created");
+    hitValue = value;
+    hitFlag = flag;
+    hitPoint = point;
+    hasHitInfo = true;
+  }
+  bool HasHitInfo() const { return hasHitInfo; }
+  uint32_t GetHitValue() const { return hitValue; }
+  uint8_t GetHitFlag() const { return hitFlag; }
+  const D3DXVECTOR3& GetHitPoint() const { return hitPoint; }
+
   uint32_t GetEffectNo() const { return effectNo; }
   TCharacter* GetCharacter() const { return character; }
   bool IsEnded() const { return ended; }
@@ -37,4 +54,8 @@ class THitEffect {
   uint32_t effectNo;
   TCharacter* character = nullptr;
   bool ended = false;
+  bool hasHitInfo = false;
+  uint32_t hitValue = 0;
+  uint8_t hitFlag = 0;
+  D3DXVECTOR3 hitPoint{0.0f, 0.0f, 0.0f};
 };

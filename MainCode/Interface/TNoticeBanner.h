@@ -33,6 +33,8 @@ class TNoticeBanner {
   const TScreenPlace& GetPlace() const { return place; }
   const std::string& GetCurrentText() const { return currentText; }
   size_t GetWaitingCount() const { return waiting.size(); }
+  // The texts not shown yet, in the order they will be.
+  const std::list<std::string>& GetWaiting() const { return waiting; }
   // Where the text stands for a frame at (x, y): centred in the frame by the
   // text measure, so a text wider than the frame starts left of it.
   static int32_t TextX(float frameX, const std::string& text);

@@ -1,5 +1,5 @@
 // One owned item. For now the fields the characters and the status panel
-// read.
+// read, and the durability change every wearing and repair goes through.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,22 @@ class TItem {
   // Kind bits.
   static constexpr uint32_t KindWeapon = 0x8;
   static constexpr uint32_t KindRing = 0x10;
+  static constexpr uint32_t KindArmour = 0x20;
+  static constexpr uint32_t KindSkill = 0x40;
+  static constexpr uint32_t KindMagic = 0x80;
+  // The kinds that sit in equipment slots.
+  static constexpr uint32_t KindEquipment = KindWeapon | KindRing | KindArmour;
+
+  // The order of a consumable's recovery values.
+  enum Recovery : int { HitPointRecovery, WeaponRepair, RingRepair, Cure, RecoveryCount };
 
   virtual ~TItem() = default;
+
+  uint32_t GetDurability() const { return durability; }
+  uint32_t GetMaxDurability() const { return maxDurability; }
+  // Adds the signed amount, kept within 0..maximum; a negative amount changes
+  // nothing while the training flag is set. Answers the new durability.
+  uint32_t AddDurability(int32_t amount);
 
   uint32_t itemId = 0;
   uint32_t serial = 0;
@@ -21,10 +35,18 @@ class TItem {
   float weaponValues[2] = {0.0f, 0.0f};
   // A weapon's kind: one bit of nine (1 to 256).
   uint16_t weaponKind = 0;
-  // The five sockets: what each takes (0: no socket there) and the serial
-  // number of the item set in it (0: empty).
+  // The five upper sockets: what each takes (0: no socket there) and the
+  // serial number of the item set in it (0: empty).
   uint8_t sockets[5] = {};
   uint32_t socketSerials[5] = {};
+  // The classes that may wear the item (one bit each) and the class level it
+  // asks for.
+  uint32_t classMask = 0;
+  uint32_t requiredLevel = 0;
+  // An armour's part: 0 body, 1 hands, 2 legs.
+  uint16_t armourPart = 0;
+  // A consumable's hit-point recovery, weapon repair, ring repair and cure.
+  uint16_t recovery[RecoveryCount] = {};
   // The short name of its picture in the interface manager's sprite table.
   std::string iconName;
   uint32_t durability = 0;

@@ -1,9 +1,10 @@
 #include "Item/TItemManager.h"
 
-#include "Common/vornException.h"
 #include "Common/TCheckedReader.h"
+#include "Common/vornException.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
+#include "Status/TStatusManager.h"
 
 using namespace vornSDK;
 
@@ -22,7 +23,11 @@ constexpr int ItemLists = 3;       // bag, storage, learned
 
 }  // namespace
 
-TItemManager::TItemManager() { LogPartialOnce("TItemManager", "equipment slots only, filled by hand; the save block is the empty inventory's"); }
+TItemManager::TItemManager() {
+  LogPartialOnce("TItemManager",
+                 "items, bag and equipment slots filled by hand; no storage, no learned list; the save block is the "
+                 "empty inventory's");
+}
 
 VTL::smart_ptr<TItem> TItemManager::GetEquipped(uint32_t kind, uint32_t part) const {
   const auto found = equipped.find(SlotKey(kind, part));
@@ -66,16 +71,71 @@ void TItemManager::FileItem(const VTL::smart_ptr<TItem>& item) {
   if (item) bySerial[item->serial] = item;
 }
 
+void TItemManager::AddToBag(const VTL::smart_ptr<TItem>& item) {
+  FileItem(item);
+  PutInBag(item);
+}
+
 bool TItemManager::HasItemInBag(uint32_t itemId) const {
   LogPartialOnce("TItemManager::HasItemInBag", "the bag holds only what was put in by hand");
-  for (const VTL::smart_ptr<TItem>& item : bag) {
+  for (const auto& [serial, item] : bag) {
     if (item->itemId == itemId) return true;
   }
   return false;
 }
 
+bool TItemManager::IsEquipped(const TItem& item) const {
+  for (const auto& [slot, held] : equipped) {
+    if (held.get() == &item) return true;
+  }
+  return false;
+}
+
 void TItemManager::PutInBag(const VTL::smart_ptr<TItem>& item) {
-  if (item) bag.push_back(item);
+  if (item) bag[item->serial] = item;
+}
+
+bool TItemManager::Equip(const VTL::smart_ptr<TItem>& item) {
+  const TItem& wanted = *item;
+  if ((wanted.kind & TItem::KindEquipment) == 0) return false;
+  TClassRecord& currentClass = GetStatusManager()->GetHeroStatus()->GetCurrentClass();
+  if ((wanted.classMask & currentClass.classBit) == 0 || wanted.requiredLevel > currentClass.level) return false;
+  LogPartialOnce("TItemManager::Equip", "the hero's model does not follow the equipment yet");
+  const uint32_t part = wanted.kind == TItem::KindArmour ? wanted.armourPart : 0;
+  equipped[SlotKey(wanted.kind, part)] = item;
+  return true;
+}
+
+void TItemManager::ListItems(ItemList& out, uint32_t kindMask, uint32_t where, uint32_t start, uint32_t count) const {
+  LogPartialOnce("TItemManager::ListItems", "the bag only: storage and the learned list are empty");
+  ItemList sorted;
+  if (where != ListStorage && (kindMask & (TItem::KindSkill | TItem::KindMagic)) == 0) {
+    for (const auto& [serial, item] : bag) {
+      if ((item->kind & kindMask) == 0) continue;
+      const bool first = where != ListBagById && IsEquipped(*item);
+      sorted.emplace(first ? item->armourPart : item->itemId, item);
+    }
+  }
+  out.clear();
+  uint32_t position = 0;
+  for (const auto& entry : sorted) {
+    if (position++ < start) continue;
+    out.insert(out.end(), entry);
+    if (count != 0 && out.size() >= count) break;
+  }
+}
+
+void TItemManager::DeleteItemBySerial(uint32_t serial) {
+  bag.erase(serial);
+  const auto found = bySerial.find(serial);
+  if (found == bySerial.end()) return;
+  const VTL::smart_ptr<TItem> item = found->second;
+  if ((item->kind & TItem::KindEquipment) != 0) {
+    for (int k = 0; k < 5; ++k) {
+      if (item->sockets[k] != 0 && item->socketSerials[k] != 0) bySerial.erase(item->socketSerials[k]);
+    }
+  }
+  bySerial.erase(serial);
 }
 
 TItemManager* GetItemManager() {

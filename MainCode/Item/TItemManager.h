@@ -1,11 +1,12 @@
-// The owner of every item: for now the equipped items by kind, which the
-// equipment sets, and the save block of an inventory without items, so that
-// the save file has its final layout.
+// The owner of every item: for now the items filed by serial, the bag, the
+// equipped items by kind with the wear test, the listing of the bag, and the
+// save block of an inventory without items, so that the save file has its
+// final layout. There is no storage and no learned list yet.
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
+#include <vector>
 
 #include "Common/vornByteStream.h"
 #include "Item/TItem.h"
@@ -13,6 +14,14 @@
 
 class TItemManager {
  public:
+  // Listed items by their sort key; items of one key in filing order.
+  using ItemList = std::multimap<uint32_t, vornSDK::VTL::smart_ptr<TItem>>;
+  // Where ListItems looks: the bag, storage, or the bag with the equipped
+  // items at their id's place.
+  static constexpr uint32_t ListBag = 0;
+  static constexpr uint32_t ListStorage = 1;
+  static constexpr uint32_t ListBagById = 2;
+
   TItemManager();
   virtual ~TItemManager() = default;
 
@@ -25,11 +34,29 @@ class TItemManager {
   vornSDK::VTL::smart_ptr<TItem> GetItem(uint32_t serial) const;
   // Files the item under its serial number (until items are created here).
   void FileItem(const vornSDK::VTL::smart_ptr<TItem>& item);
+  // Files the item and puts it into the bag (the pockets have no limit yet).
+  void AddToBag(const vornSDK::VTL::smart_ptr<TItem>& item);
+  bool IsInBag(uint32_t serial) const { return bag.count(serial) != 0; }
+  // Some equipment slot holds the item.
+  bool IsEquipped(const TItem& item) const;
+
+  // Puts a weapon, ring or armour into its slot when the hero's current class
+  // may wear it (its bit in the item's class mask, the class level at least
+  // the item's required level); false, nothing changed, otherwise and for any
+  // other kind. An empty holder raises CNullPointerException.
+  bool Equip(const vornSDK::VTL::smart_ptr<TItem>& item);
+  // Empties `out`, then lists from position `start` (at most `count`
+  // entries, 0 for all) the items of `where` whose kind shares a bit with the
+  // mask, by item id; in the bag listing the equipped items come first.
+  void ListItems(ItemList& out, uint32_t kindMask, uint32_t where, uint32_t start, uint32_t count) const;
+  // Takes the item out of the bag and forgets it, with the items set in the
+  // sockets of a weapon, ring or armour. The slots are not touched.
+  void DeleteItemBySerial(uint32_t serial);
 
   // True when the bag holds an item of the id.
   bool HasItemInBag(uint32_t itemId) const;
-  // Puts an item into the bag (until items are picked up, bought and made
-  // here); an empty holder changes nothing.
+  // Puts an item into the bag under its serial (until items are picked up,
+  // bought and made here); an empty holder changes nothing.
   void PutInBag(const vornSDK::VTL::smart_ptr<TItem>& item);
 
   // The item block: five equipment slots (u8 present, then the item), then the
@@ -44,7 +71,7 @@ class TItemManager {
  private:
   std::map<uint64_t, vornSDK::VTL::smart_ptr<TItem>> equipped;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TItem>> bySerial;
-  std::list<vornSDK::VTL::smart_ptr<TItem>> bag;
+  std::map<uint32_t, vornSDK::VTL::smart_ptr<TItem>> bag;
 };
 
 // The singleton, made on first use.

@@ -1,5 +1,6 @@
 #include "Status/TAllyStatus.h"
 
+#include "Common/GameNumerics.h"
 #include "Common/vornException.h"
 #include "Global/PartialNotice.h"
 
@@ -44,4 +45,9 @@ bool TAllyStatus::PassDay() {
   hitPoints = maxHitPoints;
   if (contractCount > 0) --contractCount;
   return contractCount == 0;
+}
+
+uint32_t TAllyStatus::AddHp(int32_t amount) {
+  hitPoints = AddClamped(hitPoints, amount, maxHitPoints);
+  return hitPoints;
 }

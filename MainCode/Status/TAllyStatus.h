@@ -1,5 +1,6 @@
-// The status of a monster on the hero's side: for now the hire terms of a
-// companion, which the field manager keeps across maps and saves.
+// The status of a monster on the hero's side: for now its hit points and the
+// hire terms of a companion, which the field manager keeps across maps and
+// saves.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ class TAllyStatus {
   // One night's rest: the hit points come back and the contract counts down;
   // true when it has run out.
   bool PassDay();
+  // Adds (or takes) hit points, kept within 0..maximum; answers the new hit
+  // points.
+  uint32_t AddHp(int32_t amount);
 
   uint32_t masterId;
   uint32_t monsterId;

@@ -1,6 +1,7 @@
-// One hero class as the class table describes it; for now its bit and the
-// levels the status panel reads: a level for each of the nine weapon kinds and
-// the ring level. The class table fills them; until then they are set by hand.
+// One hero class as the class table describes it; for now its bit, its level,
+// the costs of its class skill and the levels the charge grades are capped
+// at: a level for each of the nine weapon kinds and the magic (ring) level.
+// The class table fills them; until then they are set by hand.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,13 @@ class TClassRecord {
   }
 
   uint32_t classBit = 0;
+  uint32_t level = 1;
+  // Durability the class skill takes from the weapon and the ring at charge
+  // grade 0, and the growth of both per grade.
+  uint16_t weaponCost = 0;
+  uint16_t ringCost = 0;
+  float costGrowth = 0.0f;
   uint8_t weaponLevels[WeaponKinds] = {};
+  // The magic level: the cap of a ring input's charge grade.
   uint8_t ringLevel = 0;
 };

@@ -1,8 +1,13 @@
 #include "Status/THeroStatus.h"
 
+#include "Common/GameNumerics.h"
 #include "Common/TCheckedReader.h"
+#include "Common/vornRandom.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
+#include "Item/TItemManager.h"
+
+using namespace vornSDK;
 
 THeroStatus::THeroStatus() {
   LogPartialOnce("THeroStatus", "no class table yet: no class records, maximum hit points 0");
@@ -18,7 +23,11 @@ void THeroStatus::Reset() {
   extraClass = false;
   money = StartMoney;
   currentClassBit = StartClass;
+  currentClass.classBit = StartClass;
   hitPoints = maxHitPoints;
+  attackElement = 0;
+  levelUpPending = 0;
+  levelUpMessages.clear();
 }
 
 void THeroStatus::Save(vornSDK::Common::IByteStream& stream) const {
@@ -32,10 +41,71 @@ void THeroStatus::Load(vornSDK::Common::IByteStream& stream) {
   money = in.U32("money");
   hitPoints = in.U32("hit points");
   currentClassBit = in.U32("current class");
+  currentClass.classBit = currentClassBit;
 }
 
-uint32_t THeroStatus::AddHp(uint32_t points) {
-  const uint64_t sum = static_cast<uint64_t>(hitPoints) + points;
-  hitPoints = sum < maxHitPoints ? static_cast<uint32_t>(sum) : maxHitPoints;
+uint32_t THeroStatus::AddHp(int32_t amount) {
+  hitPoints = AddClamped(hitPoints, amount, maxHitPoints);
   return hitPoints;
+}
+
+int16_t THeroStatus::GetElementAttack(uint32_t index) const {
+  LogPartialOnce("THeroStatus::GetElementAttack", "the items have no parameters yet: the values are set directly");
+  return index >= FirstElementIndex && index < FirstElementIndex + ElementCount
+             ? elementAttack[index - FirstElementIndex]
+             : 0;
+}
+
+void THeroStatus::SetElementAttack(uint32_t index, int16_t value) {
+  if (index >= FirstElementIndex && index < FirstElementIndex + ElementCount) {
+    elementAttack[index - FirstElementIndex] = value;
+  }
+}
+
+void THeroStatus::ChooseAttackElement() {
+  std::vector<uint8_t> best;
+  int16_t highest = 0;
+  for (uint32_t k = 0; k < ElementCount; ++k) {
+    const int16_t value = GetElementAttack(FirstElementIndex + k);
+    if (best.empty() || value > highest) {
+      highest = value;
+      best.clear();
+    }
+    if (value == highest) best.push_back(static_cast<uint8_t>(k + 1));
+  }
+  attackElement = best[Common::GetRandom().Next() % best.size()];
+}
+
+bool THeroStatus::HasPassive(uint32_t id) const {
+  LogPartialOnce("THeroStatus::HasPassive", "no passive table yet: passives are set directly");
+  const auto found = passives.find(id);
+  return found != passives.end() && found->second.inForce;
+}
+
+float THeroStatus::GetPassiveValue(uint32_t id) const {
+  const auto found = passives.find(id);
+  return found == passives.end() ? 0.0f : found->second.value;
+}
+
+void THeroStatus::SetPassive(uint32_t id, bool inForce, float value) { passives[id] = {inForce, value}; }
+
+bool THeroStatus::PayClassSkillCost(uint8_t grade, bool allow) {
+  const uint32_t classBit = currentClass.classBit;
+  if ((classBit == GuardCounterClass || classBit == DownCounterClass) && !allow) return false;
+  const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+  const VTL::smart_ptr<TItem> ring = GetItemManager()->GetEquipped(TItem::KindRing, 0);
+  if (!weapon || !ring) return false;
+  // Both costs are taken as 16-bit values.
+  const auto weaponCost = static_cast<uint16_t>(GrownCost(currentClass.weaponCost, grade, currentClass.costGrowth));
+  const auto ringCost = static_cast<uint16_t>(GrownCost(currentClass.ringCost, grade, currentClass.costGrowth));
+  if (weapon->GetDurability() < weaponCost || ring->GetDurability() < ringCost) return false;
+  weapon->AddDurability(-static_cast<int32_t>(weaponCost));
+  ring->AddDurability(-static_cast<int32_t>(ringCost));
+  return true;
+}
+
+void THeroStatus::CreateClassSkillState(TCharacter* hero, uint8_t grade) {
+  (void)hero;
+  (void)grade;
+  LogPartialOnce("THeroStatus::CreateClassSkillState", "no class skill states yet: the hero stays where it is");
 }

@@ -38,6 +38,7 @@ class TStatusManager {
   // CNullPointerException "null".
   void AddAllyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TAllyStatus>& status);
   TAllyStatus* GetAllyStatus(uint32_t id) const;
+  bool HasAllyStatus(uint32_t id) const { return allyStatuses.count(id) != 0; }
 
  private:
   THeroStatus heroStatus;

@@ -224,6 +224,7 @@ HRESULT SecondaryBuffer::Play(DWORD reserved1, DWORD, DWORD flags) {
   std::lock_guard<std::mutex> lock(mixer_->Mutex());
   voice_.playing = true;
   voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
+  CountPlay();
   return DS_OK;
 }
 

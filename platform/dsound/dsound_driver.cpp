@@ -23,6 +23,7 @@ std::weak_ptr<dsound::Mixer> gNewestMixer;
 std::mutex gUnlockMutex;
 std::condition_variable gUnlockChanged;
 uint64_t gUnlockCount = 0;
+std::atomic<uint64_t> gPlayCount{0};
 
 constexpr DWORD kOutputRate = 44100;
 constexpr uint16_t kSdlFrames = 1024;
@@ -151,6 +152,8 @@ void CountUnlock() {
   gUnlockChanged.notify_all();
 }
 
+void CountPlay() { ++gPlayCount; }
+
 }  // namespace dsound
 
 void SetSoundDriver(SoundDriver driver) {
@@ -199,6 +202,8 @@ uint64_t SoundUnlockCount() {
   std::lock_guard<std::mutex> lock(gUnlockMutex);
   return gUnlockCount;
 }
+
+uint64_t SoundPlayCount() { return gPlayCount.load(); }
 
 bool WaitForSoundUnlocks(uint64_t target, DWORD milliseconds) {
   std::unique_lock<std::mutex> lock(gUnlockMutex);

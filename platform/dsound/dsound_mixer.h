@@ -88,5 +88,7 @@ void SignalEvents(const std::vector<HANDLE>& events);
 
 // Counts Unlock calls for the test controls.
 void CountUnlock();
+// Counts a Play call on a secondary buffer (for SoundPlayCount).
+void CountPlay();
 
 }  // namespace platform::dsound

@@ -105,6 +105,7 @@ class InterfaceManagerPartsTest : public InterfaceTest {
   static smart_ptr<TItem> ItemOfId(uint32_t id) {
     smart_ptr<TItem> item(new TItem);
     item->itemId = id;
+    item->serial = id;  // the bag files its items by serial
     return item;
   }
 

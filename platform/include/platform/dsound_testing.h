@@ -45,4 +45,7 @@ uint64_t SoundUnlockCount();
 // Waits until SoundUnlockCount() reaches `target`; false after `milliseconds`.
 bool WaitForSoundUnlocks(uint64_t target, DWORD milliseconds);
 
+// Play calls on secondary buffers of every device since the process started.
+uint64_t SoundPlayCount();
+
 }  // namespace platform
