@@ -1,6 +1,7 @@
-// The hero's pad input: the direction held on the pad or keyboard turned into
-// a walking direction relative to the camera. For now it holds the camera
-// direction the field loops give it and answers no direction.
+// The hero's pad input: the direction held on the pad or keyboard (the shared
+// tracker's direction code) turned into a walking direction relative to the
+// camera: up walks away from it, down toward it, left and right to its sides,
+// the diagonals in between.
 #pragma once
 
 #include <d3dx8.h>
@@ -20,7 +21,8 @@ class THeroInput {
   // The camera's horizontal view direction, once a frame from the field loops.
   void SetCameraPosition(const D3DXVECTOR3& direction) { cameraDirection = direction; }
   const D3DXVECTOR3& GetCameraDirection() const { return cameraDirection; }
-  // The walking direction of this frame; (0, 0, 0) when none is held.
+  // The walking direction of this frame's direction code, a unit vector;
+  // (0, 0, 0) when none is held.
   D3DXVECTOR3 GetMoveDirection() const;
 
  private:
@@ -28,3 +30,4 @@ class THeroInput {
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> bodyNode;
   D3DXVECTOR3 cameraDirection{0.0f, 0.0f, 0.0f};
 };
+

@@ -1,9 +1,65 @@
 #include "Char/composite/TButtonEvent.h"
 
-#include "Global/PartialNotice.h"
+#include <algorithm>
+
+#include "Common/vornException.h"
+#include "Global/GameState.h"
+#include "Input/TButtonTracker.h"
+#include "Item/TItemManager.h"
+#include "Status/TStatusManager.h"
+
+using namespace vornSDK;
+
+namespace {
+
+constexpr int WeaponButton = 0;
+constexpr int RingButton = 1;
+constexpr int CheckButton = 3;
+
+bool ReleasedInTime(const TButtonTracker& tracker, int button) {
+  return tracker.IsReleased(button) && tracker.holdFrames[button] < TButtonEvent::HoldLimit;
+}
+
+[[noreturn]] void RaiseMissingEquipment(long line) {
+  throw Common::CException("TButtonEvent::AddAttackQueue", __FILE__, line);
+}
+
+}  // namespace
 
 void TButtonEvent::AddAttackQueue() {
-  LogPartialOnce("TButtonEvent::AddAttackQueue", "the attack buttons are not read yet: nothing is queued");
+  const TButtonTracker& tracker = *SharedButtonTracker;
+  const bool weapon = ReleasedInTime(tracker, WeaponButton);
+  const bool ring = ReleasedInTime(tracker, RingButton);
+  if (!weapon && !ring) return;
+
+  // The grades are capped with the equipment and class of this moment, for
+  // either button: a weapon release with no ring equipped fails too.
+  const TClassRecord& currentClass = GetStatusManager()->GetHeroStatus()->GetCurrentClass();
+  const VTL::smart_ptr<TItem> equippedWeapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+  if (!equippedWeapon) RaiseMissingEquipment(NoWeaponLine);
+  const uint32_t weaponGrade =
+      std::min<uint32_t>(tracker.grades[WeaponButton], currentClass.GetWeaponLevel(equippedWeapon->weaponKind));
+  const VTL::smart_ptr<TItem> equippedRing = GetItemManager()->GetEquipped(TItem::KindRing, 0);
+  if (!equippedRing) RaiseMissingEquipment(NoRingLine);
+  const uint32_t ringGrade = std::min<uint32_t>(tracker.grades[RingButton], currentClass.ringLevel);
+
+  if (weapon && ring) {
+    Append(MakeInput(DualAttack, weaponGrade + ringGrade));
+  } else if (weapon) {
+    Append(MakeInput(WeaponAttack, weaponGrade));
+  } else {
+    Append(MakeInput(RingAttack, ringGrade));
+  }
+}
+
+// At most one charged or dual input waits at a time; plain presses queue up.
+void TButtonEvent::Append(uint16_t input) {
+  if (GradeOf(input) != 0) {
+    for (uint16_t queued : queue) {
+      if (GradeOf(queued) != 0 || KindOf(queued) == DualAttack) return;
+    }
+  }
+  queue.push_back(input);
 }
 
 uint16_t TButtonEvent::PopAttackQueue() {
@@ -15,12 +71,12 @@ uint16_t TButtonEvent::PopAttackQueue() {
 
 uint16_t TButtonEvent::FindDualAttack() const {
   for (uint16_t input : queue) {
-    if ((input & 0xff) == 3) return input;
+    if (KindOf(input) == DualAttack) return input;
   }
   return 0;
 }
 
 bool TButtonEvent::IsCheckPressed() const {
-  LogPartialOnce("TButtonEvent::IsCheckPressed", "the check button is not read yet: never pressed");
-  return false;
+  const TButtonTracker& tracker = *SharedButtonTracker;
+  return tracker.IsPressed(CheckButton) && tracker.direction == 0 && checkPress != 0 && GameOverFlag == 0;
 }
