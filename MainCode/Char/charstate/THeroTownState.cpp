@@ -1,20 +1,32 @@
 #include "Char/charstate/THeroTownState.h"
 
-#include "Char/TCharacter.h"
-#include "Global/PartialNotice.h"
+#include "Char/charstate/HeroFieldKeys.h"
+#include "Char/composite/TButtonEvent.h"
+#include "Event/TEventManager.h"
+#include "Global/GameState.h"
+#include "Input/TButtonTracker.h"
 
-THeroTownState::THeroTownState(TCharacter* owner) : TCharState(owner) {}
-
-void THeroTownState::Enter() { StartMotion(0); }
-
+// No attack input is ever queued in town.
 bool THeroTownState::UpdateLogic() {
-  LogPartialOnce("THeroTownState", "the hero stands in motion 0 and takes no input");
+  Queue().checkPress = 0;
   return false;
 }
 
-bool THeroTownState::UpdateMovement() { return Fall(TCharacter::Gravity); }
+bool THeroTownState::UpdateMovement() {
+  if (MenuRequestFlag != 0 || GetEventManager()->IsBusy()) {
+    KeepMotion(StandMotion);
+    return ApplyHeroGravity();
+  }
+  if (IsStandingOrWalking()) HandleEquipmentKeys();
+  const uint8_t direction = SharedButtonTracker->direction;
+  ChooseWalkMotion(direction);
+  if (direction != 0) TurnToWalk();
+  TakeMenuButton();
+  return ApplyHeroGravity();
+}
 
+// No strafing in town.
 bool THeroTownState::UpdateMotion() {
-  StepBodyMotion(true);
+  if (!StepBodyMotion(true) && CurrentMotion() == WalkStartMotion) StartMotion(WalkMotion);
   return false;
 }

@@ -1,16 +1,16 @@
-// The hero's one state in a town. For now the hero stands in motion 0 and
-// falls while it has no floor under it.
+// The hero's one state in a town: it stands, walks and turns with the pad,
+// its check button goes to the town's triggers, it opens the main menu and
+// takes the same equipment shortcuts as in a dungeon. The attack buttons do
+// nothing here. While the menu is open or an event runs it stands.
 #pragma once
 
-#include "Char/charstate/TCharState.h"
+#include "Char/charstate/THeroFieldState.h"
 
-class THeroTownState : public TCharState {
+class THeroTownState : public THeroFieldState {
  public:
-  explicit THeroTownState(TCharacter* owner);
+  explicit THeroTownState(TCharacter* owner) : THeroFieldState(owner) {}
 
-  void Enter() override;
   bool UpdateLogic() override;
   bool UpdateMovement() override;
   bool UpdateMotion() override;
-  void Leave() override {}
 };

@@ -1,0 +1,84 @@
+#include "Char/charstate/THeroReturnState.h"
+
+#include "Char/TCharacter.h"
+#include "Char/composite/TBattleMethod.h"
+#include "Char/composite/TButtonEvent.h"
+#include "Event/TEventManager.h"
+#include "Item/TItemManager.h"
+#include "Sound/TSoundManager.h"
+#include "Status/TStatusManager.h"
+
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+
+namespace {
+
+// An event effect at a body node, dropped at once: it runs on by itself.
+void PlayAt(uint32_t effect, CFrame* body, bool follow) {
+  const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
+  const D3DXVECTOR3 direction(0.0f, 0.0f, 1.0f);
+  GetEventManager()->PlayEffect(effect, nullptr, body, body, follow ? body : nullptr, &offset, &direction, 1.0f,
+                                nullptr);
+}
+
+void PlaySe(uint32_t id) { GetSoundManager()->PlaySe(id, 0, false, true); }
+
+D3DXVECTOR3 WorldPosition(const CFrame& node) {
+  D3DXVECTOR3 position(0.0f, 0.0f, 0.0f);
+  node.GetPositionRelativeTo(nullptr, position);
+  return position;
+}
+
+}  // namespace
+
+bool THeroReturnState::UpdateLogic() {
+  if (IsAtLastFrame()) ReturnToNeutral();
+  return false;
+}
+
+void THeroReturnState::Leave() { Queue().ClearAttackQueue(); }
+
+bool THeroReturnState::ApplyItem() {
+  if (StepBodyMotion(false) || CurrentMotion() != UseMotion) return false;
+  const VTL::smart_ptr<TItem> found = GetItemManager()->GetItem(itemSerial);
+  const TItem& item = *found;
+  if (item.recovery[TItem::HitPointRecovery] != 0) Heal(item.recovery[TItem::HitPointRecovery]);
+  if (item.recovery[TItem::RingRepair] != 0) Repair(TItem::KindRing, item.recovery[TItem::RingRepair]);
+  if (item.recovery[TItem::WeaponRepair] != 0) Repair(TItem::KindWeapon, item.recovery[TItem::WeaponRepair]);
+  if (item.recovery[TItem::Cure] != 0 && owner->HasBattleMethod()) owner->GetBattleMethod().kind5Timer = 0;
+  if (item.itemId == ReturnItemId) {
+    PlaySe(ReturnSe);
+    GetEventManager()->StartEvent("ReturnChange", "");
+  }
+  GetItemManager()->DeleteItemBySerial(itemSerial);
+  StartMotion(FinishMotion);
+  return false;
+}
+
+// Every event character calls out; of them only the monsters on the hero's
+// side (those with an ally status) nearer than the reach share the heal: the
+// hero and the event figures have none.
+void THeroReturnState::Heal(uint16_t points) {
+  heroStatus->AddHp(points);
+  PlaySe(RecoverySe);
+  CFrame* heroBody = owner->GetBodyNode().get();
+  PlayAt(HealEffect, heroBody, true);
+  const D3DXVECTOR3 heroPosition = WorldPosition(*heroBody);
+  TStatusManager* statuses = GetStatusManager();
+  for (const auto& [number, character] : GetEventManager()->GetCharacterObjects()) {
+    character->PlayVoice(HealVoice);
+    CFrame* body = character->GetBodyNode().get();
+    const D3DXVECTOR3 apart = WorldPosition(*body) - heroPosition;
+    if (D3DXVec3Length(&apart) >= HealReach || !statuses->HasAllyStatus(character->GetId())) continue;
+    statuses->GetAllyStatus(character->GetId())->AddHp(points);
+    PlayAt(AllyHealEffect, body, true);
+  }
+}
+
+void THeroReturnState::Repair(uint32_t kind, uint16_t points) {
+  const VTL::smart_ptr<TItem> equipped = GetItemManager()->GetEquipped(kind, 0);
+  if (!equipped) return;
+  PlaySe(RecoverySe);
+  equipped->AddDurability(points);
+  PlayAt(RepairEffect, owner->GetBodyNode().get(), false);
+}
