@@ -9,6 +9,7 @@
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
 #include "HitEffect/TEffectTable.h"
+#include "Input/TButtonTracker.h"
 #include "Item/TItemManager.h"
 #include "lib/ani_writer.h"
 #include "lib/field_table_writer.h"
@@ -104,6 +105,9 @@ void ResetCharacterWorld() {
   ReleaseItemManager();
   ClearBodies();
   SetEffectTable(VTL::smart_ptr<TEffectTable>(new TEffectTable));
+  // The hero's states read the pad through the shared tracker: nothing held.
+  SharedInput = VTL::smart_ptr<AppFrame::CInput>(new AppFrame::CInput("", 2));
+  SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   FieldStopFlag = 0;
   RealShadow = 0;
 }

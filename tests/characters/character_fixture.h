@@ -1,8 +1,8 @@
 // Characters on small fixtures: bare characters under a scene frame, a main
 // mesh that has motions and no geometry, a state that writes what it is asked
 // into a shared trace, and a battle method with spheres of the test's choice.
-// Every test starts with the id counter, the part cache and the managers the
-// character reaches set back.
+// Every test starts with the id counter, the part cache, the managers the
+// character reaches and the shared pad (nothing held) set back.
 #pragma once
 
 #include <gtest/gtest.h>

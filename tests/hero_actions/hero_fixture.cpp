@@ -1,0 +1,198 @@
+#include "hero_fixture.h"
+
+#include <platform/dsound_testing.h>
+
+#include "Camera/CurrentCamera.h"
+#include "Char/SocketRecords.h"
+#include "Char/TCharacterControl.h"
+#include "Char/THeroInput.h"
+#include "Char/charstate/HeroFieldKeys.h"
+#include "Char/charstate/THeroNeutralState.h"
+#include "Char/composite/TButtonEvent.h"
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Global/GameState.h"
+#include "Global/Settings.h"
+#include "Global/SharedServices.h"
+#include "Input/TButtonTracker.h"
+#include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
+#include "Sound/TSoundManager.h"
+#include "Status/TStatusManager.h"
+#include "dx/dx8_3d/vornTextCache8.h"
+#include "lib/sound_mapping_table_writer.h"
+#include "support/d3dx_matrices.h"
+#include "support/interface_textures.h"
+
+namespace hero_test {
+
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+
+namespace {
+
+vorn_test::SoundFiles HeroSounds() {
+  vorn_test::SoundFiles files;
+  std::vector<vorn_tools::SoundTableRow> rows;
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 1; id <= 30; ++id) ids.push_back(id);
+  ids.push_back(100);
+  ids.push_back(1104);
+  for (uint32_t id : ids) {
+    const std::string name = "se" + std::to_string(id);
+    rows.push_back({id, name});
+    files.push_back({name + ".wav", vorn_test::FlatWave(64)});
+  }
+  files.push_back({"se.tbl", vorn_tools::MakeSoundTable(rows)});
+  files.push_back({"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})});
+  files.push_back({"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})});
+  files.push_back({"character00.tbl", vorn_tools::MakeSoundTable({{201, "vo201"}})});
+  files.push_back({"vo201.wav", vorn_test::FlatWave(64)});
+  return files;
+}
+
+std::vector<uint16_t> HeroFrameCounts() {
+  std::vector<uint16_t> counts(135, 4);
+  counts[118] = 20;
+  return counts;
+}
+
+}  // namespace
+
+void ResetHeroWorld() {
+  character_test::ResetCharacterWorld();
+  ReleaseStatusManager();
+  ClearSocketRecords();
+  SelectedEquipmentKind = TItem::KindWeapon;
+  MenuRequestFlag = 0;
+  HeldButtonLatch = 0;
+  GameOverFlag = 0;
+  TrainingFlag = 0;
+  ResetChargeGradeThresholds();
+  ReleaseCurrentCamera();
+}
+
+void HeroTest::SetUp() {
+  ASSERT_TRUE(sound.Started());
+  ASSERT_TRUE(sound.Mount(HeroSounds()));
+  ThreadObserverId = sound.ObserverId();
+  SeVolume = 100;
+  VoiceVolume = 100;
+  FieldKind = 0;
+  SetGlyphSource(&glyphs);
+  device = std::make_unique<text_test::TextDevice>(platform::D3DBackend::Recording);
+  ASSERT_TRUE(device->Started());
+  for (auto& [pack, bytes] : vorn_test::InterfacePacks()) device->files[pack] = bytes;
+  GameFontId = CreateTextCache(CFont8(6, 12, "Gothic"), 256, 256);
+  ASSERT_NE(GameFontId, 0u);
+
+  ResetHeroWorld();
+  scene = CreateFrame("Scene", vorn_test::Identity());
+  // Eye at the origin, target ahead along +z.
+  smart_ptr<CFrame> target = CreateFrame("Target", vorn_test::Translation(0, 0, 5));
+  SetCurrentCamera(smart_ptr<TCamera>(new TCamera(CreateFrame("View", vorn_test::Identity()), target)));
+
+  mesh = character_test::MotionMesh(HeroFrameCounts());
+  hero = character_test::MakeCharacter(scene, {0, 0, 0}, 0.5f, TCharacter::RankCharacter, &mesh);
+  hero->GetControl().SetDirection(D3DXVECTOR3(0, 0, 1));
+  hero->SetButtonEvent(smart_ptr<TButtonEvent>(new TButtonEvent));
+  hero->CreateHeroInput();
+  hero->GetHeroInput().SetCameraPosition(D3DXVECTOR3(0, 0, 1));
+  hero->LoadVoices("character00.tbl");
+  GetEventManager()->SetHero(hero);
+  GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(hero.get())));
+
+  TClassRecord& currentClass = Status().GetCurrentClass();
+  currentClass.classBit = 0x1;
+  currentClass.level = 7;
+  for (uint8_t& level : currentClass.weaponLevels) level = 5;
+  currentClass.ringLevel = 5;
+  weapon = BagItem(5001, TItem::KindWeapon, 1);
+  weapon->weaponKind = 0x1;
+  ring = BagItem(6001, TItem::KindRing, 2);
+  GetItemManager()->SetEquipped(TItem::KindWeapon, 0, weapon);
+  GetItemManager()->SetEquipped(TItem::KindRing, 0, ring);
+
+  Give(new THeroNeutralState(hero.get()));
+}
+
+void HeroTest::TearDown() {
+  weapon.reset();
+  ring.reset();
+  hero.reset();
+  scene.reset();
+  ResetHeroWorld();
+  TInterfaceManager::Release();
+  TSoundManager::Release();
+  FlushSprites();
+  ReleaseTextCaches();
+  device.reset();
+  SetGlyphSource(nullptr);
+}
+
+void HeroTest::Frame(uint32_t word, std::initializer_list<int> keys) {
+  for (int key : keys) SharedInput->SetKeyState(key, 0x80);
+  Track(word);
+  hero->Update();
+  for (int key : keys) SharedInput->SetKeyState(key, 0);
+}
+
+void HeroTest::Track(uint32_t word) {
+  SharedInput->buttonHistory[0] = word;
+  SharedButtonTracker->Update();
+}
+
+void HeroTest::Release(uint32_t buttons, uint16_t hold, uint32_t last, bool runHero) {
+  // The release is reported on the third frame after the buttons go up.
+  std::vector<uint32_t> words(hold - 2, buttons);
+  words.push_back(0);
+  words.push_back(0);
+  for (uint32_t word : words) {
+    if (runHero) {
+      Frame(word);
+    } else {
+      Track(word);
+    }
+  }
+  Frame(last);
+}
+
+void HeroTest::Give(TCharState* state) { hero->ChangeState(smart_ptr<TCharState>(state)); }
+
+void HeroTest::RunUntilMotionChanges(uint32_t word) {
+  const uint32_t start = Motion();
+  for (int i = 0; i < 40 && Motion() == start; ++i) Frame(word);
+}
+
+smart_ptr<TItem> HeroTest::BagItem(uint32_t itemId, uint32_t kind, uint32_t serial) {
+  smart_ptr<TItem> item(new TItem);
+  item->itemId = itemId;
+  item->kind = kind;
+  item->serial = serial;
+  item->classMask = 0xFFFFF;
+  item->durability = 50;
+  item->maxDurability = 100;
+  GetItemManager()->AddToBag(item);
+  return item;
+}
+
+THeroStatus& HeroTest::Status() const { return *GetStatusManager()->GetHeroStatus(); }
+
+bool HeroTest::Sounded(uint32_t id) {
+  Sound::CSound8* played = GetSoundManager()->GetEffectBank().Find(id);
+  return played != nullptr && played->IsPlaying();
+}
+
+void HeroTest::Hush() {
+  Sound::CSoundEffectBank& bank = GetSoundManager()->GetEffectBank();
+  for (uint32_t id = 1; id <= 1104; ++id) {
+    if (Sound::CSound8* s = bank.Find(id)) s->Stop(true);
+  }
+}
+
+std::vector<std::string> HeroTest::Notices() const {
+  const auto& waiting = GetInterfaceManager()->GetNoticeBanner().GetWaiting();
+  return std::vector<std::string>(waiting.begin(), waiting.end());
+}
+
+}  // namespace hero_test
