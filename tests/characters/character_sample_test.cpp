@@ -112,8 +112,8 @@ TEST_F(CharacterSampleTest, TheHerosVoicesAndTheCharactersEffectsAreThere) {
   ASSERT_TRUE(stream);
   const Utility::MtaInfo effects(*stream);
   ASSERT_TRUE(effects.IsValid());
-  EXPECT_NE(effects.GetTable(278), nullptr);
-  EXPECT_NE(effects.GetTable(681), nullptr);
+  // The characters' own, then those of the hero's actions.
+  for (uint32_t id : {278u, 681u, 275u, 287u, 465u, 591u, 703u}) EXPECT_NE(effects.GetTable(id), nullptr) << id;
 }
 
 }  // namespace
