@@ -35,7 +35,13 @@ fi
 # Threaded code is also checked under ThreadSanitizer.
 if [ "${VORN_SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=${build}-tsan
-  cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_BUILD_BENCHMARKS=OFF
+  tsan_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_BUILD_BENCHMARKS=OFF)
+  # In CI, line tables are enough for the race reports' stacks; full debug
+  # information and -O2 made this second build cost nearly half the first.
+  if [ "${CI:-}" = true ]; then
+    tsan_args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+  fi
+  cmake -S "$root" -B "$tsan_build" -G Ninja "${tsan_args[@]}"
   tsan_targets=$(cmake --build "$tsan_build" --target help | sed -n 's/^\([a-z_]*tsan_tests\):.*/\1/p' || true)
   if [ -n "$tsan_targets" ]; then
     # shellcheck disable=SC2086
