@@ -85,7 +85,20 @@ TMapEventRecord::TMapEventRecord(IByteStream& mapStream, Utility::CFileSystemMan
 void TMapEventRecord::ReadEntry(IByteStream& mapStream, const std::string& mapName) {
   TCheckedReader in(mapStream, mapName);
   number = in.U32("event entry number");
-  fileName = in.String32("event entry file name", 255);
+  // A name too long to use is stepped over, so that the failure can name the
+  // record the entry asks for.
+  const std::uint32_t nameAt = mapStream.Tell();
+  const std::uint32_t nameLength = in.U32("event entry file name");
+  if (nameLength > MaxFileNameLength && nameLength <= in.Remaining() && in.Remaining() - nameLength >= 4 &&
+      mapStream.Seek(static_cast<std::int32_t>(nameAt + 4 + nameLength), FILE_BEGIN)) {
+    const std::uint32_t asked = in.U32("event entry record id");
+    in.Fail("event entry file name",
+            MakeString("entry %lu, record %lu: text of %lu bytes, at most %lu", static_cast<unsigned long>(number),
+                       static_cast<unsigned long>(asked), static_cast<unsigned long>(nameLength),
+                       static_cast<unsigned long>(MaxFileNameLength)));
+  }
+  if (!mapStream.Seek(static_cast<std::int32_t>(nameAt), FILE_BEGIN)) in.Fail("event entry file name", "cannot seek");
+  fileName = in.String32("event entry file name", MaxFileNameLength);
   if (in.Remaining() < EntryTailSize) in.Fail("event entry", "cut short after the file name");
   recordId = in.U32("event entry record id");
   position = {in.F32("event entry position"), in.F32("event entry position"), in.F32("event entry position")};

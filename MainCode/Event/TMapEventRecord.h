@@ -24,6 +24,8 @@ class TMapEventRecord {
   static constexpr std::uint8_t TextStart = 4;
   // The mesh name that stands for no mesh (exactly these bytes).
   static constexpr const char* NoMeshName = "triangle.msh";
+  // The longest ".pev" file name an entry may give (its stored length).
+  static constexpr std::uint32_t MaxFileNameLength = 255;
 
   TMapEventRecord() = default;
   // Reads one event entry from the map stream (left behind the entry), then

@@ -1,11 +1,13 @@
 // Loading a 32 x 32 chip map of 8 distinct chips from a zlib-compressed
 // archive on the recording device: the map file, its picture, minimap and
-// three collision worlds assembled from the chips. Goal: at most 0.3 s a
+// three collision worlds assembled from the chips, cold (a freshly opened
+// archive, no textures cached) and warm. Goal: at most 0.3 s of CPU time a
 // load on one core, with each chip file read once (the "reads per chip file"
 // counter must be 1).
 #include <benchmark/benchmark.h>
 #include <platform/d3d8_testing.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "Map/TIMap.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
+#include "dx/dx8_3d/vornTexture8.h"
 #include "lib/bmap_writer.h"
 #include "lib/crfs_writer.h"
 #include "lib/field_table_writer.h"
@@ -49,12 +52,8 @@ vorn_tools::MshMesh Chip(float height, bool textured) {
 
 using vorn_test::CountingFileSystem;
 
-void BM_LoadChipMap(benchmark::State& state) {
-  InstallRenderModeService();
-  InstallDrawPassService();
-  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
-
-  vorn_test::TempDir dir;
+// The archive of the map, its chips, pictures and the field tables.
+vorn_tools::Bytes BenchArchive() {
   vorn_tools::CrfsWriter archive;
   vorn_tools::BmapMap map;
   map.kind = 1;
@@ -86,19 +85,50 @@ void BM_LoadChipMap(benchmark::State& state) {
   archive.AddFile("TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({}), vorn_tools::kCrfsZlib);
   archive.AddFile("ExtraField.tbl", vorn_tools::MakeExtraFieldTable({}), vorn_tools::kCrfsZlib);
   archive.AddFile("ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({}), vorn_tools::kCrfsZlib);
-  const vorn_tools::Bytes image = archive.Build();
-  const auto path = dir.WriteFile("bench.cr", std::string(image.begin(), image.end()));
+  return archive.Build();
+}
 
+// The archive freshly opened (nothing decoded yet) as the game's and the
+// device's file systems; null when it does not open.
+CountingFileSystem* MountArchive(const std::string& path) {
   auto* counting = new CountingFileSystem;
   VTL::smart_ptr<Utility::CRFileSystem> fileSystem(counting);
-  if (!fileSystem->Open(path.string())) {
-    state.SkipWithError("the archive did not open");
-    return;
-  }
+  if (!fileSystem->Open(path)) return nullptr;
   VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
   manager->AddFileSystem(fileSystem);
   ResourceFileSystems = manager;
   CD3D8::GetInstance().SetFileSystem(manager);
+  return counting;
+}
+
+// The most reads of any one chip file.
+int MostChipReads(const CountingFileSystem& counting) {
+  int most = 0;
+  for (const char* part : ChipParts) {
+    for (const char* prefix : {"", "0_", "1_", "2_"}) {
+      const auto found = counting.opens.find(std::string(prefix) + "bc_" + part + "_00.msh");
+      if (found != counting.opens.end()) most = std::max(most, found->second);
+    }
+  }
+  return most;
+}
+
+// Cold: every load starts from a freshly opened archive and an empty texture
+// cache, as the first visit of a map does. Warm: the same map loaded again
+// and again over one archive, the textures kept.
+void LoadChipMap(benchmark::State& state, bool cold) {
+  InstallRenderModeService();
+  InstallDrawPassService();
+  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
+
+  vorn_test::TempDir dir;
+  const vorn_tools::Bytes image = BenchArchive();
+  const std::string path = dir.WriteFile("bench.cr", std::string(image.begin(), image.end())).string();
+  CountingFileSystem* counting = MountArchive(path);
+  if (counting == nullptr) {
+    state.SkipWithError("the archive did not open");
+    return;
+  }
   TFieldManager::Reset();
   View = 100;
 
@@ -109,30 +139,37 @@ void BM_LoadChipMap(benchmark::State& state) {
   VTL::smart_ptr<CFrame> cameraNode = CreateFrame("Camera", identity);
   VTL::smart_ptr<CFrame> target = CreateFrame("Target", identity);
   int loads = 0;
+  int most = 0;
   counting->opens.clear();
+  // The recording device's call log is the test harness's, not the game's.
+  platform::SetD3DCallLogging(false);
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      CTexture8::ReleaseTextures(2);
+      counting = MountArchive(path);
+      state.ResumeTiming();
+    }
     {
       TIMap loaded(&camera, scene, cameraNode, target);
       loaded.Load("bench.bmap");
       benchmark::DoNotOptimize(loaded.GetDrawCell(0, 0));
     }
     ++loads;
-    // The recording device's call log is the test harness's, not the game's.
-    state.PauseTiming();
-    platform::ClearD3DCalls();
-    state.ResumeTiming();
+    if (cold) most = std::max(most, MostChipReads(*counting));
   }
-  int most = 0;
-  for (const char* part : ChipParts) {
-    for (const char* prefix : {"", "0_", "1_", "2_"}) {
-      most = std::max(most, counting->opens[std::string(prefix) + "bc_" + part + "_00.msh"]);
-    }
-  }
-  state.counters["reads per chip file"] = loads ? static_cast<double>(most) / loads : 0;
+  platform::SetD3DCallLogging(true);
+  // Per load: 1 when each chip file is read once.
+  const double reads = cold ? most : (loads ? static_cast<double>(MostChipReads(*counting)) / loads : 0);
+  state.counters["reads per chip file"] = reads;
   ReleaseFieldManager();
   CD3D8::GetInstance().Terminate();
 }
-BENCHMARK(BM_LoadChipMap)->Unit(benchmark::kMillisecond);
+
+void BM_LoadChipMapCold(benchmark::State& state) { LoadChipMap(state, true); }
+void BM_LoadChipMapWarm(benchmark::State& state) { LoadChipMap(state, false); }
+BENCHMARK(BM_LoadChipMapCold)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadChipMapWarm)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

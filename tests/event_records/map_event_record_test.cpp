@@ -225,7 +225,7 @@ TEST_F(MapEventRecordTest, AMissingPevAndABadEntryNameTheFile) {
     TMapEventRecord r(longName, *fileSystems, "town.bmap");
     ADD_FAILURE() << "no exception";
   } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("town.bmap: event entry file name: text of 256 bytes, at most 255"));
+    EXPECT_THAT(e.what(), HasSubstr("town.bmap: event entry file name: entry 0, record 1: text of 256 bytes, at most 255"));
   }
 
   Bytes shortEntry = Entry(0, "gone.pev", 1);

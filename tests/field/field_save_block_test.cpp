@@ -5,6 +5,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornMemoryStream.h"
+#include "Global/SharedServices.h"
 #include "Status/TAllyStatus.h"
 #include "field_fixture.h"
 #include "support/memory_stream.h"
@@ -86,6 +87,25 @@ TEST_F(FieldTest, ALoadRestoresFlagsAndCompanionsIntoAFreshManager) {
   block.companions[0].tenthValue = 0;
   block.boxes = {{1, 1}, {2, 0}, {40, 1}};
   EXPECT_EQ(Saved(fields), vorn_tools::WriteFieldSaveBlock(block));
+}
+
+TEST_F(FieldTest, APlacedBoxStaysPlacedThroughASaveAndIsFreshAfterANewGame) {
+  // The save road: the loader resets the managers, then reads the block into
+  // the fresh field manager; a new game is the reset alone.
+  const auto savedFileSystems = ResourceFileSystems;
+  ResourceFileSystems = Archive();
+  TFieldManager::Reset();
+  GetFieldManager()->OpenTreasureBox(1);
+  const Bytes block = Saved(*GetFieldManager());
+
+  TFieldManager::Reset();
+  EXPECT_EQ(GetFieldManager()->GetTreasureBox(1)->placed, 0) << "a new game puts every box out again";
+  auto stream = vorn_test::MemoryStreamOf(block);
+  GetFieldManager()->Load(stream);
+  EXPECT_EQ(GetFieldManager()->GetTreasureBox(1)->placed, 1);
+  EXPECT_EQ(GetFieldManager()->GetTreasureBox(2)->placed, 0);
+  ReleaseFieldManager();
+  ResourceFileSystems = savedFileSystems;
 }
 
 TEST_F(FieldTest, AnotherChaptersBlockIsConsumedAndKeepsNothing) {

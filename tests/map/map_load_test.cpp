@@ -401,6 +401,7 @@ TEST_F(MapLoadTest, PlacementsByIdWithTheirFallbacks) {
   auto bare = Load("b.bmap");
   EXPECT_EQ(bare->FindPlacement(0)->position, D3DXVECTOR3(0, 0, 0));
   EXPECT_EQ(bare->FindPlacement(0)->orientation, D3DXVECTOR3(0, 0, 1));
+  EXPECT_THAT(log.Added(), HasSubstr("b.bmap: no placements; the hero starts at the origin"));
 }
 
 }  // namespace
