@@ -48,16 +48,13 @@ class TPevFieldReader {
     Value(out.z, field);
   }
   void Text(std::string& out, const char* field) {
-    std::uint32_t length = 0;
-    Value(length, field);
-    if (length == 0 || length > 0x7FFFFFFFu) Fail(field, "text length 0 or above 2147483647");
-    if (length > stream.GetRemaining()) Fail(field, "text cut short");
-    std::vector<char> bytes(length);
-    if (!TMapEventRecord::ReadBytes(stream, bytes.data(), length, TMapEventRecord::TextStart)) {
-      Fail(field, "text cut short");
+    bool read = false;
+    try {
+      read = TMapEventRecord::ReadString(stream, out);
+    } catch (const CException&) {
+      Fail(field, "text length 0 or above 2147483647");
     }
-    const void* nul = std::memchr(bytes.data(), 0, length);
-    out.assign(bytes.data(), nul ? static_cast<const char*>(nul) - bytes.data() : length);
+    if (!read) Fail(field, "text cut short");
   }
 
  private:
@@ -74,6 +71,24 @@ constexpr std::uint32_t EntryTailSize = 4 + 3 * 12;
 
 bool TMapEventRecord::ReadBytes(IByteStream& stream, void* destination, std::uint32_t count, std::uint8_t start) {
   return ReadScrambled(stream, destination, count, start);
+}
+
+bool TMapEventRecord::ReadString(IByteStream& stream, std::string& destination) {
+  std::uint8_t lengthBytes[4];
+  if (!ReadBytes(stream, lengthBytes, 4, NumberStart)) return false;
+  std::uint32_t length = 0;
+  std::memcpy(&length, lengthBytes, sizeof length);
+  if (length == 0 || length > 0x7FFFFFFFu) {
+    throw CException(MakeString("TMapEventRecord::ReadString: text length %lu", static_cast<unsigned long>(length)),
+                     __FILE__, __LINE__);
+  }
+  // Never size a buffer by a length the stream cannot fill.
+  if (length > stream.GetRemaining()) return false;
+  std::vector<char> bytes(length);
+  if (!ReadBytes(stream, bytes.data(), length, TextStart)) return false;
+  const void* nul = std::memchr(bytes.data(), 0, length);
+  destination.assign(bytes.data(), nul ? static_cast<const char*>(nul) - bytes.data() : length);
+  return true;
 }
 
 TMapEventRecord::TMapEventRecord(IByteStream& mapStream, Utility::CFileSystemManager& fileSystems,

@@ -46,6 +46,11 @@ class TMapEventRecord {
   // as stored) for a short read.
   static bool ReadBytes(vornSDK::Common::IByteStream& stream, void* destination, std::uint32_t count,
                         std::uint8_t start);
+  // One string field: a u32 length (scrambled as a number) counting the NUL,
+  // then that many text-scrambled bytes; the text is the bytes before the
+  // first NUL. False for a short read (the destination keeps its text); a
+  // length of 0 or above 2147483647 raises.
+  static bool ReadString(vornSDK::Common::IByteStream& stream, std::string& destination);
 
   std::uint32_t number = 0;
   std::uint32_t recordId = 0;

@@ -172,6 +172,37 @@ TEST_F(MapEventRecordTest, MeshNamesAndTexts) {
   }
 }
 
+TEST(MapEventRecordString, ReadsTheTextBeforeTheNulAndRefusesBadLengths) {
+  auto stored = [](uint32_t length, const std::string& bytes) {
+    Bytes out;
+    vorn_tools::PutScrambledU32(out, length);
+    vorn_tools::PutScrambledBytes(out, bytes.data(), bytes.size(), 4);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool read;
+    std::string text;
+  } cases[] = {
+      {"whole", stored(4, std::string("abc\0", 4)), true, "abc"},
+      {"no NUL", stored(3, "abc"), true, "abc"},
+      {"length cut", Bytes(3, 0), false, "kept"},
+      {"bytes cut", stored(8, "abc"), false, "kept"},
+  };
+  for (const Case& c : cases) {
+    auto stream = vorn_test::MemoryStreamOf(c.bytes);
+    std::string text = "kept";
+    EXPECT_EQ(TMapEventRecord::ReadString(stream, text), c.read) << c.what;
+    EXPECT_EQ(text, c.text) << c.what;
+  }
+  for (uint32_t length : {0u, 0x80000000u}) {
+    auto stream = vorn_test::MemoryStreamOf(stored(length, "abc"));
+    std::string text;
+    EXPECT_THROW(TMapEventRecord::ReadString(stream, text), Common::CException) << length;
+  }
+}
+
 TEST_F(MapEventRecordTest, TheFirstIndexEntryOfAnIdWins) {
   PevRecord first, second;
   first.name = "first";
