@@ -13,6 +13,7 @@
 #include "lib/prefixed_string.h"
 #include "lib/scrambled_values.h"
 #include "support/memory_stream.h"
+#include "support/exception_text.h"
 #include "support/mounted_archive.h"
 
 namespace {
@@ -81,12 +82,12 @@ class MapEventRecordTest : public ::testing::Test {
     return TMapEventRecord(stream, *fileSystems, "town.bmap");
   }
   std::string FailureText(const PevFile& pev, uint32_t id) {
-    try {
-      Read(pev, id);
-    } catch (const Common::CException& e) {
-      return e.what();
-    }
-    return "no exception";
+    return vorn_test::ExceptionText([&] { Read(pev, id); });
+  }
+
+  // What reading an entry of the map stream from the mounted files raises.
+  std::string ReadEntry(Common::IByteStream& mapStream) {
+    return vorn_test::ExceptionText([&] { TMapEventRecord(mapStream, *fileSystems, "town.bmap"); });
   }
 
   vorn_test::TempDir dir;
@@ -233,41 +234,22 @@ TEST_F(MapEventRecordTest, DamagedFilesNameTheFileAndTheRecord) {
   image.resize(image.size() - 3);
   fileSystems = vorn_test::OpenArchiveFileSystems(dir, {{"test.pev", image}});
   auto stream = vorn_test::MemoryStreamOf(Entry(9, "test.pev", 1));
-  try {
-    TMapEventRecord r(stream, *fileSystems, "town.bmap");
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("test.pev: record 1: event text: text cut short"));
-  }
+  EXPECT_THAT(ReadEntry(stream), HasSubstr("test.pev: record 1: event text: text cut short"));
 }
 
 TEST_F(MapEventRecordTest, AMissingPevAndABadEntryNameTheFile) {
   fileSystems = vorn_test::OpenArchiveFileSystems(dir, {{"other.pev", Bytes(12, 0)}});
   auto missing = vorn_test::MemoryStreamOf(Entry(0, "gone.pev", 1));
-  try {
-    TMapEventRecord r(missing, *fileSystems, "town.bmap");
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("NotFound gone.pev"));
-  }
+  EXPECT_THAT(ReadEntry(missing), HasSubstr("NotFound gone.pev"));
 
   auto longName = vorn_test::MemoryStreamOf(Entry(0, std::string(255, 'a'), 1));
-  try {
-    TMapEventRecord r(longName, *fileSystems, "town.bmap");
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("town.bmap: event entry file name: entry 0, record 1: text of 256 bytes, at most 255"));
-  }
+  EXPECT_THAT(ReadEntry(longName),
+              HasSubstr("town.bmap: event entry file name: entry 0, record 1: text of 256 bytes, at most 255"));
 
   Bytes shortEntry = Entry(0, "gone.pev", 1);
   shortEntry.resize(shortEntry.size() - 1);
   auto cut = vorn_test::MemoryStreamOf(shortEntry);
-  try {
-    TMapEventRecord r(cut, *fileSystems, "town.bmap");
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("town.bmap: event entry: cut short"));
-  }
+  EXPECT_THAT(ReadEntry(cut), HasSubstr("town.bmap: event entry: cut short"));
 }
 
 }  // namespace

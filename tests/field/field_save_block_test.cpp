@@ -9,6 +9,7 @@
 #include "Status/TAllyStatus.h"
 #include "field_fixture.h"
 #include "support/memory_stream.h"
+#include "support/exception_text.h"
 
 namespace {
 
@@ -135,12 +136,7 @@ TEST_F(FieldTest, ABlockCutShortFailsTheLoad) {
   Bytes huge;
   vorn_tools::PutU32(huge, 0x20000000);
   auto stream = vorn_test::MemoryStreamOf(huge);
-  try {
-    Build().Load(stream);
-    ADD_FAILURE() << "no exception";
-  } catch (const vornSDK::Common::CException& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr("treasure box count"));
-  }
+  EXPECT_THAT(vorn_test::ExceptionText([&] { Build().Load(stream); }), ::testing::HasSubstr("treasure box count"));
 }
 
 }  // namespace

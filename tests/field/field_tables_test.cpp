@@ -7,6 +7,7 @@
 #include "Common/vornException.h"
 #include "Global/SharedServices.h"
 #include "field_fixture.h"
+#include "support/exception_text.h"
 #include "support/log_in_temp_dir.h"
 
 namespace {
@@ -211,12 +212,8 @@ TEST_F(FieldTest, ADamagedTableKeepsItsEarlierRowsAndTheOthersStillLoad) {
 TEST_F(FieldTest, AMissingTableStopsTheBuildNamingTheFile) {
   for (const char* name : {"Field.tbl", "Treasure.tbl", "TreasureBox.tbl", "ExtraField.tbl", "ExtraBoss.tbl"}) {
     auto partial = Archive({name});
-    try {
-      TFieldManager fields(*partial);
-      ADD_FAILURE() << name << ": no exception";
-    } catch (const vornSDK::Common::CException& e) {
-      EXPECT_THAT(e.what(), HasSubstr(std::string("NotFound ") + name));
-    }
+    EXPECT_THAT(vorn_test::ExceptionText([&] { TFieldManager fields(*partial); }),
+                HasSubstr(std::string("NotFound ") + name));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "lib/ptx_writer.h"
 #include "mesh_fixture.h"
 #include "support/counting_file_system.h"
+#include "support/exception_text.h"
 #include "support/mounted_archive.h"
 
 namespace {
@@ -302,18 +303,8 @@ TEST_F(MapLoadTest, AMissingBodyChipOrMapFailsTheLoad) {
   m.rows = 1;
   m.cells = {BmapCell(1, 0)};
   Mount({{"lost.bmap", vorn_tools::WriteBmap(m)}, {"td_a0_00.msh", vorn_tools::WriteMsh(Floor(3))}});
-  try {
-    Load("lost.bmap");
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("NotFound 0_td_a0_00.msh"));
-  }
-  try {
-    Load("gone.bmap");
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("NotFound gone.bmap"));
-  }
+  EXPECT_THAT(vorn_test::ExceptionText([&] { Load("lost.bmap"); }), HasSubstr("NotFound 0_td_a0_00.msh"));
+  EXPECT_THAT(vorn_test::ExceptionText([&] { Load("gone.bmap"); }), HasSubstr("NotFound gone.bmap"));
 }
 
 TEST_F(MapLoadTest, DrawCellsKeepOnlyTheOpaqueNoCullModeAndFollowTheTarget) {

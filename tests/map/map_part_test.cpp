@@ -11,6 +11,7 @@
 #include "Map/TMapPart.h"
 #include "lib/bmap_writer.h"
 #include "lib/pev_writer.h"
+#include "support/exception_text.h"
 #include "support/memory_stream.h"
 #include "support/mounted_archive.h"
 
@@ -52,12 +53,7 @@ class MapPartTest : public ::testing::Test {
     return TMapPart(name, stream, *fileSystems);
   }
   std::string FailureText(const Bytes& bytes) {
-    try {
-      Parse(bytes);
-    } catch (const Common::CException& e) {
-      return e.what();
-    }
-    return "no exception";
+    return vorn_test::ExceptionText([&] { Parse(bytes); });
   }
 
   vorn_test::TempDir dir;
@@ -179,12 +175,8 @@ TEST_F(MapPartTest, DamagedFilesNameTheMapAndTheField) {
 }
 
 TEST_F(MapPartTest, AMapNoFileSystemHoldsIsNamed) {
-  try {
-    TMapPart part("gone.bmap", *fileSystems);
-    ADD_FAILURE() << "no exception";
-  } catch (const Common::CException& e) {
-    EXPECT_THAT(e.what(), HasSubstr("NotFound gone.bmap"));
-  }
+  EXPECT_THAT(vorn_test::ExceptionText([&] { TMapPart("gone.bmap", *fileSystems); }),
+              HasSubstr("NotFound gone.bmap"));
 }
 
 }  // namespace
