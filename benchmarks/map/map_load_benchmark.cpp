@@ -55,16 +55,14 @@ using vorn_test::CountingFileSystem;
 // The archive of the map, its chips, pictures and the field tables.
 vorn_tools::Bytes BenchArchive() {
   vorn_tools::CrfsWriter archive;
-  vorn_tools::BmapMap map;
-  map.kind = 1;
-  map.chipSetName = "bc";
-  map.columns = map.rows = Side;
-  map.body = vorn_tools::MakeBmapBodyBlock(4, 4);
+  std::vector<uint16_t> cells;
   for (uint32_t i = 0; i < Side * Side; ++i) {
     uint8_t kind = 0;
     vorn_tools::FindBmapChipKind(ChipParts[(i * 7 + i / Side) % 8], kind);
-    map.cells.push_back(vorn_tools::BmapCell(kind, 0));
+    cells.push_back(vorn_tools::BmapCell(kind, 0));
   }
+  vorn_tools::BmapMap map = vorn_tools::MakeChipBmap("bc", Side, Side, std::move(cells));
+  map.body = vorn_tools::MakeBmapBodyBlock(4, 4);
   archive.AddFile("bench.bmap", vorn_tools::WriteBmap(map), vorn_tools::kCrfsZlib);
   std::vector<vorn_tools::PtxImage> minimap;
   for (const char* part : ChipParts) {

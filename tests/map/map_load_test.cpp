@@ -207,14 +207,11 @@ TEST_F(MapLoadTest, ASingleMeshMapTakesItsCollisionMeshesByPrefixAndItsFieldRows
 }
 
 TEST_F(MapLoadTest, AChipMapReadsEachChipOncePerPurpose) {
-  BmapMap m;
-  m.kind = 1;
-  m.chipSetName = "td";
-  m.columns = 3;
-  m.rows = 3;
-  m.cells = {BmapCell(1, 0),  BmapCell(1, 0),  BmapCell(0, 0),   // two equal, one empty
-             BmapCell(5, 0),  BmapCell(10, 1), BmapCell(2, 0),   // b0 has no "1_" chip, a1 no picture
-             BmapCell(36, 0), BmapCell(40, 0), BmapCell(1, 0)};  // rd3 has no minimap picture; 40 is no kind
+  const BmapMap m = vorn_tools::MakeChipBmap(
+      "td", 3, 3,
+      {BmapCell(1, 0), BmapCell(1, 0), BmapCell(0, 0),     // two equal, one empty
+       BmapCell(5, 0), BmapCell(10, 1), BmapCell(2, 0),    // b0 has no "1_" chip, a1 no picture
+       BmapCell(36, 0), BmapCell(40, 0), BmapCell(1, 0)});  // rd3 has no minimap picture; 40 is no kind
   vorn_test::ArchiveFiles files = {{"dun01_01_00.bmap", vorn_tools::WriteBmap(m)}};
   std::vector<vorn_tools::PtxImage> minimap;
   for (const char* chip : {"td_a0_00", "td_b0_00", "td_c1_01", "td_a1_00", "td_rd3_00"}) {
@@ -278,12 +275,7 @@ TEST_F(MapLoadTest, AChipMapReadsEachChipOncePerPurpose) {
 TEST_F(MapLoadTest, AMinimapCellThatFailsIsLoggedAndSkipped) {
   // No minimap pack at all: every cell with a chip fails, the empty one
   // still gets its untextured sprite.
-  BmapMap m;
-  m.kind = 1;
-  m.chipSetName = "tx";
-  m.columns = 3;
-  m.rows = 1;
-  m.cells = {BmapCell(1, 0), BmapCell(0, 0), BmapCell(1, 0)};
+  const BmapMap m = vorn_tools::MakeChipBmap("tx", 3, 1, {BmapCell(1, 0), BmapCell(0, 0), BmapCell(1, 0)});
   Mount({{"nomini.bmap", vorn_tools::WriteBmap(m)}, {"0_tx_a0_00.msh", vorn_tools::WriteMsh(Floor(0))}});
   device_test::LogWatch log;
   auto map = Load("nomini.bmap");
@@ -296,12 +288,7 @@ TEST_F(MapLoadTest, AMinimapCellThatFailsIsLoggedAndSkipped) {
 }
 
 TEST_F(MapLoadTest, AMissingBodyChipOrMapFailsTheLoad) {
-  BmapMap m;
-  m.kind = 1;
-  m.chipSetName = "td";
-  m.columns = 1;
-  m.rows = 1;
-  m.cells = {BmapCell(1, 0)};
+  const BmapMap m = vorn_tools::MakeChipBmap("td", 1, 1, {BmapCell(1, 0)});
   Mount({{"lost.bmap", vorn_tools::WriteBmap(m)}, {"td_a0_00.msh", vorn_tools::WriteMsh(Floor(3))}});
   EXPECT_THAT(vorn_test::ExceptionText([&] { Load("lost.bmap"); }), HasSubstr("NotFound 0_td_a0_00.msh"));
   EXPECT_THAT(vorn_test::ExceptionText([&] { Load("gone.bmap"); }), HasSubstr("NotFound gone.bmap"));

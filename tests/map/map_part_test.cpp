@@ -28,15 +28,7 @@ uint32_t Bits(float f) {
   return b;
 }
 
-BmapMap ChipMap() {
-  BmapMap m;
-  m.kind = 1;
-  m.chipSetName = "td";
-  m.columns = 3;
-  m.rows = 2;
-  m.cells = {1, 2, 3, 4, 5, 6};
-  return m;
-}
+BmapMap ChipMap() { return vorn_tools::MakeChipBmap("td", 3, 2, {1, 2, 3, 4, 5, 6}); }
 
 class MapPartTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "lib/bmap_writer.h"
 
 #include <cstring>
+#include <utility>
 
 #include "lib/prefixed_string.h"
 
@@ -58,6 +59,16 @@ BmapCollisionBlock MakeBmapPresentBlock() {
   BmapCollisionBlock block;
   block.present = true;
   return block;
+}
+
+BmapMap MakeChipBmap(const std::string& chipSetName, uint32_t columns, uint32_t rows, std::vector<uint16_t> cells) {
+  BmapMap map;
+  map.kind = 1;
+  map.chipSetName = chipSetName;
+  map.columns = columns;
+  map.rows = rows;
+  map.cells = std::move(cells);
+  return map;
 }
 
 Bytes WriteBmap(const BmapMap& map) {

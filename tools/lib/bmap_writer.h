@@ -91,6 +91,9 @@ struct BmapMap {
 
 Bytes WriteBmap(const BmapMap& map);
 
+// A chip map (kind 1) of the chip set with its cells, row by row.
+BmapMap MakeChipBmap(const std::string& chipSetName, uint32_t columns, uint32_t rows, std::vector<uint16_t> cells);
+
 // A chip-map cell: chip kind in the low byte, variant in the high byte.
 inline uint16_t BmapCell(uint8_t chipKind, uint8_t variant) {
   return static_cast<uint16_t>(chipKind | (variant << 8));
