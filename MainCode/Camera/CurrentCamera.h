@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Camera/TCamera.h"
+#include "Field/TCamera.h"
 #include "VTL/smart_ptr.h"
 
 // The dungeon and town loops, with the camera they built. Passing the current

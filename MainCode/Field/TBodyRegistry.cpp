@@ -1,40 +1,69 @@
 #include "Field/TBodyRegistry.h"
 
-#include <algorithm>
-
 #include "Char/TCharacter.h"
-#include "Global/PartialNotice.h"
+#include "Map/TMapCollision.h"
 
-namespace {
+using vornSDK::VTL::smart_ptr;
 
-std::vector<TCharacter*>& Bodies() {
-  static std::vector<TCharacter*> bodies;
-  return bodies;
+void TBodyRegistry::SetCurrentCollisions(const smart_ptr<TMapCollision>& body, const smart_ptr<TMapCollision>& camera,
+                                         const smart_ptr<TMapCollision>& hit) {
+  bodyWorld = body;
+  cameraWorld = camera;
+  hitWorld = hit;
+  bodies.clear();
 }
 
-auto FindBody(uint32_t id) {
-  return std::find_if(Bodies().begin(), Bodies().end(), [id](TCharacter* body) { return body->GetId() == id; });
+void TBodyRegistry::Clear() {
+  bodies.clear();
+  bodyWorld.reset();
+  cameraWorld.reset();
+  hitWorld.reset();
 }
 
-}  // namespace
+void TBodyRegistry::Register(uint32_t id, TCharacter* character) { bodies[id] = character; }
 
-void RegisterBody(TCharacter* character) {
-  LogPartialOnce("RegisterBody", "bodies are kept, there is no body pass yet");
-  if (FindBody(character->GetId()) == Bodies().end()) Bodies().push_back(character);
+void TBodyRegistry::Unregister(uint32_t id) { bodies.erase(id); }
+
+void TBodyRegistry::UpdateBodies() {
+  for (const auto& [idA, a] : bodies) {
+    if (a->GetBodyRank() == TCharacter::RankNone) continue;
+    for (const auto& [idB, b] : bodies) {
+      // One character filed under two ids is still one body.
+      if (b == a || b->GetBodyRank() == TCharacter::RankNone) continue;
+      a->CollideWithBody(b);
+    }
+  }
+  for (const auto& [id, body] : bodies) {
+    if (body->GetMapCollisionFlag() != 0) body->CollideWithMap(GetBodyCollision());
+  }
 }
 
-void UnregisterBody(uint32_t id) {
-  const auto found = FindBody(id);
-  if (found != Bodies().end()) Bodies().erase(found);
+TMapCollision* TBodyRegistry::GetBodyCollision() const { return bodyWorld.operator->(); }
+
+TMapCollision* TBodyRegistry::GetHitCollision() const { return hitWorld.operator->(); }
+
+TBodyRegistry& GetBodyRegistry() {
+  static TBodyRegistry registry;
+  return registry;
 }
 
-bool IsBodyRegistered(uint32_t id) { return FindBody(id) != Bodies().end(); }
-
-const std::vector<TCharacter*>& GetRegisteredBodies() { return Bodies(); }
-
-void ClearBodies() { Bodies().clear(); }
-
-void ReleaseCurrentCollisions() {
-  LogPartialOnce("ReleaseCurrentCollisions", "there are no current collision worlds yet");
-  std::vector<TCharacter*>().swap(Bodies());
+void SetCurrentCollisions(const smart_ptr<TMapCollision>& body, const smart_ptr<TMapCollision>& camera,
+                          const smart_ptr<TMapCollision>& hit) {
+  GetBodyRegistry().SetCurrentCollisions(body, camera, hit);
 }
+
+void ReleaseCurrentCollisions() { GetBodyRegistry().Clear(); }
+
+void ClearBodies() { GetBodyRegistry().Clear(); }
+
+void RegisterBody(TCharacter* character) { GetBodyRegistry().Register(character->GetId(), character); }
+
+void UnregisterBody(uint32_t id) { GetBodyRegistry().Unregister(id); }
+
+bool IsBodyRegistered(uint32_t id) { return GetBodyRegistry().IsRegistered(id); }
+
+void UpdateBodies() { GetBodyRegistry().UpdateBodies(); }
+
+TMapCollision* GetCurrentBodyCollision() { return GetBodyRegistry().GetBodyCollision(); }
+
+TMapCollision* GetCurrentHitCollision() { return GetBodyRegistry().GetHitCollision(); }

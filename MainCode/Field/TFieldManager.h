@@ -11,6 +11,8 @@
 // naming the file.
 #pragma once
 
+#include <d3dx8math.h>
+
 #include <cstdint>
 #include <list>
 #include <map>
@@ -118,6 +120,45 @@ class TFieldManager {
   CharacterMap* GetEnemies() { return enemies; }
   // The monsters on the hero's side present on the field, by character id.
   CharacterMap* GetAllies() { return &allies; }
+
+  // Target searches (TFieldSearch.cpp). Each walks one map in ascending id
+  // and answers true only when something qualifies and can be seen; the
+  // outputs are written only then (out pointers other than FindEnemyInSight's
+  // id may be null). The searcher's centre is its position raised by its
+  // radius; a candidate's is its x and z at the height of its radius. The
+  // searcher itself, a candidate at its centre, or one straight above or
+  // below it, is never chosen. Sight runs along the whole line to the chosen
+  // candidate's centre.
+  // An enemy looks for a target on the hero's side. Mode 0 front, 1 around,
+  // 2 both, of candidates below the searcher's level + 5 with a battle method;
+  // 10, 11, 12 the same of any candidate. The best score wins (front: the
+  // flat facing dot over the distance, above 0.17 only; around: one over the
+  // distance), the lower id on a tie. The ranges shrink while the hero's
+  // class skill hides it.
+  bool SearchTarget(uint32_t* outId, D3DXVECTOR3* outDirection, TCharacter* searcher, uint8_t mode,
+                    uint32_t searcherLevel, const float* frontRange, const float* aroundRange);
+  // A monster on the hero's side looks for an enemy: modes 0, 1 and 2
+  // without the level condition; enemies whose state is disengaged are passed
+  // over.
+  bool SearchEnemy(uint32_t* outId, D3DXVECTOR3* outDirection, TCharacter* searcher, uint8_t mode,
+                   const float* frontRange, const float* aroundRange);
+  // The first enemy in id order that has found a target and is in sight:
+  // ahead within a cone (flat dot above 0.766) in the front range for modes 0
+  // and 2, or within the around range for modes 1 and 2.
+  bool FindEnemyInSight(uint32_t* outId, TCharacter* searcher, uint8_t mode, const float* frontRange,
+                        const float* aroundRange);
+  // The enemy the attacking hero turns to: ahead within the range, best by
+  // the flat dot squared over the distance; the direction is flat and unit.
+  bool FindFrontTarget(uint32_t* outId, D3DXVECTOR3* outDirection, TCharacter* searcher, float range);
+
+  // Chasers (TFieldChasers.cpp): per target, the enemies chasing it in chase
+  // order. A chaser filed again moves to the end asked for; only the first
+  // occurrence of an id is removed. An empty list answers 0.
+  void AddChaser(uint32_t targetId, uint32_t chaserId, uint8_t toFront);
+  void RemoveChaser(uint32_t targetId, uint32_t chaserId);
+  uint32_t GetFirstChaser(uint32_t targetId);
+  uint32_t GetLastChaser(uint32_t targetId);
+  ChaserMap* GetChasers() { return &chasers; }
 
   // Companions.
   void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);

@@ -77,3 +77,13 @@ bool TMapCollision::IsBlockedByModels(const TCollisionQuery& query, std::uint8_t
   }
   return false;
 }
+
+TCollisionQuery MakeCollisionQuery(const D3DXVECTOR3& position, const D3DXVECTOR3& move, float radius) {
+  TCollisionQuery query{};
+  query.position = position;
+  query.move = move;
+  query.radius = radius;
+  query.flags = 0;
+  query.Clear();
+  return query;
+}

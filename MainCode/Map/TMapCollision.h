@@ -58,3 +58,7 @@ class TMapCollision {
   float cellWidth;
   float cellDepth;
 };
+
+// A cleared query of a sphere at the position with the move and radius and the
+// flags word 0: what the camera's wall tests and the sight tests send.
+TCollisionQuery MakeCollisionQuery(const D3DXVECTOR3& position, const D3DXVECTOR3& move, float radius);

@@ -21,6 +21,7 @@ bool THeroStatus::IsExtraClass() const {
 
 void THeroStatus::Reset() {
   extraClass = false;
+  classSkillCountdown = 0;
   money = StartMoney;
   currentClassBit = StartClass;
   currentClass.classBit = StartClass;

@@ -56,6 +56,11 @@ class THeroStatus {
   // The level of the current class.
   uint32_t GetLevel() const { return currentClass.level; }
 
+  // Frames left of the current class skill's lasting effect; not 0 while it
+  // runs. The class skills set it.
+  uint16_t GetClassSkillCountdown() const { return classSkillCountdown; }
+  void SetClassSkillCountdown(uint16_t frames) { classSkillCountdown = frames; }
+
   bool IsExtraClass() const;
   // Stands for the class change into and out of the extra-dungeon class until
   // the class table exists.
@@ -110,6 +115,7 @@ class THeroStatus {
   std::vector<std::string> levelUpMessages;
   int16_t elementAttack[ElementCount] = {};
   std::map<uint32_t, TPassiveEntry> passives;
+  uint16_t classSkillCountdown = 0;
   TClassRecord currentClass;
 
   float RatioOf(uint32_t points) const {

@@ -82,16 +82,18 @@ bool TTraceState::UpdateMotion() {
   return motionAnswer;
 }
 
-TSphereBattleMethod::TSphereBattleMethod(TCharacter* owner, std::vector<float> heights, float radius)
-    : TBattleMethod(owner), heights(std::move(heights)), radius(radius) {}
+TSphereBattleMethod::TSphereBattleMethod(TCharacter* owner, const std::vector<float>& heights, float radius)
+    : TBattleMethod(owner), radius(radius) {
+  for (float height : heights) offsets.emplace_back(0.0f, height, 0.0f);
+}
 
 void TSphereBattleMethod::GetHitSphere(uint32_t& index, D3DXVECTOR3* centre, float* sphereRadius) {
   GetColCharInfo(static_cast<uint16_t>(index), centre, sphereRadius);
 }
 
 void TSphereBattleMethod::GetColCharInfo(uint16_t index, D3DXVECTOR3* centre, float* sphereRadius) {
-  *centre = owner->GetPosition();
-  centre->y += heights.at(index);
+  ++sphereQueries;
+  *centre = owner->GetPosition() + offsets.at(index);
   *sphereRadius = radius;
 }
 

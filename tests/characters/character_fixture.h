@@ -72,18 +72,19 @@ class TTraceState : public TCharState {
 };
 
 // A battle method whose collision spheres are the body position raised by
-// each offset, with the radius given; it counts its frames.
+// each height (the offsets can be changed afterwards), with the radius given;
+// it counts its frames and the questions for its spheres and its level.
 class TSphereBattleMethod : public TBattleMethod {
  public:
-  TSphereBattleMethod(TCharacter* owner, std::vector<float> heights, float radius);
+  TSphereBattleMethod(TCharacter* owner, const std::vector<float>& heights, float radius);
 
   bool IsNoHit() override { return noHitCountdown != 0; }
   void ReceiveHit(THit*) override {}
   void AddHit(uint8_t) override {}
   void AddMagic(uint8_t) override {}
-  uint32_t GetHitSphereCount() override { return static_cast<uint32_t>(heights.size()); }
+  uint32_t GetHitSphereCount() override { return static_cast<uint32_t>(offsets.size()); }
   void GetHitSphere(uint32_t& index, D3DXVECTOR3* centre, float* sphereRadius) override;
-  uint16_t GetColCharCount() override { return static_cast<uint16_t>(heights.size()); }
+  uint16_t GetColCharCount() override { return static_cast<uint16_t>(offsets.size()); }
   void GetColCharInfo(uint16_t index, D3DXVECTOR3* centre, float* sphereRadius) override;
   uint32_t GetSide() override { return 0; }
   TCharStatus* GetStatus() override { return nullptr; }
@@ -93,12 +94,18 @@ class TSphereBattleMethod : public TBattleMethod {
   void UpdateAilments() override {}
   void TakeFloorDamage(uint8_t) override {}
   float GetEffectScale() override { return effectScale; }
-  uint32_t GetLevel() override { return 1; }
+  uint32_t GetLevel() override {
+    ++levelQueries;
+    return level;
+  }
   void BeginFrame() override { ++beginFrames; }
   bool AcceptsHit(uint32_t, uint8_t) override { return true; }
 
-  std::vector<float> heights;
+  std::vector<D3DXVECTOR3> offsets;
   float radius;
+  uint32_t level = 1;
+  int levelQueries = 0;
+  int sphereQueries = 0;
   float effectScale = 1.0f;
   int steps = 0;
   int beginFrames = 0;
