@@ -131,9 +131,7 @@ TEST_F(FieldMovementTest, StrafingPicksItsMotionByTheFirstBitAndFacesTheCameraEv
   }
   // The camera looks along +x now: a frame with no direction turns the hero
   // by 1 / 2.4 of the way there.
-  using vornSDK::DX8::CreateFrame;
-  SetCurrentCamera(smart_ptr<TCamera>(new TCamera(CreateFrame("View", vorn_test::Identity()),
-                                                  CreateFrame("Target", vorn_test::Translation(5, 0, 0)))));
+  SetCurrentCamera(CameraLookingAt(D3DXVECTOR3(5, 0, 0)));
   ASSERT_NEAR(Facing(*hero), 0.0f, 1e-3f);
   Frame(0);
   EXPECT_NEAR(Facing(*hero), -90.0f / 2.4f, 0.05f);

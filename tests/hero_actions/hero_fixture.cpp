@@ -17,6 +17,7 @@
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
+#include "Map/TMapCollision.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
@@ -72,6 +73,17 @@ void ResetHeroWorld() {
   ReleaseCurrentCamera();
 }
 
+smart_ptr<TCamera> CameraLookingAt(const D3DXVECTOR3& target) {
+  // The current camera outlives a test, so its SDK camera does too.
+  static vornSDK::DX8::CCamera sdkCamera;
+  smart_ptr<TMapCollision> cameraWorld(
+      new TMapCollision(smart_ptr<vornSDK::DX8::CCollisionMesh>(new vornSDK::DX8::CCollisionMesh), 2.5f, 2.5f));
+  return smart_ptr<TCamera>(new TCamera(CreateFrame("View", vorn_test::Identity()),
+                                        CreateFrame("Target", vorn_test::Translation(target.x, target.y, target.z)),
+                                        &sdkCamera, TCamera::NearDistance, TCamera::FarDistance,
+                                        TCamera::NearElevation, TCamera::FarElevation, cameraWorld));
+}
+
 void HeroTest::SetUp() {
   ASSERT_TRUE(sound.Started());
   ASSERT_TRUE(sound.Mount(HeroSounds()));
@@ -88,9 +100,7 @@ void HeroTest::SetUp() {
 
   ResetHeroWorld();
   scene = CreateFrame("Scene", vorn_test::Identity());
-  // Eye at the origin, target ahead along +z.
-  smart_ptr<CFrame> target = CreateFrame("Target", vorn_test::Translation(0, 0, 5));
-  SetCurrentCamera(smart_ptr<TCamera>(new TCamera(CreateFrame("View", vorn_test::Identity()), target)));
+  SetCurrentCamera(CameraLookingAt(D3DXVECTOR3(0, 0, 5)));
 
   mesh = character_test::MotionMesh(HeroFrameCounts());
   hero = character_test::MakeCharacter(scene, {0, 0, 0}, 0.5f, TCharacter::RankCharacter, &mesh);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Char/TCharacter.h"
+#include "Field/TCamera.h"
 #include "Item/TItem.h"
 #include "Status/THeroStatus.h"
 #include "VTL/smart_ptr.h"
@@ -36,6 +37,10 @@ using vornSDK::DX8::CMesh8;
 // Pad words of the tracker's watched buttons and directions.
 inline constexpr uint32_t Up = 0x1, Down = 0x2, Left = 0x4, Right = 0x8;
 inline constexpr uint32_t WeaponButton = 0x10, RingButton = 0x20, MenuButton = 0x40, CheckButton = 0x80;
+
+// A field camera whose view node stands at the origin, looking at the target
+// point, over an empty camera world.
+smart_ptr<TCamera> CameraLookingAt(const D3DXVECTOR3& target);
 
 class HeroTest : public ::testing::Test {
  protected:
