@@ -12,8 +12,8 @@
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
-#include "lib/sample_game_writer.h"
 #include "model_fixture.h"
+#include "support/sample_game_dir.h"
 
 namespace character_test {
 namespace {
@@ -23,10 +23,7 @@ using namespace vornSDK::DX8;
 
 class CharacterSampleTest : public device_test::DeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    game = new vorn_test::TempDir;
-    vorn_tools::WriteSampleGame(vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST), game->Path());
-  }
+  static void SetUpTestSuite() { game = new vorn_test::SampleGameDir(VORN_SAMPLE_MANIFEST); }
   static void TearDownTestSuite() {
     delete game;
     game = nullptr;
@@ -36,12 +33,8 @@ class CharacterSampleTest : public device_test::DeviceTest {
     InstallRenderModeService();
     InstallDrawPassService();
     ASSERT_TRUE(StartDevice(NewBuilder()));
-    VTL::smart_ptr<Utility::CFileSystemManager> fileSystems(new Utility::CFileSystemManager);
-    for (const char* archive : {"main.cr", "vo.cr"}) {
-      VTL::smart_ptr<Utility::CRFileSystem> opened(new Utility::CRFileSystem);
-      ASSERT_TRUE(opened->Open(game->Native() + "main/cr/" + archive)) << archive;
-      fileSystems->AddFileSystem(opened);
-    }
+    const VTL::smart_ptr<Utility::CFileSystemManager> fileSystems = game->OpenArchives({"main.cr", "vo.cr"});
+    ASSERT_TRUE(fileSystems);
     ASSERT_TRUE(D3D().SetFileSystem(fileSystems));
     archives = fileSystems;
     ResetCharacterWorld();
@@ -55,12 +48,12 @@ class CharacterSampleTest : public device_test::DeviceTest {
     DeviceTest::TearDown();
   }
 
-  static vorn_test::TempDir* game;
+  static vorn_test::SampleGameDir* game;
   VTL::smart_ptr<Utility::CFileSystemManager> archives;
   smart_ptr<CFrame> scene;
 };
 
-vorn_test::TempDir* CharacterSampleTest::game = nullptr;
+vorn_test::SampleGameDir* CharacterSampleTest::game = nullptr;
 
 TEST_F(CharacterSampleTest, TheHeroIsBuiltAndDressedFromTheSampleFiles) {
   for (bool dungeon : {true, false}) {

@@ -33,18 +33,11 @@ using namespace vornSDK::DX8;
 namespace {
 
 vorn_test::SoundFiles HeroSounds() {
-  vorn_test::SoundFiles files;
-  std::vector<vorn_tools::SoundTableRow> rows;
   std::vector<uint32_t> ids;
   for (uint32_t id = 1; id <= 30; ++id) ids.push_back(id);
   ids.push_back(100);
   ids.push_back(1104);
-  for (uint32_t id : ids) {
-    const std::string name = "se" + std::to_string(id);
-    rows.push_back({id, name});
-    files.push_back({name + ".wav", vorn_test::FlatWave(64)});
-  }
-  files.push_back({"se.tbl", vorn_tools::MakeSoundTable(rows)});
+  vorn_test::SoundFiles files = vorn_test::EffectBankFiles(ids);
   files.push_back({"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})});
   files.push_back({"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})});
   files.push_back({"character00.tbl", vorn_tools::MakeSoundTable({{201, "vo201"}})});

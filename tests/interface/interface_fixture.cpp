@@ -20,14 +20,9 @@ namespace interface_test {
 namespace {
 
 vorn_test::SoundFiles InterfaceSounds() {
-  vorn_test::SoundFiles files;
-  std::vector<vorn_tools::SoundTableRow> rows;
-  for (uint32_t id = 1; id <= 30; ++id) {
-    const std::string name = "se" + std::to_string(id);
-    rows.push_back({id, name});
-    files.push_back({name + ".wav", vorn_test::FlatWave(64)});
-  }
-  files.push_back({"se.tbl", vorn_tools::MakeSoundTable(rows)});
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 1; id <= 30; ++id) ids.push_back(id);
+  vorn_test::SoundFiles files = vorn_test::EffectBankFiles(ids);
   files.push_back({"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})});
   files.push_back({"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})});
   return files;

@@ -65,6 +65,20 @@ inline vorn_tools::Bytes FlatWave(uint32_t frames, int16_t level = 1000) {
   return vorn_tools::MakePcmWave(1, 22050, 16, vorn_tools::Pcm16Bytes(std::vector<int16_t>(frames, level)));
 }
 
+// A sound-effect bank: one short flat WAV "se<id>.wav" per id and the table
+// "se.tbl" that names them.
+inline SoundFiles EffectBankFiles(const std::vector<uint32_t>& ids) {
+  SoundFiles files;
+  std::vector<vorn_tools::SoundTableRow> rows;
+  for (uint32_t id : ids) {
+    const std::string name = "se" + std::to_string(id);
+    rows.push_back({id, name});
+    files.push_back({name + ".wav", FlatWave(64)});
+  }
+  files.push_back({"se.tbl", vorn_tools::MakeSoundTable(rows)});
+  return files;
+}
+
 // A short Ogg Vorbis tone.
 inline vorn_tools::Bytes ShortOgg(uint32_t frames = 4410) {
   std::vector<int16_t> samples(frames);
