@@ -91,13 +91,6 @@ TCamera::TCamera(smart_ptr<CFrame> viewNode, smart_ptr<CFrame> targetNode, CCame
   FlatUnit(TargetPosition() - EyePosition(), &viewDirection);
 }
 
-TCamera::~TCamera() {
-  cameraWorld.reset();
-  eye.reset();
-  viewNode.reset();
-  targetNode.reset();
-}
-
 float TCamera::WrapDegrees(float a, float b) {
   float v = a + b;
   while (v < -180.0f) v += 360.0f;
@@ -205,6 +198,13 @@ bool TCamera::AvoidWalls() {
   return hit;
 }
 
+bool TCamera::SettleEye() {
+  PlaceEye();
+  const bool hit = AvoidWalls();
+  distance = MeasureDistance();
+  return hit;
+}
+
 void TCamera::TickShake() {
   ++shakeFrame;
   if (shakeFrame == shakeLength) shakeKind = 0;
@@ -215,16 +215,12 @@ void TCamera::Update(const D3DXMATRIX& target) {
   if (std::fabs(pendingTurn) <= FLT_EPSILON) {
     AdaptToFacing(true);
     MeasureYaw();
-    PlaceEye();
-    AvoidWalls();
-    distance = MeasureDistance();
+    SettleEye();
     return;
   }
   AdaptElevation(true);
   MeasureYaw();
-  PlaceEye();
-  AvoidWalls();
-  distance = MeasureDistance();
+  SettleEye();
   // The turned eye is tried a step closer first; when that already meets a
   // wall the shorter distance stays for this frame.
   const float step = distance * TurnStepShare;
@@ -232,16 +228,10 @@ void TCamera::Update(const D3DXMATRIX& target) {
   MeasureYaw();
   yaw = WrapDegrees(yaw, pendingTurn);
   pendingTurn = 0.0f;
-  PlaceEye();
-  bool hit = AvoidWalls();
-  distance = MeasureDistance();
-  if (hit) return;
+  if (SettleEye()) return;
   distance += step;
   MeasureYaw();
-  PlaceEye();
-  hit = AvoidWalls();
-  distance = MeasureDistance();
-  if (!hit) AdaptDistance(true);
+  if (!SettleEye()) AdaptDistance(true);
 }
 
 void TCamera::UpdateFreeLook(const D3DXMATRIX& target) {
@@ -257,9 +247,7 @@ void TCamera::ResetBehind(const D3DXMATRIX& target, float newYaw) {
   PlaceTarget(target, UpdateTargetRadius);
   yaw = newYaw;
   AdaptToFacing(true);
-  PlaceEye();
-  AvoidWalls();
-  distance = MeasureDistance();
+  SettleEye();
 }
 
 void TCamera::Turn(float degrees) { pendingTurn = WrapDegrees(pendingTurn, degrees); }

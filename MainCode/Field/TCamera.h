@@ -49,8 +49,9 @@ class TCamera {
           vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> targetNode, vornSDK::DX8::CCamera* viewCamera,
           float nearDistance, float farDistance, float nearElevation, float farElevation,
           vornSDK::VTL::smart_ptr<TMapCollision> cameraWorld);
-  // Releases the camera world, the eye, the view node and the target node.
-  ~TCamera();
+  // The members go in reverse order: the camera world, the eye, the view node,
+  // then the target node.
+  ~TCamera() = default;
   TCamera(const TCamera&) = delete;
   TCamera& operator=(const TCamera&) = delete;
 
@@ -120,6 +121,9 @@ class TCamera {
   D3DXVECTOR3 EyePosition() const { return eye->GetPosition(); }
   // |T - E|.
   float MeasureDistance() const;
+  // PlaceEye, AvoidWalls, then the distance measured again; true when the
+  // walls were touched.
+  bool SettleEye();
   // The facing step for the values chosen.
   void Adapt(bool smooth, bool adaptElevation, bool adaptDistance);
 

@@ -197,14 +197,10 @@ bool TFieldManager::FindEnemyInSight(uint32_t* outId, TCharacter* searcher, uint
   for (const auto& [id, enemy] : *enemies) {
     TOffset offset;
     if (!offset.Measure(*enemy, *searcher, from)) continue;
-    // The ray runs from the searcher's centre to the enemy's.
-    bool seen = TestsFront(mode) && offset.distance < *frontRange && offset.FacingDot(facing) > SightDot &&
-                HasFoundTarget(id) && RayIsClear(from, offset.delta);
-    if (!seen) {
-      seen = TestsAround(mode) && offset.distance < *aroundRange && HasFoundTarget(id) &&
-             RayIsClear(from, offset.delta);
-    }
-    if (seen) {
+    const bool inFront = TestsFront(mode) && offset.distance < *frontRange && offset.FacingDot(facing) > SightDot;
+    const bool around = TestsAround(mode) && offset.distance < *aroundRange;
+    // The ray runs from the searcher's centre to the enemy's; both tests share it.
+    if ((inFront || around) && HasFoundTarget(id) && RayIsClear(from, offset.delta)) {
       *outId = id;
       return true;
     }

@@ -26,6 +26,7 @@ extern uint8_t FieldStopFlag;
 // Which field loop runs: 0 the dungeon loop, 1 the town loop, 3 the loading
 // loop. The interface and many game parts branch on it.
 extern uint32_t FieldKind;
+inline constexpr uint32_t DungeonFieldKind = 0;
 // A latch of the field loops' held-button handling, read by a hero state.
 extern uint8_t HeldButtonLatch;
 // Cleared while a menu or service screen is open; the field loops act on their

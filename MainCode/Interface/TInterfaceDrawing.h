@@ -9,10 +9,6 @@
 
 #include "dx/dx8_3d/vornSprite8.h"
 
-// The field kind while the dungeon loop runs: popups, the target label, the
-// figures, the ally gauges, the charge rings and the clock show only there.
-inline constexpr uint32_t DungeonFieldKind = 0;
-
 // Texture-load options of every interface sprite: one level, managed pool, no
 // usage.
 inline constexpr uint32_t TextureLevels = 1;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Common/vornString.h"
+#include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceDrawing.h"
 #include "Sound/TSoundManager.h"

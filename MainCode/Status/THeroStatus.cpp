@@ -23,7 +23,6 @@ void THeroStatus::Reset() {
   extraClass = false;
   classSkillCountdown = 0;
   money = StartMoney;
-  currentClassBit = StartClass;
   currentClass.classBit = StartClass;
   hitPoints = maxHitPoints;
   attackElement = 0;
@@ -34,15 +33,14 @@ void THeroStatus::Reset() {
 void THeroStatus::Save(vornSDK::Common::IByteStream& stream) const {
   WRITE_SAVE_VALUE(uint32_t, stream, money);
   WRITE_SAVE_VALUE(uint32_t, stream, hitPoints);
-  WRITE_SAVE_VALUE(uint32_t, stream, currentClassBit);
+  WRITE_SAVE_VALUE(uint32_t, stream, currentClass.classBit);
 }
 
 void THeroStatus::Load(vornSDK::Common::IByteStream& stream) {
   TCheckedReader in(stream, "save file hero status block");
   money = in.U32("money");
   hitPoints = in.U32("hit points");
-  currentClassBit = in.U32("current class");
-  currentClass.classBit = currentClassBit;
+  currentClass.classBit = in.U32("current class");
 }
 
 uint32_t THeroStatus::AddHp(int32_t amount) {

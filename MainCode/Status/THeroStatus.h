@@ -52,7 +52,7 @@ class THeroStatus {
   void SetHealPool(uint32_t points) { healPool = points; }
   // The current class's record; filled by hand until the class table exists.
   TClassRecord& GetCurrentClass() { return currentClass; }
-  uint32_t GetCurrentClassBit() const { return currentClassBit; }
+  uint32_t GetCurrentClassBit() const { return currentClass.classBit; }
   // The level of the current class.
   uint32_t GetLevel() const { return currentClass.level; }
 
@@ -107,7 +107,6 @@ class THeroStatus {
   uint32_t maxHitPoints = 0;
   uint32_t money = StartMoney;
   uint32_t hitPoints = 0;
-  uint32_t currentClassBit = StartClass;
   bool extraClass = false;
   uint32_t healPool = 0;
   uint8_t attackElement = 0;
