@@ -6,7 +6,9 @@
 #include "Animation/TAnimationList.h"
 #include "Char/TCharacterControl.h"
 #include "Char/TCharacterModel.h"
+#include "Char/charstate/ClassSkillStates.h"
 #include "Char/charstate/THeroNeutralState.h"
+#include "Char/composite/THeroBattleMethod.h"
 #include "Char/charstate/THeroTownState.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Global/Settings.h"
@@ -79,6 +81,8 @@ VTL::smart_ptr<TCharacter> CreateHero(bool dungeon, const D3DXVECTOR3& position,
   hero->CreateHeroInput();
   hero->SetBodyRank(TCharacter::RankCharacter);
   if (dungeon) {
+    InstallClassSkillStates();
+    hero->SetBattleMethod(VTL::smart_ptr<TBattleMethod>(new THeroBattleMethod(hero.get())));
     hero->ChangeState(VTL::smart_ptr<TCharState>(new THeroNeutralState(hero.get())));
   } else {
     hero->ChangeState(VTL::smart_ptr<TCharState>(new THeroTownState(hero.get())));

@@ -42,3 +42,10 @@ int32_t GrownCost(uint32_t base, uint32_t grade, float growth) {
   const double b = base;
   return TruncateToInt32(b + static_cast<double>(grade) * b * static_cast<double>(growth));
 }
+
+int32_t LevelMixValue(uint32_t level, float curve, float square) {
+  const double l = level;
+  const double product = static_cast<double>(level * (level + 20u));
+  return TruncateToInt32((static_cast<double>(0.37f) * l + 21.0) * static_cast<double>(curve) +
+                         product * static_cast<double>(square));
+}

@@ -36,3 +36,9 @@ uint32_t AddClamped(uint32_t value, int32_t amount, uint32_t maximum);
 // A cost that grows with the charge grade: trunc(base + grade x base x
 // growth), the growth a single-precision float. GrownCost(10, 2, 0.5f) = 20.
 int32_t GrownCost(uint32_t base, uint32_t grade, float growth);
+
+// trunc((0.37f x L + 21) x curve + L x (L + 20) x square), the factors single-
+// precision floats: the hero's lasting status-effect damages (kind 5: 0.0625,
+// 0.005; kind 2: 0.25, 0.02) and the damage-floor base (0.5, 0.04).
+// LevelMixValue(10, 0.0625f, 0.005f) = 3, LevelMixValue(1, 0.5f, 0.04f) = 11.
+int32_t LevelMixValue(uint32_t level, float curve, float square);

@@ -24,6 +24,7 @@ TEventManager::TEventManager() {
 }
 
 TEventManager::~TEventManager() {
+  createdEffects.clear();
   playedEffects.clear();
   characterObjects.clear();
   eventObjects.clear();
@@ -71,6 +72,11 @@ VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* 
   playedEffects.push_back(
       {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
   return effect;
+}
+
+void TEventManager::CreateEffect(const VTL::smart_ptr<THitEffect>& effect) {
+  LogPartialOnce("TEventManager::CreateEffect", "there is no event effect set yet; the effect is recorded");
+  createdEffects.push_back(effect);
 }
 
 void TEventManager::ResetDungeonFlags() {

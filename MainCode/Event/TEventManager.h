@@ -112,6 +112,12 @@ class TEventManager {
                                                  const D3DXVECTOR3* offset, const D3DXVECTOR3* direction,
                                                  float setupValue, TCharacter* owner);
   const std::vector<TPlayedEffect>& GetPlayedEffects() const { return playedEffects; }
+  void ClearPlayedEffects() { playedEffects.clear(); }
+  // Files a hit effect with the running effects; recorded in order until the
+  // event effect set exists.
+  void CreateEffect(const vornSDK::VTL::smart_ptr<THitEffect>& effect);
+  const std::vector<vornSDK::VTL::smart_ptr<THitEffect>>& GetCreatedEffects() const { return createdEffects; }
+  void ClearCreatedEffects() { createdEffects.clear(); }
 
  private:
   static uint16_t Read(const FlagMap& flags, uint32_t id) {
@@ -128,6 +134,7 @@ class TEventManager {
   vornSDK::VTL::smart_ptr<TCharacter> hero;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
   std::vector<TPlayedEffect> playedEffects;
+  std::vector<vornSDK::VTL::smart_ptr<THitEffect>> createdEffects;
   bool busy = false;
 };
 

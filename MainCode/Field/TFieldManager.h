@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Common/vornByteStream.h"
 #include "Field/TExtraBossRecord.h"
@@ -160,6 +161,21 @@ class TFieldManager {
   uint32_t GetLastChaser(uint32_t targetId);
   ChaserMap* GetChasers() { return &chasers; }
 
+  // Summons a monster to the hero's side for the lifetime in frames at the
+  // position, facing the direction (TFieldSummons.cpp). For now the request is
+  // recorded and nothing is spawned.
+  struct TSummonRequest {
+    uint32_t masterId;
+    uint32_t monsterId;
+    uint16_t level;
+    uint32_t lifetime;
+    D3DXVECTOR3 position;
+    D3DXVECTOR3 direction;
+  };
+  void SummonAlly(uint32_t masterId, uint32_t monsterId, uint16_t level, uint32_t lifetime,
+                  const D3DXVECTOR3* position, const D3DXVECTOR3* direction);
+  const std::vector<TSummonRequest>& GetSummonRequests() const { return summonRequests; }
+
   // Companions.
   void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);
   CompanionList* GetCompanions() { return &companions; }
@@ -171,6 +187,7 @@ class TFieldManager {
   TFieldRecord* FindRecord(const std::string& mapFileName, const char* caller);
   void UpdateExtraClock();
 
+  std::vector<TSummonRequest> summonRequests;
   vornSDK::VTL::smart_ptr<TFieldObjectManager> currentObjectManager;
   ObjectManagerMap keptObjectManagers;
   HeroSideMap heroSide;

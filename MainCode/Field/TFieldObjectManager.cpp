@@ -1,5 +1,6 @@
 #include "Field/TFieldObjectManager.h"
 
+#include "Common/vornException.h"
 #include "Global/PartialNotice.h"
 
 TFieldObjectManager::TFieldObjectManager(const std::string& mapFileName) : mapFileName(mapFileName) {
@@ -15,6 +16,12 @@ uint32_t TFieldObjectManager::SetUpMap(TIMap&, vornSDK::VTL::smart_ptr<vornSDK::
 void TFieldObjectManager::Update() { ++updateCount; }
 
 void TFieldObjectManager::ElapsePopPoints(uint32_t frames) { steps.push_back("ElapsePopPoints " + std::to_string(frames)); }
+
+void TFieldObjectManager::AddObject(const vornSDK::VTL::smart_ptr<TParticleObject>& object) {
+  if (!object) VORN_THROW(vornSDK::Common::CNullPointerException, "null");
+  LogPartialOnce("TFieldObjectManager::AddObject", "field objects are kept but not attached or updated yet");
+  fieldObjects.push_back(object);
+}
 
 void TFieldObjectManager::LeaveMap() { steps.push_back("LeaveMap"); }
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Field/TParticleObject.h"
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornFrame.h"
 
 class TCharacter;
 class TIMap;
+
 
 class TFieldObjectManager {
  public:
@@ -34,6 +36,10 @@ class TFieldObjectManager {
   void Rest();
   void EndExtraRun();
 
+  // Keeps a field object for the visit; an empty holder raises "null".
+  void AddObject(const vornSDK::VTL::smart_ptr<TParticleObject>& object);
+  const std::vector<vornSDK::VTL::smart_ptr<TParticleObject>>& GetFieldObjects() const { return fieldObjects; }
+
   CharacterMap& GetCharacters() { return characters; }
   const std::string& GetMapFileName() const { return mapFileName; }
   // The steps asked so far, in order ("SetUpMap", "LeaveMap", "Rest",
@@ -46,6 +52,7 @@ class TFieldObjectManager {
   CharacterMap characters;
   std::vector<std::string> steps;
   uint32_t updateCount = 0;
+  std::vector<vornSDK::VTL::smart_ptr<TParticleObject>> fieldObjects;
 };
 
 // Files the rows of "PopPoint.tbl" in the pop points' own table.

@@ -32,6 +32,16 @@ const TAddEffectRow& TEffectTable::GetAddEffect(uint32_t key) const {
   return found == addEffects.end() ? addEffects.at(0) : found->second;
 }
 
+void TEffectTable::AddMagicEffectRow(const TMagicEffectRow& row) { magicEffects[row.magicKey][row.keyNumber] = row; }
+
+const TMagicEffectRow& TEffectTable::GetMagicEffect(uint32_t magicKey, uint8_t keyNumber) const {
+  static const TMagicEffectRow none{};
+  const auto magic = magicEffects.find(magicKey);
+  if (magic == magicEffects.end()) return none;
+  const auto row = magic->second.find(keyNumber);
+  return row == magic->second.end() ? none : row->second;
+}
+
 TEffectTable* GetEffectTable() { return effectTable.get(); }
 
 void SetEffectTable(VTL::smart_ptr<TEffectTable> table) { effectTable = std::move(table); }

@@ -27,6 +27,20 @@ struct TAddEffectRow {
   float speedFactor = 0.0f;
 };
 
+// One row of the magic effects: the effect that the "MagicEffect" key plays
+// for a magic key and key number, placed by the same part codes.
+struct TMagicEffectRow {
+  uint32_t magicKey = 0;
+  uint8_t keyNumber = 0;
+  uint32_t effectId = 0;  // 0: nothing is played
+  uint8_t parentPart = 0;
+  uint8_t positionPart = 0;
+  uint8_t thirdPart = 0;
+  D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
+  D3DXVECTOR3 direction{0.0f, 0.0f, 0.0f};
+  float speedFactor = 0.0f;
+};
+
 class TEffectTable {
  public:
   // Only the empty row, under key 0.
@@ -41,11 +55,17 @@ class TEffectTable {
   uint16_t FindIdByName(const std::string& name) const;
   // The row of the key, or the empty row of key 0.
   const TAddEffectRow& GetAddEffect(uint32_t key) const;
+  // Files a magic row under its magic key and key number (the direction as
+  // given); a later row of the same pair replaces the earlier one.
+  void AddMagicEffectRow(const TMagicEffectRow& row);
+  // The row of the pair, or a row of zeros when either is missing.
+  const TMagicEffectRow& GetMagicEffect(uint32_t magicKey, uint8_t keyNumber) const;
 
  private:
   std::map<uint32_t, TAddEffectRow> addEffects;
   std::map<std::string, uint16_t> nameIds;
   uint16_t lastNameId = 0;
+  std::map<uint32_t, std::map<uint8_t, TMagicEffectRow>> magicEffects;
 };
 
 // The one table; null until it is set.

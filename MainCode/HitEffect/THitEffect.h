@@ -15,6 +15,18 @@ class THitEffect {
   explicit THitEffect(uint32_t effectNo) : effectNo(effectNo) {
     LogPartialOnce("THitEffect", "an effect number and its character only; nothing is shown");
   }
+  // A contact effect: the effect at the transform, in the scene. For now the
+  // transform and scale are kept and nothing is put in the scene.
+  static vornSDK::VTL::smart_ptr<THitEffect> Create(uint32_t effectNo, vornSDK::DX8::CFrame* scene,
+                                                    vornSDK::DX8::CFrame* root, const D3DXMATRIX& transform,
+                                                    float scale) {
+    (void)scene;
+    (void)root;
+    vornSDK::VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
+    effect->transform = transform;
+    effect->scale = scale;
+    return effect;
+  }
   virtual ~THitEffect() = default;
   THitEffect(const THitEffect&) = delete;
   THitEffect& operator=(const THitEffect&) = delete;
@@ -47,6 +59,8 @@ class THitEffect {
   const D3DXVECTOR3& GetHitPoint() const { return hitPoint; }
 
   uint32_t GetEffectNo() const { return effectNo; }
+  const D3DXMATRIX& GetTransform() const { return transform; }
+  float GetScale() const { return scale; }
   TCharacter* GetCharacter() const { return character; }
   bool IsEnded() const { return ended; }
 
@@ -54,6 +68,8 @@ class THitEffect {
   uint32_t effectNo;
   TCharacter* character = nullptr;
   bool ended = false;
+  D3DXMATRIX transform{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  float scale = 1.0f;
   bool hasHitInfo = false;
   uint32_t hitValue = 0;
   uint8_t hitFlag = 0;

@@ -15,6 +15,7 @@ class TItem {
   static constexpr uint32_t KindMagic = 0x80;
   // The kinds that sit in equipment slots.
   static constexpr uint32_t KindEquipment = KindWeapon | KindRing | KindArmour;
+  static constexpr int ParamCount = 18;
 
   // The order of a consumable's recovery values.
   enum Recovery : int { HitPointRecovery, WeaponRepair, RingRepair, Cure, RecoveryCount };
@@ -26,6 +27,9 @@ class TItem {
   // Adds the signed amount, kept within 0..maximum; a negative amount changes
   // nothing while the training flag is set. Answers the new durability.
   uint32_t AddDurability(int32_t amount);
+  // Status parameter 0 to 17 (Str to Men, the six elements, the six enemy
+  // families); 0 for any other index. The socket items do not add yet.
+  int16_t GetParam(int index) const { return index >= 0 && index < ParamCount ? params[index] : 0; }
 
   uint32_t itemId = 0;
   uint32_t serial = 0;
@@ -51,6 +55,7 @@ class TItem {
   std::string iconName;
   uint32_t durability = 0;
   uint32_t maxDurability = 0;
+  int16_t params[18] = {};
 
   // Durability over its maximum; 0 for an item without one.
   float GetDurabilityRatio() const {

@@ -9,6 +9,7 @@
 class TClassRecord {
  public:
   static constexpr int WeaponKinds = 9;
+  static constexpr int ParamCount = 18;
 
   virtual ~TClassRecord() = default;
 
@@ -27,7 +28,16 @@ class TClassRecord {
   uint16_t weaponCost = 0;
   uint16_t ringCost = 0;
   float costGrowth = 0.0f;
+  // The class skill: frames of its lasting effect, its factor (also the
+  // chance of a full-force hit of class 0x10000) and its growth per charge
+  // grade; the charge speed behind the charge thresholds.
+  uint16_t skillDuration = 0;
+  float skillFactor = 0.0f;
+  float skillGrowth = 0.0f;
+  uint8_t chargeSpeed = 0;
   uint8_t weaponLevels[WeaponKinds] = {};
   // The magic level: the cap of a ring input's charge grade.
   uint8_t ringLevel = 0;
+  // What the running class skill adds, by item parameter index 0 to 17.
+  int16_t classSkillBonus[ParamCount] = {};
 };

@@ -28,6 +28,7 @@ void THeroStatus::Reset() {
   attackElement = 0;
   levelUpPending = 0;
   levelUpMessages.clear();
+  classSkillCharge = 0;
 }
 
 void THeroStatus::Save(vornSDK::Common::IByteStream& stream) const {
@@ -101,10 +102,4 @@ bool THeroStatus::PayClassSkillCost(uint8_t grade, bool allow) {
   weapon->AddDurability(-static_cast<int32_t>(weaponCost));
   ring->AddDurability(-static_cast<int32_t>(ringCost));
   return true;
-}
-
-void THeroStatus::CreateClassSkillState(TCharacter* hero, uint8_t grade) {
-  (void)hero;
-  (void)grade;
-  LogPartialOnce("THeroStatus::CreateClassSkillState", "no class skill states yet: the hero stays where it is");
 }

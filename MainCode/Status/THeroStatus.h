@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "Common/vornByteStream.h"
+#include "Status/TCharStatus.h"
 #include "Status/TClassRecord.h"
 
 class TCharacter;
 
-class THeroStatus {
+class THeroStatus : public TCharStatus {
  public:
   static constexpr uint32_t StartMoney = 200;
   static constexpr uint32_t StartClass = 0x1;
@@ -26,7 +27,7 @@ class THeroStatus {
   static constexpr uint32_t DownCounterClass = 0x200;
 
   THeroStatus();
-  virtual ~THeroStatus() = default;
+  ~THeroStatus() override = default;
 
   // New game: the start money, class 0x1, full hit points, no level-up.
   void Reset();
@@ -36,7 +37,7 @@ class THeroStatus {
 
   // Adds (or with a negative amount takes) hit points, kept within
   // 0..maximum; answers the new hit points.
-  uint32_t AddHp(int32_t amount);
+  uint32_t AddHp(int32_t amount) override;
 
   uint32_t GetMoney() const { return money; }
   void SetMoney(uint32_t value) { money = value; }
@@ -54,7 +55,7 @@ class THeroStatus {
   TClassRecord& GetCurrentClass() { return currentClass; }
   uint32_t GetCurrentClassBit() const { return currentClass.classBit; }
   // The level of the current class.
-  uint32_t GetLevel() const { return currentClass.level; }
+  uint32_t GetLevel() const override { return currentClass.level; }
 
   // Frames left of the current class skill's lasting effect; not 0 while it
   // runs. The class skills set it.
@@ -96,6 +97,42 @@ class THeroStatus {
   // the hero; the classes 0x40 and 0x200 have none.
   void CreateClassSkillState(TCharacter* hero, uint8_t grade);
 
+  // What the hit reception reads and changes (THeroStatusBattle.cpp).
+  // The element defence of parameter index 6 to 11 as a percentage change of
+  // the damage taken; set directly until the armour has parameters.
+  int16_t GetElementDefense(uint16_t index) const;
+  void SetElementDefense(uint16_t index, int16_t value);
+  // (percentage + 100.005) x 0.01, never below 0.
+  float GetElementDefenseRate(uint16_t index) const override;
+  // The damage of a hit: its power less the defence, by the level difference,
+  // the rate, the row's damage factor (at most 2.0), the power rate and the
+  // element for magic, and the hit's scale, each step truncated.
+  int16_t ApplyHit(THit& hit, float rate) override;
+  // The same with the factor given in place of the row's (a guarded hit).
+  int16_t ApplyHitWithRates(THit& hit, float rate, float factor);
+  // The sum of an item parameter (0 to 17) over the equipped weapon, ring and
+  // three armour parts, as a signed 16-bit value.
+  int16_t GetEquipmentParam(uint16_t index) const;
+
+  // The class skill's lasting effect (THeroClassSkill.cpp): the charge grade
+  // or element of the last class skill.
+  uint32_t GetClassSkillCharge() const { return classSkillCharge; }
+  void SetClassSkillCharge(uint32_t value) { classSkillCharge = value; }
+  // One frame of the lasting effect: true on the frame that ends it, which
+  // also runs ResetClassCounters.
+  bool TickClassCountdown();
+  // Ends the lasting effect: countdown 0, the current class's 18 bonuses 0,
+  // the charge thresholds k x (charge speed + 12) again.
+  void ResetClassCounters();
+  // Starts the current class's lasting effect on the hero again (entering a
+  // dungeon map while it runs), for the classes whose effect lasts.
+  void RestoreClassSkillEffect(TCharacter* hero);
+  // The hero's states build the class skill states; they tell the status how
+  // (the status cannot reach them itself). Null hooks do nothing.
+  using ClassSkillFactory = void (*)(TCharacter* hero, uint32_t classBit, uint8_t grade);
+  using LastingEffectStarter = void (*)(TCharacter* hero, uint32_t classBit);
+  static void SetClassSkillHooks(ClassSkillFactory factory, LastingEffectStarter starter);
+
  private:
   struct TPassiveEntry {
     bool inForce = false;
@@ -116,6 +153,8 @@ class THeroStatus {
   std::map<uint32_t, TPassiveEntry> passives;
   uint16_t classSkillCountdown = 0;
   TClassRecord currentClass;
+  int16_t elementDefense[ElementCount] = {};
+  uint32_t classSkillCharge = 0;
 
   float RatioOf(uint32_t points) const {
     return maxHitPoints == 0 ? 0.0f : static_cast<float>(points) / static_cast<float>(maxHitPoints);

@@ -1,7 +1,7 @@
 #include "Char/charstate/THeroDamageState.h"
 
 #include "Char/TCharacter.h"
-#include "Char/charstate/THeroSkillStatePDN.h"
+#include "Char/charstate/THeroWeaponSkillStates.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Status/THeroStatus.h"
 

@@ -2,6 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/charstate/THeroNeutralState.h"
+#include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Status/TStatusManager.h"
 
@@ -43,4 +44,14 @@ bool THeroState::AdvanceHeroMotion() {
 
 void THeroState::ReturnToNeutral() {
   owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroNeutralState(owner)));
+}
+
+void THeroState::BackToNeutral() {
+  TButtonEvent& queue = Queue();
+  ReturnToNeutral();
+  queue.ClearAttackQueue();
+}
+
+void THeroState::ClearHits() {
+  if (owner->HasBattleMethod()) owner->GetBattleMethod().ClearHits();
 }

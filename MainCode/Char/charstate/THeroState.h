@@ -33,6 +33,10 @@ class THeroState : public TCharState {
   bool AdvanceHeroMotion();
   // A new neutral state for the owner.
   void ReturnToNeutral();
+  // The same, then the attack-input queue is emptied.
+  void BackToNeutral();
+  // Ends the hits the battle method still owns.
+  void ClearHits();
 
   THeroStatus* heroStatus;
 };

@@ -77,6 +77,16 @@ class TBattleMethod {
   // UpdateAfterImage, UpdateChargeEffects, UpdateAilments.
   void RunSteps();
 
+  // The status-effect roll of a hit of an attacker of the level: the chance
+  // (0.1 stands for 1 %) shrinks with the levels the target stands above the
+  // attacker and with the target's resistance to the kind's element. One
+  // draw; a kind above 9 (it has no element) answers false and draws nothing.
+  static bool RollAilment(uint32_t attackerLevel, uint8_t kind, float chance, TCharStatus* target);
+  // The damage rate of a hit: from the ratio up to 0.99 (ratio at most 1.0)
+  // or 0.9 to 0.99 (above it), 1.4 to 1.5 on a critical hit, whose chance
+  // grows with a ratio above 1.0. Always two draws.
+  static float RollDamageRate(float ratio, float criticalChance);
+
   TCharacter* GetOwner() const { return owner; }
 
   vornSDK::VTL::smart_ptr<THitEffect> ringChargeEffect;
