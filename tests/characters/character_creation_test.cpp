@@ -5,6 +5,7 @@
 #include "Char/CharacterCreation.h"
 #include "Char/THeroInput.h"
 #include "Char/charstate/THeroNeutralState.h"
+#include "Char/composite/THeroBattleMethod.h"
 #include "Char/charstate/THeroTownState.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
@@ -46,7 +47,8 @@ TEST_F(CharacterCreationTest, TheHeroOfADungeonAndOfATown) {
     EXPECT_EQ(hero->GetAnimationList().fileName, dungeon ? "bt00.ani" : "bt01.ani");
     EXPECT_TRUE(hero->HasButtonEvent());
     EXPECT_TRUE(hero->HasHeroInput());
-    EXPECT_FALSE(hero->HasBattleMethod());
+    EXPECT_EQ(hero->HasBattleMethod(), dungeon) << "the hero fights only in a dungeon";
+    if (dungeon) EXPECT_NE(dynamic_cast<THeroBattleMethod*>(&hero->GetBattleMethod()), nullptr);
     EXPECT_EQ(hero->GetMainMesh(), nullptr);
     const TCharState* state = hero->GetState().get();
     EXPECT_EQ(dynamic_cast<const THeroNeutralState*>(state) != nullptr, dungeon);

@@ -21,15 +21,6 @@ namespace {
 using namespace vornSDK;
 using namespace vornSDK::DX8;
 
-// Cloth nodes for the parts 0 to 7.
-smart_ptr<CExtensionFrame> PartCloth() {
-  vorn_tools::ExmFile file;
-  file.poseNames = {"P0", "P1"};
-  for (uint32_t id = 0; id < 8; ++id) file.frames.push_back({id, {{}, {}}});
-  Common::CMemoryStream stream = vorn_test::MemoryStreamOf(vorn_tools::WriteExm(file));
-  return smart_ptr<CExtensionFrame>(new CExtensionFrame(stream, nullptr, "exmdef"));
-}
-
 TAddEffectRow Row(const std::string& name, uint8_t motion, uint8_t key, uint32_t effect,
                   std::array<uint8_t, 3> parts) {
   TAddEffectRow row;

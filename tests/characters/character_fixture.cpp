@@ -12,6 +12,7 @@
 #include "Input/TButtonTracker.h"
 #include "Item/TItemManager.h"
 #include "lib/ani_writer.h"
+#include "lib/exm_writer.h"
 #include "lib/field_table_writer.h"
 #include "support/empty_field_tables.h"
 #include "support/memory_stream.h"
@@ -35,6 +36,14 @@ CMesh8 MotionMesh(const std::vector<uint16_t>& frameCounts) {
   CMesh8 mesh;
   mesh.GetMeshData().animation = VTL::smart_ptr<CMeshAnimation>(new CMeshAnimation(stream, {{"P0", 0}, {"P1", 1}}));
   return mesh;
+}
+
+smart_ptr<CExtensionFrame> PartCloth() {
+  vorn_tools::ExmFile file;
+  file.poseNames = {"P0", "P1"};
+  for (uint32_t id = 0; id < 8; ++id) file.frames.push_back({id, {{}, {}}});
+  Common::CMemoryStream stream = vorn_test::MemoryStreamOf(vorn_tools::WriteExm(file));
+  return smart_ptr<CExtensionFrame>(new CExtensionFrame(stream, nullptr, "exmdef"));
 }
 
 smart_ptr<TCharacter> MakeCharacter(const smart_ptr<CFrame>& parent, const D3DXVECTOR3& position, float radius,

@@ -31,6 +31,9 @@ using vornSDK::DX8::CMesh8;
 // motions' frames blending the poses "P0" and "P1".
 CMesh8 MotionMesh(const std::vector<uint16_t>& frameCounts);
 
+// Cloth nodes for the parts 0 to 7, posed by "P0" and "P1".
+smart_ptr<vornSDK::DX8::CExtensionFrame> PartCloth();
+
 // A character with a model of the given main mesh (none when null) under the
 // parent, at the position, with the body rank given.
 smart_ptr<TCharacter> MakeCharacter(const smart_ptr<CFrame>& parent, const D3DXVECTOR3& position,

@@ -35,13 +35,16 @@ namespace {
 vorn_test::SoundFiles HeroSounds() {
   std::vector<uint32_t> ids;
   for (uint32_t id = 1; id <= 30; ++id) ids.push_back(id);
-  ids.push_back(100);
-  ids.push_back(1104);
+  for (uint32_t id : {100u, 101u, 304u, 404u, 714u, 1104u}) ids.push_back(id);
   vorn_test::SoundFiles files = vorn_test::EffectBankFiles(ids);
   files.push_back({"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})});
   files.push_back({"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})});
-  files.push_back({"character00.tbl", vorn_tools::MakeSoundTable({{201, "vo201"}})});
-  files.push_back({"vo201.wav", vorn_test::FlatWave(64)});
+  std::vector<vorn_tools::SoundTableRow> voices;
+  for (uint32_t id = 200; id <= 210; ++id) {
+    voices.push_back({id, "vo" + std::to_string(id)});
+    files.push_back({"vo" + std::to_string(id) + ".wav", vorn_test::FlatWave(64)});
+  }
+  files.push_back({"character00.tbl", vorn_tools::MakeSoundTable(voices)});
   return files;
 }
 
@@ -96,7 +99,8 @@ void HeroTest::SetUp() {
   SetCurrentCamera(CameraLookingAt(D3DXVECTOR3(0, 0, 5)));
 
   mesh = character_test::MotionMesh(HeroFrameCounts());
-  hero = character_test::MakeCharacter(scene, {0, 0, 0}, 0.5f, TCharacter::RankCharacter, &mesh);
+  hero = character_test::MakeCharacter(scene, {0, 0, 0}, 0.5f, TCharacter::RankCharacter, &mesh,
+                                       character_test::PartCloth());
   hero->GetControl().SetDirection(D3DXVECTOR3(0, 0, 1));
   hero->SetButtonEvent(smart_ptr<TButtonEvent>(new TButtonEvent));
   hero->CreateHeroInput();
@@ -141,6 +145,8 @@ void HeroTest::Frame(uint32_t word, std::initializer_list<int> keys) {
 }
 
 void HeroTest::Track(uint32_t word) {
+  // As the device's own update: the word before becomes the previous one.
+  SharedInput->buttonHistory[1] = SharedInput->buttonHistory[0];
   SharedInput->buttonHistory[0] = word;
   SharedButtonTracker->Update();
 }

@@ -1,11 +1,12 @@
 // The hero on a small fixture: a character with a main mesh of 135 motions
-// (four frames each; motion 118 has twenty), its attack-input queue and pad
-// input, wrapped as event object 0, under a current camera looking along +z.
-// The pad is played through the shared tracker frame by frame; keys are held
-// for one frame. A weapon and a ring are equipped (serials 1 and 2) and the
-// hero's class caps every grade at 5. Notices go to the interface manager on
-// the recording device, sounds to the effect bank on the manual sound clock
-// (effects 1 to 30, 100 and 1104; the voice bank "character00.tbl" holds 201).
+// (four frames each; motion 118 has twenty), cloth parts 0 to 7, its attack-
+// input queue and pad input, wrapped as event object 0, under a current
+// camera looking along +z. The pad is played through the shared tracker frame
+// by frame; keys are held for one frame. A weapon and a ring are equipped
+// (serials 1 and 2) and the hero's class caps every grade at 5. Notices go to
+// the interface manager on the recording device, sounds to the effect bank on
+// the manual sound clock (effects 1 to 30, 100, 101, 304, 404, 714 and 1104;
+// the voice bank "character00.tbl" holds 200 to 210).
 //
 // Every test starts from the program's start values: the selected equipment
 // kind, the skill and magic tables, the menu, strafe and game-over flags, the

@@ -185,15 +185,15 @@ TEST_F(NeutralDispatchTest, PassiveTwentySevenScalesTheRingCostOfAMagic) {
   EXPECT_EQ(Ring().GetDurability(), 0u);
 }
 
-TEST_F(NeutralDispatchTest, ABattleStandInPlaysItsFirstMotionThenGivesTheHeroBackWithAnEmptyQueue) {
+TEST_F(NeutralDispatchTest, ASwingGoesOnWithTheRingPressQueuedMeanwhile) {
   Release(WeaponButton, 3);
   ASSERT_EQ(Current(), Started::Swing);
   EXPECT_EQ(Motion(), 23u);
   for (uint32_t word : {RingButton, 0u, 0u, 0u}) Track(word);
   hero->GetButtonEvent().AddAttackQueue();
-  for (int i = 0; i < 10 && Current() == Started::Swing; ++i) Frame();
-  EXPECT_EQ(Current(), Started::Neutral);
-  EXPECT_EQ(Motion(), 0u);
+  for (int i = 0; i < 10 && Motion() == 23; ++i) Frame();
+  EXPECT_EQ(Current(), Started::Swing);
+  EXPECT_EQ(Motion(), 44u) << "the ring swing after the first";
   EXPECT_EQ(hero->GetButtonEvent().GetQueueLength(), 0u);
 }
 

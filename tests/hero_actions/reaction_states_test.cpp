@@ -8,7 +8,7 @@
 #include "Char/charstate/THeroItemUseState.h"
 #include "Char/charstate/THeroLevelUpState.h"
 #include "Char/charstate/THeroNeutralState.h"
-#include "Char/charstate/THeroSkillStatePDN.h"
+#include "Char/charstate/THeroWeaponSkillStates.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Event/TEventManager.h"
