@@ -9,8 +9,11 @@
 #include "Char/composite/THeroBattleMethod.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/GameState.h"
 #include "Global/SharedServices.h"
+#include "Sound/TSoundManager.h"
 #include "Hit/THit.h"
+#include "HitEffect/TAfterImage.h"
 #include "HitEffect/THitEffect.h"
 #include "Input/TButtonTracker.h"
 #include "Item/TItemManager.h"
@@ -22,6 +25,8 @@
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
 #include "support/empty_field_tables.h"
+#include "support/sound_world.h"
+#include "lib/sound_mapping_table_writer.h"
 #include "support/mounted_archive.h"
 
 namespace {
@@ -63,6 +68,15 @@ void BM_HeroBattleFrame(benchmark::State& bench) {
     return;
   }
   vorn_test::InstallEmptyFieldTables();
+  // The hits' sounds go to an empty effect bank.
+  vorn_test::SoundWorld sound;
+  ThreadObserverId = sound.ObserverId();
+  if (!sound.Mount({{"se.tbl", vorn_tools::MakeSoundTable({})},
+                    {"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})},
+                    {"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})}})) {
+    bench.SkipWithError("the sound files did not mount");
+    return;
+  }
   SharedInput = smart_ptr<AppFrame::CInput>(new AppFrame::CInput("", 2));
   SharedButtonTracker = smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   {
@@ -84,7 +98,7 @@ void BM_HeroBattleFrame(benchmark::State& bench) {
       hit->record = &row;
       hit->side = 1;
       hit->level = 1;
-      hit->basePower = 1;
+      hit->basePower = 0;  // no damage: the status panel does not flash
       hit->pointA = hit->pointB = D3DXVECTOR3(0.1f * k, 0.0f, -2.0f);
       hits.push_back(hit);
     }
@@ -114,6 +128,7 @@ void BM_HeroBattleFrame(benchmark::State& bench) {
   ReleaseItemManager();
   ReleaseEventManager();
   ReleaseFieldManager();
+  TSoundManager::Release();
   vorn_test::UnmountArchive();
   CTexture8::ReleaseTextures(0);
   CD3D8::GetInstance().Terminate();

@@ -11,6 +11,7 @@
 #include "Char/ModelDrawPasses.h"
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
+#include "Field/TFieldManager.h"
 #include "Item/TItemManager.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
@@ -19,6 +20,7 @@
 #include "lib/ptx_writer.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
+#include "support/empty_field_tables.h"
 #include "support/mounted_archive.h"
 
 namespace {
@@ -54,6 +56,8 @@ void BM_HeroWalkingFrame(benchmark::State& bench) {
     bench.SkipWithError("the hero's files did not mount");
     return;
   }
+  // The dungeon hero's battle method reaches the field manager when it ends.
+  vorn_test::InstallEmptyFieldTables();
   SharedInput = VTL::smart_ptr<AppFrame::CInput>(new AppFrame::CInput("", 2));
   SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   {
@@ -78,6 +82,7 @@ void BM_HeroWalkingFrame(benchmark::State& bench) {
   SharedButtonTracker.reset();
   SharedInput.reset();
   ReleaseItemManager();
+  ReleaseFieldManager();
   vorn_test::UnmountArchive();
   CTexture8::ReleaseTextures(0);
   CD3D8::GetInstance().Terminate();
