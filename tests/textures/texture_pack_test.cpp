@@ -2,8 +2,11 @@
 // of every way a pack can be damaged.
 #include <gtest/gtest.h>
 
+#include <platform/d3d8_testing.h>
+
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornTexture8.h"
+#include "lib/hostile_files.h"
 #include "lib/ptx_writer.h"
 #include "support/memory_stream.h"
 #include "texture_test_device.h"
@@ -100,10 +103,10 @@ TEST_F(TexturePackTest, DamagedPacksFailWithTheirText) {
       {"offset past the end", Patch32(good, 10, 100000), "p.ptx/a", "Failed Seek Offset a in p.ptx", false},
       {"size cut short", Cut(good, record + 8), "p.ptx/a", "Failed Read Res a in p.ptx", false},
       {"type 4", GoodPack(4), "p.ptx/a", "CreateTexture a in p.ptx 4 x 4(D3DFMT_UNKNOWN)", true},
-      {"palette cut short", Cut(good, palette + 100), "p.ptx/a", "Failed Read Palette a in p.ptx", true},
-      {"indices cut short", Cut(good, data + 3), "p.ptx/a", "Failed Read Data a in p.ptx", true},
-      {"size beyond 32 bits", huge, "p.ptx/a", "Failed Read Data a in p.ptx", true},
-      {"alpha cut short", Cut(good, alpha + 15), "p.ptx/a", "Failed Read Alpha a in p.ptx", true},
+      {"palette cut short", Cut(good, palette + 100), "p.ptx/a", "Failed Read Palette a in p.ptx", false},
+      {"indices cut short", Cut(good, data + 3), "p.ptx/a", "Failed Read Data a in p.ptx", false},
+      {"size beyond 32 bits", huge, "p.ptx/a", "Failed Read Data a in p.ptx", false},
+      {"alpha cut short", Cut(good, alpha + 15), "p.ptx/a", "Failed Read Alpha a in p.ptx", false},
       {"name length 0", zeroLength, "p.ptx/a", "Failed Unknown p.ptx/a", false},
   };
   for (const FailureCase& c : cases) {
@@ -119,11 +122,17 @@ TEST_F(TexturePackTest, DamagedPacksFailWithTheirText) {
   }
 }
 
-TEST_F(TexturePackTest, CutAlphaKeepsTheTextureUnwritten) {
+// An entry that declares more than the pack holds makes no texture of its
+// declared size (a 65536 x 65536 texture from a 50-byte file once).
+TEST_F(TexturePackTest, EntryLargerThanThePackMakesNoTexture) {
   const Bytes good = GoodPack();
-  CTexture8 texture = LoadFrom(Cut(good, good.size() - 1), "p.ptx/a");
-  ASSERT_NE(texture.GetTexture(), nullptr);
-  EXPECT_EQ(ReadLevel(texture.GetTexture(), 0), std::vector<uint32_t>(16, 0));
+  for (const Bytes& pack : {OversizedTexturePack(), Cut(good, good.size() - 1)}) {
+    platform::ClearD3DCalls();
+    CTexture8 texture = LoadFrom(pack, "p.ptx/a");
+    EXPECT_EQ(texture.GetTexture(), nullptr);
+    EXPECT_EQ(platform::CountD3DCalls("IDirect3DDevice8::CreateTexture"), 0u);
+    Sweep();
+  }
 }
 
 TEST_F(TexturePackTest, EntryIsFoundAndWritten) {

@@ -7,6 +7,7 @@
 #include "lib/ani_writer.h"
 #include "lib/effect_key_rows_transform.h"
 #include "lib/effect_mta_writer.h"
+#include "lib/prefixed_string.h"
 #include "lib/save_block_writer.h"
 #include "lib/wav_writer.h"
 
@@ -45,6 +46,17 @@ Bytes CutWaveFile(uint32_t sampleBytes) {
   Bytes file = MakePcmWave(1, 22050, 16, Bytes(sampleBytes, 1));
   file.resize(file.size() - sampleBytes / 2);
   return file;
+}
+
+Bytes OversizedTexturePack() {
+  Bytes pack;
+  PutU32(pack, 1);
+  PutString32(pack, "a");
+  PutU32(pack, 4 + 4 + 2 + 4);  // the entry follows the directory
+  PutU32(pack, 1);
+  PutU32(pack, 0x10000);
+  PutU32(pack, 0x10000);
+  return pack;
 }
 
 }  // namespace vorn_tools

@@ -29,4 +29,8 @@ Bytes ZerosZlibStream(uint64_t bytes);
 // samples, cut in the middle of its data chunk.
 Bytes CutWaveFile(uint32_t sampleBytes);
 
+// A texture pack of one entry "a" (type 1) that declares 65,536 x 65,536
+// pixels and ends after its size: no palette, no planes.
+Bytes OversizedTexturePack();
+
 }  // namespace vorn_tools

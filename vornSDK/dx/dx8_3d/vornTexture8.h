@@ -87,7 +87,8 @@ class CTexture8 {
 
   // Reads one entry of an open texture pack, positioned at its start. Failures
   // are logged, never thrown: the answer is the entry when it was cached, else
-  // the empty texture.
+  // the empty texture. An entry whose palette and planes run past the pack is
+  // damaged before anything is made or cached: the empty texture.
   static CTexture8 LoadFromPack(Common::IByteStream& pack, const std::string& fullName, uint32_t levels,
                                 uint32_t pool, uint32_t usage);
 

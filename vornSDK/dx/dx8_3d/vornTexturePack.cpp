@@ -86,6 +86,17 @@ CTexture8 CTexture8::LoadFromPack(IByteStream& pack, const std::string& fullName
       throw PackFailure{MakeString("Failed Read Res %s in %s", e, p)};
     }
 
+    // The palette and planes the entry declares must be present before a
+    // texture of its size is made: a damaged entry gives the empty texture.
+    const uint64_t pixels = static_cast<uint64_t>(width) * height;
+    const uint64_t remaining = pack.GetRemaining();
+    const uint64_t planes = (type == 1 || type == 2) ? 2 : 1;
+    if (remaining < PaletteBytes) throw PackFailure{MakeString("Failed Read Palette %s in %s", e, p)};
+    if (remaining - PaletteBytes < pixels) throw PackFailure{MakeString("Failed Read Data %s in %s", e, p)};
+    if (remaining - PaletteBytes < pixels * planes) {
+      throw PackFailure{MakeString("Failed Read Alpha %s in %s", e, p)};
+    }
+
     ITextureDevice* device = GetTextureDevice();
     const D3DFORMAT format = device ? device->GetTextureFormat(type) : D3DFMT_UNKNOWN;
     UINT textureWidth = width, textureHeight = height;
@@ -112,7 +123,6 @@ CTexture8 CTexture8::LoadFromPack(IByteStream& pack, const std::string& fullName
     if (!pack.Read(image.colours, PaletteBytes)) throw PackFailure{MakeString("Failed Read Palette %s in %s", e, p)};
 
     // An empty image has nothing to show: an unknown failure, as ever.
-    const uint64_t pixels = static_cast<uint64_t>(width) * height;
     if (pixels == 0) throw PackFailure{MakeString("Failed Unknown %s", fullName.c_str())};
     const std::vector<uint8_t> indices = ReadPlane(pack, pixels, MakeString("Failed Read Data %s in %s", e, p));
     std::vector<uint8_t> alpha;
