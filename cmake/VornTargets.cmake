@@ -4,6 +4,11 @@
 # Narrow literals are Shift_JIS (code page 932) so that literals, data files and
 # byte-level text handling agree. Sources stay UTF-8.
 set(VORN_EXEC_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932)
+# Clang has no code page 932 execution charset: the libFuzzer build keeps its
+# literals in UTF-8, which no reader's memory safety depends on.
+if(VORN_LIBFUZZER)
+  set(VORN_EXEC_CHARSET_FLAGS -finput-charset=UTF-8)
+endif()
 
 add_library(vorn_build_flags INTERFACE)
 # Standard headers that need a code-page-safe stand-in come first on the path.
@@ -13,6 +18,13 @@ target_compile_options(vorn_build_flags INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:${VORN_EXEC_CHARSET_FLAGS}>)
 if(VORN_SANITIZE)
   target_compile_options(vorn_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vorn_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(VORN_LIBFUZZER)
+  # Clang 14 cannot compile the standard <source_location>: a stand-in first.
+  target_include_directories(vorn_build_flags BEFORE INTERFACE ${CMAKE_CURRENT_LIST_DIR}/compat-clang14)
+  target_compile_options(vorn_build_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vorn_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(VORN_TSAN)

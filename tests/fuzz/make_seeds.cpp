@@ -1,0 +1,195 @@
+// Writes the seed corpus of every fuzz target with the project's own writers:
+// fuzz_seeds <corpus folder> <fault folder> makes <folder>/<target>/<name>.
+// Seeds are small, well-formed files of each reader; the fault folder gets the
+// hand-made files that once broke a reader.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lib/ani_writer.h"
+#include "lib/crfs_writer.h"
+#include "lib/effect_key_rows_transform.h"
+#include "lib/effect_mta_writer.h"
+#include "lib/exm_writer.h"
+#include "lib/file_bytes.h"
+#include "lib/hostile_files.h"
+#include "lib/ini_writer.h"
+#include "lib/mendkit_archive_writer.h"
+#include "lib/msh_writer.h"
+#include "lib/mta_writer.h"
+#include "lib/ogg_vorbis_writer.h"
+#include "lib/prefixed_string.h"
+#include "lib/ptx_writer.h"
+#include "lib/save_block_writer.h"
+#include "lib/scrambled_values.h"
+#include "lib/tbl_writer.h"
+#include "lib/wav_writer.h"
+
+namespace {
+
+using namespace vorn_tools;
+namespace fs = std::filesystem;
+
+// Zeros past the fuzz targets' memory bound (512 MB), about 0.55 MB stored.
+constexpr uint64_t BombBytes = 576ull << 20;
+
+struct Writer {
+  fs::path root;
+  void operator()(const std::string& target, const std::string& name, const Bytes& bytes) const {
+    fs::create_directories(root / target);
+    WriteFileBytes(root / target / name, bytes);
+  }
+};
+
+std::vector<int16_t> Tone(int frames) {
+  std::vector<int16_t> samples;
+  for (int i = 0; i < frames; ++i) samples.push_back(static_cast<int16_t>((i % 64) * 512 - 16384));
+  return samples;
+}
+
+Bytes MeshInput(const Bytes& mesh, const Bytes& ani) {
+  Bytes input;
+  PutU32(input, static_cast<uint32_t>(mesh.size()));
+  PutBytes(input, mesh);
+  PutBytes(input, ani);
+  return input;
+}
+
+MshMesh AnimatedQuad() {
+  MshMesh mesh = MakeQuadMsh("quad", "body", "p.ptx/a");
+  mesh.animated = true;
+  mesh.frameNames = {"P0", "P1", "P2"};
+  mesh.frames = {mesh.frames[0], mesh.frames[0], mesh.frames[0]};
+  for (auto& vertex : mesh.frames[1]) vertex.y += 1;
+  for (auto& vertex : mesh.frames[2]) vertex.x += 1;
+  return mesh;
+}
+
+std::vector<AniMotion> TwoMotions() {
+  return {AniMotion{0, "Walk", {{0, "P0"}, {10, "P1"}, {20, "P2"}}, {}},
+          AniMotion{1, "Run", {{0, "P1"}, {6, "P0"}}, {}}};
+}
+
+std::vector<EffectTable> SmallEffects() {
+  EffectTable moving{1, "fx1", 30, {MakeObjectNameRow({{0, "null"}, {1, "1.0"}})}};
+  moving.rows.push_back(MakeVectorRow("MoveVector", {{0, {0.1f, 0, 0}}}));
+  moving.rows.push_back(MakeVectorRow("AddMoveVector", {{0, {0, 0.01f, 0}}, {15, {0, 0, 0}}, {29, {0, -0.01f, 0}}}));
+  moving.rows.push_back(MakeSetRotationAngleRow({{0, {0}}, {15, {90}}, {29, {360}}}));
+  moving.rows.push_back(MakeTurnRow("Rotation"));
+  moving.rows.push_back(MakeMoveRow());
+  EffectTable scaled{2, "fx2", 12, {MakeObjectNameRow({{0, "null"}})}};
+  scaled.rows.push_back(MakeVectorRow("Scale", {{0, {1, 1, 1}}, {11, {2, 2, 2}}}));
+  scaled.rows.push_back(MakeVectorRow("Translation", {{0, {0, 0, 0}}, {11, {0, 4, 0}}}));
+  scaled.rows.push_back(MakeVector4Row("AddMovePoint", {{0, {0, 10, 0, 0.01f}}, {11, {0, 10, 0, 0.02f}}}));
+  return {moving, scaled};
+}
+
+void WriteSeeds(const Writer& seed) {
+  {
+    CrfsWriter archive;
+    archive.AddFile("plain.tbl", ToBytes("plain bytes"), kCrfsStored);
+    archive.AddFile("wrapped.ini", ToBytes("[a]\r\nb=c\r\n"), kCrfsSaveBlock);
+    archive.AddFile("packed.txt", Bytes(300, 'z'), kCrfsZlib);
+    archive.AddFile("noextension", ToBytes("x"), kCrfsStored);
+    seed("crfs", "three_kinds.cr", archive.Build());
+  }
+  seed("save_block", "payload.sav", WrapSaveBlock(ZlibCompress(ToBytes("save data: level 3, 120 gold")), 7));
+  seed("save_block", "empty_payload.sav", WrapSaveBlock(ZlibCompress(Bytes{}), 0));
+  {
+    TblWriter table({{"small", kTblU8}, {"middle", kTblU16}, {"large", kTblU32}, {"text", kTblText}});
+    table.U8(1).U16(300).U32(70000).Text("ひとつ").EndRow();
+    table.U8(2).U16(4).U32(5).Text("b").EndRow();
+    seed("table", "mixed.tbl", table.Build());
+    TblWriter plain({{"id", kTblU32}, {"value", kTblU32}}, false);
+    plain.U32(1).U32(10).EndRow().U32(2).U32(20).EndRow();
+    seed("table", "plain_header.tbl", plain.Build());
+    seed("table", "values.bin", ScrambledWriter().U8(9).U16(513).U32(65537).String("text").Take());
+  }
+  {
+    Bytes strings;
+    PutString8(strings, "eight");
+    PutString16(strings, "sixteen");
+    PutString32(strings, "thirty-two");
+    PutString8(strings, "", true);
+    seed("prefixed_string", "three_widths.bin", strings);
+  }
+  seed("ini", "settings.ini",
+       ToBytes(WriteIni({{"Display", {{"Width", "640"}, {"Height", "480"}, {"Mode", std::nullopt}}},
+                         {"Sound", {{"Volume", "80"}}}})));
+  {
+    PtxImage image = MakeSolidPtxImage("b", 0, 8, 8, 0);
+    for (size_t i = 0; i < 64; ++i) image.indices[i] = static_cast<uint8_t>(i);
+    seed("texture_pack", "four_types.ptx",
+         MakePtxPack({MakeSolidPtxImage("a", 1, 4, 4, 0x00FF0000, 0x80), image,
+                      MakeSolidPtxImage("c", 2, 2, 2, 0x0000FF00, 0x40), MakeSolidPtxImage("d", 3, 4, 2, 0xFF)}));
+  }
+  seed("mesh", "plain_quad.bin", MeshInput(WriteMsh(MakeQuadMsh("quad", "body", "p.ptx/a")), {}));
+  seed("mesh", "animated_quad.bin", MeshInput(WriteMsh(AnimatedQuad()), WriteAni(TwoMotions())));
+  {
+    MtaDocument document{3, {MtaTable{1, "names", 0, {MakeStringRow("first", {{0, "a"}, {5, "b"}})}},
+                             MtaTable{7, "more", 2, {MakeStringRow("x", {{1, "y"}}), MakeStringRow("z", {{2, ""}})}}}};
+    seed("mta", "two_tables.mta", WriteMta(document).bytes);
+  }
+  seed("ani", "two_motions.ani", WriteAni(TwoMotions()));
+  {
+    ExmFile file{1, {"P0", "P1"}, 2, {}};
+    file.frames.push_back(ExmFrame{0, {ExmPose{}, ExmPose{{0, 1, 0}, {0, 0.7071f, 0, 0.7071f}}}});
+    file.frames.push_back(ExmFrame{3, {ExmPose{{1, 0, 0}, {0, 0, 0, 1}}, ExmPose{}}});
+    seed("exm", "two_frames.exm", WriteExm(file));
+  }
+  seed("effect", "two_definitions.mta", WriteEffectMta(SmallEffects()).bytes);
+  seed("sound", "tone.wav", MakePcmWave(1, 22050, 16, Pcm16Bytes(Tone(2000))));
+  seed("sound", "tone_stereo8.wav", MakePcmWave(2, 11025, 8, Bytes(1200, 0x80)));
+  seed("sound", "tone.ogg", EncodeOggVorbis(1, 22050, Tone(4000)));
+  {
+    MendkitArchiveWriter archive;
+    archive.AddFolder("main/");
+    archive.AddFolder("help/");
+    archive.AddFile("main/data.bin", Bytes(500, 3));
+    archive.AddFile("help/readme.txt", ToBytes("readme"));
+    archive.AddFile("empty.txt", Bytes{});
+    seed("installer_archive", "two_folders.bin", archive.Body());
+  }
+}
+
+void WriteFaults(const Writer& fault) {
+  fault("effect", "long_track.mta", LongTrackEffectFile());
+  fault("ani", "shared_motion.ani", SharedMotionAni(4000));
+  fault("ani", "past_frame_bound.ani", LongMotionsAni(17));
+  {
+    CrfsWriter archive;
+    archive.AddRaw("zeros.tbl", ZerosZlibStream(BombBytes), kCrfsZlib);
+    archive.Groups().back().entries.back().field2 = 100;
+    fault("crfs", "zeros_recorded_small.cr", archive.Build());
+  }
+  fault("save_block", "zeros.sav", WrapSaveBlock(ZerosZlibStream(BombBytes), 0));
+  {
+    MendkitArchiveWriter archive;
+    archive.AddPackedFile("zeros.bin", ZerosZlibStream(BombBytes));
+    fault("installer_archive", "zeros.bin", archive.Body());
+  }
+  const char* const escaping[] = {"../escape.txt", "..\\escape.txt", "/escape.txt", "C:\\escape.txt"};
+  for (int i = 0; i < 4; ++i) {
+    const char* name = escaping[i];
+    MendkitArchiveWriter archive;
+    archive.AddFile("inside.txt", ToBytes("in"));
+    archive.AddFile(name, ToBytes("out"));
+    fault("installer_archive", "escaping_name_" + std::to_string(i) + ".bin",
+          archive.Body());
+  }
+  fault("sound", "cut.wav", CutWaveFile(20000));
+  fault("texture_pack", "oversized_entry.ptx", OversizedTexturePack());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> <fault folder>\n");
+    return 2;
+  }
+  WriteSeeds(Writer{argv[1]});
+  WriteFaults(Writer{argv[2]});
+  return 0;
+}
