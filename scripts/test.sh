@@ -32,6 +32,27 @@ else
   run_tests
 fi
 
+# With VORN_FUZZ_SANITIZED=1 the fuzz targets also replay their corpora and
+# fault inputs under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# configuration of their own that builds only them and the libraries they link.
+# Off by default: that build costs about 260 CPU-seconds even at -O0.
+if [ "${VORN_FUZZ_SANITIZED:-0}" = 1 ]; then
+  asan_build=${build}-asan
+  asan_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON -DVORN_BUILD_BENCHMARKS=OFF)
+  # The replay runs for a second: -O0 with line tables compiles fastest and
+  # still gives the reports' stacks their lines.
+  if [ "${CI:-}" = true ]; then
+    asan_args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG")
+  fi
+  cmake -S "$root" -B "$asan_build" -G Ninja "${asan_args[@]}"
+  fuzz_targets=$(cmake --build "$asan_build" --target help | sed -n 's/^\(fuzz_[a-z_]*\):.*/\1/p' | grep -v '^fuzz_seeds$' || true)
+  if [ -n "$fuzz_targets" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$asan_build" -j "$jobs" --target $fuzz_targets
+    ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" --timeout 300 -L fuzz
+  fi
+fi
+
 # Threaded code is also checked under ThreadSanitizer.
 if [ "${VORN_SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=${build}-tsan

@@ -1,7 +1,8 @@
-// CPU time of one load. Representative data: an effect file of 120
-// definitions (30 to 180 frames, five to eight key rows each) and a character's
-// animation list (60 motions of 8 keys over 20 to 200 frames). Hostile files:
-// each must cost under 10 ms, however much it claims.
+// CPU time of one load. The sample game's own effect file and animation lists
+// (from its main archive, decoded once beforehand); representative data: an
+// effect file of 120 definitions (30 to 180 frames, five to eight key rows
+// each) and a character's animation list (60 motions of 8 keys over 20 to 200
+// frames). Hostile files: each must cost under 10 ms, however much it claims.
 #include <benchmark/benchmark.h>
 #include <platform/dsound_testing.h>
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "Common/vornSaveBlock.h"
 #include "Utility/vornCRFileSystem.h"
 #include "dx/dx8_3d/vornMeshAnimation.h"
+#include "dx/dx8_3d/vornMeshFile.h"
 #include "dx/dx8_sound/vornDSound8.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
@@ -97,6 +99,62 @@ void LoadAnimation(benchmark::State& state, const Bytes& file, uint32_t poses) {
   }
 }
 
+// The decoded bytes of an entry of the sample game's main archive.
+Bytes SampleEntry(vornSDK::Utility::CRFileSystem& archive, const std::string& name) {
+  auto stream = archive.OpenFile(name);
+  Bytes bytes(stream ? stream->GetSize() : 0);
+  if (!bytes.empty()) stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+struct SampleFiles {
+  Bytes effects;
+  std::vector<Bytes> animations;
+  PoseNameTable poses;  // the frame names of every animated mesh of the archive
+};
+
+const SampleFiles& Sample() {
+  static const SampleFiles files = [] {
+    SampleFiles out;
+    vornSDK::Utility::CRFileSystem archive;
+    if (!archive.Open(std::string(VORN_SAMPLE_GAME_DIR) + "/main/cr/main.cr")) return out;
+    out.effects = SampleEntry(archive, "effect.mta");
+    for (const auto& [extension, group] : archive.GetIndex()) {
+      for (const auto& [name, entry] : group) {
+        if (extension == ".ani") out.animations.push_back(SampleEntry(archive, name + extension));
+        if (extension != ".msh") continue;
+        CMemoryStream stream = StreamOver(SampleEntry(archive, name + extension));
+        vornSDK::DX8::CMeshFileReader reader(stream, false);
+        try {
+          reader.ReadHead();
+        } catch (const std::exception&) {
+          continue;
+        }
+        if (!reader.GetFrameNames()) continue;
+        for (const auto& [pose, number] : *reader.GetFrameNames()) out.poses.emplace(pose, number);
+      }
+    }
+    return out;
+  }();
+  return files;
+}
+
+void BM_EffectLoad_Sample(benchmark::State& state) {
+  if (Sample().effects.empty()) state.SkipWithError("no sample effect file");
+  LoadEffects(state, Sample().effects);
+}
+
+void BM_AnimationLoad_Sample(benchmark::State& state) {
+  if (Sample().animations.empty()) state.SkipWithError("no sample animation lists");
+  for (auto _ : state) {
+    for (const Bytes& file : Sample().animations) {
+      CMemoryStream stream = StreamOver(file);
+      CMeshAnimation animation(stream, Sample().poses);
+      benchmark::DoNotOptimize(animation.GetMotionCount());
+    }
+  }
+}
+
 void BM_EffectLoad_Representative(benchmark::State& state) { LoadEffects(state, RepresentativeEffectFile()); }
 void BM_AnimationLoad_Representative(benchmark::State& state) { LoadAnimation(state, RepresentativeAni(), 64); }
 void BM_Hostile_LongTrackEffect(benchmark::State& state) { LoadEffects(state, LongTrackEffectFile()); }
@@ -168,6 +226,8 @@ void BM_Hostile_CutWave(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_EffectLoad_Sample)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_AnimationLoad_Sample)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_EffectLoad_Representative)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_AnimationLoad_Representative)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Hostile_LongTrackEffect)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
