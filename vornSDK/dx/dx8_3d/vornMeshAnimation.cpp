@@ -91,28 +91,11 @@ void CMeshAnimation::Read(IByteStream& stream, const PoseNameTable& poses) {
   const uint32_t motionCount = names.empty() ? 1u : static_cast<uint32_t>(names.rbegin()->first) + 1;
   motions.resize(motionCount);
 
-  // Each distinct motion's row, read once (a name listed under several numbers
-  // shares one decoded table), in number order up to the first that fails.
-  // The frames they decode to are counted before any is made.
-  std::map<std::string, VTL::smart_ptr<MtaStringRow>> rows;
+  // A name listed under several numbers shares the motion decoded for its
+  // first number; each distinct motion's row is read once, and the frames it
+  // will decode to are counted before its table is made.
+  std::map<std::string, uint32_t> decoded;  // motion name -> its first number
   uint64_t decodedFrames = 0;
-  for (const auto& [number, named] : names) {
-    if (rows.count(named.value) != 0) continue;
-    const VTL::smart_ptr<MtaStringRow> row = document.GetRow(stream, named.value, "AnimationKey");
-    rows.emplace(named.value, row);
-    if (!row || row->GetKeys().empty()) break;
-    const MtaStringRow::KeyMap& keys = row->GetKeys();
-    decodedFrames += keys.size() == 1 ? 1u : static_cast<uint32_t>(keys.rbegin()->first) + 1;
-  }
-  if (decodedFrames > FrameLimit) {
-    motions.clear();
-    damaged = true;
-    VORN_THROW(CException, MakeString("damaged animation: its motions decode to more than %lu frames",
-                                      static_cast<unsigned long>(FrameLimit)));
-  }
-
-  // Motion name -> the number it was decoded for.
-  std::map<std::string, uint32_t> decoded;
   for (uint32_t number = 0; number < motionCount; ++number) {
     const auto named = names.find(static_cast<uint16_t>(number));
     if (named == names.end()) {
@@ -124,10 +107,18 @@ void CMeshAnimation::Read(IByteStream& stream, const PoseNameTable& poses) {
       motions[number] = motions[seen->second];
       continue;
     }
-    const VTL::smart_ptr<MtaStringRow> row = rows[motionName];
+    const VTL::smart_ptr<MtaStringRow> row = document.GetRow(stream, motionName, "AnimationKey");
     if (!row) VORN_THROW(CException, MakeString("%s の読み込みに失敗", motionName.c_str()));
     const MtaStringRow::KeyMap& keys = row->GetKeys();
     if (keys.empty()) VORN_THROW(CNullPointerException, "null");
+    decodedFrames += keys.size() == 1 ? 1u : static_cast<uint32_t>(keys.rbegin()->first) + 1;
+    if (decodedFrames > FrameLimit) {
+      motions.clear();
+      usedPoses.clear();
+      damaged = true;
+      VORN_THROW(CException, MakeString("damaged animation: its motions decode to more than %lu frames",
+                                        static_cast<unsigned long>(FrameLimit)));
+    }
 
     VTL::smart_ptr<MotionKey> table;
     table.reset(new MotionKey[keys.size()], true, keys.size(), true);
