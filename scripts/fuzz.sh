@@ -4,9 +4,9 @@
 # Builds the readers with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in their own configuration (VORN_FUZZ_BUILD_DIR,
 # default build-libfuzzer/), runs the campaign from the target's corpus and
-# fault inputs, one process, each input bounded to 2 s and 512 MB, then merges
-# the inputs that reach new code into tests/fuzz/corpus/TARGET (minimized:
-# only what adds coverage). A crash, sanitizer report, hang or allocation over
+# fault inputs, one process, each input bounded to 2 s and 512 MB, then
+# minimizes tests/fuzz/corpus/TARGET: the writers' seeds and, of the old corpus
+# and the new inputs, only those that add coverage. A crash, sanitizer report, hang or allocation over
 # the bound stops the campaign and leaves the input in
 # VORN_FUZZ_BUILD_DIR/findings/TARGET/.
 set -euo pipefail
@@ -41,10 +41,27 @@ mkdir -p "$corpus" "$work" "$findings"
 inputs=("$work" "$corpus")
 [ -d "$faults" ] && inputs+=("$faults")
 bounds=(-timeout=2 -rss_limit_mb=512 -malloc_limit_mb=512)
+# The memory bound is the whole process's: AddressSanitizer's quarantine of
+# freed memory (256 MB by default) would otherwise count against it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 
+# New inputs go to the work folder; the corpus and the fault inputs are read.
+# They stay below 4 KB (16 KB for sounds and texture packs, whose smallest real
+# files are larger), so that the corpus stays small.
+max_len=4096
+case $target in sound | texture_pack) max_len=16384 ;; esac
 status=0
-"$program" "${bounds[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+"$program" "${bounds[@]}" -max_len="$max_len" -max_total_time="$seconds" -print_final_stats=1 \
   -artifact_prefix="$findings/" "${inputs[@]}" || status=$?
-# Only inputs that add coverage and replay within the bounds join the corpus.
-"$program" "${bounds[@]}" -merge=1 "$corpus" "$work"
+
+# The corpus is minimized anew: the writers' seeds (the named files), then of
+# the old corpus and the campaign's inputs the fewest that keep their coverage
+# and replay within the bounds. libFuzzer names the inputs by their SHA-1.
+minimized=$build/minimized/$target
+rm -rf "$minimized"
+mkdir -p "$minimized"
+find "$corpus" -maxdepth 1 -type f -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' -exec cp {} "$minimized/" \;
+"$program" "${bounds[@]}" -set_cover_merge=1 "$minimized" "$corpus" "$work"
+find "$corpus" -maxdepth 1 -type f -delete
+cp "$minimized"/* "$corpus/"
 exit "$status"

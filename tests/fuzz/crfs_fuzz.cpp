@@ -17,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [name, entry] : group) {
       try {
         auto stream = archive.OpenFile(extension == "." ? name : name + extension);
-        if (!stream) continue;
-        bytes.resize(stream->GetSize());
+        // A stored entry past the end of the file is an invalid stream, whose
+        // size says nothing; readers go by the bytes that remain.
+        if (!stream || stream->IsInvalid()) continue;
+        bytes.resize(stream->GetRemaining());
         if (!bytes.empty()) stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
       } catch (const vornSDK::Common::CException&) {
       }

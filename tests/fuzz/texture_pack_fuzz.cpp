@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/vornException.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "fuzz_support.h"
@@ -36,8 +37,12 @@ std::vector<std::string> EntryNames(const uint8_t* data, size_t size) {
   uint32_t count = 0;
   if (!stream.Read(&count, 4)) return names;
   std::string name;
-  for (uint32_t i = 0; i < count && i < 4 && stream.ReadString32(name, 255) && stream.Seek(4, FILE_CURRENT); ++i) {
-    names.push_back(name);
+  try {
+    for (uint32_t i = 0; i < count && i < 4 && stream.ReadString32(name, 255) && stream.Seek(4, FILE_CURRENT); ++i) {
+      names.push_back(name);
+    }
+  } catch (const vornSDK::Common::CNullPointerException&) {
+    // A name of length 0: the loader reports it for the first name it reads.
   }
   names.push_back("absent");
   return names;
