@@ -37,6 +37,11 @@ void TEventManager::StartEvent(const std::string& scriptName, const std::string&
   startedEvents.emplace_back(scriptName, argument);
 }
 
+void TEventManager::NotifyPopPoint(uint32_t placementId) {
+  LogPartialOnce("TEventManager::NotifyPopPoint", "no triggers watch pop points yet; the id is recorded");
+  notifiedPopPoints.push_back(placementId);
+}
+
 bool TEventManager::IsBusy() const {
   LogPartialOnce("TEventManager::IsBusy", "no events run yet; the busy state is set by hand");
   return busy;

@@ -78,6 +78,11 @@ class TEventManager {
   void StartEvent(const std::string& scriptName, const std::string& argument);
   const std::vector<StartedEvent>& GetStartedEvents() const { return startedEvents; }
 
+  // A pop point's enemy is gone; the watching triggers come with the map
+  // events, until then the ids are recorded in order.
+  void NotifyPopPoint(uint32_t placementId);
+  const std::vector<uint32_t>& GetNotifiedPopPoints() const { return notifiedPopPoints; }
+
   // The field loops hand over the hero after building it.
   void SetHero(vornSDK::VTL::smart_ptr<TCharacter> hero);
   // Null when no hero is held.
@@ -129,6 +134,7 @@ class TEventManager {
   FlagMap dungeonFlags;
   FlagMap globalFlags;
   std::vector<StartedEvent> startedEvents;
+  std::vector<uint32_t> notifiedPopPoints;
   EventObjectMap eventObjects;
   CharacterObjectMap characterObjects;
   vornSDK::VTL::smart_ptr<TCharacter> hero;

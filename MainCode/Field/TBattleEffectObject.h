@@ -1,19 +1,20 @@
-// The orb a draining hit sends from the struck character toward the attacker,
-// carrying an amount of hit points for it to recover. For now it ends at once
-// without flying or healing.
+// The orb a draining hit sends from the struck character toward a receiver:
+// it homes in on the receiver's part 7, speeding up by 0.002 a frame, and on
+// arrival hands over its hit points and plays effect 284. It ends without
+// healing when the receiver is gone or after 300 frames.
 #pragma once
 
 #include "Field/TParticleObject.h"
-#include "Global/PartialNotice.h"
 
 class TBattleEffectObject : public TParticleObject {
  public:
-  TBattleEffectObject(const D3DXVECTOR3& start, uint32_t characterId, uint32_t amount)
-      : TParticleObject(start, characterId), amount(amount) {
-    LogPartialOnce("TBattleEffectObject", "the orb neither flies nor heals: it ends at once");
-  }
+  static constexpr uint32_t Lifetime = 300;
+  static constexpr uint32_t ArrivalEffect = 284;
 
-  bool Update() override { return true; }
+  TBattleEffectObject(const D3DXVECTOR3& start, uint32_t characterId, uint32_t amount);
+  ~TBattleEffectObject() override = default;
+
+  bool Update() override;
   uint32_t GetAmount() const { return amount; }
 
  private:

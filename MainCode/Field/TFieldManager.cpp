@@ -9,6 +9,7 @@
 #include "Field/TFieldModel.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
+#include "Global/PartialNotice.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Status/TAllyStatus.h"
@@ -46,7 +47,7 @@ TFieldManager::TFieldManager(Utility::CFileSystemManager& fileSystems) { ReadTab
 TFieldManager::~TFieldManager() = default;
 
 void TFieldManager::ReadTables(Utility::CFileSystemManager& fileSystems) {
-  LoadPopPointTable();
+  LoadPopPointTable(fileSystems);
   // A later row of a key replaces the earlier one; the treasure list keeps all.
   ReadTable<TFieldRecord>(fileSystems, "Field.tbl", [this](const TFieldRecord& r) { fieldRecords[r.mapFile] = r; });
   ReadTable<TTreasureRecord>(fileSystems, "Treasure.tbl", [this](const TTreasureRecord& r) { treasures.push_back(r); });
@@ -162,13 +163,17 @@ void TFieldManager::UpdateModels() {
   for (const auto& [id, ally] : allies) ally->UpdateModel();
 }
 
+void TFieldManager::DressMonster(TCharacter*, const TMonsterData&) {
+  LogPartialOnce("TFieldManager::DressMonster", "no monster model parts yet: monsters wear their kind's mesh alone");
+}
+
 void TFieldManager::AddFieldModel(const VTL::smart_ptr<TFieldModel>& model) { fieldModels.push_back(model); }
 
 // ---- object managers ---------------------------------------------------------
 
 TFieldObjectManager* TFieldManager::CreateObjectManager(const std::string& mapFileName) {
   VTL::smart_ptr<TFieldObjectManager>& kept = keptObjectManagers[mapFileName];
-  if (!kept) kept = VTL::smart_ptr<TFieldObjectManager>(new TFieldObjectManager(mapFileName));
+  if (!kept) kept = VTL::smart_ptr<TFieldObjectManager>(new TFieldObjectManager(mapFileName, this));
   currentObjectManager = kept;
   enemies = &currentObjectManager->GetCharacters();
   return GetObjectManager();
@@ -206,12 +211,12 @@ void TFieldManager::LeaveMap() {
 }
 
 void TFieldManager::EndExtraRun() {
-  for (const auto& [name, manager] : keptObjectManagers) manager->EndExtraRun();
+  for (const auto& [name, manager] : keptObjectManagers) manager->DropDungeon();
   ResetFieldClock();
 }
 
 void TFieldManager::Rest() {
-  for (const auto& [name, manager] : keptObjectManagers) manager->Rest();
+  for (const auto& [name, manager] : keptObjectManagers) manager->Elapse();
   for (auto companion = companions.begin(); companion != companions.end();) {
     companion = (*companion)->PassDay() ? companions.erase(companion) : std::next(companion);
   }

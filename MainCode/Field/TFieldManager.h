@@ -32,6 +32,7 @@
 class TAllyStatus;
 class TCharacter;
 class TFieldModel;
+class TMonsterData;
 
 class TFieldManager {
  public:
@@ -84,8 +85,13 @@ class TFieldManager {
   bool HasObjectManager() const { return static_cast<bool>(currentObjectManager); }
   // Ends the current dungeon map.
   void LeaveMap();
+  // The return to a town: every kept map's DropDungeon, then the field clock
+  // starts again.
   void EndExtraRun();
+  // A night's rest: every kept map's Elapse, then the companions' day.
   void Rest();
+  // Applies the monster kind's model parts to a new monster.
+  void DressMonster(TCharacter* monster, const TMonsterData& data);
   void UpdateModels();
   void AddFieldModel(const vornSDK::VTL::smart_ptr<TFieldModel>& model);
   const FieldModelList& GetFieldModels() const { return fieldModels; }

@@ -28,3 +28,8 @@ std::uint32_t TFieldRecord::GetFloorLimit() const {
   // the stand-in value.
   return GetFloor() + floorRange;
 }
+
+std::uint32_t TFieldRecord::GetEnemyLevel() const {
+  if (floorRange == CurrentFloor) return *GetFieldManager()->GetFloor() + 3u;
+  return static_cast<std::uint32_t>(floor) + floorRange;
+}

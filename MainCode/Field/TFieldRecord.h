@@ -33,6 +33,23 @@ class TFieldRecord {
   // 1000, else the floor plus the range.
   std::uint32_t GetFloorLimit() const;
 
+  // The level of the field's enemies: the stored floor plus the range, or the
+  // current floor plus 3 for a range of 1000.
+  std::uint32_t GetEnemyLevel() const;
+
+  // The map screen's columns.
+  const std::string& GetMapTitle() const { return column30; }
+  std::uint8_t GetMapArea() const { return mapPage; }
+  std::uint8_t GetMapPage() const { return mapValue32; }
+  std::uint8_t GetMapNumber() const { return mapValue33; }
+  std::uint8_t GetMapWindowFlag() const { return mapEntryFlag; }
+  std::int32_t GetPageColumn() const { return static_cast<std::int32_t>(mapValue35); }
+  std::int32_t GetPageRow() const { return static_cast<std::int32_t>(mapValue36); }
+  // The map area and page of a field without a map screen, and the page that
+  // stands for the area's first.
+  static constexpr std::uint8_t NoMapArea = 0xFF;
+  static constexpr std::uint8_t FirstPage = 0xFF;
+
   std::string mapFile;
   std::uint8_t kind = 0;
   std::string areaName;

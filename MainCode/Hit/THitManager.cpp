@@ -48,12 +48,17 @@ void THitManager::CreateHit(VTL::smart_ptr<THit>& out, uint32_t key, TCharacter*
   out = hit;
 }
 
-void THitManager::Clear() { liveHits.clear(); }
-
-void THitManager::RemoveTarget(uint32_t id) {
-  (void)id;
-  LogPartialOnce("THitManager::RemoveTarget", "there are no hit targets yet");
+void THitManager::Clear() {
+  liveHits.clear();
+  targets.clear();
 }
+
+void THitManager::AddCharacter(TCharacter* character) {
+  LogPartialOnce("THitManager::AddCharacter", "hit targets are kept but not tested yet");
+  targets[character->GetId()] = character;
+}
+
+void THitManager::RemoveTarget(uint32_t id) { targets.erase(id); }
 
 THitManager* GetHitManager() {
   if (!hitManager) hitManager = VTL::smart_ptr<THitManager>(new THitManager);

@@ -37,6 +37,9 @@ class THitManager {
                  const D3DXVECTOR3& pointA, const D3DXVECTOR3& pointB, float radius);
   const HitList& GetLiveHits() const { return liveHits; }
 
+  // Registers the character as a hit target under its id.
+  void AddCharacter(TCharacter* character);
+  bool HasTarget(uint32_t id) const { return targets.count(id) != 0; }
   // Removes the hit target filed under the character id.
   void RemoveTarget(uint32_t id);
   // Drops every live hit (unfinished) and every registered target.
@@ -47,6 +50,7 @@ class THitManager {
   RecordMap effectRows;
   RecordMap monsterRows;
   HitList liveHits;
+  std::map<uint32_t, TCharacter*> targets;
 };
 
 // The singleton, made on first use.

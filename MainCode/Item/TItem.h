@@ -51,6 +51,13 @@ class TItem {
   uint16_t armourPart = 0;
   // A consumable's hit-point recovery, weapon repair, ring repair and cure.
   uint16_t recovery[RecoveryCount] = {};
+  std::string name;
+  // The mesh shown where it lies on a field, and the texture replacing the
+  // mesh's own (empty: the mesh's).
+  std::string meshName;
+  std::string textureName;
+  // How high a weapon lies above the ground.
+  float weaponLift = 0.0f;
   // The short name of its picture in the interface manager's sprite table.
   std::string iconName;
   uint32_t durability = 0;

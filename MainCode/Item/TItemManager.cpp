@@ -138,6 +138,27 @@ void TItemManager::DeleteItemBySerial(uint32_t serial) {
   bySerial.erase(serial);
 }
 
+VTL::smart_ptr<TItem> TItemManager::CreateItem(uint32_t itemId) {
+  LogPartialOnce("TItemManager::CreateItem", "no item tables yet: a new item carries only its id");
+  VTL::smart_ptr<TItem> item(new TItem);
+  item->itemId = itemId;
+  item->serial = bySerial.empty() ? 1 : bySerial.rbegin()->first + 1;
+  FileItem(item);
+  return item;
+}
+
+bool TItemManager::HasRoom(uint32_t kind) const {
+  const auto limit = pocketLimits.find(kind);
+  if (limit == pocketLimits.end()) return true;
+  uint32_t held = 0;
+  for (const auto& [serial, item] : bag) held += item->kind == kind ? 1 : 0;
+  return held < limit->second;
+}
+
+void TItemManager::DeleteItem(const VTL::smart_ptr<TItem>& item) {
+  if (item) DeleteItemBySerial(item->serial);
+}
+
 TItemManager* GetItemManager() {
   if (!itemManager) itemManager = VTL::smart_ptr<TItemManager>(new TItemManager);
   return itemManager.operator->();

@@ -53,6 +53,19 @@ class TItemManager {
   // sockets of a weapon, ring or armour. The slots are not touched.
   void DeleteItemBySerial(uint32_t serial);
 
+  // A new item of the id under a new serial, filed (not in the bag). Until
+  // the item tables are read it carries only its id.
+  vornSDK::VTL::smart_ptr<TItem> CreateItem(uint32_t itemId);
+  // The bag pocket of the kind has room: fewer items of it than its limit
+  // (no limit unless one was set).
+  bool HasRoom(uint32_t kind) const;
+  // Stands for the pockets' sizes until the bag has them.
+  void SetPocketLimit(uint32_t kind, uint32_t count) { pocketLimits[kind] = count; }
+  // DeleteItemBySerial of the item's serial; an empty holder does nothing.
+  void DeleteItem(const vornSDK::VTL::smart_ptr<TItem>& item);
+  // True when the bag or storage holds an item of the id (there is no
+  // storage yet).
+  bool HasItem(uint32_t itemId) const { return HasItemInBag(itemId); }
   // True when the bag holds an item of the id.
   bool HasItemInBag(uint32_t itemId) const;
   // Puts an item into the bag under its serial (until items are picked up,
@@ -72,6 +85,7 @@ class TItemManager {
   std::map<uint64_t, vornSDK::VTL::smart_ptr<TItem>> equipped;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TItem>> bySerial;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TItem>> bag;
+  std::map<uint32_t, uint32_t> pocketLimits;
 };
 
 // The singleton, made on first use.

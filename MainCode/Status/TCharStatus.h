@@ -22,4 +22,7 @@ class TCharStatus {
   // Adds (or takes) hit points, kept within 0..maximum; answers the new hit
   // points.
   virtual uint32_t AddHp(int32_t amount) = 0;
+  // Hit points a draining orb brings: added within the maximum here; the hero
+  // status pools them.
+  virtual void AddRecovery(uint32_t amount) { AddHp(static_cast<int32_t>(amount)); }
 };

@@ -1,24 +1,49 @@
-// The status of a field enemy; for now the fields the target label and the
-// field's target searches read.
+// The status of a field enemy: its monster kind, level and hit points, the
+// target label's and the field searches' target flag, the pop point that
+// spawned it and the route it has walked from where it was placed.
 #pragma once
 
-#include <cstdint>
+#include <d3dx8.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "Status/TCharStatus.h"
 #include "Status/TMonsterData.h"
 #include "VTL/smart_ptr.h"
 
-class TEnemyStatus {
+class TCharacter;
+class TPopPoint;
+
+class TEnemyStatus : public TCharStatus {
  public:
-  virtual ~TEnemyStatus() = default;
+  TEnemyStatus() = default;
+  // A spawned enemy of the monster kind at the level, owned by the pop point
+  // (may be null), placed with its feet at the foot point. An unknown kind raises "null".
+  TEnemyStatus(uint32_t monsterId, uint16_t level, TPopPoint* popPoint, const D3DXVECTOR3& footPoint);
+  ~TEnemyStatus() override = default;
 
   // Not 0 while the enemy has a target; set by hand until the enemy statuses
   // track their targets.
   uint8_t IsTargetFound() const;
+  void SetTargetFound(bool found, TCharacter* target);
+  void ClearPoints() { points.clear(); }
+
+  uint32_t GetLevel() const override { return level; }
+  float GetElementDefenseRate(uint16_t index) const override;
+  int16_t ApplyHit(THit& hit, float rate) override;
+  uint32_t AddHp(int32_t amount) override;
 
   uint32_t level = 0;
   uint32_t hp = 0;
   uint32_t maxHp = 0;
   uint8_t targetFound = 0;
+  TCharacter* target = nullptr;
   // The monster kind's record (its name); may be empty.
   vornSDK::VTL::smart_ptr<TMonsterData> monsterData;
+  // The pop point that spawned the enemy; told when the enemy dies.
+  TPopPoint* popPoint = nullptr;
+  // Where the enemy was placed, raised by its radius, and its route since.
+  D3DXVECTOR3 startPoint{0, 0, 0};
+  std::vector<D3DXVECTOR3> points;
 };

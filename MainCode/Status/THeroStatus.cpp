@@ -44,6 +44,18 @@ void THeroStatus::Load(vornSDK::Common::IByteStream& stream) {
   currentClass.classBit = in.U32("current class");
 }
 
+void THeroStatus::AddMoney(uint32_t amount) {
+  const uint64_t sum = static_cast<uint64_t>(money) + amount;
+  money = sum > MaxMoney ? MaxMoney : static_cast<uint32_t>(sum);
+}
+
+void THeroStatus::AddRecovery(uint32_t amount) {
+  const uint64_t room = maxHitPoints > hitPoints + static_cast<uint64_t>(healPool)
+                            ? maxHitPoints - hitPoints - static_cast<uint64_t>(healPool)
+                            : 0;
+  healPool += static_cast<uint32_t>(amount < room ? amount : room);
+}
+
 uint32_t THeroStatus::AddHp(int32_t amount) {
   hitPoints = AddClamped(hitPoints, amount, maxHitPoints);
   return hitPoints;

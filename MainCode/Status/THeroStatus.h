@@ -40,6 +40,13 @@ class THeroStatus : public TCharStatus {
   uint32_t AddHp(int32_t amount) override;
 
   uint32_t GetMoney() const { return money; }
+  static constexpr uint32_t MaxMoney = 999999;
+  // Adds money, never above MaxMoney.
+  void AddMoney(uint32_t amount);
+  // Adds to the pending heal pool, so that hit points plus pool stay within
+  // the maximum.
+  void AddRecovery(uint32_t amount) override;
+  uint32_t GetHealPool() const { return healPool; }
   void SetMoney(uint32_t value) { money = value; }
   uint32_t GetHp() const { return hitPoints; }
   void SetHp(uint32_t value) { hitPoints = value < maxHitPoints ? value : maxHitPoints; }

@@ -17,6 +17,17 @@ TMonsterData* TStatusManager::GetMonsterData(uint32_t monsterId) {
   return found->second.operator->();
 }
 
+TMonsterModel& TStatusManager::GetMonsterModel(uint32_t monsterId) {
+  LogPartialOnce("TStatusManager::GetMonsterModel", "the monster model sets are filed by hand");
+  const auto found = monsterModels.find(monsterId);
+  if (found == monsterModels.end()) VORN_THROW(vornSDK::Common::CNullPointerException, "null");
+  return *found->second;
+}
+
+void TStatusManager::FileMonsterModel(uint32_t monsterId, const vornSDK::VTL::smart_ptr<TMonsterModel>& model) {
+  monsterModels[monsterId] = model;
+}
+
 void TStatusManager::Reset() { heroStatus.Reset(); }
 
 void TStatusManager::RemoveStatus(uint32_t id) {

@@ -8,6 +8,7 @@
 #include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
 #include "Status/TMonsterData.h"
+#include "Status/TMonsterModel.h"
 #include "VTL/smart_ptr.h"
 
 class TStatusManager {
@@ -22,6 +23,10 @@ class TStatusManager {
   MonsterDataMap& GetMonsterDataTable() { return monsterDataById; }
   // The record of a monster kind; CNullPointerException for an unknown id.
   TMonsterData* GetMonsterData(uint32_t monsterId);
+  // The shared model set of a monster kind; filed by hand until the model
+  // table is read. An unknown kind raises CNullPointerException "null".
+  TMonsterModel& GetMonsterModel(uint32_t monsterId);
+  void FileMonsterModel(uint32_t monsterId, const vornSDK::VTL::smart_ptr<TMonsterModel>& model);
   // New game: the hero status starts over; the monster data stays.
   void Reset();
   // Removes the live status filed under the character id.
@@ -43,6 +48,7 @@ class TStatusManager {
  private:
   THeroStatus heroStatus;
   MonsterDataMap monsterDataById;
+  std::map<uint32_t, vornSDK::VTL::smart_ptr<TMonsterModel>> monsterModels;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TEnemyStatus>> enemyStatuses;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TAllyStatus>> allyStatuses;
 };

@@ -21,6 +21,7 @@
 #include "lib/bmap_writer.h"
 #include "lib/crfs_writer.h"
 #include "lib/field_table_writer.h"
+#include "lib/pop_point_table_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
 #include "support/bench_device.h"
@@ -83,6 +84,7 @@ vorn_tools::Bytes BenchArchive() {
   archive.AddFile("TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({}), vorn_tools::kCrfsZlib);
   archive.AddFile("ExtraField.tbl", vorn_tools::MakeExtraFieldTable({}), vorn_tools::kCrfsZlib);
   archive.AddFile("ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({}), vorn_tools::kCrfsZlib);
+  archive.AddFile("PopPoint.tbl", vorn_tools::MakePopPointTable({}), vorn_tools::kCrfsZlib);
   return archive.Build();
 }
 

@@ -10,6 +10,7 @@
 
 #include "Field/TFieldManager.h"
 #include "lib/field_table_writer.h"
+#include "lib/pop_point_table_writer.h"
 #include "support/mounted_archive.h"
 
 namespace field_test {
@@ -28,6 +29,7 @@ struct TableFiles {
   vorn_tools::Bytes treasureBox = vorn_tools::MakeTreasureBoxTable({{1, 100, 1}, {2, 200, 0}});
   vorn_tools::Bytes extraField = vorn_tools::MakeExtraFieldTable({{0, "1:2:0.5", "3:4:0.25", "5:6:7"}});
   vorn_tools::Bytes extraBoss = vorn_tools::MakeExtraBossTable({{1, {"1:2:3", "", "", "", ""}}});
+  vorn_tools::Bytes popPoint = vorn_tools::MakePopPointTable({});
 };
 
 // The tables, their archive and a field manager built from them.
@@ -47,6 +49,7 @@ class FieldTables {
     add("TreasureBox.tbl", tables.treasureBox);
     add("ExtraField.tbl", tables.extraField);
     add("ExtraBoss.tbl", tables.extraBoss);
+    add("PopPoint.tbl", tables.popPoint);
     auto manager = vorn_test::OpenArchiveFileSystems(dir, files, "field" + std::to_string(archives++) + ".cr");
     if (!manager) ADD_FAILURE() << "the table archive did not open";
     return manager;

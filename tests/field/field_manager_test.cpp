@@ -49,6 +49,7 @@ TEST_F(FieldManagerTest, KeptMapsGetTheirObjectManagerBack) {
   } cases[] = {{"fresh.bmap", false}, {"kept.bmap", true}};
   for (const Case& c : cases) {
     TFieldObjectManager* first = Enter(c.map);
+    first->SetFieldFlag(1, 7);
     EXPECT_TRUE(manager->HasObjectManager());
     EXPECT_EQ(manager->GetEnemies(), &first->GetCharacters());
     manager->LeaveMap();
@@ -56,14 +57,10 @@ TEST_F(FieldManagerTest, KeptMapsGetTheirObjectManagerBack) {
     EXPECT_EQ(manager->GetEnemies(), nullptr);
     EXPECT_EQ(manager->GetCurrentField(), nullptr);
     EXPECT_EQ(manager->GetKeptObjectManagers().count(c.map), c.same ? 1u : 0u) << c.map;
-    // A new manager has no steps (it may reuse the old one's address).
+    // A new manager has no field flags (it may reuse the old one's address).
     TFieldObjectManager* again = Enter(c.map);
-    if (c.same) {
-      EXPECT_EQ(again, first);
-      EXPECT_THAT(again->GetSteps(), ::testing::ElementsAre("LeaveMap"));
-    } else {
-      EXPECT_TRUE(again->GetSteps().empty());
-    }
+    if (c.same) EXPECT_EQ(again, first);
+    EXPECT_EQ(again->GetFieldFlag(1), c.same ? 7 : 0) << c.map;
     manager->LeaveMap();
   }
   // Without a current field record the manager stays kept.
@@ -137,8 +134,10 @@ TEST_F(FieldManagerTest, CharactersByIdAndFieldModelsThatFinish) {
 
 TEST_F(FieldManagerTest, RestAndEndOfRunReachEveryKeptMap) {
   TFieldObjectManager* a = Enter("kept.bmap");
+  a->SetBarrel(1, 1);
   manager->LeaveMap();
   TFieldObjectManager* b = manager->CreateObjectManager("other.bmap");
+  b->SetBarrel(1, 1);
   smart_ptr<TAllyStatus> lasting(new TAllyStatus(0, 1, 1, 0));
   lasting->SetHireInfo(0, 1, 2, 0, 0, 0, 0);
   smart_ptr<TAllyStatus> ending(new TAllyStatus(0, 2, 1, 0));
@@ -152,8 +151,8 @@ TEST_F(FieldManagerTest, RestAndEndOfRunReachEveryKeptMap) {
   AdvanceFieldClock();
   manager->EndExtraRun();
   EXPECT_EQ(GetFieldClock(), 0u);
-  EXPECT_THAT(a->GetSteps(), ::testing::ElementsAre("LeaveMap", "Rest", "EndExtraRun"));
-  EXPECT_THAT(b->GetSteps(), ::testing::ElementsAre("Rest", "EndExtraRun"));
+  EXPECT_EQ(a->GetBarrel(1), 0) << "the rest reached the map left";
+  EXPECT_EQ(b->GetBarrel(1), 0);
 }
 
 TEST_F(FieldManagerTest, TreasureBoxesOpenOnceAndUnknownIdsChangeNothing) {

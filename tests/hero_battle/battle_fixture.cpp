@@ -9,6 +9,9 @@
 #include "Map/TMapCollision.h"
 #include "dx/dx8_3d/vornCollisionMesh.h"
 #include "Hit/THitManager.h"
+#include "Field/FieldObjectMeshes.h"
+#include "lib/msh_writer.h"
+#include "support/mounted_archive.h"
 #include "Status/TStatusManager.h"
 
 namespace hero_test {
@@ -24,7 +27,10 @@ void BattleTest::SetUp() {
   hero->SetBattleMethod(smart_ptr<TBattleMethod>(method));
   Status().SetMaxHp(100);
   Status().SetHp(100);
-  GetFieldManager()->CreateObjectManager("battle.bmap");
+  // The orbs of draining hits fly in the scene with their own mesh.
+  ASSERT_TRUE(vorn_test::MountArchive(
+      meshDir, {{"dark0012.msh", vorn_tools::WriteMsh(vorn_tools::MakeQuadMsh("dark0012", "orb", ""))}}));
+  GetFieldManager()->CreateObjectManager("battle.bmap")->SetUpMap(std::vector<TMapEventRecord>(), scene, {});
   // An empty map: nothing stops a sweep.
   smart_ptr<TMapCollision> world(new TMapCollision(smart_ptr<DX8::CCollisionMesh>(new DX8::CCollisionMesh), 2.5f, 2.5f));
   SetCurrentCollisions(world, world, world);
@@ -34,6 +40,8 @@ void BattleTest::SetUp() {
 void BattleTest::TearDown() {
   enemies.clear();
   ReleaseHitManager();
+  ReleaseBattleEffectMesh();
+  vorn_test::UnmountArchive();
   HeroTest::TearDown();
 }
 

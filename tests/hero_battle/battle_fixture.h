@@ -4,6 +4,8 @@
 // test places, and the shared generator scripted.
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -56,6 +58,7 @@ class BattleTest : public HeroTest {
   vornSDK::Common::CRandomScript random;
   THeroBattleMethod* method = nullptr;
   std::vector<THitRecord> rows;
+  vorn_test::TempDir meshDir;
   std::vector<smart_ptr<TCharacter>> enemies;
 };
 

@@ -16,6 +16,7 @@
 #include "lib/bmap_writer.h"
 #include "lib/crfs_writer.h"
 #include "lib/field_table_writer.h"
+#include "lib/pop_point_table_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/pev_writer.h"
 #include "lib/sample_game_writer.h"
@@ -77,6 +78,7 @@ class MapLoadTest : public meshes_test::MeshTest {
     files.push_back({"TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({})});
     files.push_back({"ExtraField.tbl", vorn_tools::MakeExtraFieldTable({})});
     files.push_back({"ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({})});
+    files.push_back({"PopPoint.tbl", vorn_tools::MakePopPointTable({})});
     vorn_tools::CrfsWriter writer;
     for (const auto& [name, bytes] : files) writer.AddFile(name, bytes, vorn_tools::kCrfsStored);
     const Bytes image = writer.Build();

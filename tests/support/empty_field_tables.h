@@ -5,6 +5,7 @@
 
 #include "Global/SharedServices.h"
 #include "lib/field_table_writer.h"
+#include "lib/pop_point_table_writer.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +18,8 @@ inline void InstallEmptyFieldTables() {
                                                      {"Treasure.tbl", vorn_tools::MakeTreasureTable({})},
                                                      {"TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({})},
                                                      {"ExtraField.tbl", vorn_tools::MakeExtraFieldTable({})},
-                                                     {"ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({})}},
+                                                     {"ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({})},
+                                                     {"PopPoint.tbl", vorn_tools::MakePopPointTable({})}},
                                                     "field.cr");
   ResourceFileSystems = tables;
 }

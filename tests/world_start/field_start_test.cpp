@@ -24,7 +24,7 @@ TEST(FieldStart, TheFieldManagerIsBuiltFromTheSampleTables) {
 }
 
 TEST(FieldStart, ATableTakenOutOfTheArchiveStopsTheStartNamingIt) {
-  for (const char* table : {"Field.tbl", "ExtraBoss.tbl"}) {
+  for (const char* table : {"Field.tbl", "ExtraBoss.tbl", "PopPoint.tbl"}) {
     HeadlessGame::Options options;
     options.prepare = [table](const std::filesystem::path& folder) {
       vorn_test::RemoveFromArchive(folder / "cr" / "main.cr", {table});

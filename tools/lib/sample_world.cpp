@@ -1,5 +1,7 @@
 #include "lib/sample_world.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -264,6 +266,25 @@ Bytes MakePevFile(const TableSource& source) {
   return WritePev(file);
 }
 
+namespace {
+
+// The treasure box's motions: 0 closed, 1 opening, 2 vanishing.
+void CheckFieldObjectArt(const SampleGameSources& sources, std::vector<std::string>& problems) {
+  for (const ManifestContainer& container : sources.manifest.containers) {
+    for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind != "motions" || entry.name != "treasure00.ani") continue;
+      const std::string frames = entry.Required("frames");
+      const size_t listed = static_cast<size_t>(std::count(frames.begin(), frames.end(), ',')) + 1;
+      const size_t count = entry.Has("count") ? static_cast<size_t>(std::stoul(entry.Required("count"))) : listed;
+      if (count < 3) {
+        problems.push_back("treasure00.ani: a treasure box needs motions 0 to 2 (" + Describe(entry.place) + ")");
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void CheckWorldReferences(const SampleGameSources& sources, const NameSpaces& spaces,
                           std::vector<std::string>& problems) {
   auto has = [&](const std::string& space, const std::string& name) {
@@ -271,9 +292,23 @@ void CheckWorldReferences(const SampleGameSources& sources, const NameSpaces& sp
     return it != spaces.end() && it->second.count(name) != 0;
   };
   std::set<std::string> fieldMaps;
+  std::set<std::string> keptMaps;
   if (const SampleTable* field = FindSource(sources, "Field.tbl")) {
-    for (const TableRow& row : field->source.rows) fieldMaps.insert(row.cells[0][0]);
+    size_t keepColumn = 0;
+    for (size_t c = 0; c < field->source.columns.size(); ++c) {
+      if (field->source.columns[c].name == "KeepState") keepColumn = c;
+    }
+    for (const TableRow& row : field->source.rows) {
+      const std::string& map = row.cells[0][0];
+      fieldMaps.insert(map);
+      if (keepColumn != 0 && CellNumber(row.cells[keepColumn][0]) != 0) keptMaps.insert(map);
+      // The map window's save block counts a name's length and its NUL in a byte.
+      if (ToCp932(map, row.place).size() >= 255) {
+        problems.push_back("Field.tbl: the map name \"" + map + "\" is 255 bytes or longer (" + Describe(row.place) + ")");
+      }
+    }
   }
+  CheckFieldObjectArt(sources, problems);
   for (const ManifestContainer& container : sources.manifest.containers) {
     for (const ManifestEntry& entry : container.entries) {
       if (entry.kind != "map") continue;
@@ -316,6 +351,16 @@ void CheckWorldReferences(const SampleGameSources& sources, const NameSpaces& sp
         }
       }
       if (!fieldMaps.count(entry.name)) problems.push_back(entry.name + ": no Field.tbl row" + where);
+      if (keptMaps.count(entry.name)) {
+        for (const BmapEventEntry& event : Events(entry)) {
+          // A kept map sees the night and the return to town, which the extra
+          // pop points refuse.
+          if (event.pevFile == "ExtraPopPoint.pev") {
+            problems.push_back(entry.name + ": a map that keeps its objects holds ExtraPopPoint.pev rows" + where);
+            break;
+          }
+        }
+      }
     }
   }
 }
