@@ -2,10 +2,23 @@
 
 #include "Char/TCharacter.h"
 #include "Common/TCheckedReader.h"
+#include "Common/vornLog.h"
+#include "Common/vornString.h"
+#include "Event/TEventActor.h"
+#include "Event/TEventCamera.h"
+#include "Event/TEventCommand.h"
 #include "Event/TEventObject.h"
+#include "Event/TEventTrigger.h"
+#include "Event/TMessageWindow.h"
+#include "Event/TScriptManager.h"
+#include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Global/GameState.h"
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "HitEffect/THitEffect.h"
+#include "Menu/FieldMenu.h"
+#include "Menu/TMainMenu.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -15,37 +28,235 @@ VTL::smart_ptr<TEventManager> eventManager;
 
 // Worked out again at every load, never carried in the save.
 bool IsDerivedFlag(uint32_t id) { return id == 993 || id == 10000 || id == 11998 || id == 12000; }
-}
 
-TEventManager::TEventManager() {
-  LogPartialOnce("TEventManager",
-                 "flags with their hooks, the hero, the event objects and the scene only; started events and effects "
-                 "are recorded");
+void LogSkipped(const TEventCommand& command, const char* why) {
+  Common::WriteLogLine(Common::MakeString("TEventManager::DispatchCommands: command %lu skipped, %s",
+                                          static_cast<unsigned long>(command.GetSerial()), why));
 }
+}  // namespace
+
+TEventManager::TEventManager() = default;
 
 TEventManager::~TEventManager() {
-  createdEffects.clear();
-  playedEffects.clear();
+  // Commands and objects may reach the manager while they go: the queues
+  // first, then what they act on.
+  mainQueue.Clear();
+  directCommand.reset();
+  pending.clear();
+  serialMap.clear();
+  actors.clear();
+  eventCamera.reset();
+  triggers.clear();
+  damageFloorTriggers.clear();
   characterObjects.clear();
   eventObjects.clear();
+  createdEffects.clear();
+  playedEffects.clear();
   scene.reset();
   hero.reset();
 }
 
-void TEventManager::StartEvent(const std::string& scriptName, const std::string& argument) {
-  LogPartialOnce("TEventManager::StartEvent", "no scripts yet; the start is recorded");
-  startedEvents.emplace_back(scriptName, argument);
+// ---- per frame ------------------------------------------------------------------------
+
+void TEventManager::Update() {
+  if (running) {
+    RunEvent();
+    return;
+  }
+  // Keeps every object alive for the frame, whatever the scripts remove.
+  std::vector<VTL::smart_ptr<TEventObject>> objects;
+  objects.reserve(eventObjects.size());
+  for (const auto& entry : eventObjects) objects.push_back(entry.second);
+  if (StartTriggeredEvent()) return;
+  GetMessageWindow()->RunCommands();
+  if (directCommand) {
+    const Command menu = directCommand;
+    if (menu->Execute() && directCommand.get() == menu.get()) directCommand.reset();
+  }
+  for (const auto& object : objects) object->Update();
 }
 
-void TEventManager::NotifyPopPoint(uint32_t placementId) {
-  LogPartialOnce("TEventManager::NotifyPopPoint", "no triggers watch pop points yet; the id is recorded");
-  notifiedPopPoints.push_back(placementId);
+void TEventManager::RunEvent() {
+  bool allIdle = true;
+  {
+    std::vector<VTL::smart_ptr<TEventObject>> objects;
+    objects.reserve(eventObjects.size());
+    for (const auto& entry : eventObjects) objects.push_back(entry.second);
+    for (const auto& object : objects) allIdle = object->Update() && allIdle;
+  }
+  const ActorList actorsNow = actors;
+  for (const auto& actor : actorsNow) allIdle = actor->Update() && allIdle;
+  allIdle = GetMessageWindow()->RunCommands() && allIdle;
+  allIdle = mainQueue.Run() && allIdle;
+  if (eventCamera) {
+    const VTL::smart_ptr<TEventCamera> camera = eventCamera;
+    allIdle = camera->Update() && allIdle;
+  }
+  const bool more = DispatchCommands(allIdle);
+  if (!more && allIdle && running) EndEvent();
 }
 
-bool TEventManager::IsBusy() const {
-  LogPartialOnce("TEventManager::IsBusy", "no events run yet; the busy state is set by hand");
-  return busy;
+void TEventManager::EndEvent() {
+  running = false;
+  const EventObjectMap objects = eventObjects;
+  for (const auto& entry : objects) entry.second->ClearEventCommands();
+  const ActorList ended = actors;
+  for (const auto& actor : ended) actor->Detach();
+  actors.clear();
 }
+
+bool TEventManager::StartTriggeredEvent() {
+  const TriggerMap snapshot = triggers;
+  for (const auto& [number, trigger] : snapshot) {
+    if (!trigger->Update()) continue;
+    if (directCommand) CloseDirectCommand();
+    if (TEventObject* owner = trigger->GetOwner()) owner->RunEventScript();
+    if (pending.empty()) continue;
+    running = true;
+    DispatchCommands(false);
+    if (FieldStopFlag == 0) RunEvent();
+    return true;
+  }
+  return false;
+}
+
+bool TEventManager::RunQueues() {
+  DispatchCommands(false);
+  GetMessageWindow()->RunCommands();
+  return mainQueue.Run();
+}
+
+void TEventManager::CheckTriggers() {
+  damageFloorSet.clear();
+  const TriggerMap snapshot = damageFloorTriggers;
+  for (const auto& entry : snapshot) entry.second->Update();
+}
+
+void TEventManager::UpdateCharacters() {
+  const CharacterObjectMap characters = characterObjects;
+  for (const auto& entry : characters) entry.second->UpdateModel();
+}
+
+// ---- commands and events --------------------------------------------------------------
+
+uint32_t TEventManager::AddCommand(Command command, bool atBack) {
+  const uint32_t serial = command->GetSerial();
+  serialMap[serial] = command;
+  if (atBack) {
+    pending.push_back(std::move(command));
+  } else {
+    pending.push_front(std::move(command));
+  }
+  return serial;
+}
+
+void TEventManager::RemovePending(const TEventCommand* command) {
+  if (!pending.empty() && pending.front().get() == command) {
+    pending.pop_front();
+    return;
+  }
+  for (auto it = pending.begin(); it != pending.end(); ++it) {
+    if (it->get() == command) {
+      pending.erase(it);
+      return;
+    }
+  }
+}
+
+bool TEventManager::HandOver(const Command& command, uint32_t channel) {
+  switch (channel) {
+    case EventChannelObject: {
+      TEventObject* object = command->GetEventObject();
+      if (object == nullptr) return false;
+      object->AddEventCommand(command);
+      return true;
+    }
+    case EventChannelActor: {
+      TEventActor* actor = command->GetActor();
+      if (actor == nullptr) return false;
+      actor->AddCommand(command);
+      return true;
+    }
+    case EventChannelMessage:
+      GetMessageWindow()->AddCommand(command);
+      return true;
+    case EventChannelCamera:
+      // A camera must have been made first; the empty holder raises.
+      eventCamera->AddCommand(command);
+      return true;
+    case EventChannelMain:
+      mainQueue.Push(command, true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TEventManager::DispatchCommands(bool allIdle) {
+  if (pending.empty()) return false;
+  // Every command is either handed on or stops the walk, so the walk always
+  // takes the front; the command is held while it runs, as it may reset the
+  // manager or file commands in front of itself.
+  while (!pending.empty()) {
+    const Command command = pending.front();
+    const uint32_t channel = command->GetChannel();
+    if (channel == EventChannelBarrier) {
+      if (!allIdle) return true;
+      RemovePending(command.get());
+      continue;
+    }
+    if (channel == EventChannelDispatch) {
+      if (!command->Execute()) return true;
+      RemovePending(command.get());
+      continue;
+    }
+    RemovePending(command.get());
+    if (channel >= EventChannelCount) {
+      LogSkipped(*command, "its channel is unknown");
+      continue;
+    }
+    if (!HandOver(command, channel)) {
+      LogSkipped(*command, channel == EventChannelObject ? "it has no event object" : "it has no actor");
+      continue;
+    }
+    allIdle = false;
+  }
+  return true;
+}
+
+void TEventManager::StartEvent(const std::string& name, std::string argument) {
+  startedEvents.emplace_back(name, argument);
+  if (startedEvents.size() > StartedEventsKept) startedEvents.erase(startedEvents.begin());
+  if (name == "MainMenu") {
+    directCommand = Command(new TMainMenu);
+    return;
+  }
+  const ScriptFunc script = TScriptManager::GetScript(name);
+  if (script == nullptr) return;
+  script(0, std::move(argument));
+  running = true;
+  DispatchCommands(false);
+}
+
+TEventCommand* TEventManager::GetCommand(uint32_t serial) const {
+  const auto found = serialMap.find(serial);
+  return found == serialMap.end() ? nullptr : found->second.get();
+}
+
+void TEventManager::CloseDirectCommand() {
+  CloseFieldMenu();
+  directCommand.reset();
+}
+
+// ---- scene request --------------------------------------------------------------------
+
+SceneRequest TEventManager::TakeSceneRequest() {
+  SceneRequest taken = std::move(sceneRequest);
+  sceneRequest = SceneRequest();
+  return taken;
+}
+
+// ---- hero, objects, points, frames ----------------------------------------------------
 
 void TEventManager::SetHero(VTL::smart_ptr<TCharacter> newHero) { hero = std::move(newHero); }
 
@@ -53,13 +264,18 @@ TCharacter* TEventManager::GetHero() const { return hero.get(); }
 
 void TEventManager::AddEventObject(VTL::smart_ptr<TEventObject> object) {
   const uint32_t number = object->GetNumber();
-  characterObjects.erase(number);
+  RemoveEventObject(number);
   if (object->HasCharacter()) characterObjects[number] = object->GetCharacter();
+  if (const auto& trigger = object->GetTriggerHolder()) {
+    (trigger->GetDamageFloor() != 0 ? damageFloorTriggers : triggers)[number] = trigger;
+  }
   eventObjects[number] = std::move(object);
 }
 
 void TEventManager::RemoveEventObject(uint32_t number) {
   characterObjects.erase(number);
+  triggers.erase(number);
+  damageFloorTriggers.erase(number);
   eventObjects.erase(number);
 }
 
@@ -68,20 +284,73 @@ TEventObject* TEventManager::GetEventObject(uint32_t number) const {
   return found == eventObjects.end() ? nullptr : found->second.get();
 }
 
-VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* parent, CFrame* positionFrame,
-                                                     CFrame* baseFrame, CFrame* local, const D3DXVECTOR3* offset,
-                                                     const D3DXVECTOR3* direction, float setupValue,
-                                                     TCharacter* owner) {
-  LogPartialOnce("TEventManager::PlayEffect", "there is no event effect set yet; the request is recorded");
-  VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
-  playedEffects.push_back(
-      {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
-  return effect;
+const EventPoint& TEventManager::GetEventPoint(uint32_t id) const {
+  static const EventPoint zero;
+  const auto found = eventPoints.find(id);
+  if (found != eventPoints.end()) return found->second;
+  Common::WriteLogLine(Common::MakeString("TEventManager::GetEventPoint: no point %lu on this map; the origin is used",
+                                          static_cast<unsigned long>(id)));
+  return zero;
 }
 
-void TEventManager::CreateEffect(const VTL::smart_ptr<THitEffect>& effect) {
-  LogPartialOnce("TEventManager::CreateEffect", "there is no event effect set yet; the effect is recorded");
-  createdEffects.push_back(effect);
+void TEventManager::NotifyPopPointCleared(uint32_t popPointId) {
+  LogPartialOnce("TEventManager::NotifyPopPointCleared", "no trigger watches pop points yet; the id is kept");
+  notifiedPopPoints.push_back(popPointId);
+  if (notifiedPopPoints.size() > StartedEventsKept) notifiedPopPoints.erase(notifiedPopPoints.begin());
+  const TriggerMap snapshot = triggers;
+  for (const auto& entry : snapshot) entry.second->OnPopPointCleared(popPointId);
+}
+
+void TEventManager::SetCameraFrames(VTL::smart_ptr<CFrame> eye, VTL::smart_ptr<CFrame> target) {
+  cameraFrame = std::move(eye);
+  cameraTargetFrame = std::move(target);
+}
+
+// ---- event camera ---------------------------------------------------------------------
+
+void TEventManager::CreateEventCamera() { eventCamera = VTL::smart_ptr<TEventCamera>(new TEventCamera); }
+
+void TEventManager::EventCameraOn() {
+  if (!eventCamera) CreateEventCamera();
+  eventCamera->Start(cameraFrame, cameraTargetFrame);
+}
+
+void TEventManager::EventCameraOff() { eventCamera.reset(); }
+
+bool TEventManager::IsEventCameraActive() const { return eventCamera && eventCamera->IsActive(); }
+
+void TEventManager::SetEventCameraEye(const D3DXVECTOR3& position) {
+  if (eventCamera) eventCamera->SetEye(&position);
+}
+
+void TEventManager::SetEventCameraTarget(const D3DXVECTOR3& position) {
+  if (eventCamera) eventCamera->SetTarget(&position);
+}
+
+D3DXVECTOR3 TEventManager::GetEventCameraEye() const {
+  D3DXVECTOR3 eye;
+  eventCamera->GetEye(eye);
+  return eye;
+}
+
+D3DXVECTOR3 TEventManager::GetEventCameraTarget() const {
+  D3DXVECTOR3 target;
+  eventCamera->GetTarget(target);
+  return target;
+}
+
+TEventCamera& TEventManager::GetEventCamera() const { return *eventCamera; }
+
+// ---- flags and the state hooks --------------------------------------------------------
+
+uint16_t TEventManager::GetFieldFlag(uint32_t id) {
+  TFieldManager& field = *GetFieldManager();
+  return field.HasObjectManager() ? field.GetObjectManager()->GetFieldFlag(id) : 0;
+}
+
+void TEventManager::SetFieldFlag(uint32_t id, uint32_t value) {
+  TFieldManager& field = *GetFieldManager();
+  if (field.HasObjectManager()) field.GetObjectManager()->SetFieldFlag(id, static_cast<uint16_t>(value));
 }
 
 void TEventManager::ResetDungeonFlags() {
@@ -113,10 +382,47 @@ void TEventManager::Load(Common::IByteStream& stream) {
 }
 
 void TEventManager::Reset() {
-  busy = false;
+  running = false;
+  if (directCommand) CloseDirectCommand();
+  eventObjects.clear();
+  characterObjects.clear();
+  triggers.clear();
+  eventPoints.clear();
+  damageFloorTriggers.clear();
+  damageFloorSet.clear();
+  pending.clear();
+  serialMap.clear();
+  actors.clear();
+  mainQueue.Clear();
+  sceneRequest = SceneRequest();
+  hero.reset();
+  scene.reset();
+  cameraFrame.reset();
+  cameraTargetFrame.reset();
+  eventCamera.reset();
   localFlags.clear();
   dungeonFlags.clear();
   globalFlags.clear();
+  playedEffects.clear();
+  createdEffects.clear();
+}
+
+// ---- event effects --------------------------------------------------------------------
+
+VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* parent, CFrame* positionFrame,
+                                                     CFrame* baseFrame, CFrame* local, const D3DXVECTOR3* offset,
+                                                     const D3DXVECTOR3* direction, float setupValue,
+                                                     TCharacter* owner) {
+  LogPartialOnce("TEventManager::PlayEffect", "there is no event effect set yet; the request is recorded");
+  VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
+  playedEffects.push_back(
+      {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
+  return effect;
+}
+
+void TEventManager::CreateEffect(const VTL::smart_ptr<THitEffect>& effect) {
+  LogPartialOnce("TEventManager::CreateEffect", "there is no event effect set yet; the effect is recorded");
+  createdEffects.push_back(effect);
 }
 
 TEventManager* GetEventManager() {

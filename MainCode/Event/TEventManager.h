@@ -1,38 +1,84 @@
-// The event manager: for now its event flags with the hooks through which the
-// game shell resets, saves, loads and rests the event state, the start of
-// events by script name, which it records (the scripts come with the event
-// core), the busy flag, the hero handed to it by the field loops,
-// the event objects with their characters, the event scene frame, and the
-// requests to play event effects, which it records in order too (the event
-// effect set comes with the map events). Flags are u16 values under u32 ids in
-// three scopes: local (one map), dungeon (until the hero rests) and global (the
-// whole game, saved). An absent flag reads 0 and reading never creates one;
-// setting keeps the low 16 bits.
+// The event manager: the one owner of the running event state. Scripts file
+// event commands with it; once a frame it asks the triggers whether an event
+// starts, hands the filed commands to their channels (event objects, actors,
+// the message window, the barrier, itself, the event camera, the main queue),
+// runs the channels and decides when the event is over. It also keeps the
+// event flags with the hooks through which the game shell resets, saves and
+// loads them, the hero of the field, the map's event objects and points, the
+// field loop's frames, the scene request that ends a field scene, and the
+// event effects.
+//
+// Flags are u16 values under u32 ids in three scopes: local (one map),
+// dungeon (until the hero rests) and global (the whole game, saved); field
+// flags belong to the current dungeon map's object manager. An absent flag
+// reads 0 and reading never creates one; setting keeps the low 16 bits.
+//
+// Main thread only. Scripts and commands call back into the manager while it
+// runs them, so it walks copies where it hands control out.
 #pragma once
 
 #include <d3dx8.h>
 
 #include <cstdint>
+#include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Common/vornByteStream.h"
+#include "Event/TEventCommandQueue.h"
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornFrame.h"
 
 class TCharacter;
+class TEventActor;
+class TEventCamera;
+class TEventCommand;
 class TEventObject;
+class TEventTrigger;
 class THitEffect;
+
+// Codes of a scene request.
+enum SceneCode : uint32_t {
+  SceneDungeon = 0,
+  SceneTown = 1,
+  SceneTownFromDungeon = 2,  // the loading loop first resets the dungeon states
+  SceneLeaveField = 3,       // the field loops hand over to the loading loop
+  SceneTitle = 4,
+  SceneEnding = 5,
+  SceneNone = 6,
+};
+
+// The pending scene change: commands leave it, the loops take it.
+struct SceneRequest {
+  uint32_t code = SceneNone;
+  std::string mapName;
+  uint32_t entry = 0;
+};
+
+// A point of the map that commands move, turn, spawn and warp to.
+struct EventPoint {
+  uint32_t lead = 0;  // carried along unread
+  D3DXVECTOR3 position{0, 0, 0};
+  D3DXVECTOR3 direction{0, 0, 0};
+};
 
 class TEventManager {
  public:
+  using Command = vornSDK::VTL::smart_ptr<TEventCommand>;
+  using SceneRequest = ::SceneRequest;
   using FlagMap = std::map<uint32_t, uint16_t>;
   using StartedEvent = std::pair<std::string, std::string>;  // script name, argument
   using EventObjectMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TEventObject>>;
   // The characters of the event objects that have one, by event number.
   using CharacterObjectMap = std::map<uint32_t, TCharacter*>;
+  using TriggerMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TEventTrigger>>;
+  using ActorList = std::list<vornSDK::VTL::smart_ptr<TEventActor>>;
+  // How many of the latest StartEvent calls and pop-point notices are kept
+  // for inspection.
+  static constexpr size_t StartedEventsKept = 32;
   // One PlayEffect request as it was made.
   struct TPlayedEffect {
     uint32_t effectNo;
@@ -53,6 +99,97 @@ class TEventManager {
   TEventManager(const TEventManager&) = delete;
   TEventManager& operator=(const TEventManager&) = delete;
 
+  // ---- per frame (the field loops and the loading loop) -----------------------------
+  // The event step of a frame while the field is not stopped: the running
+  // event's channels and dispatch and its end, or else the triggers, the
+  // message window, the main menu and the idle objects.
+  void Update();
+  // While the field is stopped, and in the loading loop: a dispatch, then the
+  // message window's queue and the main queue. True when the main queue is
+  // empty.
+  bool RunQueues();
+  // The damage floors (dungeon only).
+  void CheckTriggers();
+  // Every event character's model brought up to date.
+  void UpdateCharacters();
+
+  // ---- commands and events -------------------------------------------------------------
+  // Files the command (serial map, and the pending list at its end or front);
+  // answers its serial. Nothing runs until the next dispatch.
+  uint32_t AddCommand(Command command, bool atBack = true);
+  // Hands pending commands to their channels in order (see the source).
+  // `allIdle` says whether every channel was idle before. False only when
+  // nothing was pending.
+  bool DispatchCommands(bool allIdle);
+  // Runs the script of that name as an event; "MainMenu" opens the main menu
+  // outside the channels instead. An unknown name runs nothing and starts no
+  // event.
+  void StartEvent(const std::string& name, std::string argument);
+  // Marks an event running without a script (commands filed before any map).
+  void BeginEvent() { running = true; }
+  bool IsEventRunning() const { return running; }
+  // An event runs, or the main menu is open.
+  bool IsBusy() const { return running || static_cast<bool>(directCommand); }
+  // Null for a serial no longer filed (a map load or reset empties the map).
+  TEventCommand* GetCommand(uint32_t serial) const;
+  size_t GetPendingCount() const { return pending.size(); }
+  // The latest StartEvent calls, oldest first.
+  const std::vector<StartedEvent>& GetStartedEvents() const { return startedEvents; }
+
+  // ---- scene request -----------------------------------------------------------------
+  // The last request of a frame wins.
+  void RequestScene(const SceneRequest& request) { sceneRequest = request; }
+  // The pending request; leaves code 6 (none).
+  SceneRequest TakeSceneRequest();
+
+  // ---- hero, objects, points, frames ---------------------------------------------------
+  void SetHero(vornSDK::VTL::smart_ptr<TCharacter> hero);
+  // Null when no hero is held.
+  TCharacter* GetHero() const;
+  bool HasHero() const { return static_cast<bool>(hero); }
+  // Files the object under its number (replacing one filed there), its
+  // character when it has one, and its trigger: a damage floor apart.
+  void AddEventObject(vornSDK::VTL::smart_ptr<TEventObject> object);
+  // From every map; a number not filed changes nothing.
+  void RemoveEventObject(uint32_t number);
+  // Null when no object is filed under the number.
+  TEventObject* GetEventObject(uint32_t number) const;
+  bool HasEventObject(uint32_t number) const { return eventObjects.count(number) != 0; }
+  const CharacterObjectMap& GetCharacterObjects() const { return characterObjects; }
+  // A point not filed answers the zero point (logged).
+  const EventPoint& GetEventPoint(uint32_t id) const;
+  void AddActor(vornSDK::VTL::smart_ptr<TEventActor> actor) { actors.push_back(std::move(actor)); }
+  const ActorList& GetActors() const { return actors; }
+  // Tells every ordinary trigger that a pop point's enemy is gone. The latest
+  // ids are kept until the triggers watch pop points.
+  void NotifyPopPointCleared(uint32_t popPointId);
+  const std::vector<uint32_t>& GetNotifiedPopPoints() const { return notifiedPopPoints; }
+  // The field loop's "Scene" frame: event objects, actors and effects hang
+  // under it.
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetScene() { return scene; }
+  void SetScene(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame) { scene = std::move(frame); }
+  // The field loop's "Camera" (eye) and "Target" (look-at) frames.
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetCameraFrame() { return cameraFrame; }
+  void SetCameraFrames(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> eye,
+                       vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> target);
+
+  // ---- event camera --------------------------------------------------------------------
+  // A new, inactive camera in place of the held one.
+  void CreateEventCamera();
+  // Starts the camera (made first when none is held) on the eye and target
+  // frames.
+  void EventCameraOn();
+  void EventCameraOff();
+  bool IsEventCameraActive() const;
+  // Nothing without a camera.
+  void SetEventCameraEye(const D3DXVECTOR3& position);
+  void SetEventCameraTarget(const D3DXVECTOR3& position);
+  // These need a camera (the empty holder raises).
+  D3DXVECTOR3 GetEventCameraEye() const;
+  D3DXVECTOR3 GetEventCameraTarget() const;
+  TEventCamera& GetEventCamera() const;
+
+  // ---- flags and the state hooks -------------------------------------------------------
   uint16_t GetLocalFlag(uint32_t id) const { return Read(localFlags, id); }
   uint16_t GetDungeonFlag(uint32_t id) const { return Read(dungeonFlags, id); }
   uint16_t GetGlobalFlag(uint32_t id) const { return Read(globalFlags, id); }
@@ -60,6 +197,11 @@ class TEventManager {
   void SetDungeonFlag(uint32_t id, uint32_t value) { dungeonFlags[id] = static_cast<uint16_t>(value); }
   void SetGlobalFlag(uint32_t id, uint32_t value) { globalFlags[id] = static_cast<uint16_t>(value); }
   const FlagMap& GetGlobalFlags() const { return globalFlags; }
+  const FlagMap& GetLocalFlags() const { return localFlags; }
+  const FlagMap& GetDungeonFlags() const { return dungeonFlags; }
+  // The current dungeon map's field flags: 0 and ignored without one.
+  static uint16_t GetFieldFlag(uint32_t id);
+  static void SetFieldFlag(uint32_t id, uint32_t value);
 
   // The night's rest: dungeon flags go; global flags 9006 and 9007 step from 2
   // to 1 and from 3 to 0.
@@ -71,43 +213,11 @@ class TEventManager {
   // Resets, then reads the block back into the global flags (a later entry of
   // an id wins). A block cut short raises.
   void Load(vornSDK::Common::IByteStream& stream);
-  // New game: every flag goes and no event runs.
+  // New game (and the start of every load): no event, no objects, no
+  // commands, no request, no hero or frames, no flags, no effects.
   void Reset();
 
-  // Starts the script as an event; recorded in order until scripts exist.
-  void StartEvent(const std::string& scriptName, const std::string& argument);
-  const std::vector<StartedEvent>& GetStartedEvents() const { return startedEvents; }
-
-  // A pop point's enemy is gone; the watching triggers come with the map
-  // events, until then the ids are recorded in order.
-  void NotifyPopPoint(uint32_t placementId);
-  const std::vector<uint32_t>& GetNotifiedPopPoints() const { return notifiedPopPoints; }
-
-  // The field loops hand over the hero after building it.
-  void SetHero(vornSDK::VTL::smart_ptr<TCharacter> hero);
-  // Null when no hero is held.
-  TCharacter* GetHero() const;
-  bool HasHero() const { return static_cast<bool>(hero); }
-
-  // The scene frame: after-images and hit effects are put into it.
-  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetScene() { return scene; }
-  void SetScene(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame) { scene = std::move(frame); }
-
-  // True while an event runs or the directly run main-menu command is active;
-  // set by hand until events run here; a reset clears it.
-  bool IsBusy() const;
-  void SetBusy(bool running) { busy = running; }
-
-  // Files the object under its number (replacing one filed there), and its
-  // character when it has one.
-  void AddEventObject(vornSDK::VTL::smart_ptr<TEventObject> object);
-  // Removes the event object filed under the number, and its character.
-  void RemoveEventObject(uint32_t number);
-  // Null when no object is filed under the number.
-  TEventObject* GetEventObject(uint32_t number) const;
-  bool HasEventObject(uint32_t number) const { return eventObjects.count(number) != 0; }
-  const CharacterObjectMap& GetCharacterObjects() const { return characterObjects; }
-
+  // ---- event effects -------------------------------------------------------------------
   // Starts an event effect: placed at the world position of the position
   // frame in the orientation of the base frame (a local frame puts it at its
   // parent's origin), then moved by the offset and turned to the direction.
@@ -129,19 +239,42 @@ class TEventManager {
     const auto found = flags.find(id);
     return found == flags.end() ? 0 : found->second;
   }
+  // The running branch of Update.
+  void RunEvent();
+  void EndEvent();
+  // The idle branch; true when a trigger started an event.
+  bool StartTriggeredEvent();
+  // Hands one command to its queue; false for a command without receiver.
+  bool HandOver(const Command& command, uint32_t channel);
+  // Takes the command off the pending list (it may no longer be in front).
+  void RemovePending(const TEventCommand* command);
+  void CloseDirectCommand();
 
+  std::set<uint32_t> damageFloorSet;
+  EventObjectMap eventObjects;
+  ActorList actors;
+  CharacterObjectMap characterObjects;
+  TriggerMap triggers;
+  TriggerMap damageFloorTriggers;
+  std::map<uint32_t, EventPoint> eventPoints;
+  Command directCommand;
+  std::list<Command> pending;
+  std::map<uint32_t, Command> serialMap;
+  vornSDK::VTL::smart_ptr<TCharacter> hero;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> cameraFrame;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> cameraTargetFrame;
+  vornSDK::VTL::smart_ptr<TEventCamera> eventCamera;
   FlagMap localFlags;
   FlagMap dungeonFlags;
   FlagMap globalFlags;
+  TEventCommandQueue mainQueue;
+  bool running = false;
+  SceneRequest sceneRequest;
   std::vector<StartedEvent> startedEvents;
   std::vector<uint32_t> notifiedPopPoints;
-  EventObjectMap eventObjects;
-  CharacterObjectMap characterObjects;
-  vornSDK::VTL::smart_ptr<TCharacter> hero;
-  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
   std::vector<TPlayedEffect> playedEffects;
   std::vector<vornSDK::VTL::smart_ptr<THitEffect>> createdEffects;
-  bool busy = false;
 };
 
 // The singleton, made on first use.

@@ -1,19 +1,23 @@
 #include "Event/TScriptManager.h"
 
-#include "Global/PartialNotice.h"
+#include <map>
+
+#include "Common/vornLog.h"
 
 namespace {
-std::map<std::string, TScriptManager::Script>& Scripts() {
-  static std::map<std::string, TScriptManager::Script> scripts;
+std::map<std::string, ScriptFunc>& Scripts() {
+  static std::map<std::string, ScriptFunc> scripts;
   return scripts;
 }
 }  // namespace
 
-void TScriptManager::RegisterScripts() { LogPartialOnce("TScriptManager", "no event script is registered yet"); }
+void TScriptManager::Register(const std::string& name, ScriptFunc script) { Scripts()[name] = script; }
 
-TScriptManager::Script TScriptManager::GetScript(const std::string& name) {
+ScriptFunc TScriptManager::GetScript(const std::string& name) {
   const auto found = Scripts().find(name);
-  return found == Scripts().end() ? nullptr : found->second;
+  if (found != Scripts().end()) return found->second;
+  vornSDK::Common::WriteLogLine("Error TScriptManager::GetScript \"" + name + "\"");
+  return nullptr;
 }
 
 size_t TScriptManager::GetScriptCount() { return Scripts().size(); }

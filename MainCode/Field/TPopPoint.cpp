@@ -221,7 +221,7 @@ void TPopPoint::Refill() {
 void TPopPoint::ClearEnemy() {
   enemyAlive = false;
   enemy.reset();
-  GetEventManager()->NotifyPopPoint(placementId);
+  GetEventManager()->NotifyPopPointCleared(placementId);
 }
 
 bool TPopPoint::IsActive() const { return enemyAlive || (!queue.empty() && enabled); }

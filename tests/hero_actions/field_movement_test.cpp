@@ -160,7 +160,7 @@ TEST_F(FieldMovementTest, TheMenuButtonOpensTheMenuOnlyOnTheGroundAndWhenNoEvent
   for (const Case& c : cases) {
     ReleaseEventManager();
     GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(hero.get())));
-    if (c.busy) GetEventManager()->SetBusy(true);
+    if (c.busy) GetEventManager()->BeginEvent();
     MenuRequestFlag = 0;
     if (c.town) {
       Give(new THeroTownState(hero.get()));
@@ -201,7 +201,7 @@ TEST_F(FieldMovementTest, InTownReleasesQueueNothingAndEventsLeaveTheHeroStandin
   EXPECT_EQ(Weapon().GetDurability(), 50u);
   Frame(Up);
   ASSERT_EQ(Motion(), 1u);
-  GetEventManager()->SetBusy(true);
+  GetEventManager()->BeginEvent();
   const float facing = Facing(*hero);
   Frame(Right);
   EXPECT_EQ(Motion(), 0u);

@@ -412,14 +412,15 @@ TEST_F(InterfaceManagerPartsTest, NoMinimapWhenOffWhileAnEventRunsOrWithoutTheMa
   };
   for (const Case& c : {Case{2, false, 1}, Case{0, true, 1}, Case{1, false, 0}}) {
     MinimapMode = c.mode;
-    GetEventManager()->SetBusy(c.busy);
+    ReleaseEventManager();
+    if (c.busy) GetEventManager()->BeginEvent();
     MapAllowedFlag = c.mapAllowed;
     manager.Draw();
   }
   EXPECT_EQ(marker->GetDrawCount(), 0u);
   // Without a marker the draw goes on without a minimap; the update raises.
   MinimapMode = 0;
-  GetEventManager()->SetBusy(false);
+  ReleaseEventManager();
   MapAllowedFlag = 1;
   manager.Setup(&camera, smart_ptr<TMapMarker>());
   EXPECT_NO_THROW(manager.Draw());

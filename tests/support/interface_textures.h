@@ -41,6 +41,7 @@ inline std::vector<InterfaceTexture> InterfaceTextures() {
       {"image01.ptx", "window00_256x192", 256, 192}, {"image01.ptx", "window03_256x32", 256, 32},
       {"image01.ptx", "window00_192x96", 192, 96},  {"image01.ptx", "window00_192x192", 192, 192},
       {"image01.ptx", "window03_160x32", 160, 32},  {"image01.ptx", "window03_128x32", 128, 32},
+      {"image01.ptx", "window02_256x64", 256, 64},  {"image00.ptx", "button00", 64, 32},
       {"smash.ptx", "screenLight00", 64, 64},        {"smash.ptx", "screenLight01", 64, 16},
   };
   for (int d = 0; d <= 9; ++d) {

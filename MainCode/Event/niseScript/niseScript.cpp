@@ -1,0 +1,7 @@
+#include "Event/niseScript/niseScript.h"
+
+namespace niseScript {
+
+void EmptyScript(uint32_t, std::string) {}
+
+}  // namespace niseScript

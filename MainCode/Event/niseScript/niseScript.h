@@ -1,0 +1,162 @@
+// The event scripts: one function per event name, registered by name at start
+// (ScriptTable.cpp). Scripts also call one another directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace niseScript {
+
+// Does nothing; several names share it.
+void EmptyScript(uint32_t eventNumber, std::string argument);
+
+// The story scenes and the prologue dreams.
+void Event_00(uint32_t eventNumber, std::string argument);
+void Event_01(uint32_t eventNumber, std::string argument);
+void Event_02(uint32_t eventNumber, std::string argument);
+void Event_02_01(uint32_t eventNumber, std::string argument);
+void Event_02_01_01(uint32_t eventNumber, std::string argument);
+void Event_03(uint32_t eventNumber, std::string argument);
+void Event_03_01(uint32_t eventNumber, std::string argument);
+void Event_03_01_01(uint32_t eventNumber, std::string argument);
+void Event_04(uint32_t eventNumber, std::string argument);
+void Event_05(uint32_t eventNumber, std::string argument);
+void Event_05_01(uint32_t eventNumber, std::string argument);
+void Event_05_01_01(uint32_t eventNumber, std::string argument);
+void Event_05_02(uint32_t eventNumber, std::string argument);
+void Event_06(uint32_t eventNumber, std::string argument);
+void Event_06_01(uint32_t eventNumber, std::string argument);
+void Event_06_01_01(uint32_t eventNumber, std::string argument);
+void Event_06_02(uint32_t eventNumber, std::string argument);
+void Event_07(uint32_t eventNumber, std::string argument);
+void Event_60(uint32_t eventNumber, std::string argument);
+void Event_61(uint32_t eventNumber, std::string argument);
+void Event_62(uint32_t eventNumber, std::string argument);
+void Dream_00(uint32_t eventNumber, std::string argument);
+void Dream_01(uint32_t eventNumber, std::string argument);
+
+// What the towns' people say.
+void Befor_Bar(uint32_t eventNumber, std::string argument);
+void Bar(uint32_t eventNumber, std::string argument);
+void Befor_Domiumu(uint32_t eventNumber, std::string argument);
+void Domiumu(uint32_t eventNumber, std::string argument);
+void Befor_Dain(uint32_t eventNumber, std::string argument);
+void Dain(uint32_t eventNumber, std::string argument);
+void Before_Dun00(uint32_t eventNumber, std::string argument);
+void Before_Dun02(uint32_t eventNumber, std::string argument);
+void Before_Dun03(uint32_t eventNumber, std::string argument);
+void Before_Dun09(uint32_t eventNumber, std::string argument);
+void Before_Dun02_00_06(uint32_t eventNumber, std::string argument);
+void Before_Dun02_01_06(uint32_t eventNumber, std::string argument);
+void Before_Hus00_12_01(uint32_t eventNumber, std::string argument);
+
+// The services, the tutorial explanations, the town street, the extra
+void Inn(uint32_t eventNumber, std::string argument);
+void SavePoint(uint32_t eventNumber, std::string argument);
+void Barn(uint32_t eventNumber, std::string argument);
+void Befor_Kaumu(uint32_t eventNumber, std::string argument);
+void Kaumu(uint32_t eventNumber, std::string argument);
+void BlackSmith(uint32_t eventNumber, std::string argument);
+void WeponShop(uint32_t eventNumber, std::string argument);
+void ItemShop(uint32_t eventNumber, std::string argument);
+void BlackSmithShop(uint32_t eventNumber, std::string argument);
+void EnemyBook(uint32_t eventNumber, std::string argument);
+void CopperWepon(uint32_t eventNumber, std::string argument);
+void Training(uint32_t eventNumber, std::string argument);
+void BuildUp(uint32_t eventNumber, std::string argument);
+void ExpSave(uint32_t eventNumber, std::string argument);
+void ExpTP(uint32_t eventNumber, std::string argument);
+void ExpWay(uint32_t eventNumber, std::string argument);
+void Befor_Rigimu(uint32_t eventNumber, std::string argument);
+void Rigimu(uint32_t eventNumber, std::string argument);
+void Scholar(uint32_t eventNumber, std::string argument);
+void Befor_Town(uint32_t eventNumber, std::string argument);
+void Town(uint32_t eventNumber, std::string argument);
+void ExtraTreasureWepon(uint32_t eventNumber, std::string argument);
+void ExtraTreasureRing(uint32_t eventNumber, std::string argument);
+void Before_ExtraTreasureWepon(uint32_t eventNumber, std::string argument);
+void Before_ExtraTreasureRing(uint32_t eventNumber, std::string argument);
+void StopAnimationNo(uint32_t eventNumber, std::string argument);
+void ExtraBossIn(uint32_t eventNumber, std::string argument);
+void ExtraBossOut(uint32_t eventNumber, std::string argument);
+void ExtraBoss_1(uint32_t eventNumber, std::string argument);
+void ExtraBoss_2(uint32_t eventNumber, std::string argument);
+void ExtraBoss_3(uint32_t eventNumber, std::string argument);
+void ExtraBoss_4(uint32_t eventNumber, std::string argument);
+void ExtraBoss_5(uint32_t eventNumber, std::string argument);
+void ExtraMapIn(uint32_t eventNumber, std::string argument);
+void LoadMsg(uint32_t eventNumber, std::string argument);
+
+// The menus opened from events.
+void MainMenu(uint32_t eventNumber, std::string argument);
+void PauseMenu(uint32_t eventNumber, std::string argument);
+
+// Map and scene changes: the title, maps, towns, dungeon exits, magic
+void TitleChange(uint32_t eventNumber, std::string argument);
+void MapChange(uint32_t eventNumber, std::string argument);
+void LoadChange(uint32_t eventNumber, std::string argument);
+void TownChange(uint32_t eventNumber, std::string argument);
+void DropDungeon(uint32_t eventNumber, std::string argument);
+void MagicChange(uint32_t eventNumber, std::string argument);
+void BlackChange(uint32_t eventNumber, std::string argument);
+void ReturnChange(uint32_t eventNumber, std::string argument);
+void TP(uint32_t eventNumber, std::string argument);
+void Before_TP(uint32_t eventNumber, std::string argument);
+void ExtraMapChange(uint32_t eventNumber, std::string argument);
+void ExtraDungeon(uint32_t eventNumber, std::string argument);
+void ExtraDropDungeon(uint32_t eventNumber, std::string argument);
+void ExtraBarnOut(uint32_t eventNumber, std::string argument);
+void ExtraTimeOver(uint32_t eventNumber, std::string argument);
+
+// Doors that rise, lower, open and close, also automatically and by id.
+void DoorUp(uint32_t eventNumber, std::string argument);
+void DoorDown(uint32_t eventNumber, std::string argument);
+void DoorUpDown(uint32_t eventNumber, std::string argument);
+void DoorUpDownAuto(uint32_t eventNumber, std::string argument);
+void BeforeDoorUp(uint32_t eventNumber, std::string argument);
+void DoorOpen(uint32_t eventNumber, std::string argument);
+void DoorClose(uint32_t eventNumber, std::string argument);
+void DoorOpenClose(uint32_t eventNumber, std::string argument);
+void DoorOpenCloseAuto(uint32_t eventNumber, std::string argument);
+void BeforeDoorOpen(uint32_t eventNumber, std::string argument);
+void IdDoorUp(uint32_t eventNumber, std::string argument);
+void IdDoorDown(uint32_t eventNumber, std::string argument);
+void IdDoorUpDown(uint32_t eventNumber, std::string argument);
+void IdDoorUpDownAuto(uint32_t eventNumber, std::string argument);
+void IdDoorOpen(uint32_t eventNumber, std::string argument);
+void IdDoorClose(uint32_t eventNumber, std::string argument);
+void IdDoorOpenClose(uint32_t eventNumber, std::string argument);
+void IdDoorOpenCloseAuto(uint32_t eventNumber, std::string argument);
+
+// Map effects, traps, animated gimmicks, barrels and sounds.
+void MapEffect(uint32_t eventNumber, std::string argument);
+void MapEffectDelay(uint32_t eventNumber, std::string argument);
+void MapEffectCount(uint32_t eventNumber, std::string argument);
+void MapEffectCountDelay(uint32_t eventNumber, std::string argument);
+void TrapOn(uint32_t eventNumber, std::string argument);
+void TrapOff(uint32_t eventNumber, std::string argument);
+void TrapAction(uint32_t eventNumber, std::string argument);
+void SetGimmickAnimation(uint32_t eventNumber, std::string argument);
+void StepGimmickAnimation(uint32_t eventNumber, std::string argument);
+void BarrelDropItem(uint32_t eventNumber, std::string argument);
+void PlaySe(uint32_t eventNumber, std::string argument);
+
+// Scripts that change their own event object: meshes, motions, push
+void AddPointSprite(uint32_t eventNumber, std::string argument);
+void TriggerOff(uint32_t eventNumber, std::string argument);
+void Comment(uint32_t eventNumber, std::string argument);
+void PopPointOn(uint32_t eventNumber, std::string argument);
+void PopPointOff(uint32_t eventNumber, std::string argument);
+void VisualOn(uint32_t eventNumber, std::string argument);
+void VisualOff(uint32_t eventNumber, std::string argument);
+void ShakeCamera(uint32_t eventNumber, std::string argument);
+void PopTreasureBox(uint32_t eventNumber, std::string argument);
+void SetTob(uint32_t eventNumber, std::string argument);
+void SetMesh(uint32_t eventNumber, std::string argument);
+void SetExtensionTob(uint32_t eventNumber, std::string argument);
+void SetExt(uint32_t eventNumber, std::string argument);
+void SetPushType(uint32_t eventNumber, std::string argument);
+void SetCollisionPushType(uint32_t eventNumber, std::string argument);
+void SetAnimationNo(uint32_t eventNumber, std::string argument);
+
+}  // namespace niseScript

@@ -1,0 +1,40 @@
+#include "event_fixture.h"
+
+#include "Global/GameState.h"
+#include "Global/SharedServices.h"
+#include "Input/TButtonTracker.h"
+
+using namespace vornSDK;
+
+namespace event_test {
+
+FrameTrace* EventTest::current = nullptr;
+
+void EventTest::SetUp() {
+  InterfaceTest::SetUp();
+  SharedInput = VTL::smart_ptr<AppFrame::CInput>(new AppFrame::CInput("", 2));
+  SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
+  FieldStopFlag = 0;
+  GameOverFlag = 0;
+  ReleaseEventManager();
+  ReleaseMessageWindow();
+  current = &trace;
+}
+
+void EventTest::TearDown() {
+  current = nullptr;
+  ReleaseEventManager();
+  ReleaseMessageWindow();
+  FieldStopFlag = 0;
+  SharedButtonTracker.reset();
+  SharedInput.reset();
+  InterfaceTest::TearDown();
+}
+
+void EventTest::Hold(uint32_t buttons) {
+  SharedInput->buttonHistory[1] = SharedInput->buttonHistory[0];
+  SharedInput->buttonHistory[0] = buttons;
+  SharedButtonTracker->Update();
+}
+
+}  // namespace event_test

@@ -1,0 +1,210 @@
+// The event manager as the loops drive it: dispatch over the channels,
+// barriers and dispatcher waits, events started by name and by triggers, the
+// main menu, the end of an event, the scene request and the lookups.
+#include <gtest/gtest.h>
+
+#include "Event/TEventObject.h"
+#include "Event/TScriptManager.h"
+#include "Event/TWaitCommands.h"
+#include "Global/GameState.h"
+#include "event_fixture.h"
+#include "support/log_in_temp_dir.h"
+
+namespace event_test {
+namespace {
+
+using Command = smart_ptr<TEventCommand>;
+
+FrameTrace& Trace_() { return *EventTest::current; }
+
+void FileMainBarrierMessage(uint32_t, std::string) {
+  File(Trace_(), "A", EventChannelMain, 3);
+  GetEventManager()->AddCommand(Command(new TWaitCommand(EventChannelBarrier, 0)));
+  File(Trace_(), "B", EventChannelMessage);
+}
+void FileDispatcherWaitThenMain(uint32_t, std::string) {
+  GetEventManager()->AddCommand(Command(new TWaitCommand(EventChannelDispatch, 20)));
+  File(Trace_(), "C", EventChannelMain);
+}
+void FileNothing(uint32_t, std::string) {}
+void FileLow(uint32_t, std::string) { File(Trace_(), "low", EventChannelMain); }
+void FileHigh(uint32_t, std::string) { File(Trace_(), "high", EventChannelMain); }
+void FileResetter(uint32_t, std::string) {
+  Command resetter(new ProbeCommand(Trace_(), "reset", EventChannelMain));
+  static_cast<ProbeCommand&>(*resetter).onDone = [] { GetEventManager()->Reset(); };
+  GetEventManager()->AddCommand(resetter);
+  File(Trace_(), "after", EventChannelMain);
+}
+
+class EventManagerTest : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    TScriptManager::Register("TestMainBarrierMessage", FileMainBarrierMessage);
+    TScriptManager::Register("TestDispatcherWait", FileDispatcherWaitThenMain);
+    TScriptManager::Register("TestNothing", FileNothing);
+    TScriptManager::Register("TestLow", FileLow);
+    TScriptManager::Register("TestHigh", FileHigh);
+    TScriptManager::Register("TestResetter", FileResetter);
+  }
+  // An object whose trigger fires every second pass and whose statement
+  // starts the script.
+  void PlaceTriggered(uint32_t number, const std::string& script) {
+    smart_ptr<TEventObject> object(new TEventObject(number));
+    object->CreateTrigger().SetInterval(1);
+    object->SetEventStatements({{script, ""}});
+    GetEventManager()->AddEventObject(object);
+  }
+  TEventManager& Manager() { return *GetEventManager(); }
+};
+
+TEST_F(EventManagerTest, BarrierHoldsLaterCommandsUntilEveryChannelIsIdle) {
+  Manager().StartEvent("TestMainBarrierMessage", "");
+  EXPECT_TRUE(Manager().IsEventRunning());
+  EXPECT_EQ(Manager().GetPendingCount(), 2u) << "A went to the main queue, the barrier stopped the dispatch";
+  EXPECT_EQ(RunUntilIdle(trace), 4u);
+  EXPECT_EQ(trace.Take(), (Trace{{0, "A", Step::Executed},
+                                 {1, "A", Step::Executed},
+                                 {2, "A", Step::Executed},
+                                 {2, "A", Step::Done},
+                                 {3, "B", Step::Executed},
+                                 {3, "B", Step::Done}}));
+  EXPECT_FALSE(Manager().IsEventRunning());
+}
+
+TEST_F(EventManagerTest, DispatcherWaitHoldsTheRestForItsFramesPlusOneDispatches) {
+  Manager().StartEvent("TestDispatcherWait", "");  // the first dispatch
+  for (int frame = 0; frame < 19; ++frame) RunFrame(trace);
+  EXPECT_EQ(Manager().GetPendingCount(), 2u) << "20 dispatches";
+  RunFrame(trace);  // the 21st hands C over
+  EXPECT_EQ(Manager().GetPendingCount(), 0u);
+  RunUntilIdle(trace);
+  EXPECT_EQ(trace.Take(), (Trace{{20, "C", Step::Executed}, {20, "C", Step::Done}}));
+}
+
+TEST_F(EventManagerTest, TheLowestFiringTriggerThatFilesCommandsStartsTheEvent) {
+  struct Case {
+    const char* lowScript;
+    Trace expected;
+  };
+  const Case cases[] = {
+      // Filing nothing, the low trigger lets the high one start in the same frame.
+      {"TestNothing",
+       {{1, "high", Step::Executed}, {1, "high", Step::Done}, {3, "high", Step::Executed}, {3, "high", Step::Done}}},
+      // Starting an event, it keeps the high one from being asked in that
+      // frame: the high one fires on its next pass, a frame later.
+      {"TestLow",
+       {{1, "low", Step::Executed},
+        {1, "low", Step::Done},
+        {2, "high", Step::Executed},
+        {2, "high", Step::Done},
+        {3, "low", Step::Executed},
+        {3, "low", Step::Done}}},
+  };
+  for (const Case& c : cases) {
+    ReleaseEventManager();
+    trace = FrameTrace();
+    PlaceTriggered(2, "TestHigh");
+    PlaceTriggered(1, c.lowScript);
+    for (int frame = 0; frame < 4; ++frame) RunFrame(trace);
+    EXPECT_EQ(trace.Take(), c.expected) << c.lowScript;
+  }
+}
+
+TEST_F(EventManagerTest, AnEventEndsInTheFrameItsLastCommandFinishesAndItsObjectsForgetTheirCommands) {
+  smart_ptr<TEventObject> target(new TEventObject(7));
+  GetEventManager()->AddEventObject(target);
+  Command forObject(new ProbeCommand(trace, "object", EventChannelObject, 2));
+  static_cast<ProbeCommand&>(*forObject).object = target.get();
+  Manager().BeginEvent();
+  Manager().AddCommand(forObject);
+  target->SetIdleCommand(Command(new ProbeCommand(trace, "idle", EventChannelObject, 100)));
+  RunFrame(trace);  // the idle command runs while the queue is empty; then the dispatch
+  RunFrame(trace);
+  EXPECT_TRUE(Manager().IsEventRunning());
+  RunFrame(trace);  // the object's last command finishes: nothing pending, every channel idle
+  EXPECT_FALSE(Manager().IsEventRunning());
+  RunFrame(trace);
+  EXPECT_EQ(trace.Take(), (Trace{{0, "idle", Step::Executed},
+                                 {1, "object", Step::Executed},
+                                 {2, "object", Step::Executed},
+                                 {2, "object", Step::Done}}))
+      << "the end of the event dropped the idle command";
+}
+
+TEST_F(EventManagerTest, MainMenuRunsOutsideTheChannelsUntilItIsDone) {
+  MenuRequestFlag = 1;
+  FieldControlFlag = 0;
+  Window().windowOpacity = 1.0f;
+  Manager().StartEvent("MainMenu", "ignored");
+  EXPECT_FALSE(Manager().IsEventRunning());
+  EXPECT_TRUE(Manager().IsBusy());
+  RunFrame(trace);
+  EXPECT_FALSE(Manager().IsBusy());
+  EXPECT_EQ(MenuRequestFlag, 0);
+  EXPECT_EQ(FieldControlFlag, 1);
+  EXPECT_EQ(Window().windowOpacity, 0.0f);
+}
+
+TEST_F(EventManagerTest, UnknownNamesRunNothingAndStartNoEvent) {
+  vorn_test::LogWatch log;
+  for (const char* name : {"testnothing", "TestNothing ", ""}) {
+    Manager().StartEvent(name, "");
+    EXPECT_FALSE(Manager().IsBusy()) << '"' << name << '"';
+  }
+  EXPECT_NE(log.Added().find("Error TScriptManager::GetScript \"testnothing\""), std::string::npos);
+  // A known script that files nothing ends its event in the next frame.
+  Manager().StartEvent("TestNothing", "");
+  EXPECT_TRUE(Manager().IsBusy());
+  RunFrame(trace);
+  EXPECT_FALSE(Manager().IsBusy());
+}
+
+TEST_F(EventManagerTest, CommandsWithoutReceiverOrChannelAreSkippedAndLogged) {
+  vorn_test::LogWatch log;
+  Manager().BeginEvent();
+  File(trace, "no object", EventChannelObject);
+  File(trace, "no actor", EventChannelActor);
+  File(trace, "nowhere", 9);
+  File(trace, "main", EventChannelMain);
+  RunUntilIdle(trace);
+  EXPECT_EQ(trace.Take(), (Trace{{1, "main", Step::Executed}, {1, "main", Step::Done}}));
+  const std::string added = log.Added();
+  for (const char* why : {"it has no event object", "it has no actor", "its channel is unknown"}) {
+    EXPECT_NE(added.find(why), std::string::npos) << why;
+  }
+  EXPECT_EQ(Manager().GetEventObject(42), nullptr);
+  const EventPoint& point = Manager().GetEventPoint(42);
+  EXPECT_EQ(point.position, D3DXVECTOR3(0, 0, 0));
+  EXPECT_NE(log.Added().find("no point 42"), std::string::npos);
+}
+
+TEST_F(EventManagerTest, ACommandThatResetsTheManagerEndsItsRunSafely) {
+  Manager().StartEvent("TestResetter", "");
+  RunFrame(trace);
+  EXPECT_FALSE(Manager().IsBusy());
+  EXPECT_EQ(Manager().GetPendingCount(), 0u);
+  RunFrame(trace);
+  EXPECT_EQ(trace.Take(), (Trace{{0, "reset", Step::Executed}, {0, "reset", Step::Done}}))
+      << "the command behind it went with the reset";
+}
+
+TEST_F(EventManagerTest, StoppedFieldRunsOnlyTheQueuesAndTheLastSceneRequestWins) {
+  FieldStopFlag = 1;
+  PlaceTriggered(1, "TestLow");
+  Manager().BeginEvent();
+  File(trace, "main", EventChannelMain);
+  Manager().RequestScene({SceneLeaveField, "", 0});
+  Manager().RequestScene({SceneDungeon, "dun01_01_00.bmap", 3});
+  const SceneRequest taken = RunFrame(trace);
+  EXPECT_EQ(taken.code, SceneDungeon);
+  EXPECT_EQ(taken.mapName, "dun01_01_00.bmap");
+  EXPECT_EQ(taken.entry, 3u);
+  EXPECT_EQ(Manager().TakeSceneRequest().code, SceneNone);
+  for (int frame = 0; frame < 4; ++frame) RunFrame(trace);
+  EXPECT_TRUE(Manager().IsEventRunning()) << "only Update ends an event";
+  EXPECT_EQ(trace.Take(), (Trace{{0, "main", Step::Executed}, {0, "main", Step::Done}})) << "no trigger was asked";
+}
+
+}  // namespace
+}  // namespace event_test
