@@ -206,5 +206,40 @@ TEST_F(EventManagerTest, StoppedFieldRunsOnlyTheQueuesAndTheLastSceneRequestWins
   EXPECT_EQ(trace.Take(), (Trace{{0, "main", Step::Executed}, {0, "main", Step::Done}})) << "no trigger was asked";
 }
 
+TEST_F(EventManagerTest, CameraCommandsWaitForTheCameraToBeSwitchedOn) {
+  File(trace, "without camera", EventChannelCamera);
+  EXPECT_ANY_THROW(Manager().DispatchCommands(false)) << "a camera must be made first";
+  Manager().Reset();
+  auto frame = [](const char* name, float x) {
+    D3DXMATRIX m;
+    D3DXMatrixTranslation(&m, x, 0, 0);
+    return vornSDK::DX8::CreateFrame(name, m);
+  };
+  Manager().SetScene(frame("Scene", 0));
+  Manager().SetCameraFrames(frame("Camera", 1), frame("Target", 5));
+  Manager().CreateEventCamera();
+  Manager().BeginEvent();
+  File(trace, "camera", EventChannelCamera);
+  File(trace, "main", EventChannelMain, 3);
+  RunFrame(trace);
+  RunFrame(trace);
+  EXPECT_FALSE(Manager().IsEventCameraActive());
+  Manager().EventCameraOn();
+  EXPECT_TRUE(Manager().IsEventCameraActive());
+  Manager().SetEventCameraEye(D3DXVECTOR3(2, 3, 4));
+  EXPECT_EQ(Manager().GetEventCameraEye(), D3DXVECTOR3(2, 3, 4));
+  EXPECT_EQ(Manager().GetCameraFrame()->GetPosition(), D3DXVECTOR3(2, 3, 4)) << "it moves the loop's eye";
+  RunUntilIdle(trace);
+  EXPECT_EQ(trace.Take(), (Trace{{1, "main", Step::Executed},
+                                 {2, "main", Step::Executed},
+                                 {2, "camera", Step::Executed},
+                                 {2, "camera", Step::Done},
+                                 {3, "main", Step::Executed},
+                                 {3, "main", Step::Done}}));
+  Manager().EventCameraOff();
+  EXPECT_FALSE(Manager().IsEventCameraActive());
+  Manager().SetEventCameraTarget(D3DXVECTOR3(1, 1, 1));  // nothing without a camera
+}
+
 }  // namespace
 }  // namespace event_test

@@ -1,0 +1,49 @@
+// The event core in tk00 on the sample game: the start registers every event
+// name, a partial script runs through the manager as the loops drive it, and
+// the message window is built from the sample's textures and sounds.
+#include <gtest/gtest.h>
+
+#include "Event/TEventManager.h"
+#include "Event/TMessageCommand.h"
+#include "Event/TMessageWindow.h"
+#include "Event/TMessageWindowCommands.h"
+#include "Event/TScriptManager.h"
+#include "Global/GameState.h"
+#include "support/game/headless_game.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  EXPECT_EQ(TScriptManager::GetScriptCount(), 137u);
+
+  // What the menu button and F2 start in a field: the stand-in pause menu.
+  TEventManager& events = *GetEventManager();
+  for (int i = 0; i < 2; ++i) {
+    FieldStopFlag = 1;
+    events.StartEvent("PauseMenu", i == 0 ? "" : "Skip");
+    EXPECT_EQ(FieldStopFlag, 0);
+    events.Update();
+    EXPECT_FALSE(events.IsBusy());
+  }
+  const std::string log = game.Log();
+  const size_t first = log.find("PauseMenu: partial");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("PauseMenu: partial", first + 1), std::string::npos) << "logged once";
+
+  TMessageWindow& window = *GetMessageWindow();
+  EXPECT_EQ(window.windowFrame.texture.GetWidth(), 480u);
+  EXPECT_EQ(window.namePlate.texture.GetHeight(), 64u);
+  EXPECT_EQ(window.pageMark.texture.GetWidth(), 64u) << "two marks side by side";
+  window.AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TMessageWindowFadeCommand(0, 1)));
+  window.AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TMessageCommand("ようこそ", 1)));
+  for (int frame = 0; frame < 20; ++frame) window.RunCommands();
+  EXPECT_EQ(window.windowOpacity, 1.0f);
+  EXPECT_EQ(window.lines[0], "ようこそ");
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace
