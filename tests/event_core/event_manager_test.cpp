@@ -6,6 +6,7 @@
 #include "Event/TEventObject.h"
 #include "Event/TScriptManager.h"
 #include "Event/TWaitCommands.h"
+#include "Menu/TPauseMenu.h"
 #include "Global/GameState.h"
 #include "event_fixture.h"
 #include "support/log_in_temp_dir.h"
@@ -204,6 +205,40 @@ TEST_F(EventManagerTest, StoppedFieldRunsOnlyTheQueuesAndTheLastSceneRequestWins
   for (int frame = 0; frame < 4; ++frame) RunFrame(trace);
   EXPECT_TRUE(Manager().IsEventRunning()) << "only Update ends an event";
   EXPECT_EQ(trace.Take(), (Trace{{0, "main", Step::Executed}, {0, "main", Step::Done}})) << "no trigger was asked";
+}
+
+TEST_F(EventManagerTest, PauseMenuLetsTheStoppedFieldRunAgain) {
+  FieldStopFlag = 1;
+  Manager().BeginEvent();
+  const uint32_t menu = Manager().AddCommand(Command(new TPauseMenu(1)));
+  RunFrame(trace);  // stopped: the queues alone
+  EXPECT_EQ(FieldStopFlag, 0);
+  EXPECT_TRUE(Manager().GetCommand(menu)->GetDoneFlag());
+  RunFrame(trace);
+  EXPECT_FALSE(Manager().IsBusy());
+}
+
+TEST_F(EventManagerTest, AnObjectRunsItsEventQueueFirstThenItsIdleCommandThenItsBackground) {
+  smart_ptr<TEventObject> object(new TEventObject(3));
+  auto probe = [this, &object](const char* name, uint32_t executions) {
+    Command command(new ProbeCommand(trace, name, EventChannelObject, executions));
+    static_cast<ProbeCommand&>(*command).object = object.get();
+    return command;
+  };
+  object->AddCommand(probe("background", 2), true);
+  object->AddEventCommand(probe("event", 2));
+  EXPECT_FALSE(object->Update()) << "busy while the event queue holds commands";
+  EXPECT_TRUE(object->Update());
+  object->SetIdleCommand(probe("idle", 5));
+  EXPECT_TRUE(object->Update());
+  object->ClearEventCommands();
+  EXPECT_TRUE(object->Update());
+  EXPECT_TRUE(object->HasBackgroundCommands());
+  std::vector<std::string> order;
+  for (const TraceRow& row : trace.Take()) {
+    if (row.step == Step::Executed) order.push_back(row.command);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"event", "event", "idle", "background"}));
 }
 
 TEST_F(EventManagerTest, CameraCommandsWaitForTheCameraToBeSwitchedOn) {
