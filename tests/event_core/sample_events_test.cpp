@@ -3,12 +3,18 @@
 // the message window is built from the sample's textures and sounds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Event/TEventManager.h"
 #include "Event/TMessageCommand.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
 #include "Event/TScriptManager.h"
 #include "Global/GameState.h"
+#include "SaveFile.h"
+#include "lib/event_block_writer.h"
+#include "lib/save_file_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {
@@ -43,6 +49,26 @@ TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
   for (int frame = 0; frame < 20; ++frame) window.RunCommands();
   EXPECT_EQ(window.windowOpacity, 1.0f);
   EXPECT_EQ(window.lines[0], "ようこそ");
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(SampleEvents, ALoadTakesTheGlobalFlagsOfTheSavesEventBlock) {
+  HeadlessGame::Options options;
+  options.prepare = [](const std::filesystem::path& folder) {
+    vorn_tools::SaveGameContents contents;
+    contents.eventBlock = vorn_tools::EventBlock({{3, 1}, {4005, 2}, {12000, 7}});
+    const vorn_tools::Bytes file = vorn_tools::SaveFileBytes(vorn_tools::SaveGamePayload(contents));
+    std::filesystem::create_directories(folder / "save");
+    std::ofstream(folder / "save" / "save00.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  };
+  HeadlessGame game(options);
+  ASSERT_TRUE(game.Start()) << game.Log();
+  GetEventManager()->SetLocalFlag(1, 1);
+  ASSERT_TRUE(LoadGame()) << game.Log();
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(3), 1);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(4005), 2);
+  EXPECT_TRUE(GetEventManager()->GetLocalFlags().empty());
   EXPECT_EQ(game.Close(), 0);
 }
 
