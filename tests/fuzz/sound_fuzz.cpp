@@ -10,6 +10,7 @@
 
 #include "dx/dx8_sound/vornDSound8.h"
 #include "dx/dx8_sound/vornDSoundSupport8.h"
+#include "dx/dx8_sound/vornStreamSound8.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -29,8 +30,10 @@ void PlayAWhile(const std::string& name, uint32_t staticLimit) {
   const uint64_t unlocks = platform::SoundUnlockCount();
   sound->Play();
   platform::AdvanceSoundClock(4096);
-  // A streamed sound refills on its own thread: give it one refill.
-  platform::WaitForSoundUnlocks(unlocks + 1, 50);
+  // A streamed sound decodes on its refill thread: give it one refill.
+  if (dynamic_cast<vornSDK::Sound::CStreamSound8*>(sound.get()) != nullptr) {
+    platform::WaitForSoundUnlocks(unlocks + 1, 50);
+  }
   platform::AdvanceSoundClock(4096);
   sound->Stop(true);
 }

@@ -1,6 +1,8 @@
 #include "dx/dx8_3d/vornMeshAnimation.h"
 
 #include <cmath>
+#include <map>
+#include <string_view>
 
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
@@ -94,7 +96,8 @@ void CMeshAnimation::Read(IByteStream& stream, const PoseNameTable& poses) {
   // A name listed under several numbers shares the motion decoded for its
   // first number; each distinct motion's row is read once, and the frames it
   // will decode to are counted before its table is made.
-  std::map<std::string, uint32_t> decoded;  // motion name -> its first number
+  // Motion name (held by the list row) -> its first number.
+  std::map<std::string_view, uint32_t> decoded;
   uint64_t decodedFrames = 0;
   for (uint32_t number = 0; number < motionCount; ++number) {
     const auto named = names.find(static_cast<uint16_t>(number));
