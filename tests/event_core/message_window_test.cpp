@@ -179,16 +179,17 @@ TEST_F(MessageWindowTest, ChoiceTypesItsLinesMovesTheCursorAndFilesTheChosenComm
     ReleaseMessageWindow();
     trace = FrameTrace();
     FieldStopFlag = c.stopped;
-    auto* choice = new TChoiceCommand("どうする？", "はい", "いいえ", "");
+    // Held here too: the window lets go of it when it is done.
+    const smart_ptr<TChoiceCommand> choice(new TChoiceCommand("どうする？", "はい", "いいえ", ""));
     for (uint16_t option = 0; option < 2; ++option) {
       for (const char* name : {"A", "B", "C"}) {
         choice->AddCommand(option, Command(new ProbeCommand(trace, name + std::to_string(option), EventChannelMain)));
       }
     }
-    Queue(choice);
+    Window().AddCommand(choice);
     File(trace, "D", EventChannelMain);
     // Typing: the question and three option lines fill the four lines.
-    while (!Window().cursorShown) ASSERT_FALSE(Frames(1, c.stopped ? 0x20 : 0x20)) << "typing";
+    while (!Window().cursorShown) ASSERT_FALSE(Frames(1, 0x20)) << "typing";
     EXPECT_EQ(Window().lines[1], "    はい");
     EXPECT_EQ(Window().lines[3], "    ") << "an empty option still takes its line";
     for (uint32_t word : c.presses) Frames(1, word);
