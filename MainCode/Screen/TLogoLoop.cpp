@@ -1,20 +1,42 @@
 #include "Screen/TLogoLoop.h"
 
 #include "AppFrame/vornGameLoopStack.h"
-#include "Global/PartialNotice.h"
+#include "AppFrame/vornLoopHolder.h"
 #include "Screen/ScreenFrame.h"
+#include "Screen/TTitleLoop.h"
+#include "TMainClass.h"
 
-TLogoLoop::TLogoLoop(TMainClass* mainObject) : CGameLoop(40, true), main(mainObject) {
-  LogPartialOnce("TLogoLoop", "a black screen without the logo and without the title after it");
+using namespace vornSDK::AppFrame;
+using vornSDK::DX8::CSprite;
+using vornSDK::DX8::SpriteDefaultKey;
+using vornSDK::DX8::SpriteModeAlpha;
+
+TLogoLoop::TLogoLoop(TMainClass* mainObject)
+    : CGameLoop(40, true), main(mainObject), logo("logo.ptx/logo", SpriteModeAlpha, SpriteDefaultKey, 1, 1, 0) {
+  SetUpScreenCamera(camera);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TLogoLoop::Update));
   SetRenderer(vornSDK::VTL::make_member_callback(this, &TLogoLoop::Draw));
 }
 
+float TLogoLoop::LogoAlpha(uint32_t c) {
+  const float frame = static_cast<float>(c);
+  if (c < 30) return 0.0f;
+  if (c < 70) return (frame - 30.0f) * 0.025f;
+  if (c < 130) return 1.0f;
+  if (c < 160) return (160.0f - frame) * 0.025f;
+  return 0.0f;
+}
+
 uint32_t TLogoLoop::Update() {
   ++frameCounter;
-  return vornSDK::AppFrame::FrameEndPass;
+  if (frameCounter <= Frames) return FrameEndPass;
+  main->GetLoopStack().AddLoop(make_smart_ptr(new TTitleLoop(main, true)));
+  return FrameSkipDraw | FrameEndPass | FrameRemoveSelf;
 }
 
 void TLogoLoop::Draw() {
-  if (BeginScreenFrame()) EndScreenFrame();
+  if (!BeginScreenFrame()) return;
+  CSprite::SetAlpha(logo, AlphaByte(LogoAlpha(frameCounter)));
+  logo.DrawRect(0, 0, 640, 480, 0, 0, 512, 512);
+  EndScreenFrame();
 }

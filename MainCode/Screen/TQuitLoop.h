@@ -1,13 +1,17 @@
-// The quit confirmation that Escape raises over any screen. For now the
-// question is not drawn (a black screen): Escape pressed again or the confirm
-// button ends the game, the cancel button closes it. While it is up every
-// frame ends the loop stack's pass, so the screen beneath stands still.
+// The quit confirmation that Escape raises over any screen: "終了しますか？"
+// with "はい" and "いいえ" in a window on black. While it is up every frame
+// ends the loop stack's pass, so the screen beneath stands still and is not
+// drawn. "はい", or Escape pressed again, ends the game; "いいえ" or cancel
+// fades the window out and the screen beneath runs on in the same pass.
 #pragma once
 
 #include <cstdint>
 
 #include "AppFrame/vornGameLoop.h"
 #include "AppFrame/vornInput.h"
+#include "Interface/TMenuCursor.h"
+#include "dx/dx8_3d/vornSprite8.h"
+#include "dx/dx8_3d/vornText8.h"
 
 class TMainClass;
 
@@ -18,13 +22,24 @@ class TQuitLoop : public vornSDK::AppFrame::CGameLoop {
   // press that closed the question does not reach the screen beneath.
   ~TQuitLoop() override;
 
- private:
   uint32_t Update();
   void Draw();
 
+  uint16_t GetChoice() const { return choice; }
+  float GetFade() const { return fade; }
+  bool IsOpen() const { return open != 0; }
+
+ private:
+  vornSDK::DX8::CSprite window;
+  TMenuCursor cursor;
   TMainClass* main;
+  uint16_t choice = 1;
+  float fade = 0.0f;
   // A copy of the shared device with its own key and button history.
   vornSDK::AppFrame::CInput input;
+  uint8_t open = 1;
+  // The question and the two choices, made once.
+  vornSDK::DX8::CText8 texts[3];
 };
 
 // True while a quit confirmation exists.

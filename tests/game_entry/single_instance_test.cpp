@@ -54,10 +54,11 @@ class SingleInstance : public ::testing::Test {
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
   }
-  // The first copy's log once its logo screen is built (a bound, not a timing).
-  bool WaitForLog(const std::string& text) {
-    for (int i = 0; i < 1000; ++i) {
-      if (ReadFile(main / "log" / "tk00.log").find(text) != std::string::npos) return true;
+  // The first copy has taken the program's mutex once its start-up made the
+  // save folder (a bound, not a timing).
+  bool WaitForSaveFolder() {
+    for (int i = 0; i < 3000; ++i) {
+      if (std::filesystem::is_directory(main / "save")) return true;
       usleep(10000);
     }
     return false;
@@ -69,7 +70,7 @@ class SingleInstance : public ::testing::Test {
 
 TEST_F(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstEndsCleanlyOnClose) {
   const pid_t first = Launch(temp.Path() / "first.txt");
-  ASSERT_TRUE(WaitForLog("TLogoLoop")) << ReadFile(temp.Path() / "first.txt");
+  ASSERT_TRUE(WaitForSaveFolder()) << ReadFile(temp.Path() / "first.txt");
   const pid_t second = Launch(temp.Path() / "second.txt");
   EXPECT_EQ(Wait(second), 0);
   EXPECT_EQ(ReadFile(temp.Path() / "second.txt").find("message box"), std::string::npos)

@@ -119,10 +119,11 @@ TEST(GameStart, EscapeOpensOneQuitConfirmationThatFreezesTheScreenBeneath) {
   EXPECT_EQ(game.LoopStack().GetCount(), 2u);
   EXPECT_EQ(logo->GetFrameCounter(), frozenAt);
   EXPECT_TRUE(game.IsRunning());
-  // Cancel closes it; the logo runs on.
-  game.HoldButtons(0x20);
-  game.Step(2);
-  game.HoldButtons(0);
+  // Once faded in, cancel closes it; ten frames of fade-out later the logo
+  // runs on.
+  game.Step(4);
+  game.ScriptButtons({0x20});
+  game.Step(11);
   EXPECT_EQ(game.FrontLoop<TLogoLoop>(), logo);
   EXPECT_FALSE(IsQuitLoopOpen());
   game.Step(3);

@@ -116,7 +116,7 @@ uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what
 void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
-                     "height", "font"});
+                     "height", "font", "rows"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
@@ -156,16 +156,30 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
     }
     if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
   } else if (fill == "text") {
-    entry.AllowOnly({"fill", "size", "text", "colour", "background", "height", "font", "type"});
-    const std::string text = ToCp932(entry.Required("text"), entry.place);
+    entry.AllowOnly({"fill", "size", "text", "colour", "background", "height", "font", "type", "rows"});
+    // With rows=px the text's lines ("|" between them) stand in bands of that
+    // height, one under the other.
+    const uint32_t band = static_cast<uint32_t>(Number(entry, "rows", height, 1, height));
     // The game's own face unless told otherwise (the literal is already code page 932).
     const std::string face = entry.Has("font") ? ToCp932(entry.Option("font", ""), entry.place) : "ＭＳ ゴシック";
-    const int pixels = static_cast<int>(Number(entry, "height", std::min<uint32_t>(height, 16), 4, 256));
+    const int pixels = static_cast<int>(Number(entry, "height", std::min<uint32_t>(band, 16), 4, 256));
     const std::string background = entry.Option("background", "none");
     const uint32_t colour = Colour(entry, "colour", "#ffffff");
     TextCoverage coverage;
     try {
-      coverage = RenderTextCoverage(text, face, pixels, width, height);
+      coverage.width = width;
+      coverage.height = height;
+      coverage.levels.assign(static_cast<size_t>(width) * height, 0);
+      // Split before the conversion: "|" may be a trail byte in code page 932.
+      const std::string utf8 = entry.Required("text");
+      size_t start = 0;
+      for (uint32_t top = 0; top + band <= height && start <= utf8.size(); top += band) {
+        const size_t cut = std::min(utf8.find('|', start), utf8.size());
+        const TextCoverage line =
+            RenderTextCoverage(ToCp932(utf8.substr(start, cut - start), entry.place), face, pixels, width, band);
+        std::copy(line.levels.begin(), line.levels.end(), coverage.levels.begin() + static_cast<size_t>(top) * width);
+        start = cut + 1;
+      }
     } catch (const std::exception& error) {
       throw ManifestError(entry.place, entry.name + ": " + error.what());
     }
