@@ -9,11 +9,9 @@
 
 #include "Common/vornByteStream.h"
 #include "Field/TFieldRecord.h"
+#include "Map/TVisitedCells.h"
 #include "MapManager/TFieldMapInfo.h"
 #include "dx/dx8_3d/vornSprite8.h"
-
-// One byte per cell, row-major: 0 not yet seen, 1 seen.
-using TVisitedCells = std::vector<uint8_t>;
 
 class TFieldMap {
  public:

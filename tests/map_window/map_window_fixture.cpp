@@ -18,7 +18,13 @@ void MapWindowTest::SetUp() {
                                             MakeSolidPtxImage("p_b0_00", 0, 32, 32, 0x00808080)});
   device->files["town.ptx"] = MakePtxPack({MakeSolidPtxImage("town", 0, 64, 32, 0x0080A060)});
   device->files["twn00mini.ptx"] = MakePtxPack({MakeSolidPtxImage("twn00_00", 0, 128, 64, 0x0080A060)});
-  device->files["image00.ptx"] = MakePtxPack({MakeSolidPtxImage("point02", 1, 16, 16, 0xFFFFFFFF)});
+  device->files["image00.ptx"] = MakePtxPack({MakeSolidPtxImage("point02", 1, 16, 16, 0xFFFFFFFF),
+                                              MakeSolidPtxImage("point03", 1, 8, 8, 0xFFFF0000),
+                                              MakeSolidPtxImage("point04", 1, 8, 8, 0xFF00FF00),
+                                              MakeSolidPtxImage("point05", 1, 8, 8, 0xFF0000FF),
+                                              MakeSolidPtxImage("point06", 1, 8, 8, 0xFFFFFF00),
+                                              MakeSolidPtxImage("point07", 1, 8, 8, 0xFFFFFFFF),
+                                              MakeSolidPtxImage("point08", 1, 10, 10, 0xFFFF00FF)});
   device->files["image01.ptx"] = MakePtxPack({MakeSolidPtxImage("window03_256x32", 1, 256, 32, 0xFF202020)});
   ReleaseMapWindow();
 }
