@@ -97,6 +97,32 @@ TEST(WorldSample, MapsChipsPicturesEntriesAndMusicAreCheckedAgainstEachOther) {
   }
 }
 
+TEST(WorldSample, TheFieldObjectsRulesAreChecked) {
+  const std::u8string keptField = u8"MapFile:text:ref=file:none=null.bmap\tKind:u8\tMusic:text:ref=bgm\tKeepState:u8\n"
+                                  u8"null.bmap\t0\ttown.ogg\t0\n"
+                                  u8"town.bmap\t0\ttown.ogg\t0\n"
+                                  u8"cave.bmap\t0\ttown.ogg\t1\n";
+  const std::u8string longName(255, u8'n');
+  struct Case {
+    std::u8string manifest;
+    std::u8string field;
+    const char* problem;
+  } cases[] = {
+      {kWorld + u8"[archive main.cr]\nmotions treasure00.ani frames=10,20\n", kField,
+       "treasure00.ani: a treasure box needs motions 0 to 2"},
+      {kWorld, kField + longName + u8"\t0\ttown.ogg\n", "is 255 bytes or longer"},
+      {Replaced(kWorld, u8"collision=4,4", u8"collision=4,4 events=\"2:ExtraPopPoint.pev:1:0,0,0\""), keptField,
+       "cave.bmap: a map that keeps its objects holds ExtraPopPoint.pev rows"},
+  };
+  for (const Case& c : cases) {
+    const Problems problems = Check(c.manifest, c.field);
+    bool found = false;
+    for (const std::string& p : problems) found |= p.find(c.problem) != std::string::npos;
+    EXPECT_TRUE(found) << c.problem << "\n got: " << ::testing::PrintToString(problems);
+  }
+  EXPECT_EQ(Check(kWorld + u8"[archive main.cr]\nmotions treasure00.ani frames=10,20,40\n"), Problems{});
+}
+
 TEST(WorldSample, MapAndRecordEntriesRefuseWhatTheyDoNotKnow) {
   struct Case {
     std::u8string entry;
