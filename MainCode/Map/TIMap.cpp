@@ -186,8 +186,12 @@ void TIMap::LoadMinimap() {
                        ChipKindName(kind), static_cast<unsigned>(cell >> 8));
         marker->AddCellSprite(CSprite(texture, SpriteModeAlpha, 0, 1, D3DPOOL_MANAGED, 0));
       } catch (...) {
-        // That cell stays without a sprite; the rest of the minimap is built.
+        // The cell keeps a sprite that is never drawn, so that the chips stay
+        // one per cell; the rest of the minimap is built.
         ReportCurrentException(WriteLogLine, __FILE__, MinimapFailureLine);
+        CSprite failed(SpriteModeAlpha, 0);
+        failed.modeValue = SpriteModeHidden;
+        marker->AddCellSprite(failed);
       }
     }
   }

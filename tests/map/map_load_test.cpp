@@ -274,17 +274,19 @@ TEST_F(MapLoadTest, AChipMapReadsEachChipOncePerPurpose) {
   EXPECT_THAT(log.Added(), HasSubstr("chip kind 40 of cell (1, 2) is beyond the chip table"));
 }
 
-TEST_F(MapLoadTest, AMinimapCellThatFailsIsLoggedAndSkipped) {
-  // No minimap pack at all: every cell with a chip fails, the empty one
-  // still gets its untextured sprite.
+TEST_F(MapLoadTest, AMinimapCellThatFailsIsLoggedAndHidden) {
+  // No minimap pack at all: every cell with a chip fails and gets a sprite
+  // that is never drawn, the empty one its untextured sprite.
   const BmapMap m = vorn_tools::MakeChipBmap("tx", 3, 1, {BmapCell(1, 0), BmapCell(0, 0), BmapCell(1, 0)});
   Mount({{"nomini.bmap", vorn_tools::WriteBmap(m)}, {"0_tx_a0_00.msh", vorn_tools::WriteMsh(Floor(0))}});
   device_test::LogWatch log;
   auto map = Load("nomini.bmap");
   auto* marker = dynamic_cast<TDungeonMapMarker*>(map->GetMapMarker().get());
   ASSERT_NE(marker, nullptr);
-  ASSERT_EQ(marker->GetCellSprites().size(), 1u);
-  EXPECT_FALSE(marker->GetCellSprites()[0].texture.GetTexture());
+  ASSERT_EQ(marker->GetCellSprites().size(), 3u) << "one per cell";
+  EXPECT_EQ(marker->GetCellSprites()[0].modeValue, vornSDK::DX8::SpriteModeHidden);
+  EXPECT_FALSE(marker->GetCellSprites()[1].texture.GetTexture());
+  EXPECT_EQ(marker->GetCellSprites()[2].modeValue, vornSDK::DX8::SpriteModeHidden);
   EXPECT_THAT(log.Added(), HasSubstr("NotFound txmini.ptx"));
   EXPECT_THAT(log.Added(), HasSubstr("exception CatchHandler TIMap.cpp(437)"));
 }
