@@ -40,7 +40,8 @@ class WindowPagesTest : public MapWindowTest {
            {"none.bmap", 255, 0, 0},
            {"off.bmap", 7, 0, 0, 0},
            {"first.bmap", 1, 255, 5, 0},
-           {"eight.bmap", 8, 0, 0}},
+           {"eight.bmap", 8, 0, 0},
+           {"lonely.bmap", 9, 255, 0, 0}},
           {Dungeon("a0.bmap"), Dungeon("a1.bmap"), Dungeon("a3.bmap"), Dungeon("b2.bmap"), Dungeon("c0.bmap"),
            Dungeon("eight.bmap")});
     for (const char* map : {"a0.bmap", "a3.bmap", "b2.bmap"}) {
@@ -55,9 +56,11 @@ TEST_F(WindowPagesTest, OpeningFollowsTheCurrentField) {
   ASSERT_EQ(window->GetPages().count(7), 0u) << "a field off the screen has no page";
   EXPECT_FALSE(window->Open()) << "no current field";
   EXPECT_TRUE(Notices().empty());
-  Stand("none.bmap");
-  EXPECT_FALSE(window->Open());
+  Stand("lonely.bmap");
+  EXPECT_FALSE(window->Open()) << "page 255 of an area without pages";
   EXPECT_EQ(Notices(), std::vector<std::string>{TMapWindow::RefusalNotice});
+  Stand("none.bmap");
+  EXPECT_FALSE(window->Open()) << "a field without a map (its notice waits behind the first)";
   Stand("first.bmap");
   ASSERT_TRUE(window->Open());
   EXPECT_EQ(window->GetCurrentPage(), 0) << "page 255 opens the area's lowest page";
@@ -65,6 +68,7 @@ TEST_F(WindowPagesTest, OpeningFollowsTheCurrentField) {
   EXPECT_EQ(window->GetVisitedCells("none.bmap"), nullptr);
   EXPECT_EQ(window->GetVisitedCells("a3.bmap"), window->FindPage(1, 3)->GetFieldMap("a3.bmap").GetVisitedCells());
   EXPECT_EQ(window->FindPage(1, 255), nullptr) << "no look-up leaves an entry";
+
 }
 
 TEST_F(WindowPagesTest, DirectionsStepOverUnenteredPagesAndAreasWithoutWrapping) {
