@@ -113,12 +113,16 @@ TEST_F(ObjectManagerTest, ReentryReportsTheTimeAwayAndPlacesNoNewRandomBox) {
   placements.push_back(Row(TFieldObjectManager::TreasureBoxFile, 0, 5, {8, 0, 8}));
   Enter("kept.bmap", placements);
   ASSERT_EQ(objects->GetTreasureBoxes().size(), 2u) << "one random, one fixed";
+  FiledItem(960, 1, 90);
+  objects->DropItem(90, {30, 0, 30}, {0, 1, 0});
   GetFieldManager()->LeaveMap();
   for (int i = 0; i < 5000; ++i) AdvanceFieldClock();
   TFieldObjectManager* again = GetFieldManager()->CreateObjectManager("kept.bmap");
   EXPECT_EQ(again->SetUpMap(rows, scene, scene), 5000u);
   EXPECT_EQ(again->GetTreasureBoxes().size(), 2u);
   EXPECT_EQ(again->CatchUp(5000), TFieldObjectManager::MaxCatchUpFrames);
+  EXPECT_EQ(again->GetDroppedItems().front()->GetFramesLeft(), TDroppedItem::Lifetime - 1000)
+      << "the time away moves dropped items by at most 1000 frames";
   objects = again;
 }
 
