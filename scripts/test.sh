@@ -32,11 +32,14 @@ else
   run_tests
 fi
 
-# With VORN_FUZZ_SANITIZED=1 the fuzz targets also replay their corpora and
-# fault inputs under AddressSanitizer and UndefinedBehaviorSanitizer, in a
-# configuration of their own that builds only them and the libraries they link.
-# Off by default: that build costs about 260 CPU-seconds even at -O0.
-if [ "${VORN_FUZZ_SANITIZED:-0}" = 1 ]; then
+# The fuzz targets also replay their corpora and fault inputs under
+# AddressSanitizer and UndefinedBehaviorSanitizer, in a configuration of their
+# own that builds only them and the libraries they link. CI always does, so a
+# fault found once cannot come back; elsewhere it is asked for with
+# VORN_FUZZ_SANITIZED=1, since that build costs about 260 CPU-seconds at -O0.
+fuzz_sanitized_default=0
+[ "${CI:-}" = true ] && fuzz_sanitized_default=1
+if [ "${VORN_FUZZ_SANITIZED:-$fuzz_sanitized_default}" = 1 ]; then
   asan_build=${build}-asan
   asan_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON -DVORN_BUILD_BENCHMARKS=OFF)
   # The replay runs for a second: -O0 with line tables compiles fastest and
