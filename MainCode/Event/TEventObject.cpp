@@ -1,6 +1,8 @@
 #include "Event/TEventObject.h"
 
 #include "Char/TCharacter.h"
+#include "Event/TMapEventRecord.h"
+#include "dx/dx8_3d/vornFrame.h"
 
 using vornSDK::VTL::smart_ptr;
 
@@ -9,12 +11,19 @@ TEventObject::TEventObject(uint32_t number, smart_ptr<TCharacter> figure)
 
 TEventObject::~TEventObject() = default;
 
+TEventTrigger& TEventObject::CreateTrigger(const TMapEventRecord& record) {
+  trigger = smart_ptr<TEventTrigger>(new TEventTrigger(this, record));
+  return *trigger;
+}
+
 TEventTrigger& TEventObject::CreateTrigger() {
   trigger = smart_ptr<TEventTrigger>(new TEventTrigger(this));
   return *trigger;
 }
 
 void TEventObject::RunEventScript() { RunEventStatements(number, eventStatements); }
+
+void TEventObject::RunLoadScript() { RunEventStatements(number, loadStatements); }
 
 void TEventObject::ClearEventCommands() {
   eventQueue.Clear();

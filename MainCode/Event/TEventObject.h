@@ -5,15 +5,23 @@
 // it. Its visuals, settings and load statements come with the map events.
 #pragma once
 
+#include <d3dx8.h>
+
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "Event/TEventCommandQueue.h"
 #include "Event/TEventStatement.h"
 #include "Event/TEventTrigger.h"
 #include "VTL/smart_ptr.h"
+#include "dx/dx8_3d/vornFrame.h"
 
 class TCharacter;
+class TMapEventRecord;
+namespace vornSDK::DX8 {
+class CMesh8;
+}  // namespace vornSDK::DX8
 
 class TEventObject {
  public:
@@ -34,11 +42,53 @@ class TEventObject {
   // Null when the object has none.
   TEventTrigger* GetTrigger() const { return trigger.get(); }
   const vornSDK::VTL::smart_ptr<TEventTrigger>& GetTriggerHolder() const { return trigger; }
-  // Builds the object's trigger (it replaces one it had).
+  // Builds the object's trigger (it replaces one it had): from the record's
+  // kind and volume, or one that only its interval fires.
+  TEventTrigger& CreateTrigger(const TMapEventRecord& record);
   TEventTrigger& CreateTrigger();
   void SetEventStatements(TEventStatementList statements) { eventStatements = std::move(statements); }
   // The event statements, run when the trigger fires.
   void RunEventScript();
+  // The load statements, run once the map is loaded.
+  void RunLoadScript();
+  const TEventStatementList& GetLoadStatements() const { return loadStatements; }
+  // Applies the settings lines of a record's settings text to the object and
+  // its trigger; every other line becomes a load statement. A trigger
+  // setting on an object without a trigger raises "null".
+  void ParseRecord(const std::string& settings);
+
+  // The frame that places the object (volumes, visuals); null for none.
+  vornSDK::DX8::CFrame* GetFrame() const { return frame.get(); }
+  void SetFrame(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> node) { frame = std::move(node); }
+  const D3DXVECTOR3& GetScale() const { return scale; }
+  void SetScale(const D3DXVECTOR3& value) { scale = value; }
+  // The visual mesh; null for an object without one.
+  vornSDK::DX8::CMesh8* GetVisualMesh() const { return visualMesh; }
+
+  // Doors and traps (set by the record settings). The links name the door
+  // (trap) object that the latest "Door" ("Trap") line of any map came from.
+  struct TrapValues {
+    uint32_t first = 0;
+    uint32_t second = 0;
+    uint8_t on = 0;
+    uint16_t fourth = 0;
+    uint8_t fifth = 0;
+  };
+  bool IsDoor() const { return doorFlag != 0; }
+  uint8_t GetDoorValue() const { return doorValue; }
+  uint32_t GetKey() const { return key; }
+  bool IsDoorOpen() const { return doorOpen != 0; }
+  void SetDoorOpen(bool open) { doorOpen = open ? 1 : 0; }
+  uint32_t GetDoorLink() const { return doorLink; }
+  uint32_t GetTrapLink() const { return trapLink; }
+  void SetLinks(uint32_t door, uint32_t trap) {
+    doorLink = door;
+    trapLink = trap;
+  }
+  const TrapValues& GetTrapValues() const { return trap; }
+  // The numbers of the latest "Door" and "Trap" objects (never reset).
+  static uint32_t LastDoorNumber();
+  static uint32_t LastTrapNumber();
 
   // The event's commands (the dispatcher's channel 0).
   void AddEventCommand(vornSDK::VTL::smart_ptr<TEventCommand> command) { eventQueue.Push(std::move(command), true); }
@@ -66,4 +116,15 @@ class TEventObject {
   TEventCommandQueue eventQueue;
   vornSDK::VTL::smart_ptr<TEventCommand> idleCommand;
   TEventStatementList eventStatements;
+  TEventStatementList loadStatements;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame;
+  D3DXVECTOR3 scale{1, 1, 1};
+  vornSDK::DX8::CMesh8* visualMesh = nullptr;
+  uint8_t doorFlag = 0;
+  uint8_t doorValue = 0;
+  uint32_t key = 0;
+  uint8_t doorOpen = 0;
+  uint32_t doorLink = 0;
+  uint32_t trapLink = 0;
+  TrapValues trap;
 };

@@ -125,6 +125,8 @@ class TFieldManager {
   TCharacter* FindCharacter(uint32_t id);
   TCharacter* FindEnemy(uint32_t id);
   CharacterMap* GetEnemies() { return enemies; }
+  // The characters registered by id (the hero and the monsters on its side).
+  const HeroSideMap& GetHeroSide() const { return heroSide; }
   // The monsters on the hero's side present on the field, by character id.
   CharacterMap* GetAllies() { return &allies; }
 

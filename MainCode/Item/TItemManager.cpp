@@ -165,3 +165,8 @@ TItemManager* GetItemManager() {
 }
 
 void ReleaseItemManager() { itemManager.reset(); }
+
+bool TItemManager::HasItemInStorage(uint32_t) const {
+  LogPartialOnce("TItemManager::HasItemInStorage", "there is no storage yet: nothing is held");
+  return false;
+}

@@ -68,6 +68,8 @@ class TItemManager {
   bool HasItem(uint32_t itemId) const { return HasItemInBag(itemId); }
   // True when the bag holds an item of the id.
   bool HasItemInBag(uint32_t itemId) const;
+  // True when storage holds an item of the id (there is no storage yet).
+  bool HasItemInStorage(uint32_t itemId) const;
   // Puts an item into the bag under its serial (until items are picked up,
   // bought and made here); an empty holder changes nothing.
   void PutInBag(const vornSDK::VTL::smart_ptr<TItem>& item);
