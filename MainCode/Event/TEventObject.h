@@ -18,6 +18,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 
 class TCharacter;
+class TIMap;
 class TMapEventRecord;
 namespace vornSDK::DX8 {
 class CMesh8;
@@ -26,10 +27,16 @@ class CMesh8;
 class TEventObject {
  public:
   explicit TEventObject(uint32_t number) : number(number) {}
+  // An object of the map built from its record: its node hung under the
+  // map's root, its trigger (kind 0: none), its event statements, its
+  // settings and its door and trap links. Raises what the trigger and the
+  // settings raise; the object is then not built.
+  TEventObject(const TMapEventRecord& record, TIMap* map);
   // An object that owns its figure.
   TEventObject(uint32_t number, vornSDK::VTL::smart_ptr<TCharacter> figure);
-  // Wraps a character that lives elsewhere (not owned): number 0.
-  explicit TEventObject(TCharacter* wrapped) : number(0), character(wrapped) {}
+  // Wraps a character that lives elsewhere (not owned): number 0, its node
+  // the character's body node, no visual node.
+  explicit TEventObject(TCharacter* wrapped, TIMap* map = nullptr);
   virtual ~TEventObject();
   TEventObject(const TEventObject&) = delete;
   TEventObject& operator=(const TEventObject&) = delete;
@@ -41,12 +48,31 @@ class TEventObject {
 
   // Null when the object has none.
   TEventTrigger* GetTrigger() const { return trigger.get(); }
+  bool HasTrigger() const { return static_cast<bool>(trigger); }
+  // Nothing without a trigger.
+  void EnableTrigger();
+  void DisableTrigger();
+
+  // Hiding takes the visual (and shadow) node out of the scene and switches
+  // the movable collision off; showing puts them back. An object without a
+  // visual node (the hero's) only flips the flags.
+  void Hide();
+  void Show();
+  bool IsVisible() const { return hidden == 0; }
+  // Shared with the object's movable collision models.
+  const vornSDK::VTL::smart_ptr<bool>& GetShownFlag() const { return shown; }
+  vornSDK::DX8::CFrame* GetVisualNode() const { return visualNode.get(); }
+  TIMap* GetMap() const { return map; }
   const vornSDK::VTL::smart_ptr<TEventTrigger>& GetTriggerHolder() const { return trigger; }
   // Builds the object's trigger (it replaces one it had): from the record's
   // kind and volume, or one that only its interval fires.
   TEventTrigger& CreateTrigger(const TMapEventRecord& record);
   TEventTrigger& CreateTrigger();
   void SetEventStatements(TEventStatementList statements) { eventStatements = std::move(statements); }
+  // Appends the statements of an event text: one per non-empty line, cut at
+  // its first ":" into name and argument text.
+  void ParseStatements(const std::string& text);
+  const TEventStatementList& GetEventStatements() const { return eventStatements; }
   // The event statements, run when the trigger fires.
   void RunEventScript();
   // The load statements, run once the map is loaded.
@@ -57,7 +83,7 @@ class TEventObject {
   // setting on an object without a trigger raises "null".
   void ParseRecord(const std::string& settings);
 
-  // The frame that places the object (volumes, visuals); null for none.
+  // The event node, which places the object (volumes, visuals); null for none.
   vornSDK::DX8::CFrame* GetFrame() const { return frame.get(); }
   void SetFrame(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> node) { frame = std::move(node); }
   const D3DXVECTOR3& GetScale() const { return scale; }
@@ -118,6 +144,13 @@ class TEventObject {
   TEventStatementList eventStatements;
   TEventStatementList loadStatements;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> visualNode;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> shadowNode;
+  vornSDK::DX8::CMesh8* shadowMesh = nullptr;
+  TIMap* map = nullptr;
+  vornSDK::VTL::smart_ptr<bool> shown{new bool(true)};
+  uint8_t hidden = 0;
+  uint32_t fadeKind = 0;
   D3DXVECTOR3 scale{1, 1, 1};
   vornSDK::DX8::CMesh8* visualMesh = nullptr;
   uint8_t doorFlag = 0;

@@ -8,29 +8,12 @@
 #include "Common/vornException.h"
 #include "Event/ScriptArguments.h"
 #include "Event/TEventObject.h"
+#include "Event/TRecordLines.h"
 
 namespace {
 
 uint32_t lastDoorNumber = 0;
 uint32_t lastTrapNumber = 0;
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return text;
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> SettingsLines(const std::string& settings) {
-  std::vector<std::string> lines;
-  std::string rest = Trimmed(settings);
-  while (!rest.empty()) {
-    const size_t end = rest.find("\r\n");
-    lines.push_back(Trimmed(rest.substr(0, end)));
-    rest = end == std::string::npos ? std::string() : rest.substr(end + 2);
-  }
-  return lines;
-}
 
 uint8_t OperatorCode(const std::string& text) {
   static const char* const codes[] = {"==", "!=", "<", "<=", ">", ">="};
@@ -67,7 +50,7 @@ uint32_t TEventObject::LastDoorNumber() { return lastDoorNumber; }
 uint32_t TEventObject::LastTrapNumber() { return lastTrapNumber; }
 
 void TEventObject::ParseRecord(const std::string& settings) {
-  for (const std::string& line : SettingsLines(settings)) {
+  for (const std::string& line : SplitRecordLines(settings)) {
     const size_t colon = line.find(':');
     const std::string keyword = line.substr(0, colon);
     Fields fields(colon == std::string::npos ? std::string() : line.substr(colon + 1));
