@@ -240,7 +240,7 @@ uint32_t TFieldObjectManager::SpawnEnemyInArea(uint32_t monsterId, uint16_t leve
                                                const D3DXVECTOR3& high, const D3DXVECTOR3& facing,
                                                TPopPoint* owner) {
   D3DXVECTOR3 start((low.x + high.x) * 0.5f, low.y, (low.z + high.z) * 0.5f);
-  const float radius = GetStatusManager()->GetMonsterData(monsterId)->Radius;
+  const float radius = GetStatusManager()->GetMonsterData(monsterId)->BodyRadius;
   if (low.x + radius < high.x - radius) {
     start.x = (low.x + radius) + (high.x - radius - (low.x + radius)) * Fraction(Draw());
   }

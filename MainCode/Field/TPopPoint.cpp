@@ -164,7 +164,7 @@ void TPopPoint::Restore(bool visited) {
   if (!enemyAlive) return;
   const D3DXVECTOR3 facing = DrawFacing();
   TEnemyStatus& status = *enemy;
-  const float radius = status.monsterData ? status.monsterData->Radius : 0.0f;
+  const float radius = status.monsterData ? status.monsterData->BodyRadius : 0.0f;
   D3DXVECTOR3 foot;
   if (visited) {
     foot = status.startPoint - D3DXVECTOR3(0, radius, 0);
@@ -190,7 +190,7 @@ void TPopPoint::Advance(uint32_t frames) {
 void TPopPoint::PassWorldEvent(uint8_t kindRemoved, uint8_t refillEvent, bool clearPoints) {
   if (enemyAlive) {
     const TEnemyStatus& status = *enemy;
-    if (status.monsterData && status.monsterData->PersistenceKind == kindRemoved) {
+    if (status.monsterData && status.monsterData->RespawnRule == kindRemoved) {
       enemyAlive = false;
       enemy.reset();
     } else {
@@ -246,7 +246,7 @@ TPopPoint::TSpawnEntry ChooseExtraMonster(uint32_t kind) {
   switch (kind) {
     case 3:
       if (Chance(floor->chance1)) {
-        const uint32_t flag = GetStatusManager()->GetMonsterData(floor->monster1)->AppearanceFlag;
+        const uint32_t flag = GetStatusManager()->GetMonsterData(floor->monster1)->RequiredFlag;
         if (flag == 0 || GetEventManager()->GetGlobalFlag(flag) != 0) {
           return {floor->monster1, static_cast<uint16_t>(floor->level1)};
         }

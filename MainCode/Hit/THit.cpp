@@ -5,55 +5,283 @@
 
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
+#include "Common/vornException.h"
 #include "Common/vornRandom.h"
-#include "Global/PartialNotice.h"
+#include "Event/TEventHit.h"
+#include "Event/TEventManager.h"
+#include "Field/TBodyRegistry.h"
+#include "Field/TFieldManager.h"
+#include "Hit/THitTarget.h"
+#include "HitEffect/THitEffect.h"
+#include "Map/TMapCollision.h"
+#include "Sound/TSoundManager.h"
 #include "Status/TCharStatus.h"
 #include "Status/TStatusManager.h"
+#include "dx/dx8_3d/vornCollisionQuery.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
 
 namespace {
 
-// The node the row's selector names: 1 the owner's node, 2 to 9 its part
-// (selector - 2), the parent of the owner's node otherwise.
-CFrame* ChooseParent(TCharacter& owner, uint8_t selector) {
-  if (selector >= 2 && selector <= 9 && owner.HasExtensionFrame()) {
-    const VTL::smart_ptr<CFrame> part = owner.GetPart(static_cast<uint16_t>(selector - 2));
-    if (part) return part.get();
-  }
-  CFrame* body = owner.GetBodyNode().get();
-  if (selector == 1 || body->GetParent() == nullptr) return body;
-  return body->GetParent();
+// The source the construction errors name, and their lines.
+constexpr const char* HitSource = "MainCode\\Hit\\THit";
+constexpr long SelectorLine = 79;
+constexpr long OverrideLine = 105;
+constexpr long AttackKindLine = 143;
+constexpr long EffectSelectorLine = 266;
+constexpr long EffectOverrideLine = 276;
+
+constexpr uint8_t CarrierSelector = 10;
+constexpr uint32_t MagicPowerPassive = 32;
+constexpr float EffectSoundReach = 6.0f;
+constexpr uint8_t WallLayerLimit = 1;
+constexpr int FirstFamily = 12;
+
+[[noreturn]] void ThrowAddHitError(long line) { throw Common::CException("AddHitError", HitSource, line); }
+
+uint32_t hitSerialCounter = 0;
+
+bool SamePoint(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  auto near = [](float x, float y) { return y >= x - FLT_EPSILON && y <= x + FLT_EPSILON; };
+  return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
 }
+
+float DistanceToSegment(const D3DXVECTOR3& s, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const D3DXVECTOR3 ab = b - a;
+  const float length2 = D3DXVec3Dot(&ab, &ab);
+  float t = 0.0f;
+  if (length2 > 0.0f) {
+    const D3DXVECTOR3 as = s - a;
+    t = D3DXVec3Dot(&as, &ab) / length2;
+    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+  }
+  const D3DXVECTOR3 nearest = a + ab * t;
+  const D3DXVECTOR3 gap = s - nearest;
+  return D3DXVec3Length(&gap);
+}
+
+// The parent a selector names; a missing model part raises "null".
+CFrame* ChooseParent(TCharacter& owner, THitEffect* effect, uint8_t selector) {
+  if (selector == 0) {
+    CFrame* body = owner.GetBodyNode().get();
+    return body->GetParent() != nullptr ? body->GetParent() : body;
+  }
+  if (selector == 1) return owner.GetBodyNode().get();
+  if (selector <= 9) {
+    if (!owner.HasExtensionFrame()) VORN_THROW(Common::CNullPointerException, "null");
+    return owner.GetPart(static_cast<uint16_t>(selector - 2)).operator->();
+  }
+  if (effect == nullptr || effect->GetFrameObject() == nullptr) VORN_THROW(Common::CNullPointerException, "null");
+  return effect->GetFrameObject();
+}
+
+void PlaySwing(uint32_t sound) { GetSoundManager()->PlaySe(sound, 0, false, true); }
 
 }  // namespace
 
-THit::THit() {
-  LogPartialOnce("THit", "no target record: the hit manager tests no hits yet");
-  D3DXMatrixIdentity(&transform);
+float PowerRateOf(double numerator, int16_t basePower) {
+  if (basePower <= 0) return 1.0f;
+  return static_cast<float>(numerator / static_cast<double>(basePower));
 }
 
-THit::THit(const THitRecord* record, uint32_t side, TCharacter* owner, THitEffect* effect,
-           const D3DXVECTOR3& pointA, const D3DXVECTOR3& pointB, float radius)
+THit::THit() { D3DXMatrixIdentity(&transform); }
+
+THit::~THit() = default;
+
+THit::THit(const THitRecord* record, uint32_t side, TCharacter* owner, THitEffect* effect, const D3DXVECTOR3& pointA,
+           const D3DXVECTOR3& pointB, float radius)
     : THit() {
   this->record = record;
   this->side = side;
+  node = CreateFrame("hit", transform);
+  sphere = SamePoint(pointA, pointB) ? 1 : 0;
   this->pointA = pointA;
   this->pointB = pointB;
   this->radius = radius;
-  this->effect = effect;
   attackKind = record->attackKind;
   element = record->element;
   ownerId = owner->GetId();
-  node = CreateFrame("hit", transform);
-  const uint8_t selector = record->frameOverride != 0 ? record->frameOverride : record->frameSelector;
-  ChooseParent(*owner, selector)->AddChild(node);
-  if (owner->HasBattleMethod()) {
-    if (TCharStatus* status = owner->GetBattleMethod().GetStatus()) level = status->GetLevel();
+  this->effect = effect;
+  serial = ++hitSerialCounter;
+  if (record->swingSound != 0) PlaySwing(record->swingSound);
+
+  if (record->frameSelector > CarrierSelector) ThrowAddHitError(SelectorLine);
+  CFrame* parent = ChooseParent(*owner, effect, record->frameSelector);
+  if (record->frameOverride != 0) {
+    if (record->frameOverride > CarrierSelector) ThrowAddHitError(OverrideLine);
+    parent = ChooseParent(*owner, effect, record->frameOverride);
   }
+  Attach(parent);
+
+  TCharStatus& status = *owner->GetBattleMethod().GetStatus();
+  level = status.GetLevel();
+  switch (attackKind) {
+    case 0:
+      basePower = status.GetPhysicalAttack();
+      powerRate = PowerRateOf(status.GetDex() * 1.5, basePower);
+      break;
+    case 1:
+      basePower = status.GetMagicAttack();
+      powerRate = PowerRateOf(status.GetCon() * 1.5, basePower);
+      break;
+    case 2:
+      basePower = static_cast<int16_t>(std::trunc((status.GetMagicAttack() + status.GetPhysicalAttack()) * 0.5));
+      powerRate = PowerRateOf((status.GetCon() + status.GetDex()) * 0.75, basePower);
+      break;
+    default:
+      ThrowAddHitError(AttackKindLine);
+  }
+  elementMultiplier = element == 0 ? 1.0f : status.GetElementAttackRate(static_cast<uint16_t>(element + 5));
+  for (int f = 0; f < 6; ++f) familyRates[f] = status.GetFamilyRate(static_cast<uint16_t>(FirstFamily + f));
+  const int32_t targetSide = record->anySide == 1 ? -1 : static_cast<int32_t>(owner->GetBattleMethod().GetSide());
+  targetRecord = VTL::smart_ptr<THitTarget>(
+      new THitTarget(targetSide, record->contacts, record->rehitInterval, record->unlimited == 1 ? 1 : 0));
   origin = owner->GetPosition();
   origin.y += owner->GetRadius();
+}
+
+THit::THit(const THitRecord* record, uint32_t level, THitEffect* effect) : THit() {
+  this->record = record;
+  side = EffectSide;
+  node = CreateFrame("hit", transform);
+  sphere = SamePoint(record->pointA, record->pointB) ? 1 : 0;
+  pointA = record->pointA;
+  pointB = record->pointB;
+  radius = record->radius;
+  attackKind = record->attackKind;
+  element = record->element;
+  this->level = level;
+  this->effect = effect;
+  serial = ++hitSerialCounter;
+
+  if (record->frameSelector != CarrierSelector) ThrowAddHitError(EffectSelectorLine);
+  if (record->frameOverride != 0) ThrowAddHitError(EffectOverrideLine);
+  if (effect == nullptr || effect->GetFrameObject() == nullptr) VORN_THROW(Common::CNullPointerException, "null");
+  Attach(effect->GetFrameObject());
+
+  if (record->swingSound != 0) {
+    const TCharacter* hero = GetEventManager()->GetHero();
+    if (hero != nullptr) {
+      const D3DXMATRIX* world = node->GetWorldMatrix();
+      const D3DXVECTOR3 at(world->_41, world->_42, world->_43);
+      const D3DXVECTOR3 gap = at - hero->GetPosition();
+      if (D3DXVec3Length(&gap) < EffectSoundReach) PlaySwing(record->swingSound);
+    }
+  }
+
+  // L x (L + 20) in 32-bit integers, the rest in floating point.
+  const uint32_t square = level * (level + 20);
+  const double power = 2.0 * ((static_cast<double>(0.37f) * level + 21.0) * 0.75 +
+                              static_cast<double>(0.06f) * static_cast<double>(square));
+  basePower = static_cast<int16_t>(std::trunc(power));
+  const int32_t targetSide = record->anySide == 1 ? -1 : static_cast<int32_t>(EffectSide);
+  targetRecord = VTL::smart_ptr<THitTarget>(
+      new THitTarget(targetSide, record->contacts, record->rehitInterval, record->unlimited == 1 ? 1 : 0));
+}
+
+void THit::Attach(CFrame* parent) {
+  if (node->GetParent() != nullptr) node->GetParent()->RemoveChild(node.get());
+  node->SetDirty();
+  parent->AddChild(node);
+}
+
+bool THit::Update() {
+  if (finished == 0 && targetRecord) targetRecord->Tick();
+  return finished != 0;
+}
+
+bool THit::TestCharacter(TCharacter& character) {
+  if (finished != 0 || !targetRecord) return false;
+  return targetRecord->TestCharacter(*this, character);
+}
+
+bool THit::TestEventHit(TEventHit& eventHit, bool skipBodyTest) {
+  if (finished != 0 || !targetRecord) return false;
+  return targetRecord->TestEventHit(*this, eventHit, skipBodyTest);
+}
+
+void THit::WorldPoints(D3DXVECTOR3& a, D3DXVECTOR3& b) const {
+  if (!node) {
+    a = pointA;
+    b = pointB;
+    return;
+  }
+  const D3DXMATRIX* world = node->GetWorldMatrix();
+  D3DXVec3TransformCoord(&a, &pointA, world);
+  D3DXVec3TransformCoord(&b, &pointB, world);
+}
+
+D3DXVECTOR3 THit::GetCentre() const {
+  D3DXVECTOR3 a;
+  D3DXVECTOR3 b;
+  WorldPoints(a, b);
+  return sphere != 0 ? a : (a + b) * 0.5f;
+}
+
+bool THit::TouchesSphere(const D3DXVECTOR3& centre, float sphereRadius) const {
+  D3DXVECTOR3 a;
+  D3DXVECTOR3 b;
+  WorldPoints(a, b);
+  if (sphere != 0) {
+    const D3DXVECTOR3 gap = a - centre;
+    return D3DXVec3Length(&gap) <= sphereRadius + radius;
+  }
+  return DistanceToSegment(centre, a, b) <= sphereRadius + radius;
+}
+
+TCharacter* THit::FindOwner() const {
+  TFieldManager& field = *GetFieldManager();
+  if (TCharacter* found = field.FindCharacter(ownerId)) return found;
+  return field.FindEnemy(ownerId);
+}
+
+bool THit::CheckContact(TCharacter& character) {
+  TBattleMethod& method = character.GetBattleMethod();
+  const uint32_t count = method.GetHitSphereCount();
+  D3DXVECTOR3 s(0.0f, 0.0f, 0.0f);
+  float q = 0.0f;
+  bool touched = false;
+  for (uint32_t i = 0; i < count && !touched; ++i) {
+    uint32_t index = i;
+    method.GetHitSphere(index, &s, &q);
+    touched = TouchesSphere(s, q);
+  }
+  if (!touched) return false;
+
+  D3DXVECTOR3 a;
+  D3DXVECTOR3 b;
+  WorldPoints(a, b);
+  const D3DXVECTOR3 centre = sphere != 0 ? a : (a + b) * 0.5f;
+  const uint8_t pushMode = record != nullptr ? record->pushMode : 0;
+  if (side != EffectSide && (pushMode == 1 || pushMode == 2)) {
+    D3DXVECTOR3 start = centre;
+    if (pushMode == 2) {
+      TCharacter* owner = FindOwner();
+      if (owner == nullptr || !owner->HasBattleMethod()) return false;
+      uint32_t first = 0;
+      float ownerRadius = 0.0f;
+      owner->GetBattleMethod().GetHitSphere(first, &start, &ownerRadius);
+    }
+    if (TMapCollision* world = GetCurrentBodyCollision()) {
+      TCollisionQuery query = MakeCollisionQuery(s, start - s, 0.0f);
+      if (world->CastRay(query, WallLayerLimit)) return false;
+    }
+  }
+
+  contactRecorded = 1;
+  D3DXMatrixIdentity(&transform);
+  D3DXVECTOR3 at(0.0f, 0.0f, 0.0f);
+  switch (record != nullptr ? record->contactPointMode : 0) {
+    case 0: at = s; break;
+    case 1: at = centre; break;
+    case 2: at = sphere != 0 ? centre : (centre + b) * 0.5f; break;
+    default: break;
+  }
+  transform._41 = at.x;
+  transform._42 = at.y;
+  transform._43 = at.z;
+  return true;
 }
 
 void THit::Finish() {
@@ -66,35 +294,44 @@ const D3DXMATRIX* THit::UpdateTransform() {
   return &transform;
 }
 
-D3DXVECTOR3 THit::GetCentre() const {
-  if (!node) return pointA;
-  const D3DXMATRIX* world = node->GetWorldMatrix();
-  D3DXVECTOR3 a;
-  D3DXVECTOR3 b;
-  D3DXVec3TransformCoord(&a, &pointA, world);
-  D3DXVec3TransformCoord(&b, &pointB, world);
-  return (a + b) * 0.5f;
-}
-
 void THit::GetPushDirection(D3DXVECTOR3* out, const D3DXVECTOR3& victim) {
   const uint8_t mode = record != nullptr ? record->pushMode : 1;
   D3DXVECTOR3 push(0.0f, 0.0f, 0.0f);
-  if (mode == 0 || mode == 1) {
-    push = victim - GetCentre();
-  } else if (mode == 2) {
-    LogPartialOnce("THit::GetPushDirection", "push mode 2 pushes away from where the owner stood when it struck");
-    push = victim - origin;
+  switch (mode) {
+    case 0:
+      push = effect != nullptr ? effect->GetMoveDirection() : victim - GetCentre();
+      break;
+    case 1:
+      push = victim - GetCentre();
+      break;
+    case 2:
+      if (TCharacter* owner = FindOwner()) {
+        push = victim - owner->GetPosition();
+      } else {
+        push = victim - GetCentre();
+      }
+      break;
+    default:
+      break;
   }
   push.y = 0.0f;
+  // A zero horizontal difference stays zero rather than becoming NaN.
   if (std::fabs(push.x) > FLT_EPSILON || std::fabs(push.z) > FLT_EPSILON) D3DXVec3Normalize(&push, &push);
+  else push = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
   *out = push;
 }
 
 void THit::SetMagicAttack(TCharacter* owner, uint8_t newElement) {
-  (void)owner;
-  LogPartialOnce("THit::SetMagicAttack", "the element and kind change; the power figures stay as built");
   element = newElement;
   attackKind = 2;
+  TCharStatus& status = *owner->GetBattleMethod().GetStatus();
+  basePower = static_cast<int16_t>(std::trunc((status.GetMagicAttack() + status.GetPhysicalAttack()) * 0.5));
+  THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+  if (hero.HasPassive(MagicPowerPassive)) {
+    basePower = static_cast<int16_t>(std::trunc(hero.GetPassiveValue(MagicPowerPassive) * basePower));
+  }
+  powerRate = PowerRateOf(static_cast<double>(status.GetCon() + status.GetDex()), basePower);
+  elementMultiplier = status.GetElementAttackRate(static_cast<uint16_t>(newElement + 5));
 }
 
 void THit::RollDamageScale(TCharacter* owner) {

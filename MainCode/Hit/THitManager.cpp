@@ -2,30 +2,53 @@
 
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
+#include "Common/ReadGameTable.h"
 #include "Common/vornException.h"
-#include "Global/PartialNotice.h"
+#include "Common/vornLog.h"
+#include "Common/vornString.h"
+#include "Event/TEventHit.h"
+#include "Global/GameState.h"
+#include "Global/SharedServices.h"
 #include "Hit/THit.h"
+#include "Hit/THitTables.h"
+#include "Utility/vornFileSystemManager.h"
 
 using namespace vornSDK;
+using namespace vornSDK::Common;
 
 namespace {
 
 VTL::smart_ptr<THitManager> hitManager;
 
-// Keys from here on are monster rows.
-constexpr uint32_t FirstMonsterKey = 65535;
-
 }  // namespace
 
-THitManager::THitManager() {
-  LogPartialOnce("THitManager", "no hit tables read and no hit tests yet: rows are filed by hand");
-}
+THitManager::THitManager() : THitManager(*ResourceFileSystems) {}
+
+THitManager::THitManager(Utility::CFileSystemManager& fileSystems) { LoadTables(fileSystems); }
 
 THitManager::~THitManager() {
+  eventHits.clear();
+  characters.clear();
   liveHits.clear();
   monsterRows.clear();
   effectRows.clear();
   weaponRows.clear();
+}
+
+void THitManager::LoadTables(Utility::CFileSystemManager& fileSystems) {
+  ReadGameTable<THeroWeponHitRow>(fileSystems, "HeroWeponHit.tbl", "THitManager",
+                                 [this](const THeroWeponHitRow& row) { FileRecord(row.record); });
+  ReadGameTable<TEffectHitRow>(fileSystems, "EffectHit.tbl", "THitManager", [this](const TEffectHitRow& row) { FileRecord(row.record); });
+  ReadGameTable<TEnemyHitRow>(fileSystems, "EnemyHit.tbl", "THitManager", [this](const TEnemyHitRow& row) {
+    // Monster 0 would give a key below the monster rows that no look-up reaches.
+    if (row.monsterNumber == 0) {
+      WriteLogLine(MakeString("EnemyHit.tbl: row of monster 0 (key %lu) refused",
+                              static_cast<unsigned long>(row.record.key)),
+                   "THitManager");
+      return;
+    }
+    FileRecord(row.record);
+  });
 }
 
 void THitManager::FileRecord(const THitRecord& record) {
@@ -36,8 +59,13 @@ void THitManager::FileRecord(const THitRecord& record) {
 const THitRecord* THitManager::FindRecord(uint32_t key, bool carried) const {
   const RecordMap& rows = carried ? effectRows : key >= FirstMonsterKey ? monsterRows : weaponRows;
   const auto found = rows.find(key);
-  if (found == rows.end()) VORN_THROW(Common::CNullPointerException, "null");
+  if (found == rows.end()) VORN_THROW(CNullPointerException, "null");
   return found->second.get();
+}
+
+void THitManager::AddHit(VTL::smart_ptr<THit>& out, uint32_t key, TCharacter* owner, THitEffect* effect) {
+  const THitRecord* record = FindRecord(key, effect != nullptr);
+  CreateHit(out, key, owner, effect, record->pointA, record->pointB, record->radius);
 }
 
 void THitManager::CreateHit(VTL::smart_ptr<THit>& out, uint32_t key, TCharacter* owner, THitEffect* effect,
@@ -48,17 +76,53 @@ void THitManager::CreateHit(VTL::smart_ptr<THit>& out, uint32_t key, TCharacter*
   out = hit;
 }
 
+void THitManager::AddEffectHit(VTL::smart_ptr<THit>& out, uint32_t key, uint32_t level, THitEffect* effect) {
+  const THitRecord* record = FindRecord(key, true);
+  VTL::smart_ptr<THit> hit(new THit(record, level, effect));
+  liveHits.push_back(hit);
+  out = hit;
+}
+
+void THitManager::Update() {
+  if (GameOverFlag != 0) return;
+  for (auto it = liveHits.begin(); it != liveHits.end();) {
+    THit& hit = **it;
+    if (hit.IsFinished() || hit.Update()) {
+      it = liveHits.erase(it);
+      continue;
+    }
+    // A contact may register or remove targets: the walk goes on from the
+    // next id after the one tested.
+    for (auto c = characters.begin(); c != characters.end();) {
+      if (GameOverFlag != 0) return;
+      const uint32_t id = c->first;
+      hit.TestCharacter(*c->second);
+      c = characters.upper_bound(id);
+    }
+    for (auto e = eventHits.begin(); e != eventHits.end();) {
+      if (GameOverFlag != 0) return;
+      const uint32_t id = e->first;
+      const VTL::smart_ptr<TEventHit> held = e->second;
+      hit.TestEventHit(*held, false);
+      e = eventHits.upper_bound(id);
+    }
+    ++it;
+  }
+}
+
+void THitManager::AddCharacter(TCharacter* character) { characters[character->GetId()] = character; }
+
+void THitManager::AddEventHit(const VTL::smart_ptr<TEventHit>& eventHit) { eventHits[eventHit->GetOwnerId()] = eventHit; }
+
+void THitManager::RemoveTarget(uint32_t id) {
+  if (characters.erase(id) == 0) eventHits.erase(id);
+}
+
 void THitManager::Clear() {
   liveHits.clear();
-  targets.clear();
+  characters.clear();
+  eventHits.clear();
 }
-
-void THitManager::AddCharacter(TCharacter* character) {
-  LogPartialOnce("THitManager::AddCharacter", "hit targets are kept but not tested yet");
-  targets[character->GetId()] = character;
-}
-
-void THitManager::RemoveTarget(uint32_t id) { targets.erase(id); }
 
 THitManager* GetHitManager() {
   if (!hitManager) hitManager = VTL::smart_ptr<THitManager>(new THitManager);

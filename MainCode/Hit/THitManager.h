@@ -1,6 +1,8 @@
-// The owner of the hit tables, the live hits and the registered hit targets.
-// For now the rows are filed by hand (the tables are not read yet) and the
-// live hits are kept but not tested.
+// The one place where attack hits are made, kept and tested: the three hit
+// tables, the live hits in the order they were made, and the registries of
+// what can be hit (field characters, and the event hit objects of map
+// triggers), both tested in ascending id. Once a frame Update tests every live
+// hit against every registered target; a game-over stops all testing.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,12 @@
 #include "Hit/THitRecord.h"
 #include "VTL/smart_ptr.h"
 
+namespace vornSDK::Utility {
+class CFileSystemManager;
+}
+
 class TCharacter;
+class TEventHit;
 class THit;
 class THitEffect;
 
@@ -18,41 +25,74 @@ class THitManager {
  public:
   using RecordMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<THitRecord>>;
   using HitList = std::list<vornSDK::VTL::smart_ptr<THit>>;
+  using CharacterMap = std::map<uint32_t, TCharacter*>;
+  using EventHitMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TEventHit>>;
 
+  // Keys from here on are monster rows.
+  static constexpr uint32_t FirstMonsterKey = 65536;
+
+  // Reads the tables through the game's resource file systems.
   THitManager();
+  // Reads them through the file systems given (a missing table raises, naming
+  // it and where it was looked for).
+  explicit THitManager(vornSDK::Utility::CFileSystemManager& fileSystems);
   virtual ~THitManager();
+  THitManager(const THitManager&) = delete;
+  THitManager& operator=(const THitManager&) = delete;
+
+  // "HeroWeponHit.tbl", "EffectHit.tbl", "EnemyHit.tbl", filed by key; a
+  // damaged table keeps the rows before the damage (logged).
+  void LoadTables(vornSDK::Utility::CFileSystemManager& fileSystems);
 
   // Files a row in its table: the effect rows for an effect record, the
-  // monster rows for a key of 65535 or more, the weapon rows otherwise. A
+  // monster rows for a key of 65536 or more, the weapon rows otherwise. A
   // later row of one key replaces the earlier one.
   void FileRecord(const THitRecord& record);
   // The row of the key: from the effect rows when an effect carries the hit,
-  // else by the key as FileRecord files it. A key the table lacks raises
-  // CNullPointerException "null".
+  // else the monster rows from key 65536 on, else the weapon rows. A key the
+  // table lacks raises CNullPointerException "null".
   const THitRecord* FindRecord(uint32_t key, bool carried) const;
+  const RecordMap& GetWeaponRows() const { return weaponRows; }
+  const RecordMap& GetEffectRows() const { return effectRows; }
+  const RecordMap& GetMonsterRows() const { return monsterRows; }
 
-  // Builds a character's hit from the row of the key with the owner's side,
-  // files it with the live hits and hands it out.
+  // A character's hit from the row of the key with the row's own volume.
+  void AddHit(vornSDK::VTL::smart_ptr<THit>& out, uint32_t key, TCharacter* owner, THitEffect* effect);
+  // A character's hit from the row of the key with the owner's side and the
+  // volume given, filed with the live hits.
   void CreateHit(vornSDK::VTL::smart_ptr<THit>& out, uint32_t key, TCharacter* owner, THitEffect* effect,
                  const D3DXVECTOR3& pointA, const D3DXVECTOR3& pointB, float radius);
+  // An owner-less effect's hit of the level from the effect rows.
+  void AddEffectHit(vornSDK::VTL::smart_ptr<THit>& out, uint32_t key, uint32_t level, THitEffect* effect);
   const HitList& GetLiveHits() const { return liveHits; }
 
-  // Registers the character as a hit target under its id.
+  // Once a frame: drops the finished hits, ticks the others and tests each
+  // against every character, then every event hit object.
+  void Update();
+
+  // A later registration under the same id replaces the earlier one.
   void AddCharacter(TCharacter* character);
-  bool HasTarget(uint32_t id) const { return targets.count(id) != 0; }
-  // Removes the hit target filed under the character id.
+  // The object is kept until it is removed (its event may replace its body
+  // without removing it).
+  void AddEventHit(const vornSDK::VTL::smart_ptr<TEventHit>& eventHit);
+  bool HasTarget(uint32_t id) const { return characters.count(id) != 0 || eventHits.count(id) != 0; }
+  const CharacterMap& GetCharacters() const { return characters; }
+  const EventHitMap& GetEventHits() const { return eventHits; }
+  // The character under the id, else the event hit object under it.
   void RemoveTarget(uint32_t id);
   // Drops every live hit (unfinished) and every registered target.
   void Clear();
 
  private:
+  EventHitMap eventHits;
+  CharacterMap characters;
+  HitList liveHits;
   RecordMap weaponRows;
   RecordMap effectRows;
   RecordMap monsterRows;
-  HitList liveHits;
-  std::map<uint32_t, TCharacter*> targets;
 };
 
-// The singleton, made on first use.
+// The singleton, made on first use; a constructor that raises leaves it
+// empty, so the next call tries again.
 THitManager* GetHitManager();
 void ReleaseHitManager();

@@ -1,11 +1,13 @@
 #include "HitEffect/EffectTables.h"
 
 #include "Global/PartialNotice.h"
+#include "Global/SharedServices.h"
 #include "HitEffect/TEffectTable.h"
 
 void LoadEffectTables() {
-  LogPartialOnce("LoadEffectTables", "the added-effect and magic tables are not read yet");
-  if (GetEffectTable() == nullptr) SetEffectTable(vornSDK::VTL::smart_ptr<TEffectTable>(new TEffectTable));
+  if (GetEffectTable() == nullptr) {
+    SetEffectTable(vornSDK::VTL::smart_ptr<TEffectTable>(new TEffectTable(*ResourceFileSystems)));
+  }
 }
 
 void LoadCollisionEffectTable() {

@@ -1,16 +1,38 @@
 #include "HitEffect/TEffectTable.h"
 
-#include "Global/PartialNotice.h"
+#include "Common/ReadGameTable.h"
+#include "Common/TScrambledRow.h"
 
 using namespace vornSDK;
+using namespace vornSDK::Common;
 
 namespace {
+
 VTL::smart_ptr<TEffectTable> effectTable;
+
+}  // namespace
+
+bool TAddEffectRow::ReadRow(IByteStream& s) {
+  TScrambledRow in(s);
+  in.Text(name).U8(motion).U8(keyNumber).U32(effectId).U8(parentPart).U8(positionPart).U8(thirdPart);
+  in.Vector(offset).Vector(direction).F32(speedFactor);
+  return in.ok;
 }
 
-TEffectTable::TEffectTable() {
-  LogPartialOnce("TEffectTable", "\"AddEffect.tbl\" and \"MagicEffect.tbl\" are not read yet: rows are filed by hand");
+bool TMagicEffectRow::ReadRow(IByteStream& s) {
+  TScrambledRow in(s);
+  in.U32(magicKey).U8(keyNumber).U32(effectId).U8(parentPart).U8(positionPart).U8(thirdPart);
+  in.Vector(offset).Vector(direction).F32(speedFactor);
+  return in.ok;
+}
+
+TEffectTable::TEffectTable() { addEffects[0] = TAddEffectRow{}; }
+
+TEffectTable::TEffectTable(Utility::CFileSystemManager& fileSystems) {
+  ReadGameTable<TAddEffectRow>(fileSystems, "AddEffect.tbl", "TEffectTable", [this](const TAddEffectRow& row) { AddAddEffectRow(row); });
   addEffects[0] = TAddEffectRow{};
+  ReadGameTable<TMagicEffectRow>(fileSystems, "MagicEffect.tbl", "TEffectTable",
+                                   [this](const TMagicEffectRow& row) { AddMagicEffectRow(row); });
 }
 
 void TEffectTable::AddAddEffectRow(const TAddEffectRow& row) {

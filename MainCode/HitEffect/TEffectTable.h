@@ -1,4 +1,4 @@
-// The added-effect rows: per character name, motion and key number, the
+// The added-effect and magic-effect rows. Added effects: per character name, motion and key number, the
 // effect that the "AddEffect" motion key plays and where on the character's
 // body it is shown. Names get ids 1, 2, 3, ... in the order they are first
 // filed; a row's key is (name id << 16) | (motion << 8) | key number.
@@ -10,7 +10,12 @@
 #include <map>
 #include <string>
 
+#include "Common/vornByteStream.h"
 #include "VTL/smart_ptr.h"
+
+namespace vornSDK::Utility {
+class CFileSystemManager;
+}
 
 // Part codes: 0 no frame, 1 the character's own frame, 2 to 9 its cloth
 // part 0 to 7.
@@ -25,6 +30,10 @@ struct TAddEffectRow {
   D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
   D3DXVECTOR3 direction{0.0f, 0.0f, 0.0f};
   float speedFactor = 0.0f;
+
+  // A row of "AddEffect.tbl": name, motion, key number, effect, the three
+  // part codes, offset, direction, speed factor (floats as their bits).
+  bool ReadRow(vornSDK::Common::IByteStream& stream);
 };
 
 // One row of the magic effects: the effect that the "MagicEffect" key plays
@@ -39,12 +48,19 @@ struct TMagicEffectRow {
   D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
   D3DXVECTOR3 direction{0.0f, 0.0f, 0.0f};
   float speedFactor = 0.0f;
+
+  // A row of "MagicEffect.tbl": magic key, key number, then as above.
+  bool ReadRow(vornSDK::Common::IByteStream& stream);
 };
 
 class TEffectTable {
  public:
   // Only the empty row, under key 0.
   TEffectTable();
+  // Reads "AddEffect.tbl" and "MagicEffect.tbl" through the file systems; a
+  // missing table raises, naming it; a damaged row ends its table (logged),
+  // the rows before it kept.
+  explicit TEffectTable(vornSDK::Utility::CFileSystemManager& fileSystems);
   virtual ~TEffectTable() = default;
 
   // Files a row as the table file's rows are filed: a new name takes the next

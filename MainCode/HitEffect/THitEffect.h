@@ -58,6 +58,13 @@ class THitEffect {
   uint8_t GetHitFlag() const { return hitFlag; }
   const D3DXVECTOR3& GetHitPoint() const { return hitPoint; }
 
+  // The effect's scene node (hits it carries hang under it; null until the
+  // effect is placed) and the direction of its last move.
+  vornSDK::DX8::CFrame* GetFrameObject() const { return frame.get(); }
+  void SetFrameObject(const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& node) { frame = node; }
+  const D3DXVECTOR3& GetMoveDirection() const { return moveDirection; }
+  void SetMoveDirection(const D3DXVECTOR3& direction) { moveDirection = direction; }
+
   uint32_t GetEffectNo() const { return effectNo; }
   const D3DXMATRIX& GetTransform() const { return transform; }
   float GetScale() const { return scale; }
@@ -74,4 +81,6 @@ class THitEffect {
   uint32_t hitValue = 0;
   uint8_t hitFlag = 0;
   D3DXVECTOR3 hitPoint{0.0f, 0.0f, 0.0f};
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> frame;
+  D3DXVECTOR3 moveDirection{0.0f, 0.0f, 0.0f};
 };

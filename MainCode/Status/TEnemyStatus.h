@@ -1,6 +1,7 @@
-// The status of a field enemy: its monster kind, level and hit points, the
-// target label's and the field searches' target flag, the pop point that
-// spawned it and the route it has walked from where it was placed.
+// The status of a field enemy: its monster kind and level, its hit points and
+// the figures of the kind at that level, the pop point that spawned it and the
+// route it has walked from where it was placed; for now also the target flag
+// that the target label and the field's target searches read.
 #pragma once
 
 #include <d3dx8.h>
@@ -19,7 +20,8 @@ class TEnemyStatus : public TCharStatus {
  public:
   TEnemyStatus() = default;
   // A spawned enemy of the monster kind at the level, owned by the pop point
-  // (may be null), placed with its feet at the foot point. An unknown kind raises "null".
+  // (may be null), placed with its feet at the foot point. An unknown kind
+  // raises "null".
   TEnemyStatus(uint32_t monsterId, uint16_t level, TPopPoint* popPoint, const D3DXVECTOR3& footPoint);
   ~TEnemyStatus() override = default;
 
@@ -29,8 +31,19 @@ class TEnemyStatus : public TCharStatus {
   void SetTargetFound(bool found, TCharacter* target);
   void ClearPoints() { points.clear(); }
 
+  // The kind's values scaled to the level by the level curve (each value the
+  // coefficient); 0 without a record.
   uint32_t GetLevel() const override { return level; }
+  int16_t GetPhysicalAttack() const override;
+  int16_t GetPhysicalDefense() const override;
+  int16_t GetMagicAttack() const override;
+  int16_t GetMagicDefense() const override;
+  int16_t GetDex() const override;
+  int16_t GetCon() const override;
+  // Rates as the record keeps them: its element defences, 1.0 elsewhere.
+  float GetElementAttackRate(uint16_t index) const override;
   float GetElementDefenseRate(uint16_t index) const override;
+  float GetFamilyRate(uint16_t index) const override;
   int16_t ApplyHit(THit& hit, float rate) override;
   uint32_t AddHp(int32_t amount) override;
 
@@ -46,4 +59,7 @@ class TEnemyStatus : public TCharStatus {
   // Where the enemy was placed, raised by its radius, and its route since.
   D3DXVECTOR3 startPoint{0, 0, 0};
   std::vector<D3DXVECTOR3> points;
+
+ private:
+  int16_t Scaled(uint32_t coefficient) const;
 };

@@ -6,11 +6,12 @@
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "Item/TItemManager.h"
+#include "Status/HeroStatusTables.h"
 
 using namespace vornSDK;
 
 THeroStatus::THeroStatus() {
-  LogPartialOnce("THeroStatus", "no class table yet: no class records, maximum hit points 0");
+  LoadHeroStatusTables();
   Reset();
 }
 
@@ -89,17 +90,35 @@ void THeroStatus::ChooseAttackElement() {
 }
 
 bool THeroStatus::HasPassive(uint32_t id) const {
-  LogPartialOnce("THeroStatus::HasPassive", "no passive table yet: passives are set directly");
-  const auto found = passives.find(id);
-  return found != passives.end() && found->second.inForce;
+  const TPassiveRecord& record = GetPassiveRecord(id);
+  const ClassTable& classes = GetClassTable();
+  for (const auto& [classBit, required] : record.classRequirements) {
+    const auto found = classes.find(classBit);
+    if (found != classes.end() && found->second.level >= required) return true;
+  }
+  return false;
 }
 
-float THeroStatus::GetPassiveValue(uint32_t id) const {
-  const auto found = passives.find(id);
-  return found == passives.end() ? 0.0f : found->second.value;
+float THeroStatus::GetPassiveValue(uint32_t id) const { return GetPassiveRecord(id).value; }
+
+const TPassiveRecord& THeroStatus::GetPassiveRecord(uint32_t id) const {
+  // An id the table lacks is added empty on first use: never in force, 0.0.
+  TPassiveRecord& record = GetPassiveTable()[id];
+  record.id = id;
+  return record;
 }
 
-void THeroStatus::SetPassive(uint32_t id, bool inForce, float value) { passives[id] = {inForce, value}; }
+void THeroStatus::SetPassive(uint32_t id, bool inForce, float value) {
+  TPassiveRecord& record = GetPassiveTable()[id];
+  record.id = id;
+  record.value = value;
+  record.classRequirements.clear();
+  if (!inForce) return;
+  const uint32_t classBit = currentClass.classBit;
+  ClassTable& classes = GetClassTable();
+  if (classes.find(classBit) == classes.end()) classes[classBit] = currentClass;
+  record.classRequirements[classBit] = 1;
+}
 
 bool THeroStatus::PayClassSkillCost(uint8_t grade, bool allow) {
   const uint32_t classBit = currentClass.classBit;

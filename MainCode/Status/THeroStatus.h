@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Common/vornByteStream.h"
+#include "Status/HeroStatusTables.h"
 #include "Status/TCharStatus.h"
 #include "Status/TClassRecord.h"
 
@@ -89,10 +90,14 @@ class THeroStatus : public TCharStatus {
   int16_t GetElementAttack(uint32_t index) const;
   void SetElementAttack(uint32_t index, int16_t value);
 
-  // Whether the passive is in force, and its value either way; set by hand
-  // until the passive table exists (unknown ids: not in force, 0.0).
+  // Whether the passive is in force (a class of the class table that grants
+  // it has reached its level, whichever class is current), its value either
+  // way, and its record; an unknown id: not in force, 0.0, an empty record.
   bool HasPassive(uint32_t id) const;
   float GetPassiveValue(uint32_t id) const;
+  const TPassiveRecord& GetPassiveRecord(uint32_t id) const;
+  // Rewrites the passive's row: its value and, in force, granted at level 1
+  // of the current class (filed in the class table when missing there).
   void SetPassive(uint32_t id, bool inForce, float value);
 
   // Takes the class skill's cost from the equipped weapon and ring: weapon
@@ -111,6 +116,19 @@ class THeroStatus : public TCharStatus {
   void SetElementDefense(uint16_t index, int16_t value);
   // (percentage + 100.005) x 0.01, never below 0.
   float GetElementDefenseRate(uint16_t index) const override;
+  float GetElementAttackRate(uint16_t index) const override;
+  float GetFamilyRate(uint16_t index) const override;
+  // The attack and defence values and DEX and CON: the current class's
+  // growth at its level plus the equipment's parameters.
+  int16_t GetPhysicalAttack() const override;
+  int16_t GetPhysicalDefense() const override;
+  int16_t GetMagicAttack() const override;
+  int16_t GetMagicDefense() const override;
+  int16_t GetDex() const override;
+  int16_t GetCon() const override;
+  // Adds the amount to the heal pool, which is paid out over time; hit
+  // points and pool stay within the maximum.
+  void Heal(int32_t amount) override;
   // The damage of a hit: its power less the defence, by the level difference,
   // the rate, the row's damage factor (at most 2.0), the power rate and the
   // element for magic, and the hit's scale, each step truncated.
@@ -141,10 +159,6 @@ class THeroStatus : public TCharStatus {
   static void SetClassSkillHooks(ClassSkillFactory factory, LastingEffectStarter starter);
 
  private:
-  struct TPassiveEntry {
-    bool inForce = false;
-    float value = 0.0f;
-  };
   static constexpr uint32_t FirstElementIndex = 6;
   static constexpr uint32_t ElementCount = 6;
 
@@ -157,7 +171,6 @@ class THeroStatus : public TCharStatus {
   uint8_t levelUpPending = 0;
   std::vector<std::string> levelUpMessages;
   int16_t elementAttack[ElementCount] = {};
-  std::map<uint32_t, TPassiveEntry> passives;
   uint16_t classSkillCountdown = 0;
   TClassRecord currentClass;
   int16_t elementDefense[ElementCount] = {};

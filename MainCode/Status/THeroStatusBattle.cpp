@@ -32,6 +32,45 @@ void THeroStatus::SetElementDefense(uint16_t index, int16_t value) {
 
 float THeroStatus::GetElementDefenseRate(uint16_t index) const { return PercentRate(GetElementDefense(index)); }
 
+float THeroStatus::GetElementAttackRate(uint16_t index) const { return PercentRate(GetElementAttack(index)); }
+
+float THeroStatus::GetFamilyRate(uint16_t index) const {
+  if (index < FirstFamilyIndex || index >= ParamCount) return 1.0f;
+  return PercentRate(GetEquipmentParam(index));
+}
+
+int16_t THeroStatus::GetDex() const {
+  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[1]) + GetEquipmentParam(1));
+}
+
+int16_t THeroStatus::GetCon() const {
+  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[3]) + GetEquipmentParam(3));
+}
+
+int16_t THeroStatus::GetPhysicalAttack() const {
+  LogPartialOnce("THeroStatus::GetPhysicalAttack", "the attack and defence values are STR, INT, VIT and MEN alone");
+  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[0]) + GetEquipmentParam(0));
+}
+
+int16_t THeroStatus::GetMagicAttack() const {
+  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[2]) + GetEquipmentParam(2));
+}
+
+int16_t THeroStatus::GetPhysicalDefense() const {
+  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[4]) + GetEquipmentParam(4));
+}
+
+int16_t THeroStatus::GetMagicDefense() const {
+  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[5]) + GetEquipmentParam(5));
+}
+
+void THeroStatus::Heal(int32_t amount) {
+  if (amount <= 0) return;
+  const uint32_t room = maxHitPoints > hitPoints ? maxHitPoints - hitPoints : 0;
+  const uint64_t pooled = static_cast<uint64_t>(healPool) + static_cast<uint32_t>(amount);
+  healPool = pooled > room ? room : static_cast<uint32_t>(pooled);
+}
+
 int16_t THeroStatus::ApplyHit(THit& hit, float rate) {
   const float factor = hit.record != nullptr ? std::min(hit.record->damageFactor, RowFactorLimit) : 1.0f;
   return ApplyHitWithRates(hit, rate, factor);

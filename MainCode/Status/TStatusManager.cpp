@@ -1,14 +1,21 @@
 #include "Status/TStatusManager.h"
 
+#include "Common/ReadGameTable.h"
 #include "Common/vornException.h"
 #include "Global/PartialNotice.h"
+#include "Global/SharedServices.h"
+#include "Utility/vornFileSystemManager.h"
 
 namespace {
 vornSDK::VTL::smart_ptr<TStatusManager> statusManager;
 }
 
-TStatusManager::TStatusManager() {
-  LogPartialOnce("TStatusManager", "the monster data table is not read yet");
+TStatusManager::TStatusManager() : TStatusManager(*ResourceFileSystems) {}
+
+TStatusManager::TStatusManager(vornSDK::Utility::CFileSystemManager& fileSystems) {
+  ReadGameTable<TMonsterRow>(fileSystems, "EnemyStatus.tbl", "TStatusManager", [this](const TMonsterRow& row) {
+    monsterDataById[row.record.MonsterId] = vornSDK::VTL::smart_ptr<TMonsterData>(new TMonsterData(row.record));
+  });
 }
 
 TMonsterData* TStatusManager::GetMonsterData(uint32_t monsterId) {

@@ -1,4 +1,5 @@
-// The owner of the hero status and of the monster data of every monster kind.
+// The owner of the hero status, of the monster data of every monster kind and
+// of the live statuses of field enemies and allies by character id.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,20 @@
 #include "Status/TMonsterModel.h"
 #include "VTL/smart_ptr.h"
 
+namespace vornSDK::Utility {
+class CFileSystemManager;
+}
+
 class TStatusManager {
  public:
   using MonsterDataMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TMonsterData>>;
 
+  // Reads "EnemyStatus.tbl" through the game's resource file systems.
   TStatusManager();
+  // Reads it through the file systems given; a missing table raises, naming
+  // it. A damaged row ends the table, the rows before it kept (logged); a
+  // later row of one id replaces the earlier one.
+  explicit TStatusManager(vornSDK::Utility::CFileSystemManager& fileSystems);
   virtual ~TStatusManager() = default;
 
   THeroStatus* GetHeroStatus() { return &heroStatus; }

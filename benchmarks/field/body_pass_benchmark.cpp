@@ -66,7 +66,7 @@ void BM_BodyPass(benchmark::State& state) {
     map.GetBodyCollision()->Build();
     SetCurrentCollisions(map.GetBodyCollision(), map.GetCameraCollision(), map.GetHitCollision());
 
-    const smart_ptr<TAnimationList> motions = TAnimationList::Create("body.ani");
+    const smart_ptr<TAnimationList> motions = TAnimationList::CreateEmpty("body.ani");
     std::vector<smart_ptr<TCharacter>> bodies;
     for (int i = 0; i < Columns * Rows; ++i) {
       smart_ptr<CFrame> body = CreateFrame("body", vorn_test::Translation(Spot(i).x, 0.0f, Spot(i).z));

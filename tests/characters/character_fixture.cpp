@@ -59,7 +59,7 @@ smart_ptr<TCharacter> MakeCharacter(const smart_ptr<CFrame>& parent, const D3DXV
   if (cloth) cloth->AttachTo(*visual);
   smart_ptr<TCharacterModel> model(new TCharacterModel(body, visual, main, shadow, nullptr, cloth));
   smart_ptr<TCharacter> character(
-      new TCharacter(body, model, radius, TAnimationList::Create(animationList), cloth));
+      new TCharacter(body, model, radius, TAnimationList::CreateEmpty(animationList), cloth));
   character->SetBodyRank(rank);
   return character;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/empty_field_tables.h"
 #include "Animation/TAnimationList.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
@@ -25,6 +26,9 @@ using vornSDK::VTL::smart_ptr;
 class FieldManagerTest : public FieldTest {
  protected:
   void SetUp() override {
+    // The status manager, which characters leave when they end, reads its
+    // tables from the game's file systems.
+    vorn_test::InstallEmptyFieldTables();
     ReleaseEventManager();
     ReleaseStatusManager();
     GameOverFlag = 0;
@@ -104,7 +108,7 @@ smart_ptr<TCharacter> Figure() {
   vornSDK::DX8::CMesh8* main = &visual->AddMesh(vornSDK::DX8::CMesh8());
   smart_ptr<TCharacterModel> model(
       new TCharacterModel(body, visual, main, vornSDK::DX8::CreateFrame("shadow", identity), nullptr, {}));
-  return smart_ptr<TCharacter>(new TCharacter(body, model, 0.5f, TAnimationList::Create("figure.ani"), {}));
+  return smart_ptr<TCharacter>(new TCharacter(body, model, 0.5f, TAnimationList::CreateEmpty("figure.ani"), {}));
 }
 
 TEST_F(FieldManagerTest, CharactersByIdAndFieldModelsThatFinish) {

@@ -175,7 +175,7 @@ TEST_F(DropsBoxesOrbsTest, ItemMeshesAreCachedByIdUntilCleared) {
 
 TEST_F(DropsBoxesOrbsTest, OrbsCarryTheDrainToTheirReceiverOrAreLost) {
   // An enemy drains the hero: its orbs fly back to it.
-  GetStatusManager()->GetMonsterDataTable()[7]->Radius = 0.5f;
+  GetStatusManager()->GetMonsterDataTable()[7]->BodyRadius = 0.5f;
   const uint32_t enemyId = objects->SpawnEnemyInArea(7, 4, {0, 0, 10}, {0, 0, 10}, {0, 0, -1}, nullptr);
   const smart_ptr<TEnemyStatus> enemy = GetStatusManager()->GetEnemyStatus(enemyId);
   enemy->maxHp = 100;

@@ -182,7 +182,7 @@ TEST_F(PopPointTest, WorldEventsForgetTheEnemyOfTheirPersistenceKind) {
       {2, &TPopPoint::Elapse, true, true},      {0, &TPopPoint::Elapse, false, true},
   };
   for (const Case& c : cases) {
-    GetStatusManager()->GetMonsterDataTable()[7]->PersistenceKind = c.persistence;
+    GetStatusManager()->GetMonsterDataTable()[7]->RespawnRule = c.persistence;
     TPopPoint& point = Point(Rule(1));
     objects->Update();
     ASSERT_TRUE(point.IsEnemyAlive());
@@ -215,7 +215,7 @@ TEST_F(PopPointTest, ARefillAtTheMaximumAddsNothingButReenablesAndCounts) {
   ASSERT_TRUE(point.IsEnemyAlive());
   point.Disable();
   EXPECT_TRUE(point.IsActive());
-  GetStatusManager()->GetMonsterDataTable()[7]->PersistenceKind = 1;
+  GetStatusManager()->GetMonsterDataTable()[7]->RespawnRule = 1;
   point.Leave();
   EXPECT_TRUE(point.IsEnabled());
   EXPECT_EQ(point.GetRefillCountdown(), 1u);
@@ -227,7 +227,7 @@ TEST_F(PopPointTest, ARefillAtTheMaximumAddsNothingButReenablesAndCounts) {
 
 TEST_F(PopPointTest, TheExtraKindChoosesOnceAndRefusesTheWorldEvents) {
   vorn_tools::ExtraFieldTableRow floor{0, "5100:9:10", "5101:8:0", "5102:4:3:5103:5:7"};
-  GetStatusManager()->GetMonsterDataTable()[5100]->AppearanceFlag = 77;
+  GetStatusManager()->GetMonsterDataTable()[5100]->RequiredFlag = 77;
   Tables({DungeonRow("extra.bmap", 0)}, {}, {}, {}, {floor});
   struct Case {
     uint32_t kind;

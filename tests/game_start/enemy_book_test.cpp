@@ -27,6 +27,8 @@ class EnemyBookTest : public ::testing::Test {
   // The book is built in the started game, whose folder is the current one.
   void SetUp() override {
     ASSERT_TRUE(game.Start());
+    // The book of these monsters alone, not of the sample's.
+    GetStatusManager()->GetMonsterDataTable().clear();
     AddMonster(10, 5, "スライム");
     AddMonster(11, 150, "ゴーレム");
     AddMonster(12, 0, "no page");

@@ -2,6 +2,8 @@
 // scripted draws.
 #include <gtest/gtest.h>
 
+#include "support/fixed_status.h"
+
 #include <cmath>
 
 #include "Char/composite/TBattleMethod.h"
@@ -13,18 +15,14 @@ namespace {
 using vornSDK::Common::CRandomScript;
 
 // A target of a level whose element defence rates are all `rate`.
-class TTargetStatus : public TCharStatus {
+class TTargetStatus : public vorn_test::TFixedStatus {
  public:
-  TTargetStatus(uint32_t level, float rate) : level(level), rate(rate) {}
-  uint32_t GetLevel() const override { return level; }
+  TTargetStatus(uint32_t targetLevel, float targetRate) : rate(targetRate) { level = targetLevel; }
   float GetElementDefenseRate(uint16_t index) const override {
     asked = index;
     return rate;
   }
-  int16_t ApplyHit(THit&, float) override { return 0; }
-  uint32_t AddHp(int32_t) override { return 0; }
 
-  uint32_t level;
   float rate;
   mutable uint16_t asked = 0;
 };

@@ -1,9 +1,12 @@
-// The five field tables, empty, as the game's resource file systems: the field
-// manager's accessor can then build it in tests that do not look at the
-// field's tables. Header only; the including target links the writers.
+// The five field tables and the battle tables (hit, class, experience,
+// passive and monster tables), empty, as the game's resource file systems: the
+// field, hit and status managers' accessors can then build them in tests that
+// do not look at those tables. Header only; the including target links the
+// writers.
 #pragma once
 
 #include "Global/SharedServices.h"
+#include "lib/battle_table_writer.h"
 #include "lib/field_table_writer.h"
 #include "lib/pop_point_table_writer.h"
 #include "support/mounted_archive.h"
@@ -19,7 +22,15 @@ inline void InstallEmptyFieldTables() {
                                                      {"TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({})},
                                                      {"ExtraField.tbl", vorn_tools::MakeExtraFieldTable({})},
                                                      {"ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({})},
-                                                     {"PopPoint.tbl", vorn_tools::MakePopPointTable({})}},
+                                                     {"PopPoint.tbl", vorn_tools::MakePopPointTable({})},
+                                                     {"HeroWeponHit.tbl", vorn_tools::MakeHeroWeponHitTable({})},
+                                                     {"EffectHit.tbl", vorn_tools::MakeEffectHitTable({})},
+                                                     {"EnemyHit.tbl", vorn_tools::MakeEnemyHitTable({})},
+                                                     {"TitleTable.tbl", vorn_tools::MakeClassTable({})},
+                                                     {"Exp.tbl", vorn_tools::MakeExpTable({})},
+                                                     {"ExtraExp.tbl", vorn_tools::MakeExpTable({})},
+                                                     {"PassiveTable.tbl", vorn_tools::MakePassiveTable({})},
+                                                     {"EnemyStatus.tbl", vorn_tools::MakeMonsterTable({})}},
                                                     "field.cr");
   ResourceFileSystems = tables;
 }

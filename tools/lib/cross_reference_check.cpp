@@ -1,8 +1,10 @@
 #include "lib/cross_reference_check.h"
 
+#include <cstdlib>
 #include <set>
 
 #include "Utility/vornCRFileSystem.h"
+#include "lib/sample_characters.h"
 #include "lib/sample_world.h"
 
 namespace vorn_tools {
@@ -58,6 +60,26 @@ NameSpaces CollectNameSpaces(const SampleGameSources& sources, std::vector<std::
       }
     }
   }
+  // Ids composed of several columns.
+  for (const SampleTable& table : sources.tables) {
+    const TableSource& source = table.source;
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+      std::map<std::string, uint64_t> ids;
+      for (size_t c = 0; c < source.columns.size(); ++c) {
+        const TableColumn& column = source.columns[c];
+        if (column.keyPartSpace.empty()) continue;
+        const std::string& value = source.rows[r].cells[c].front();
+        ids[column.keyPartSpace] += std::strtoull(value.c_str(), nullptr, 0) * column.keyPartFactor;
+      }
+      for (const auto& [space, id] : ids) {
+        const auto [it, fresh] = spaces[space].emplace(std::to_string(id), source.rows[r].place);
+        if (!fresh) {
+          problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ": " + space + " \"" +
+                             std::to_string(id) + "\" is already defined at " + Describe(it->second));
+        }
+      }
+    }
+  }
   return spaces;
 }
 
@@ -96,6 +118,15 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
       if (textured && entry.Has("texture") && !has("texture", entry.Option("texture", ""))) {
         problems.push_back(entry.name + ", texture: no texture \"" + entry.Option("texture", "") + "\" (" +
                            Describe(entry.place) + ")");
+      }
+      if (entry.kind == "motions") {
+        const std::string space = entry.Option("hits", "");
+        for (uint32_t key : MotionHitKeys(entry)) {
+          if (!has(space, std::to_string(key))) {
+            problems.push_back(entry.name + ", AddHit key: no " + space + " \"" + std::to_string(key) + "\" (" +
+                               Describe(entry.place) + ")");
+          }
+        }
       }
     }
   }

@@ -1,7 +1,10 @@
 #include "lib/sample_characters.h"
 
 #include <cstdlib>
+#include <map>
+#include <stdexcept>
 
+#include "lib/ani_writer.h"
 #include "lib/character_model_files.h"
 #include "lib/sample_content.h"
 
@@ -44,16 +47,104 @@ uint32_t EffectId(const ManifestEntry& entry) {
   return static_cast<uint32_t>(value);
 }
 
+struct TKeySpec {
+  uint16_t motion = 0;
+  std::string kind;
+  uint16_t frame = 0;
+  std::string value;
+};
+
+// keys="motion:Kind:frame:value;..."
+std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
+  std::vector<TKeySpec> specs;
+  const std::string text = entry.Option("keys", "");
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(';', at), text.size());
+    const std::string item = text.substr(at, end - at);
+    at = end + 1;
+    if (item.empty()) continue;
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (int k = 0; k < 3; ++k) {
+      const size_t colon = item.find(':', from);
+      if (colon == std::string::npos) break;
+      parts.push_back(item.substr(from, colon - from));
+      from = colon + 1;
+    }
+    parts.push_back(item.substr(from));
+    char* motionEnd = nullptr;
+    char* frameEnd = nullptr;
+    const unsigned long motion = parts.size() == 4 ? std::strtoul(parts[0].c_str(), &motionEnd, 10) : 0;
+    const unsigned long frame = parts.size() == 4 ? std::strtoul(parts[2].c_str(), &frameEnd, 10) : 0;
+    if (parts.size() != 4 || parts[0].empty() || *motionEnd != 0 || parts[2].empty() || *frameEnd != 0 ||
+        motion > 65535 || frame > 65535) {
+      throw ManifestError(entry.place, entry.name + ": key \"" + item + "\" is not motion:Kind:frame:value");
+    }
+    specs.push_back({static_cast<uint16_t>(motion), parts[1], static_cast<uint16_t>(frame), parts[3]});
+  }
+  return specs;
+}
+
+std::vector<AniMotion> MotionsOf(const ManifestEntry& entry) {
+  std::vector<AniMotion> motions = MakeMotionList(FrameCounts(entry), Poses(entry, 2));
+  // Rows per motion and kind, in the order the kinds first appear.
+  std::map<uint16_t, std::vector<std::pair<std::string, std::vector<std::pair<uint16_t, std::string>>>>> rows;
+  for (const TKeySpec& spec : KeySpecs(entry)) {
+    if (spec.motion >= motions.size()) {
+      throw ManifestError(entry.place, entry.name + ": key of motion " + std::to_string(spec.motion) +
+                                           " past the " + std::to_string(motions.size()) + " motions");
+    }
+    auto& kinds = rows[spec.motion];
+    auto kind = kinds.begin();
+    while (kind != kinds.end() && kind->first != spec.kind) ++kind;
+    if (kind == kinds.end()) kind = kinds.insert(kinds.end(), {spec.kind, {}});
+    kind->second.emplace_back(spec.frame, spec.value);
+  }
+  for (const auto& [motion, kinds] : rows) {
+    for (const auto& [kind, keys] : kinds) {
+      try {
+        motions[motion].extraRows.push_back(MakeKeyRow(kind, keys));
+      } catch (const std::invalid_argument& e) {
+        throw ManifestError(entry.place, entry.name + ": " + e.what());
+      }
+    }
+  }
+  return motions;
+}
+
 }  // namespace
+
+std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry) {
+  std::vector<uint32_t> keys;
+  if (!entry.Has("hits")) return keys;
+  const auto base = static_cast<uint32_t>(ManifestNumber(entry, "hitbase", 0, 0, 65535)) * 65536u;
+  for (const TKeySpec& spec : KeySpecs(entry)) {
+    if (spec.kind != "AddHit") continue;
+    size_t at = 0;
+    while (at <= spec.value.size()) {
+      const size_t comma = std::min(spec.value.find(',', at), spec.value.size());
+      const auto number = static_cast<uint32_t>(std::strtoul(spec.value.substr(at, comma - at).c_str(), nullptr, 10));
+      at = comma + 1;
+      const uint32_t key = base + spec.motion * 256u + number;
+      if (number < 128) {
+        keys.push_back(key);
+      } else {
+        for (uint32_t element = 1; element <= 6; ++element) keys.push_back(key + element);
+      }
+    }
+  }
+  return keys;
+}
 
 void CheckCharacterOptions(const ManifestEntry& entry) {
   if (entry.kind == "model") {
     entry.AllowOnly({"poses", "texture"});
     Poses(entry, 2);
   } else if (entry.kind == "motions") {
-    entry.AllowOnly({"frames", "count", "poses"});
-    FrameCounts(entry);
-    Poses(entry, 2);
+    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "hitbase"});
+    MotionsOf(entry);
+    ManifestNumber(entry, "hitbase", 0, 0, 65535);
   } else if (entry.kind == "cloth") {
     entry.AllowOnly({"nodes", "poses"});
     ManifestNumber(entry, "nodes", 8, 1, 64);
@@ -70,7 +161,7 @@ Bytes MakeModelEntry(const ManifestEntry& entry) {
   return WriteMsh(MakePartMesh(stem, entry.Option("texture", ""), Poses(entry, 2)));
 }
 
-Bytes MakeMotionsEntry(const ManifestEntry& entry) { return WriteAni(MakeMotionList(FrameCounts(entry), Poses(entry, 2))); }
+Bytes MakeMotionsEntry(const ManifestEntry& entry) { return WriteAni(MotionsOf(entry)); }
 
 Bytes MakeClothEntry(const ManifestEntry& entry) {
   return WriteExm(MakeClothFile(static_cast<uint32_t>(ManifestNumber(entry, "nodes", 8, 1, 64)), Poses(entry, 2)));

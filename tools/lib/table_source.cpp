@@ -136,8 +136,18 @@ TableColumn ParseColumn(const std::string& declaration, const ManifestPlace& pla
       column.pattern = value;
     } else if (key == "none") {
       column.none = value;
+    } else if (key == "keypart") {
+      const size_t star = value.find('*');
+      char* end = nullptr;
+      const std::string factor = star == std::string::npos ? "" : value.substr(star + 1);
+      column.keyPartFactor = std::strtoull(factor.c_str(), &end, 10);
+      if (star == 0 || star == std::string::npos || factor.empty() || *end != 0) {
+        throw ManifestError(place, "column " + column.name + ": keypart= is <space>*<factor>, not " + value);
+      }
+      column.keyPartSpace = value.substr(0, star);
     } else {
-      throw ManifestError(place, "column " + column.name + ": unknown option " + key + "= (known: key, ref, as, none)");
+      throw ManifestError(place, "column " + column.name +
+                                     ": unknown option " + key + "= (known: key, ref, as, none, keypart)");
     }
   }
   return column;

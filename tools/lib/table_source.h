@@ -13,6 +13,10 @@
 //   as=<pattern>   the value put in for the '*' before it is looked up; a
 //                  pattern "*<ending>" leaves a value that already ends so
 //   none=<value>   a value that names nothing (default: 0, or the empty text)
+//   keypart=<space>*<factor>
+//                  the value times the factor is one part of the row's id in
+//                  that space; the parts of a row add up to one id (unique),
+//                  for tables whose rows are keyed by several columns
 // Every further line is one row, a cell a column. Numbers are decimal or 0x
 // hexadecimal, range-checked for their type; texts are converted to Shift_JIS
 // and may hold \n, \t and \\. An empty text cell is an empty text.
@@ -40,6 +44,8 @@ struct TableColumn {
   std::string refSpace;
   std::string pattern = "*";
   std::optional<std::string> none;
+  std::string keyPartSpace;
+  uint64_t keyPartFactor = 0;
   ManifestPlace place;
 
   // Whether a value (as written) names nothing.
