@@ -47,18 +47,21 @@ bool SamePoint(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
   return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
 }
 
-float DistanceToSegment(const D3DXVECTOR3& s, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-  const D3DXVECTOR3 ab = b - a;
-  const float length2 = D3DXVec3Dot(&ab, &ab);
+// The squared distance from s to the segment a + t (b - a), t in [0, 1]; the
+// segment's direction and squared length are given.
+float SquaredDistanceToSegment(const D3DXVECTOR3& s, const D3DXVECTOR3& a, const D3DXVECTOR3& ab, float length2) {
+  const float ax = s.x - a.x;
+  const float ay = s.y - a.y;
+  const float az = s.z - a.z;
   float t = 0.0f;
   if (length2 > 0.0f) {
-    const D3DXVECTOR3 as = s - a;
-    t = D3DXVec3Dot(&as, &ab) / length2;
+    t = (ax * ab.x + ay * ab.y + az * ab.z) / length2;
     t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
   }
-  const D3DXVECTOR3 nearest = a + ab * t;
-  const D3DXVECTOR3 gap = s - nearest;
-  return D3DXVec3Length(&gap);
+  const float dx = ax - ab.x * t;
+  const float dy = ay - ab.y * t;
+  const float dz = az - ab.z * t;
+  return dx * dx + dy * dy + dz * dz;
 }
 
 // The parent a selector names; a missing model part raises "null".
@@ -220,14 +223,22 @@ D3DXVECTOR3 THit::GetCentre() const {
 }
 
 bool THit::TouchesSphere(const D3DXVECTOR3& centre, float sphereRadius) const {
-  D3DXVECTOR3 a;
+  return Touches(WorldSegment(), centre, sphereRadius);
+}
+
+THit::TSegment THit::WorldSegment() const {
+  TSegment segment;
   D3DXVECTOR3 b;
-  WorldPoints(a, b);
-  if (sphere != 0) {
-    const D3DXVECTOR3 gap = a - centre;
-    return D3DXVec3Length(&gap) <= sphereRadius + radius;
-  }
-  return DistanceToSegment(centre, a, b) <= sphereRadius + radius;
+  WorldPoints(segment.a, b);
+  segment.ab = sphere != 0 ? D3DXVECTOR3(0.0f, 0.0f, 0.0f) : b - segment.a;
+  segment.length2 = segment.ab.x * segment.ab.x + segment.ab.y * segment.ab.y + segment.ab.z * segment.ab.z;
+  return segment;
+}
+
+bool THit::Touches(const TSegment& segment, const D3DXVECTOR3& centre, float sphereRadius) const {
+  // Squared distances: the reach compared without a square root.
+  const float reach = sphereRadius + radius;
+  return reach >= 0.0f && SquaredDistanceToSegment(centre, segment.a, segment.ab, segment.length2) <= reach * reach;
 }
 
 TCharacter* THit::FindOwner() const {
@@ -239,19 +250,19 @@ TCharacter* THit::FindOwner() const {
 bool THit::CheckContact(TCharacter& character) {
   TBattleMethod& method = character.GetBattleMethod();
   const uint32_t count = method.GetHitSphereCount();
+  const TSegment segment = WorldSegment();
   D3DXVECTOR3 s(0.0f, 0.0f, 0.0f);
   float q = 0.0f;
   bool touched = false;
   for (uint32_t i = 0; i < count && !touched; ++i) {
     uint32_t index = i;
     method.GetHitSphere(index, &s, &q);
-    touched = TouchesSphere(s, q);
+    touched = Touches(segment, s, q);
   }
   if (!touched) return false;
 
-  D3DXVECTOR3 a;
-  D3DXVECTOR3 b;
-  WorldPoints(a, b);
+  const D3DXVECTOR3& a = segment.a;
+  const D3DXVECTOR3 b = segment.a + segment.ab;
   const D3DXVECTOR3 centre = sphere != 0 ? a : (a + b) * 0.5f;
   const uint8_t pushMode = record != nullptr ? record->pushMode : 0;
   if (side != EffectSide && (pushMode == 1 || pushMode == 2)) {
@@ -263,7 +274,9 @@ bool THit::CheckContact(TCharacter& character) {
       float ownerRadius = 0.0f;
       owner->GetBattleMethod().GetHitSphere(first, &start, &ownerRadius);
     }
-    if (TMapCollision* world = GetCurrentBodyCollision()) {
+    // Without a map (no body world) nothing stands between.
+    const VTL::smart_ptr<TMapCollision>& world = GetBodyRegistry().GetBodyWorld();
+    if (world) {
       TCollisionQuery query = MakeCollisionQuery(s, start - s, 0.0f);
       if (world->CastRay(query, WallLayerLimit)) return false;
     }

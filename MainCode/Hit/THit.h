@@ -110,6 +110,14 @@ class THit {
  private:
   // The volume's points in world space.
   void WorldPoints(D3DXVECTOR3& a, D3DXVECTOR3& b) const;
+  // The volume's axis in world space: from a along ab (zero for a sphere).
+  struct TSegment {
+    D3DXVECTOR3 a;
+    D3DXVECTOR3 ab;
+    float length2;
+  };
+  TSegment WorldSegment() const;
+  bool Touches(const TSegment& segment, const D3DXVECTOR3& centre, float sphereRadius) const;
   // Hangs the node under the parent the selector names.
   void Attach(vornSDK::DX8::CFrame* parent);
   // The owner by id: among the field's characters, then the map's enemies.

@@ -1,5 +1,7 @@
 #include "Hit/THitManager.h"
 
+#include <iterator>
+
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Common/ReadGameTable.h"
@@ -91,34 +93,44 @@ void THitManager::Update() {
       it = liveHits.erase(it);
       continue;
     }
-    // A contact may register or remove targets: the walk goes on from the
-    // next id after the one tested.
+    // A contact may register or remove targets: the walk then goes on from
+    // the next id after the one tested.
     for (auto c = characters.begin(); c != characters.end();) {
       if (GameOverFlag != 0) return;
       const uint32_t id = c->first;
+      const uint32_t before = registryChanges;
       hit.TestCharacter(*c->second);
-      c = characters.upper_bound(id);
+      c = registryChanges == before ? std::next(c) : characters.upper_bound(id);
     }
     for (auto e = eventHits.begin(); e != eventHits.end();) {
       if (GameOverFlag != 0) return;
       const uint32_t id = e->first;
+      const uint32_t before = registryChanges;
       const VTL::smart_ptr<TEventHit> held = e->second;
       hit.TestEventHit(*held, false);
-      e = eventHits.upper_bound(id);
+      e = registryChanges == before ? std::next(e) : eventHits.upper_bound(id);
     }
     ++it;
   }
 }
 
-void THitManager::AddCharacter(TCharacter* character) { characters[character->GetId()] = character; }
+void THitManager::AddCharacter(TCharacter* character) {
+  ++registryChanges;
+  characters[character->GetId()] = character;
+}
 
-void THitManager::AddEventHit(const VTL::smart_ptr<TEventHit>& eventHit) { eventHits[eventHit->GetOwnerId()] = eventHit; }
+void THitManager::AddEventHit(const VTL::smart_ptr<TEventHit>& eventHit) {
+  ++registryChanges;
+  eventHits[eventHit->GetOwnerId()] = eventHit;
+}
 
 void THitManager::RemoveTarget(uint32_t id) {
+  ++registryChanges;
   if (characters.erase(id) == 0) eventHits.erase(id);
 }
 
 void THitManager::Clear() {
+  ++registryChanges;
   liveHits.clear();
   characters.clear();
   eventHits.clear();

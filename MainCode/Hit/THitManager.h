@@ -90,6 +90,9 @@ class THitManager {
   RecordMap weaponRows;
   RecordMap effectRows;
   RecordMap monsterRows;
+  // Counts every change of the registries, so that Update notices one made
+  // by a contact.
+  uint32_t registryChanges = 0;
 };
 
 // The singleton, made on first use; a constructor that raises leaves it

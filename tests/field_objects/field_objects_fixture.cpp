@@ -15,6 +15,7 @@
 #include "lib/exm_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
+#include "support/empty_field_tables.h"
 #include "support/mounted_archive.h"
 
 namespace field_objects_test {
@@ -87,13 +88,13 @@ void FieldObjectTest::Tables(const std::vector<FieldTableRow>& fields, const std
                              const std::vector<ExtraFieldTableRow>& extraFields) {
   if (GetFieldManager()->HasObjectManager()) GetFieldManager()->LeaveMap();
   objects = nullptr;
-  ResourceFileSystems = vorn_test::OpenArchiveFileSystems(tableDir,
+  ResourceFileSystems = vorn_test::OpenArchiveFileSystems(tableDir, vorn_test::WithEmptyBattleTables(
                                                           {{"Field.tbl", MakeFieldTable(fields)},
                                                            {"Treasure.tbl", MakeTreasureTable(treasures)},
                                                            {"TreasureBox.tbl", MakeTreasureBoxTable(boxes)},
                                                            {"ExtraField.tbl", MakeExtraFieldTable(extraFields)},
                                                            {"ExtraBoss.tbl", MakeExtraBossTable({})},
-                                                           {"PopPoint.tbl", MakePopPointTable(popPoints)}},
+                                                           {"PopPoint.tbl", MakePopPointTable(popPoints)}}),
                                                           "tables" + std::to_string(archives++) + ".cr");
   ASSERT_TRUE(ResourceFileSystems);
   ReleaseFieldManager();

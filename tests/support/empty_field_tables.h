@@ -14,23 +14,33 @@
 
 namespace vorn_test {
 
+// The battle tables, empty, for archives of tables that tests put together.
+inline ArchiveFiles EmptyBattleTables() {
+  return {{"HeroWeponHit.tbl", vorn_tools::MakeHeroWeponHitTable({})},
+          {"EffectHit.tbl", vorn_tools::MakeEffectHitTable({})},
+          {"EnemyHit.tbl", vorn_tools::MakeEnemyHitTable({})},
+          {"TitleTable.tbl", vorn_tools::MakeClassTable({})},
+          {"Exp.tbl", vorn_tools::MakeExpTable({})},
+          {"ExtraExp.tbl", vorn_tools::MakeExpTable({})},
+          {"PassiveTable.tbl", vorn_tools::MakePassiveTable({})},
+          {"EnemyStatus.tbl", vorn_tools::MakeMonsterTable({})}};
+}
+
+// With the battle tables added to the files.
+inline ArchiveFiles WithEmptyBattleTables(ArchiveFiles files) {
+  for (auto& table : EmptyBattleTables()) files.push_back(std::move(table));
+  return files;
+}
+
 inline void InstallEmptyFieldTables() {
   static TempDir dir;
-  static const auto tables = OpenArchiveFileSystems(dir,
+  static const auto tables = OpenArchiveFileSystems(dir, WithEmptyBattleTables(
                                                     {{"Field.tbl", vorn_tools::MakeFieldTable({})},
                                                      {"Treasure.tbl", vorn_tools::MakeTreasureTable({})},
                                                      {"TreasureBox.tbl", vorn_tools::MakeTreasureBoxTable({})},
                                                      {"ExtraField.tbl", vorn_tools::MakeExtraFieldTable({})},
                                                      {"ExtraBoss.tbl", vorn_tools::MakeExtraBossTable({})},
-                                                     {"PopPoint.tbl", vorn_tools::MakePopPointTable({})},
-                                                     {"HeroWeponHit.tbl", vorn_tools::MakeHeroWeponHitTable({})},
-                                                     {"EffectHit.tbl", vorn_tools::MakeEffectHitTable({})},
-                                                     {"EnemyHit.tbl", vorn_tools::MakeEnemyHitTable({})},
-                                                     {"TitleTable.tbl", vorn_tools::MakeClassTable({})},
-                                                     {"Exp.tbl", vorn_tools::MakeExpTable({})},
-                                                     {"ExtraExp.tbl", vorn_tools::MakeExpTable({})},
-                                                     {"PassiveTable.tbl", vorn_tools::MakePassiveTable({})},
-                                                     {"EnemyStatus.tbl", vorn_tools::MakeMonsterTable({})}},
+                                                     {"PopPoint.tbl", vorn_tools::MakePopPointTable({})}}),
                                                     "field.cr");
   ResourceFileSystems = tables;
 }
