@@ -170,7 +170,7 @@ void TMapMarker::DrawFieldMarkers(const TFrame& frame) {
     TStatusManager* statuses = GetStatusManager();
     for (const auto& [id, enemy] : *enemies) {
       const VTL::smart_ptr<TEnemyStatus> status = statuses->GetEnemyStatus(id);
-      if (!status || !status->monsterData || status->monsterData->MinimapFlag == 0) continue;
+      if (!status || !status->monsterData || status->monsterData->ShownOnMap == 0) continue;
       DrawMarker(frame, enemySprite, enemy->GetPosition(), true);
     }
   }

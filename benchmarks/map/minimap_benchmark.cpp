@@ -77,7 +77,7 @@ void RotatingMinimap(benchmark::State& state) {
     objects->SetUpMap(std::vector<TMapEventRecord>(), scene, scene);
     std::vector<smart_ptr<TCharacter>> enemies;
     smart_ptr<TMonsterData> kind(new TMonsterData);
-    kind->MinimapFlag = 1;
+    kind->ShownOnMap = 1;
     for (int i = 0; i < 30; ++i) {
       smart_ptr<TCharacter> enemy = Figure(scene, 256.0f + static_cast<float>(i % 6) * 3, -256.0f - (i / 6) * 3);
       smart_ptr<TEnemyStatus> status(new TEnemyStatus);
