@@ -73,9 +73,8 @@ class TFourSphereMethod : public vorn_bench::TTwoSphereMethod {
 
 class TSphereBody : public TEventHit {
  public:
-  TSphereBody(uint32_t id, const D3DXVECTOR3& centre) : TEventHit(id, 1), centre(centre) {
-    mode = ModeElement;
-    elementMask = 1;
+  TSphereBody(uint32_t id, const D3DXVECTOR3& centre) : TEventHit(1, 0, 1, ModeElement, 1u << 1), centre(centre) {
+    SetOwnerId(id);
   }
   bool HitCheckBody(THit& hit) override { return hit.TouchesSphere(centre, 0.5f); }
   // Never struck for good, so that every frame tests it again.

@@ -47,8 +47,11 @@ class TTargetMethod : public character_test::TSphereBattleMethod {
 // An event hit object whose body is a sphere.
 class TSphereEventHit : public TEventHit {
  public:
-  TSphereEventHit(uint32_t id, uint32_t side, const D3DXVECTOR3& centre, float radius)
-      : TEventHit(id, side), centre(centre), radius(radius) {}
+  // Taking hits of element 2 (filter bit 2).
+  TSphereEventHit(uint32_t id, uint8_t side, const D3DXVECTOR3& centre, float radius)
+      : TEventHit(side, 0, 1, ModeElement, 1u << 2), centre(centre), radius(radius) {
+    SetOwnerId(id);
+  }
   bool HitCheckBody(THit& hit) override { return hit.TouchesSphere(centre, radius); }
 
   D3DXVECTOR3 centre;

@@ -105,19 +105,16 @@ TEST_F(HitTargetTest, EventHitObjectsShareTheEntriesByTheirId) {
   row.rehitInterval = 10;
   smart_ptr<THit> hit = Hit(row, owner);
   TSphereEventHit body(p->GetId(), 1, {0.5f, 0, 0}, 0.5f);
-  body.mode = TEventHit::ModeElement;
-  body.elementMask = 1u << 1;
   EXPECT_TRUE(hit->TestCharacter(*p));
   EXPECT_FALSE(hit->TestEventHit(body, false)) << "the character's contact counts against the object";
 
   TSphereEventHit other(9999, 1, {0.5f, 0, 0}, 0.5f);
-  other.mode = TEventHit::ModeElement;
-  other.elementMask = 1u << 0;
+  other.filterValue = 1u << 1;
   EXPECT_FALSE(hit->TestEventHit(other, false)) << "another element";
-  other.elementMask = 1u << 1;
-  other.hitByte = 1;
+  other.filterValue = 1u << 2;
+  other.MarkHit();
   EXPECT_FALSE(hit->TestEventHit(other, false)) << "already struck";
-  other.hitByte = 0;
+  other.Rearm();
   other.centre = {50, 0, 0};
   EXPECT_FALSE(hit->TestEventHit(other, false));
   EXPECT_TRUE(hit->TestEventHit(other, true)) << "the body test skipped";
