@@ -39,6 +39,9 @@ class TEventCommand;
 class TEventObject;
 class TEventTrigger;
 class THitEffect;
+class TIMap;
+class TMapEventRecord;
+struct TPlacementRecord;
 
 // Codes of a scene request.
 enum SceneCode : uint32_t {
@@ -110,6 +113,23 @@ class TEventManager {
   bool RunQueues();
   // The damage floors (dungeon only).
   void CheckTriggers();
+
+  // ---- map load (TMapEventLoading.cpp) ----------------------------------------------
+  // Drops the previous map's objects, points, triggers, pending commands,
+  // actors, camera, hero, local flags and effects (the old scene frame loses
+  // its children and meshes), then builds an object from every record of the
+  // map except the field placements; holds the loop's three frames.
+  void LoadMapEvents(TIMap& map, const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& sceneFrame,
+                     const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& eyeFrame,
+                     const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& targetFrame);
+  void LoadMapEvents(const std::vector<TMapEventRecord>& records, const std::map<uint32_t, TPlacementRecord>& points,
+                     TIMap* map, const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& sceneFrame,
+                     const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& eyeFrame,
+                     const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& targetFrame);
+  // Every object's shadow onto the ground, then every load statement list,
+  // in ascending number.
+  void ProjectShadows();
+  void RunLoadScripts();
   // Every event character's model brought up to date.
   void UpdateCharacters();
 

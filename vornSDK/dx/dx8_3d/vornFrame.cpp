@@ -101,6 +101,16 @@ void CFrame::AddChild(const VTL::smart_ptr<CFrame>& child) {
   children.push_back(held);
 }
 
+void CFrame::RemoveAllChildren() {
+  // Released after the list is empty: a child may die with its holder.
+  std::vector<VTL::smart_ptr<CFrame>> released;
+  released.swap(children);
+  for (const VTL::smart_ptr<CFrame>& child : released) {
+    child->parent = nullptr;
+    child->SetDirty();
+  }
+}
+
 bool CFrame::RemoveChild(CFrame* child) {
   for (auto it = children.begin(); it != children.end(); ++it) {
     if (it->get() != child) continue;

@@ -87,6 +87,8 @@ class CFrame {
   void AddChild(const VTL::smart_ptr<CFrame>& child);
   // False when the frame is not a child of this one. The others keep their order.
   bool RemoveChild(CFrame* child);
+  // Every child loses its parent and is marked dirty, then the list empties.
+  void RemoveAllChildren();
   const std::vector<VTL::smart_ptr<CFrame>>& GetChildren() const { return children; }
 
   // Appends a copy; the element keeps its place until removed, so draw
