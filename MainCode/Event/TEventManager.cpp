@@ -381,18 +381,22 @@ void TEventManager::Load(Common::IByteStream& stream) {
   }
 }
 
-void TEventManager::Reset() {
-  running = false;
+void TEventManager::DropMapState() {
   if (directCommand) CloseDirectCommand();
   eventObjects.clear();
   characterObjects.clear();
   triggers.clear();
   eventPoints.clear();
   damageFloorTriggers.clear();
-  damageFloorSet.clear();
   pending.clear();
   serialMap.clear();
   actors.clear();
+}
+
+void TEventManager::Reset() {
+  running = false;
+  DropMapState();
+  damageFloorSet.clear();
   mainQueue.Clear();
   sceneRequest = SceneRequest();
   hero.reset();

@@ -262,6 +262,9 @@ class TEventManager {
   // The running branch of Update.
   void RunEvent();
   void EndEvent();
+  // The main menu closed, then the objects, characters, triggers, points,
+  // pending commands, serials and actors of the map gone.
+  void DropMapState();
   // The idle branch; true when a trigger started an event.
   bool StartTriggeredEvent();
   // Hands one command to its queue; false for a command without receiver.

@@ -43,16 +43,8 @@ void TEventManager::LoadMapEvents(const std::vector<TMapEventRecord>& records,
   scene = sceneFrame;
   createdEffects.clear();
   playedEffects.clear();
-  if (directCommand) CloseDirectCommand();
-  eventObjects.clear();
-  characterObjects.clear();
-  triggers.clear();
-  eventPoints.clear();
-  damageFloorTriggers.clear();
-  pending.clear();
-  serialMap.clear();
+  DropMapState();
   localFlags.clear();
-  actors.clear();
   eventCamera.reset();
   hero.reset();
   cameraFrame = eyeFrame;
