@@ -6,6 +6,7 @@
 #include "Common/vornModule.h"
 #include "Common/vornRandom.h"
 #include "Common/vornString.h"
+#include "GameResources.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "ManagerRelease.h"
@@ -39,6 +40,7 @@ TMainClass::TMainClass()
     : CGameWnd(WindowTitle(), "Tolvek", 0x86CA0000, 0, static_cast<int>(CW_USEDEFAULT),
                static_cast<int>(CW_USEDEFAULT), 640, 480, 101, 0, nullptr, nullptr, nullptr) {
   MainObject = this;
+  RegisterGameResources();
 }
 
 TMainClass::~TMainClass() { MainObject = nullptr; }

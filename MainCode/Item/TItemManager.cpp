@@ -57,6 +57,19 @@ void TItemManager::Load(Common::IByteStream& stream) {
   }
 }
 
+void TItemManager::ReadSaveImages(Common::IByteStream& stream, TItemImageMap& all, TItemImageMap& top) const {
+  all.clear();
+  top.clear();
+  LogPartialOnce("TItemManager::ReadSaveImages", "items cannot be read yet: only a block without items is taken");
+  TCheckedReader in(stream, "imported save file item block");
+  for (int slot = 0; slot < EquipmentSlots; ++slot) {
+    if (in.U8("equipment present") != 0) RaiseItemsNotReadable();
+  }
+  for (int list = 0; list < ItemLists; ++list) {
+    if (in.U32("item count") != 0) RaiseItemsNotReadable();
+  }
+}
+
 void TItemManager::Reset() {
   ReleaseItemManager();
   GetItemManager();

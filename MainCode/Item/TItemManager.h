@@ -10,6 +10,7 @@
 
 #include "Common/vornByteStream.h"
 #include "Item/TItem.h"
+#include "Item/TItemImage.h"
 #include "VTL/smart_ptr.h"
 
 class TItemManager {
@@ -80,6 +81,12 @@ class TItemManager {
   // Reads an item block. Raises on a block cut short, and on a block that
   // holds an item, which cannot be read yet.
   void Load(vornSDK::Common::IByteStream& stream);
+  // Another chapter's item block: five equipment slots (u8 present, then the
+  // item), the bag and storage (u32 count, the items) into `top`, then a
+  // third list read and dropped; every image also into `all`. Both are
+  // emptied first. Raises on a block cut short and on a block that holds an
+  // item, which cannot be read yet.
+  void ReadSaveImages(vornSDK::Common::IByteStream& stream, TItemImageMap& all, TItemImageMap& top) const;
   // New game: the singleton is released and made again.
   static void Reset();
 

@@ -49,6 +49,23 @@ class TSpriteMove {
     return Set(target, x, y, alpha, x + dx, y + dy, toAlpha, frameCount, delayFrames, moveMode);
   }
 
+  // A move that starts where the element stands on its first active frame,
+  // after the delay, so that moves of one element can be chained; the
+  // element is not touched before.
+  TSpriteMove& SetChained(Element* target, float toX, float toY, float toAlpha, uint16_t frameCount,
+                          uint16_t delayFrames, uint16_t moveMode) {
+    element = target;
+    endX = toX;
+    endY = toY;
+    endAlpha = toAlpha;
+    frames = frameCount;
+    stepIndex = 1;
+    delay = delayFrames;
+    mode = moveMode;
+    chained = true;
+    return *this;
+  }
+
   // One frame: false while waiting or moving, true on the frame the element
   // lands on its end values and on every later call. A move of n frames after
   // a delay of d changes the element on frames d + 1 to d + n - 1 and lands it
@@ -59,6 +76,7 @@ class TSpriteMove {
       return false;
     }
     if (stepIndex < frames) {
+      if (stepIndex == 1 && chained) TakeStart();
       if constexpr (requires(Element& e) { e.OnArrive(); }) {
         if (stepIndex == 1 && startAlpha <= endAlpha) element->OnArrive();
       }
@@ -90,8 +108,18 @@ class TSpriteMove {
   uint16_t stepIndex = 0;
   uint16_t delay = 0;
   uint16_t mode = 0;
+  bool chained = false;
 
  private:
+  void TakeStart() {
+    startX = element->x;
+    startY = element->y;
+    startAlpha = element->alpha;
+    stepX = (endX - startX) / static_cast<float>(frames);
+    stepY = (endY - startY) / static_cast<float>(frames);
+    stepAlpha = (endAlpha - startAlpha) / static_cast<float>(frames);
+  }
+
   void Advance(float dx, float dy, float dAlpha) {
     element->x += dx;
     element->y += dy;

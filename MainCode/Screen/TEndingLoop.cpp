@@ -11,14 +11,13 @@
 #include "NewGameReset.h"
 #include "SaveFile.h"
 #include "Screen/ScreenFrame.h"
+#include "Screen/ScreenParts.h"
 #include "Screen/TLogoLoop.h"
 #include "Sound/TSoundManager.h"
 #include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
-using vornSDK::DX8::SpriteDefaultKey;
-using vornSDK::DX8::SpriteModeAlpha;
 
 uint16_t endingFrames = 0;
 uint16_t endingPhase = 0;
@@ -76,37 +75,6 @@ const TCreditCue CreditCues[] = {
 
 }  // namespace
 
-bool TEndingMove::Step() {
-  if (delay > 0) {
-    --delay;
-    return false;
-  }
-  if (counter < frames) {
-    if (counter == 1) {
-      const float n = static_cast<float>(frames);
-      stepX = (endX - item->x) / n;
-      stepY = (endY - item->y) / n;
-      stepAlpha = (endAlpha - item->alpha) / n;
-    }
-    float weight = 1.0f;
-    if (mode == 1) weight = static_cast<float>((frames - counter) * 2 + 1) / static_cast<float>(frames);
-    if (mode == 0 || mode == 1) {
-      item->x += weight * stepX;
-      item->y += weight * stepY;
-      item->alpha += weight * stepAlpha;
-    }
-    ++counter;
-    return false;
-  }
-  if (counter == frames) {
-    item->x = endX;
-    item->y = endY;
-    item->alpha = endAlpha;
-    counter = 0xFFFF;
-  }
-  return true;
-}
-
 TEndingLoop::TEndingLoop(TMainClass* mainObject) : CGameLoop(40, true), main(mainObject) {
   FieldStopFlag = 0;
   SetUpScreenCamera(camera);
@@ -118,7 +86,7 @@ TEndingLoop::TEndingLoop(TMainClass* mainObject) : CGameLoop(40, true), main(mai
   ResetGameData();
 
   auto addSprite = [this](const std::string& name, const std::string& texture) {
-    sprites.emplace(name, CSprite(texture, SpriteModeAlpha, SpriteDefaultKey, 1, 1, 0));
+    sprites.emplace(name, ScreenSprite(texture));
   };
   addSprite("text03", "image00.ptx/text03");
   addSprite("logo", "image00.ptx/logo01");
@@ -164,14 +132,8 @@ TEndingLoop::TEndingLoop(TMainClass* mainObject) : CGameLoop(40, true), main(mai
 }
 
 void TEndingLoop::AddMove(const char* item, float x, float y, float alpha, uint16_t frames, uint16_t delay) {
-  TEndingMove move;
-  move.item = &items.at(item);
-  move.endX = x;
-  move.endY = y;
-  move.endAlpha = alpha;
-  move.frames = frames;
-  move.delay = delay;
-  moves.push_back(move);
+  TSpriteMove<TEndingItem> move;
+  moves.push_back(move.SetChained(&items.at(item), x, y, alpha, frames, delay, 0));
 }
 
 void TEndingLoop::StepMoves() {
@@ -180,7 +142,7 @@ void TEndingLoop::StepMoves() {
   uint32_t served[32];
   size_t servedCount = 0;
   for (auto move = moves.begin(); move != moves.end();) {
-    const uint32_t id = move->item->id;
+    const uint32_t id = move->element->id;
     bool seen = false;
     for (size_t i = 0; i < servedCount; ++i) seen = seen || served[i] == id;
     if (seen) {

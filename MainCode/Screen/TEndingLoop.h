@@ -17,6 +17,7 @@
 #include <string>
 
 #include "AppFrame/vornGameLoop.h"
+#include "MenuKit/TSpriteMove.h"
 #include "dx/dx8_3d/vornCamera.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
@@ -30,20 +31,6 @@ struct TEndingItem {
   int32_t sourceWidth = 0, sourceHeight = 0;
   float alpha = 0;
   uint32_t id = 0;  // from a process-wide counter, never reset
-};
-
-// One timed move of an item, constant step (mode 0) or decelerating (mode 1).
-struct TEndingMove {
-  // False while waiting or moving, true once landed on the end values.
-  bool Step();
-
-  TEndingItem* item = nullptr;
-  float endX = 0, endY = 0, endAlpha = 0;
-  float stepX = 0, stepY = 0, stepAlpha = 0;
-  uint16_t frames = 1;
-  uint16_t delay = 0;
-  uint16_t counter = 1;
-  uint16_t mode = 0;
 };
 
 class TEndingLoop : public vornSDK::AppFrame::CGameLoop {
@@ -66,7 +53,7 @@ class TEndingLoop : public vornSDK::AppFrame::CGameLoop {
   uint32_t frame = 0;
   std::map<std::string, vornSDK::DX8::CSprite> sprites;
   std::map<std::string, TEndingItem> items;
-  std::list<TEndingMove> moves;
+  std::list<TSpriteMove<TEndingItem>> moves;
 };
 
 // Updates of the running ending (they start its music) and its phase: 0

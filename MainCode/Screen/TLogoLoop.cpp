@@ -3,16 +3,15 @@
 #include "AppFrame/vornGameLoopStack.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Screen/ScreenFrame.h"
+#include "Screen/ScreenParts.h"
 #include "Screen/TTitleLoop.h"
 #include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
-using vornSDK::DX8::SpriteDefaultKey;
-using vornSDK::DX8::SpriteModeAlpha;
 
 TLogoLoop::TLogoLoop(TMainClass* mainObject)
-    : CGameLoop(40, true), main(mainObject), logo("logo.ptx/logo", SpriteModeAlpha, SpriteDefaultKey, 1, 1, 0) {
+    : CGameLoop(40, true), main(mainObject), logo(ScreenSprite("logo.ptx/logo")) {
   SetUpScreenCamera(camera);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TLogoLoop::Update));
   SetRenderer(vornSDK::VTL::make_member_callback(this, &TLogoLoop::Draw));

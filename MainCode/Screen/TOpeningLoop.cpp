@@ -12,13 +12,12 @@
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TLoadingLoop.h"
 #include "Screen/ScreenFrame.h"
+#include "Screen/ScreenParts.h"
 #include "Sound/TSoundManager.h"
 #include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
-using vornSDK::DX8::SpriteDefaultKey;
-using vornSDK::DX8::SpriteModeAlpha;
 
 namespace {
 
@@ -41,28 +40,14 @@ constexpr TOpeningCue OpeningCues[] = {
     {4851, true, 240, 1},  {5151, true, 260, 3},  {5551, true, 320, 1},
 };
 
-CSprite Picture(const char* name) { return CSprite(name, SpriteModeAlpha, SpriteDefaultKey, 1, 1, 0); }
-
-float RisingLineAlpha(float y) {
-  if (y < 200.0f) return (y - 100.0f) * 0.01f;
-  if (y < 260.0f) return 1.0f;
-  if (y < 360.0f) return (360.0f - y) * 0.01f;
-  return 0.0f;
-}
-
-bool SkipRequested() {
-  const TButtonTracker& tracker = *SharedButtonTracker;
-  return (tracker.buttons & 0x2222) != 0 || (tracker.extraBits & TrackerExtraPressed) != 0;
-}
-
 }  // namespace
 
 TOpeningLoop::TOpeningLoop(TMainClass* mainObject)
     : CGameLoop(40, true),
       main(mainObject),
-      background(Picture("image00.ptx/bg02")),
-      text1(Picture("image00.ptx/text01")),
-      text2(Picture("image00.ptx/text02")) {
+      background(ScreenSprite("image00.ptx/bg02")),
+      text1(ScreenSprite("image00.ptx/text01")),
+      text2(ScreenSprite("image00.ptx/text02")) {
   lines.reserve(16);
   FieldStopFlag = 0;
   SetUpScreenCamera(camera);
@@ -91,7 +76,7 @@ uint32_t TOpeningLoop::UpdateScroll() {
   }
   SharedInput->Update();
   SharedButtonTracker->Update();
-  const bool skip = SkipRequested();
+  const bool skip = IsSkipPressed();
   const uint32_t t = frame - CueOffset;
   for (const TOpeningCue& cue : OpeningCues) {
     if (cue.t != t) continue;

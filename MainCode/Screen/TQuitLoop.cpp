@@ -3,6 +3,7 @@
 #include "AppFrame/vornGameLoopStack.h"
 #include "Global/SharedServices.h"
 #include "Screen/ScreenFrame.h"
+#include "Screen/ScreenParts.h"
 #include "Sound/TSoundManager.h"
 #include "TMainClass.h"
 
@@ -10,7 +11,6 @@ using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
 using vornSDK::DX8::CText8;
 using vornSDK::DX8::SpriteDefaultKey;
-using vornSDK::DX8::SpriteModeAlpha;
 
 namespace {
 
@@ -26,7 +26,7 @@ void PlaySe(uint32_t id) { GetSoundManager()->PlaySe(id, 0, false, true); }
 
 TQuitLoop::TQuitLoop(TMainClass* mainObject)
     : CGameLoop(40, true),
-      window("image01.ptx/window00_480x128", SpriteModeAlpha, SpriteDefaultKey, 1, 1, 0),
+      window(ScreenSprite("image01.ptx/window00_480x128")),
       main(mainObject),
       input(*SharedInput),
       texts{CText8(GameFontId, Texts[0], SpriteDefaultKey), CText8(GameFontId, Texts[1], SpriteDefaultKey),

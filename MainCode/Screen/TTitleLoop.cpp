@@ -14,6 +14,7 @@
 #include "NewGameReset.h"
 #include "SaveFile.h"
 #include "Screen/ScreenFrame.h"
+#include "Screen/ScreenParts.h"
 #include "Screen/TOpeningLoop.h"
 #include "Shop/TShopManager.h"
 #include "Sound/TSoundManager.h"
@@ -23,7 +24,6 @@
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
 using vornSDK::DX8::SpriteDefaultKey;
-using vornSDK::DX8::SpriteModeAlpha;
 
 namespace {
 
@@ -47,34 +47,18 @@ constexpr TPrologueCue PrologueCues[] = {
     {2951, {340}, 1},         {3191, {360}, 1},         {3511, {380}, 1},
 };
 
-CSprite Picture(const char* name) { return CSprite(name, SpriteModeAlpha, SpriteDefaultKey, 1, 1, 0); }
-
-bool SkipPressed() {
-  const TButtonTracker& tracker = *SharedButtonTracker;
-  return (tracker.buttons & 0x2222) != 0 || (tracker.extraBits & TrackerExtraPressed) != 0;
-}
-
-// A rising line's alpha at its new y: it fades in over its first 100 pixels
-// below 360, stays from 260 to 200 and fades out down to 100.
-float RisingLineAlpha(float y) {
-  if (y < 200.0f) return (y - 100.0f) * 0.01f;
-  if (y < 260.0f) return 1.0f;
-  if (y < 360.0f) return (360.0f - y) * 0.01f;
-  return 0.0f;
-}
-
 }  // namespace
 
 TTitleLoop::TTitleLoop(TMainClass* mainObject, bool withPrologue)
     : CGameLoop(40, true),
       main(mainObject),
-      title(Picture("image00.ptx/title00")),
-      subtitle(Picture("titleSub00.ptx/titleSub00_a")),
-      overlay(Picture("image00.ptx/title01")),
-      background(Picture("image00.ptx/bg00")),
-      firstEntry(Picture("image00.ptx/string02")),
-      secondEntry(Picture("image00.ptx/string02")),
-      prologue(Picture("image00.ptx/text00")),
+      title(ScreenSprite("image00.ptx/title00")),
+      subtitle(ScreenSprite("titleSub00.ptx/titleSub00_a")),
+      overlay(ScreenSprite("image00.ptx/title01")),
+      background(ScreenSprite("image00.ptx/bg00")),
+      firstEntry(ScreenSprite("image00.ptx/string02")),
+      secondEntry(ScreenSprite("image00.ptx/string02")),
+      prologue(ScreenSprite("image00.ptx/text00")),
       version(GameFontId, "Ver1.1", SpriteDefaultKey),
       state(withPrologue ? &TTitleLoop::UpdatePrologue : &TTitleLoop::UpdateMenuFadeIn) {
   lines.reserve(8);
@@ -126,7 +110,7 @@ void TTitleLoop::MovePrologueLines() {
 uint32_t TTitleLoop::UpdatePrologue() {
   const uint32_t c = ++frameCounter;
   ReadInput();
-  if (SkipPressed()) skip = true;
+  if (IsSkipPressed()) skip = true;
   if (skip) ++skipFrames;
   if (c <= 60) {
     SetBackgroundAlpha(static_cast<uint32_t>(static_cast<float>(c) / 60.0f * 128.0f));

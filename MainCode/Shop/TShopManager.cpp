@@ -27,6 +27,12 @@ void TShopManager::Reset() {
   level = 1;
 }
 
+void TShopManager::SkipChapterBlock(vornSDK::Common::IByteStream& stream) const {
+  TCheckedReader in(stream, "imported save file shop block");
+  in.U32("shop experience");
+  in.U8("shop level");
+}
+
 void TShopManager::RebuildAllStock() {}
 
 void ReleaseShopManager() { shopManager.reset(); }

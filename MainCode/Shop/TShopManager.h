@@ -16,6 +16,8 @@ class TShopManager {
   void Load(vornSDK::Common::IByteStream& stream);
   // New game: experience 0, level 1, every shop's stock emptied.
   void Reset();
+  // Reads past another chapter's shop block (u32, u8).
+  void SkipChapterBlock(vornSDK::Common::IByteStream& stream) const;
   // Every shop's stock for the shared level.
   void RebuildAllStock();
 

@@ -95,6 +95,7 @@ void RegisterResources(const ResourceTable& table) {
     std::lock_guard<std::mutex> lock(icons.mutex);
     for (const ResourceIcon& icon : table.icons) icons.images[icon.id] = Decode(icon);
   }
+  RegisterStringTable(table.strings);
   shell::EnsureDesktop();
 }
 

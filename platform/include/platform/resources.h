@@ -12,6 +12,7 @@
 #pragma once
 
 #include <windows.h>
+#include <platform/string_resources.h>
 
 #include <cstdint>
 #include <span>
@@ -64,6 +65,7 @@ struct ResourceIcon {
 struct ResourceTable {
   std::span<const ResourceDialog> dialogs;
   std::span<const ResourceIcon> icons;
+  std::span<const ResourceString> strings;  // the string table (LoadStringA)
 };
 
 // Registers every dialog as a template of the user layer (replacing one of

@@ -295,6 +295,10 @@ int WINAPI GetSystemMetrics(int index);
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+// String resources (<platform/string_resources.h>): the program's table for its own
+// instance or null, a data-file module's string table otherwise. The length
+// copied (cut to bufferMax - 1, then a NUL); 0 when there is no such string.
+int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 // The pointer's display count goes up (show) or down (hide) by one; the
 // pointer is shown while the count is 0 or more. Answers the new count.
