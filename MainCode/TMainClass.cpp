@@ -123,4 +123,6 @@ bool TMainClass::Initialize() {
 void TMainClass::Terminate() {
   GetLoopStack().Clear();
   ReleaseGameManagers();
+  // The log's last word on a clean end.
+  Common::WriteLogLine("every manager released", "TMainClass::Terminate");
 }

@@ -321,9 +321,13 @@ CEffect::EffectPtr CEffect::AddBrotherEffect(uint32_t id) {
 }
 
 bool CEffect::TakeFromPool(EffectPtr& handle, uint32_t id) {
+  return TakeFromPool(handle, id, [](CEffect&) { return true; });
+}
+
+bool CEffect::TakeFromPool(EffectPtr& handle, uint32_t id, bool (*accepts)(CEffect& effect)) {
   Pool& pool = EffectPool();
   for (auto it = pool.begin(); it != pool.end(); ++it) {
-    if (it->first != id) continue;
+    if (it->first != id || !accepts(*it->second)) continue;
     handle = it->second;
     pool.erase(it);
     return true;

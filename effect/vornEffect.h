@@ -92,6 +92,9 @@ class CEffect {
 
   // Moves the newest pooled object of the id into handle; false when none.
   static bool TakeFromPool(EffectPtr& handle, uint32_t id);
+  // The same among the pooled objects that `accepts` takes (a derived class
+  // reuses only objects of its own class); the others stay where they are.
+  static bool TakeFromPool(EffectPtr& handle, uint32_t id, bool (*accepts)(CEffect& effect));
 
   // Accessors for keys.
   static vornSDK::VTL::smart_ptr<CFrame>* FrameObjectOf(CEffect& e) { return &e.m_frame; }

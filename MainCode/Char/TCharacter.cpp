@@ -54,6 +54,8 @@ TCharacter::~TCharacter() {
   buttonEvent.reset();
   control.reset();
   model.reset();
+  // Effects may outlive their character: they must not reach back to it.
+  for (THitEffect* effect : attachedEffects) effect->ForgetOwner();
   attachedEffects.clear();
   extensionFrame.reset();
   animationList.reset();

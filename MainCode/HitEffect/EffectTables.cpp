@@ -1,8 +1,14 @@
 #include "HitEffect/EffectTables.h"
 
+#include "Common/vornLog.h"
+#include "Common/vornString.h"
 #include "Global/PartialNotice.h"
 #include "Global/SharedServices.h"
+#include "HitEffect/TCollisionEffectTable.h"
 #include "HitEffect/TEffectTable.h"
+#include "Utility/vornFileSystemManager.h"
+
+using namespace vornSDK;
 
 void LoadEffectTables() {
   if (GetEffectTable() == nullptr) {
@@ -11,7 +17,18 @@ void LoadEffectTables() {
 }
 
 void LoadCollisionEffectTable() {
-  LogPartialOnce("LoadCollisionEffectTable", "the collision-effect table is not read yet");
+  constexpr const char* name = "CollisionEffect.tbl";
+  // A missing or damaged table leaves effects without (some) collision rows.
+  if (!ResourceFileSystems) return;
+  VTL::smart_ptr<Common::IByteStream> stream = ResourceFileSystems->OpenByName(name);
+  if (!stream) {
+    Common::WriteLogLine(Common::MakeString("%s: not in the mounted archives; effects do not collide", name),
+                         "LoadCollisionEffectTable");
+    return;
+  }
+  if (!ReadCollisionEffectTable(*stream)) {
+    Common::WriteLogLine(Common::MakeString("%s: damaged after %lu rows; those rows are kept", name,
+                                            static_cast<unsigned long>(GetCollisionEffectRows().size())),
+                         "LoadCollisionEffectTable");
+  }
 }
-
-void ReleaseAfterImageMesh() { LogPartialOnce("ReleaseAfterImageMesh", "there is no after-image mesh yet"); }

@@ -22,6 +22,7 @@
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "lib/character_model_files.h"
+#include "lib/msh_writer.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
 #include "support/empty_field_tables.h"
@@ -43,6 +44,7 @@ vorn_test::ArchiveFiles HeroFiles() {
       {"bt00.ani", WriteAni(MakeMotionList(std::vector<uint16_t>(135, 24), 2))},
       {"cloth00.exm", WriteExm(MakeClothFile(8, 2))},
       {"shadow00_00.msh", WriteMsh(MakePartMesh("shadow00_00", "", 1))},
+      {TAfterImage::MeshName, WriteMsh(MakeStripMsh("ef_swd", "strip", "", 22))},
   };
 }
 

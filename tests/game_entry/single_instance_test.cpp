@@ -79,7 +79,7 @@ TEST_F(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstEndsCleanlyOnClose) {
   kill(first, SIGTERM);
   EXPECT_EQ(Wait(first), 0) << ReadFile(temp.Path() / "first.txt");
   // Its shut-down released the managers: the last release step ran.
-  EXPECT_NE(ReadFile(main / "log" / "tk00.log").find("ReleaseAfterImageMesh"), std::string::npos);
+  EXPECT_NE(ReadFile(main / "log" / "tk00.log").find("every manager released"), std::string::npos);
 }
 
 }  // namespace

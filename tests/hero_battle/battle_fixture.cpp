@@ -10,6 +10,8 @@
 #include "dx/dx8_3d/vornCollisionMesh.h"
 #include "Hit/THitManager.h"
 #include "Field/FieldObjectMeshes.h"
+#include "HitEffect/EffectTables.h"
+#include "HitEffect/TAfterImage.h"
 #include "lib/msh_writer.h"
 #include "support/mounted_archive.h"
 #include "Status/TStatusManager.h"
@@ -27,9 +29,11 @@ void BattleTest::SetUp() {
   hero->SetBattleMethod(smart_ptr<TBattleMethod>(method));
   Status().SetMaxHp(100);
   Status().SetHp(100);
-  // The orbs of draining hits fly in the scene with their own mesh.
+  // The orbs of draining hits fly in the scene with their own mesh; the
+  // weapon trail has its ribbon.
   ASSERT_TRUE(vorn_test::MountArchive(
-      meshDir, {{"dark0012.msh", vorn_tools::WriteMsh(vorn_tools::MakeQuadMsh("dark0012", "orb", ""))}}));
+      meshDir, {{"dark0012.msh", vorn_tools::WriteMsh(vorn_tools::MakeQuadMsh("dark0012", "orb", ""))},
+                {TAfterImage::MeshName, vorn_tools::WriteMsh(vorn_tools::MakeStripMsh("ef_swd", "strip", "", 22))}}));
   GetFieldManager()->CreateObjectManager("battle.bmap")->SetUpMap(std::vector<TMapEventRecord>(), scene, {});
   // An empty map: nothing stops a sweep.
   smart_ptr<TMapCollision> world(new TMapCollision(smart_ptr<DX8::CCollisionMesh>(new DX8::CCollisionMesh), 2.5f, 2.5f));
@@ -41,6 +45,7 @@ void BattleTest::TearDown() {
   enemies.clear();
   ReleaseHitManager();
   ReleaseBattleEffectMesh();
+  ReleaseAfterImageMesh();
   vorn_test::UnmountArchive();
   HeroTest::TearDown();
 }

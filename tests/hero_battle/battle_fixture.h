@@ -16,6 +16,7 @@
 #include "Hit/THit.h"
 #include "Hit/THitRecord.h"
 #include "hero_fixture.h"
+#include "support/temp_dir.h"
 
 namespace hero_test {
 

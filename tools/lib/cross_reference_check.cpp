@@ -114,6 +114,14 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   }
   for (const ManifestContainer& container : sources.manifest.containers) {
     for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind == "effect") {
+        for (const uint32_t id : EffectKeySpawns(entry)) {
+          if (!has("effect", std::to_string(id))) {
+            problems.push_back(entry.name + ", keys: AddSceneEffect plays no effect \"" + std::to_string(id) + "\" (" +
+                               Describe(entry.place) + ")");
+          }
+        }
+      }
       const bool textured = entry.kind == "mesh" || entry.kind == "model";
       if (textured && entry.Has("texture") && !has("texture", entry.Option("texture", ""))) {
         problems.push_back(entry.name + ", texture: no texture \"" + entry.Option("texture", "") + "\" (" +

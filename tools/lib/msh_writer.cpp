@@ -89,6 +89,26 @@ MshMesh MakeQuadMsh(const std::string& name, const std::string& subsetName, cons
   return mesh;
 }
 
+MshMesh MakeStripMsh(const std::string& name, const std::string& subsetName, const std::string& texture,
+                     uint16_t pairs) {
+  MshMesh mesh;
+  mesh.name = name;
+  mesh.subsets.push_back(MshSubset{subsetName, texture, {}});
+  std::vector<MshVertex> vertices;
+  for (uint16_t k = 0; k < pairs; ++k) {
+    const float u = pairs > 1 ? static_cast<float>(k) / static_cast<float>(pairs - 1) : 0.0f;
+    vertices.push_back({0, 0, static_cast<float>(k), 0xFFFFFFFF, u, 1});
+    vertices.push_back({0, 1, static_cast<float>(k), 0xFFFFFFFF, u, 0});
+  }
+  mesh.frames.push_back(vertices);
+  for (uint16_t k = 0; k + 1 < pairs; ++k) {
+    const auto a = static_cast<uint16_t>(2 * k);
+    mesh.faces.push_back({a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 2), 0});
+    mesh.faces.push_back({static_cast<uint16_t>(a + 2), static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 3), 0});
+  }
+  return mesh;
+}
+
 MshMesh MakeFloorMsh(const std::string& name, const std::string& subsetName, const std::string& texture, float x0,
                      float z0, float x1, float z1, float y) {
   MshMesh mesh;

@@ -75,6 +75,12 @@ struct MshLayout {
 };
 Bytes WriteMsh(const MshMesh& mesh, MshLayout& layout);
 
+// A one-subset ribbon of `pairs` vertex pairs drawn as a strip of 2 x (pairs - 1)
+// faces: vertex 2k at (0, 0, k), 2k + 1 at (0, 1, k), texture u along the
+// ribbon, v across it (the after-image trail's mesh, 22 pairs).
+MshMesh MakeStripMsh(const std::string& name, const std::string& subsetName, const std::string& texture,
+                     uint16_t pairs);
+
 // A one-subset quad (two faces) lying in the z = 0 plane from (-1,-1) to
 // (1,1), texture coordinates 0..1, for tests and samples.
 MshMesh MakeQuadMsh(const std::string& name, const std::string& subsetName, const std::string& texture);

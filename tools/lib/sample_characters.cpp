@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <sstream>
+#include <string>
 
 #include "lib/ani_writer.h"
 #include "lib/character_model_files.h"
+#include "lib/effect_key_rows_scene.h"
 #include "lib/sample_content.h"
 
 namespace vorn_tools {
@@ -113,6 +116,90 @@ std::vector<AniMotion> MotionsOf(const ManifestEntry& entry) {
   return motions;
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+unsigned long KeyNumber(const ManifestEntry& entry, const std::string& text, unsigned long most) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0 || value > most) {
+    throw ManifestError(entry.place, entry.name + ": keys= needs a number up to " + std::to_string(most) + ", not \"" +
+                                         text + "\"");
+  }
+  return value;
+}
+
+// keys="Name:frame=v,v;..." (Move without frame or values): the game's own key
+// rows, one row per name in the order the names first appear.
+std::vector<MtaRow> GameKeyRows(const ManifestEntry& entry) {
+  struct Record {
+    uint16_t frame;
+    std::vector<unsigned long> values;
+  };
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<Record>> records;
+  for (const std::string& item : Split(entry.Option("keys", ""), ';')) {
+    const size_t colon = item.find(':');
+    const std::string name = item.substr(0, colon);
+    if (!records.count(name)) order.push_back(name);
+    std::vector<Record>& list = records[name];
+    if (colon == std::string::npos) continue;
+    const std::string rest = item.substr(colon + 1);
+    const size_t equals = rest.find('=');
+    Record record{static_cast<uint16_t>(KeyNumber(entry, rest.substr(0, equals), 65535)), {}};
+    if (equals != std::string::npos) {
+      for (const std::string& v : Split(rest.substr(equals + 1), ',')) record.values.push_back(KeyNumber(entry, v, 0xFFFFFFFFul));
+    }
+    list.push_back(record);
+  }
+  std::vector<MtaRow> rows;
+  for (const std::string& name : order) {
+    const std::vector<Record>& list = records[name];
+    auto value = [&](const Record& r, size_t i, unsigned long most) {
+      if (i >= r.values.size()) throw ManifestError(entry.place, entry.name + ": keys= " + name + " needs a value");
+      return KeyNumber(entry, std::to_string(r.values[i]), most);
+    };
+    if (name == "Move") {
+      rows.push_back(MakeMoveRow());
+    } else if (name == "AddHit") {
+      std::vector<uint16_t> frames;
+      for (const Record& r : list) frames.push_back(r.frame);
+      rows.push_back(MakeAddHitRow(frames));
+    } else if (name == "AddSceneEffect") {
+      std::vector<std::pair<uint16_t, std::vector<uint32_t>>> spawns;
+      for (const Record& r : list) spawns.push_back({r.frame, {r.values.begin(), r.values.end()}});
+      rows.push_back(MakeSpawnRow("AddSceneEffect", spawns));
+    } else if (name == "SetLoopTime") {
+      std::vector<LoopTimeRecord> loops;
+      for (const Record& r : list) {
+        const auto lower = static_cast<uint16_t>(value(r, 0, 65535));
+        const auto upper = r.values.size() > 1 ? static_cast<uint16_t>(value(r, 1, 65535)) : lower;
+        loops.push_back({r.frame, lower, upper});
+      }
+      rows.push_back(MakeSetLoopTimeRow(loops));
+    } else if (name == "Se") {
+      std::vector<std::pair<uint16_t, uint8_t>> sounds;
+      for (const Record& r : list) sounds.push_back({r.frame, static_cast<uint8_t>(value(r, 0, 255))});
+      rows.push_back(MakeSeRow(sounds));
+    } else if (name == "SetAnimationNo") {
+      std::vector<std::pair<uint16_t, uint32_t>> motions;
+      for (const Record& r : list) motions.push_back({r.frame, static_cast<uint32_t>(value(r, 0, 0xFFFFFFFFul))});
+      rows.push_back(MakeSetAnimationNoRow(motions));
+    } else {
+      throw ManifestError(entry.place, entry.name + ": keys= knows AddHit, Move, AddSceneEffect, SetLoopTime, Se and "
+                                                    "SetAnimationNo, not \"" + name + "\"");
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry) {
@@ -137,6 +224,17 @@ std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry) {
   return keys;
 }
 
+std::vector<uint32_t> EffectKeySpawns(const ManifestEntry& entry) {
+  std::vector<uint32_t> ids;
+  for (const std::string& item : Split(entry.Option("keys", ""), ';')) {
+    if (item.rfind("AddSceneEffect:", 0) != 0) continue;
+    const size_t equals = item.find('=');
+    if (equals == std::string::npos) continue;
+    for (const std::string& v : Split(item.substr(equals + 1), ',')) ids.push_back(static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10)));
+  }
+  return ids;
+}
+
 void CheckCharacterOptions(const ManifestEntry& entry) {
   if (entry.kind == "model") {
     entry.AllowOnly({"poses", "texture"});
@@ -150,9 +248,10 @@ void CheckCharacterOptions(const ManifestEntry& entry) {
     ManifestNumber(entry, "nodes", 8, 1, 64);
     Poses(entry, 2);
   } else if (entry.kind == "effect") {
-    entry.AllowOnly({"name", "frames"});
+    entry.AllowOnly({"name", "frames", "keys"});
     EffectId(entry);
     ManifestNumber(entry, "frames", 30, 1, 65535);
+    GameKeyRows(entry);
   }
 }
 
@@ -173,6 +272,7 @@ EffectTable MakeEffectDefinition(const ManifestEntry& entry) {
   table.name = entry.Option("name", "effect" + std::to_string(table.id));
   table.frameCount = static_cast<uint16_t>(ManifestNumber(entry, "frames", 30, 1, 65535));
   table.rows.push_back(MakeObjectNameRow({{0, "null"}}));
+  for (MtaRow& row : GameKeyRows(entry)) table.rows.push_back(std::move(row));
   return table;
 }
 

@@ -38,5 +38,8 @@ std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry);
 Bytes MakeClothEntry(const ManifestEntry& entry);
 // The definition of an effect entry; its id is the part after the slash.
 EffectTable MakeEffectDefinition(const ManifestEntry& entry);
+// The effects an effect entry's "AddSceneEffect" keys play (the check asks
+// that each exists).
+std::vector<uint32_t> EffectKeySpawns(const ManifestEntry& entry);
 
 }  // namespace vorn_tools

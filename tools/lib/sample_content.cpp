@@ -118,7 +118,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows"});
   } else if (entry.kind == "mesh") {
-    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin"});
+    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
     entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
@@ -208,7 +208,13 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
     return WriteMsh(MakeQuadMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "quad"), entry.place),
                                 ToCp932(entry.Required("texture"), entry.place)));
   }
-  if (shape != "floor") throw ManifestError(entry.place, entry.name + ": shape= is quad or floor");
+  if (shape == "strip") {
+    entry.AllowOnly({"texture", "shape", "subset", "pairs"});
+    const auto pairs = static_cast<uint16_t>(Number(entry, "pairs", 22, 2, 1000));
+    return WriteMsh(MakeStripMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "strip"), entry.place),
+                                 ToCp932(entry.Option("texture", ""), entry.place), pairs));
+  }
+  if (shape != "floor") throw ManifestError(entry.place, entry.name + ": shape= is quad, floor or strip");
   entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin"});
   uint32_t width = 4, depth = 4;
   if (entry.Has("size")) Size(entry, width, depth);

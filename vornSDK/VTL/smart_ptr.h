@@ -94,6 +94,14 @@ class smart_ptr {
     if (refObject_ != nullptr) ++refObject_->refCount;
   }
 
+  // Shares the object of a pointer to a base class, which the caller knows to
+  // be a T (see static_pointer_cast).
+  template <class U>
+  smart_ptr(const smart_ptr<U>& other, std::nullptr_t)
+      : pointer_(static_cast<T*>(other.pointer_)), position_(other.position_), refObject_(other.refObject_) {
+    if (refObject_ != nullptr) ++refObject_->refCount;
+  }
+
   smart_ptr(smart_ptr&& other) noexcept
       : pointer_(other.pointer_), position_(other.position_), refObject_(other.refObject_) {
     other.pointer_ = nullptr;
@@ -236,6 +244,12 @@ class smart_ptr {
   std::size_t position_ = 0;
   ref_object* refObject_ = nullptr;
 };
+
+// The same object as a T, which it must be: the reference is shared.
+template <class T, class U>
+smart_ptr<T> static_pointer_cast(const smart_ptr<U>& other) {
+  return smart_ptr<T>(other, nullptr);
+}
 
 // Owns a new object through a block that destroys it with `destroy`.
 template <class T, class Destroy>

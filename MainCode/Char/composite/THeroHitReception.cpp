@@ -69,7 +69,7 @@ void THeroBattleMethod::ReceiveHit(THit* struck) {
   TEventManager* events = GetEventManager();
   const uint32_t contactEffect = row.contactEffect != 0 ? row.contactEffect : DefaultContactEffect(row.reactionKind);
   CFrame* scene = events->GetScene().get();
-  events->CreateEffect(THitEffect::Create(contactEffect, scene, scene, *hit.UpdateTransform(), 1.0f));
+  events->CreateEffect(THitEffect::Create(contactEffect, scene, nullptr, scene, nullptr, hit.UpdateTransform(), 1.0f, nullptr));
 
   D3DXVECTOR3 push;
   hit.GetPushDirection(&push, owner->GetPosition());
