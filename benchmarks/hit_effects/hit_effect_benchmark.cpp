@@ -24,6 +24,7 @@
 #include "lib/effect_mta_writer.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
+#include "support/memory_stream.h"
 
 namespace {
 
@@ -66,10 +67,8 @@ void BM_HitEffectFrame(benchmark::State& bench) {
   DX8::InstallRenderModeService();
   DX8::InstallDrawPassService();
 
-  Common::CMemoryStream rows;
-  const Bytes table = WriteCollisionEffectTable({{11, 1, 0.2f, 0}, {12, 2, 0.2f, 0}, {13, 3, 0.3f, 0}});
-  rows.Write(table.data(), static_cast<uint32_t>(table.size()));
-  rows.Seek(0, FILE_BEGIN);
+  Common::CMemoryStream rows =
+      vorn_test::MemoryStreamOf(WriteCollisionEffectTable({{11, 1, 0.2f, 0}, {12, 2, 0.2f, 0}, {13, 3, 0.3f, 0}}));
   ReadCollisionEffectTable(rows);
   THitRecord hitRow;
   hitRow.effectRecord = 1;
@@ -85,9 +84,7 @@ void BM_HitEffectFrame(benchmark::State& bench) {
   tables.push_back(Definition(Carrier, {MakeAddHitRow({0})}));
   tables.push_back(Definition(Plain, {}));
   const MtaImage image = WriteEffectMta(tables);
-  Common::CMemoryStream file;
-  file.Write(image.bytes.data(), static_cast<uint32_t>(image.bytes.size()));
-  file.Seek(0, FILE_BEGIN);
+  Common::CMemoryStream file = vorn_test::MemoryStreamOf(image.bytes);
   manager.Load(file);
 
   smart_ptr<DX8::CFrame> root = DX8::CreateFrame("Root", vorn_test::Identity());

@@ -9,7 +9,10 @@
 #include "Hit/THitManager.h"
 #include "Status/TStatusManager.h"
 #include "hit_effect_fixture.h"
+#include "HitEffect/TCollisionEffectTable.h"
+#include "lib/collision_effect_table_writer.h"
 #include "lib/effect_key_rows_model.h"
+#include "support/memory_stream.h"
 #include "support/d3dx_matrices.h"
 
 namespace hit_effect_test {
@@ -240,6 +243,19 @@ TEST_F(HitEffectBehaviourTest, TheMarkLiesOnTheSurfaceItTouched) {
   EXPECT_NEAR(placed._23, -1.0f, 1e-5f);
   EXPECT_NEAR(placed._32, 1.0f, 1e-5f);
   EXPECT_NEAR(placed._43, WorldOf(*mark).z + 0.3f, 1e-4f) << "sunk 0.3 into the surface";
+}
+
+TEST(CollisionEffectTableTest, ALaterRowWinsAndADamagedRowEndsTheReading) {
+  ClearCollisionEffectTable();
+  Bytes file = WriteCollisionEffectTable({{30, 3, 0.3f, 31}, {30, 1, 0.5f, 0}, {40, 2, 0.25f, 41}});
+  file.resize(file.size() - 2);
+  vornSDK::Common::CMemoryStream stream = vorn_test::MemoryStreamOf(file);
+  EXPECT_FALSE(ReadCollisionEffectTable(stream));
+  ASSERT_NE(FindCollisionEffect(30), nullptr);
+  EXPECT_EQ(FindCollisionEffect(30)->collisionKind, 1);
+  EXPECT_FLOAT_EQ(FindCollisionEffect(30)->radius, 0.5f);
+  EXPECT_EQ(FindCollisionEffect(40), nullptr) << "the cut row";
+  ClearCollisionEffectTable();
 }
 
 }  // namespace
