@@ -16,7 +16,6 @@
 #include "Hit/THit.h"
 #include "Hit/THitRecord.h"
 #include "hero_fixture.h"
-#include "support/temp_dir.h"
 
 namespace hero_test {
 
