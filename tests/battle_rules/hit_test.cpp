@@ -86,8 +86,7 @@ TEST_F(HitBuildTest, ABasePowerOfZeroOrLessGivesTheRateOne) {
 }
 
 TEST_F(HitBuildTest, AnEffectsHitTakesItsPowerFromItsLevel) {
-  THitEffect effect(1);
-  effect.SetFrameObject(CreateFrame("effect", vorn_test::Identity()));
+  THitEffect effect(1);  // with a frame of its own
   THitRecord& row = Row(5);
   row.effectRecord = 1;
   row.frameSelector = 10;
@@ -145,9 +144,7 @@ TEST_F(HitBuildTest, WallsStopPushingHitsOnly) {
   }
   GetFieldManager()->RemoveCharacter(owner->GetId());
   THitEffect effect(1);
-  const smart_ptr<CFrame> frame = CreateFrame("effect", vorn_test::Identity());
-  effect.SetFrameObject(frame);
-  owner->GetBodyNode()->AddChild(frame);
+  owner->GetBodyNode()->AddChild(*vornEffect::CEffect::FrameObjectOf(effect));
   THitRecord& carried = Row(30);
   carried.effectRecord = 1;
   carried.frameSelector = 10;
