@@ -90,7 +90,7 @@ class TSphereBattleMethod : public TBattleMethod {
   uint16_t GetColCharCount() override { return static_cast<uint16_t>(offsets.size()); }
   void GetColCharInfo(uint16_t index, D3DXVECTOR3* centre, float* sphereRadius) override;
   uint32_t GetSide() override { return 0; }
-  TCharStatus* GetStatus() override { return nullptr; }
+  TCharStatus* GetStatus() override { return status; }
   void SetAfterImage(uint8_t value) override { afterImage = value; }
   void UpdateAfterImage() override { ++steps; }
   void UpdateChargeEffects() override {}
@@ -106,6 +106,7 @@ class TSphereBattleMethod : public TBattleMethod {
 
   std::vector<D3DXVECTOR3> offsets;
   float radius;
+  TCharStatus* status = nullptr;  // the test's, when its hits read the owner's figures
   uint32_t level = 1;
   int levelQueries = 0;
   int sphereQueries = 0;

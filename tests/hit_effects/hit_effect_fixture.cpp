@@ -75,6 +75,7 @@ void HitEffectTest::FileEffectRow(uint32_t id) {
   THitRecord row;
   row.effectRecord = 1;
   row.key = id;
+  row.frameSelector = 10;  // effect hits hang under the carrying effect's frame
   row.damageFactor = 1.0f;
   GetHitManager()->FileRecord(row);
 }

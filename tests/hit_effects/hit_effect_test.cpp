@@ -14,6 +14,7 @@
 #include "lib/effect_key_rows_model.h"
 #include "support/memory_stream.h"
 #include "support/d3dx_matrices.h"
+#include "support/fixed_status.h"
 
 namespace hit_effect_test {
 namespace {
@@ -119,7 +120,10 @@ TEST_F(HitEffectBehaviourTest, TheHerosHitsAreWeakWithABrokenRing) {
   }
   Ring().durability = 0;
   smart_ptr<TCharacter> monster = PlaceEnemy(D3DXVECTOR3(0, 0, 4));
-  monster->SetBattleMethod(smart_ptr<TBattleMethod>(new character_test::TSphereBattleMethod(monster.get(), {0.5f}, 0.5f)));
+  vorn_test::TFixedStatus monsterStatus;
+  auto* method = new character_test::TSphereBattleMethod(monster.get(), {0.5f}, 0.5f);
+  method->status = &monsterStatus;
+  monster->SetBattleMethod(smart_ptr<TBattleMethod>(method));
   smart_ptr<THitEffect> enemys = Play(Sliding, {0, 1, 0}, monster.get());
   enemys->AddHit();
   EXPECT_FLOAT_EQ(enemys->GetHit()->damageScale, 1.0f) << "another owner keeps full force";
