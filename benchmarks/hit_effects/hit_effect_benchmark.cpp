@@ -24,6 +24,7 @@
 #include "lib/effect_mta_writer.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
+#include "support/empty_field_tables.h"
 #include "support/memory_stream.h"
 
 namespace {
@@ -66,6 +67,7 @@ void BM_HitEffectFrame(benchmark::State& bench) {
   if (!vorn_bench::StartRecordingDevice(bench, 640, 480)) return;
   DX8::InstallRenderModeService();
   DX8::InstallDrawPassService();
+  vorn_test::InstallEmptyFieldTables();
 
   Common::CMemoryStream rows =
       vorn_test::MemoryStreamOf(WriteCollisionEffectTable({{11, 1, 0.2f, 0}, {12, 2, 0.2f, 0}, {13, 3, 0.3f, 0}}));
@@ -73,6 +75,7 @@ void BM_HitEffectFrame(benchmark::State& bench) {
   THitRecord hitRow;
   hitRow.effectRecord = 1;
   hitRow.key = Carrier;
+  hitRow.frameSelector = 10;  // under the carrying effect's frame
   GetHitManager()->FileRecord(hitRow);
   smart_ptr<TMapCollision> world = Room();
   SetCurrentCollisions(world, world, world);
