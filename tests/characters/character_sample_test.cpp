@@ -21,13 +21,9 @@ namespace {
 using namespace vornSDK;
 using namespace vornSDK::DX8;
 
-class CharacterSampleTest : public device_test::DeviceTest {
+class CharacterSampleTest : public vorn_test::WithSuiteSampleGame<device_test::DeviceTest> {
  protected:
-  static void SetUpTestSuite() { game = new vorn_test::SampleGameDir(VORN_SAMPLE_MANIFEST); }
-  static void TearDownTestSuite() {
-    delete game;
-    game = nullptr;
-  }
+  static void SetUpTestSuite() { SetUpSampleGame(VORN_SAMPLE_MANIFEST); }
   void SetUp() override {
     DeviceTest::SetUp();
     InstallRenderModeService();
@@ -48,12 +44,9 @@ class CharacterSampleTest : public device_test::DeviceTest {
     DeviceTest::TearDown();
   }
 
-  static vorn_test::SampleGameDir* game;
   VTL::smart_ptr<Utility::CFileSystemManager> archives;
   smart_ptr<CFrame> scene;
 };
-
-vorn_test::SampleGameDir* CharacterSampleTest::game = nullptr;
 
 TEST_F(CharacterSampleTest, TheHeroIsBuiltAndDressedFromTheSampleFiles) {
   for (bool dungeon : {true, false}) {

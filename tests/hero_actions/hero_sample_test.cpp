@@ -26,13 +26,9 @@ using namespace vornSDK;
 
 constexpr int KeyQ = 0x51, KeyW = 0x57;
 
-class HeroSampleTest : public HeroTest {
+class HeroSampleTest : public vorn_test::WithSuiteSampleGame<HeroTest> {
  protected:
-  static void SetUpTestSuite() { game = new vorn_test::SampleGameDir(VORN_SAMPLE_MANIFEST); }
-  static void TearDownTestSuite() {
-    delete game;
-    game = nullptr;
-  }
+  static void SetUpTestSuite() { SetUpSampleGame(VORN_SAMPLE_MANIFEST); }
 
   void SetUp() override {
     HeroTest::SetUp();
@@ -63,10 +59,7 @@ class HeroSampleTest : public HeroTest {
     GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(hero.get())));
   }
 
-  static vorn_test::SampleGameDir* game;
 };
-
-vorn_test::SampleGameDir* HeroSampleTest::game = nullptr;
 
 TEST_F(HeroSampleTest, TheSampleHeroWalksStrafesSwitchesAndChecks) {
   ASSERT_NE(StateAs<THeroNeutralState>(), nullptr);

@@ -17,13 +17,9 @@ namespace {
 
 using namespace vornSDK;
 
-class SampleHitEffectsTest : public HitEffectTest {
+class SampleHitEffectsTest : public vorn_test::WithSuiteSampleGame<HitEffectTest> {
  protected:
-  static void SetUpTestSuite() { game = new vorn_test::SampleGameDir(VORN_SAMPLE_MANIFEST); }
-  static void TearDownTestSuite() {
-    delete game;
-    game = nullptr;
-  }
+  static void SetUpTestSuite() { SetUpSampleGame(VORN_SAMPLE_MANIFEST); }
   void SetUp() override {
     HitEffectTest::SetUp();
     if (HasFatalFailure()) return;
@@ -36,11 +32,8 @@ class SampleHitEffectsTest : public HitEffectTest {
     HitEffectTest::TearDown();
   }
 
-  static vorn_test::SampleGameDir* game;
   VTL::smart_ptr<Utility::CFileSystemManager> archives;
 };
-
-vorn_test::SampleGameDir* SampleHitEffectsTest::game = nullptr;
 
 TEST_F(SampleHitEffectsTest, TheEffectFileLoadsWithTheGamesKeys) {
   const VTL::smart_ptr<Common::IByteStream> file = archives->OpenByName("effect.mta");

@@ -38,4 +38,18 @@ class SampleGameDir {
   TempDir dir;
 };
 
+// A fixture base that writes the sample game once for its whole suite (the
+// writing is the slow part) and removes it after the suite's last test.
+// `manifest` is the including target's sample manifest.
+template <class Base>
+class WithSuiteSampleGame : public Base {
+ protected:
+  static void SetUpSampleGame(const char* manifest) { game = new SampleGameDir(manifest); }
+  static void TearDownTestSuite() {
+    delete game;
+    game = nullptr;
+  }
+  static inline SampleGameDir* game = nullptr;
+};
+
 }  // namespace vorn_test
