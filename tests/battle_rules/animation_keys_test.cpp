@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "Animation/TAnimationList.h"
+#include "Camera/CurrentCamera.h"
+#include "Map/TMapCollision.h"
+#include "support/d3dx_matrices.h"
 #include "Common/vornException.h"
 #include "hit_fixture.h"
 #include "lib/ani_writer.h"
@@ -112,6 +115,33 @@ TEST_F(AnimationKeysTest, MovesTurnsAndWindowsOnTheirFramesOnly) {
   }
   EXPECT_NEAR(right._31 * right._31 + right._33 * right._33, 1.0f, 1e-5f);
   EXPECT_GT(std::fabs(right._31 - straight._31), 0.5f) << "the turn is a real one";
+}
+
+TEST_F(AnimationKeysTest, ShakeCodesReachTheCurrentCamera) {
+  struct Case {
+    uint8_t code;
+    uint16_t frames;  // 0: no shake
+    float strength;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 8, 0.03f}, {2, 10, 0.06f}, {3, 10, 0.06f},
+                        {4, 10, 0.06f}, {5, 15, 0.1f}, {6, 0, 0}};
+  vornSDK::DX8::CCamera sdkCamera;
+  const smart_ptr<TMapCollision> world(
+      new TMapCollision(smart_ptr<vornSDK::DX8::CCollisionMesh>(new vornSDK::DX8::CCollisionMesh), 2.5f, 2.5f));
+  for (const Case& c : cases) {
+    const smart_ptr<TCamera> camera(new TCamera(
+        vornSDK::DX8::CreateFrame("Camera", vorn_test::Identity()), vornSDK::DX8::CreateFrame("Target", vorn_test::Identity()),
+        &sdkCamera, TCamera::NearDistance, TCamera::FarDistance, TCamera::NearElevation, TCamera::FarElevation, world));
+    SetCurrentCamera(camera);
+    Use(*Read(WriteAni({Motion(0, {MakeShakeCameraRow({{4, c.code}})})})));
+    Fire(0, 4);
+    EXPECT_EQ(camera->GetShakeLength(), c.frames) << int(c.code);
+    if (c.frames != 0) {
+      EXPECT_EQ(camera->GetShakeKind(), 1) << int(c.code);
+      EXPECT_NEAR(camera->GetShakeStrength(), c.strength * 1.3f, 1e-6f) << int(c.code);
+    }
+  }
+  ReleaseCurrentCamera();
 }
 
 TEST_F(AnimationKeysTest, RowsTheReaderRefuses) {

@@ -9,6 +9,8 @@
 #include "Map/TMapCollision.h"
 #include "collision/collision_fixtures.h"
 #include "hit_fixture.h"
+#include "Event/TEventManager.h"
+#include "sound_manager/sound_manager_fixture.h"
 #include "support/exception_text.h"
 
 namespace battle_test {
@@ -102,6 +104,50 @@ TEST_F(HitBuildTest, AnEffectsHitTakesItsPowerFromItsLevel) {
     if (lastSerial != 0) EXPECT_EQ(hit->GetSerial(), lastSerial + 1);
     lastSerial = hit->GetSerial();
   }
+}
+
+// An effect's hit made near the hero over a sound manager of effects 1-30.
+class EffectSwingTest : public HitTest {
+ protected:
+  void SetUp() override {
+    HitTest::SetUp();
+    ASSERT_TRUE(sound.Started());
+    ThreadObserverId = sound.ObserverId();
+    SeVolume = 100;
+    ASSERT_TRUE(sound.Mount(sound_manager_test::Join(
+        {sound_manager_test::EffectFiles(), sound_manager_test::Tables({}, {})})));
+  }
+  void TearDown() override {
+    GetEventManager()->SetHero(smart_ptr<TCharacter>());
+    TSoundManager::Release();
+    HitTest::TearDown();
+  }
+  vorn_test::SoundWorld sound;
+};
+
+TEST_F(EffectSwingTest, TheSwingSoundsOnlyWithinSixOfTheHero) {
+  THitEffect effect(1);  // its frame at the origin
+  THitRecord& row = Row(5);
+  row.frameSelector = 10;
+  row.effectRecord = 1;
+  row.swingSound = 7;
+  manager->FileRecord(row);
+  const std::pair<float, bool> cases[] = {{5.99f, true}, {6.0f, false}, {8.0f, false}};
+  for (const auto& [distance, played] : cases) {
+    Place(0, {0, 0, distance}, false);
+    GetEventManager()->SetHero(characters.back());
+    Sound::CSound8& swing = *GetSoundManager()->GetEffectBank().Find(7);
+    swing.Stop(true);
+    smart_ptr<THit> hit;
+    manager->AddEffectHit(hit, 5, 1, &effect);
+    EXPECT_EQ(swing.IsPlaying(), played) << distance;
+  }
+  GetEventManager()->SetHero(smart_ptr<TCharacter>());
+  Sound::CSound8& swing = *GetSoundManager()->GetEffectBank().Find(7);
+  swing.Stop(true);
+  smart_ptr<THit> hit;
+  manager->AddEffectHit(hit, 5, 1, &effect);
+  EXPECT_FALSE(swing.IsPlaying()) << "no hero, no sound";
 }
 
 TEST_F(HitBuildTest, PointsWithinTheFloatEpsilonMakeASphere) {

@@ -3,6 +3,8 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include "Animation/TAniKey.h"
+#include "Animation/TAnimationList.h"
 #include "Event/TEventManager.h"
 #include "Global/Settings.h"
 #include "character_fixture.h"
@@ -75,6 +77,25 @@ TEST_F(CharacterSoundTest, TheHerosOwnAndUnflaggedSoundsPlayAtFullVolume) {
   far->PlayAnimationSe({0x102});  // only the low byte names the key
   EXPECT_EQ(Se(4).GetVolume(), 0);
   EXPECT_TRUE(Se(4).IsPlaying());
+}
+
+TEST_F(CharacterSoundTest, APlaySeKeyOnAHeldLastFrameSoundsOnEveryFrameItIsHeld) {
+  smart_ptr<TPlaySe> key(new TPlaySe);
+  key->frames[3] = {1};  // the last of motion 2's four frames
+  hero->GetAnimationList().motions.assign(3, {});
+  hero->GetAnimationList().motions[2].push_back(key);
+  CMesh8& body = *hero->GetMainMesh();
+  body.SetFrame(2);
+  hero->ApplyAnimationKeys();
+  EXPECT_FALSE(Se(3).IsPlaying());
+  body.NextFrame(false);
+  for (int held = 0; held < 3; ++held) {
+    Se(3).Stop(true);
+    hero->ApplyAnimationKeys();
+    EXPECT_TRUE(Se(3).IsPlaying()) << held;
+    EXPECT_FALSE(body.NextFrame(false));
+    EXPECT_EQ(body.frame, 3u);
+  }
 }
 
 TEST_F(CharacterSoundTest, VoicesComeFromTheBankCappedAtTheVoiceVolume) {

@@ -162,4 +162,24 @@ TEST(GameStart, AFailureInsideTheGameStepEndsTheStartWithOneBox) {
   EXPECT_FALSE(vornSDK::Sound::CDSound8::GetInstance().IsInitialized());
 }
 
+void ExpectStartStoppedNaming(const char* table) {
+  HeadlessGame::Options options;
+  options.prepare = [table](const std::filesystem::path& folder) {
+    vorn_test::RemoveFromArchive(folder / "cr" / "main.cr", {table});
+  };
+  HeadlessGame game(options);
+  EXPECT_FALSE(game.Start()) << table;
+  const std::string log = game.Log();
+  EXPECT_NE(log.find(std::string("NotFound ") + table), std::string::npos) << log;
+  const auto boxes = game.Boxes().Boxes();
+  ASSERT_FALSE(boxes.empty()) << table;
+  EXPECT_NE(boxes[0].text.find("初期化処理が失敗しました。"), std::string::npos) << table;
+}
+
+TEST(GameStart, ABattleTableTakenOutOfTheArchiveStopsTheStartNamingIt) {
+  for (const char* table : {"HeroWeponHit.tbl", "EffectHit.tbl", "EnemyHit.tbl", "AddEffect.tbl", "MagicEffect.tbl"}) {
+    ExpectStartStoppedNaming(table);
+  }
+}
+
 }  // namespace
