@@ -5,7 +5,7 @@
 #include "Status/TStatusManager.h"
 
 TEnemyBattleMethod::TEnemyBattleMethod(TCharacter* monster)
-    : TBattleMethod(monster), status(GetStatusManager()->GetEnemyStatus(monster->GetId())) {
+    : TBattleMethod(monster), status(GetStatusManager()->GetEnemyStatusRef(monster->GetId())) {
   LogPartialOnce("TEnemyBattleMethod", "enemies neither make hits nor take them yet");
 }
 

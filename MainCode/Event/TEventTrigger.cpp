@@ -289,7 +289,7 @@ bool TEventTrigger::EnemyCheck() {
     if (enemyCountdown > 0) --enemyCountdown;
     return enemyCountdown == 0;
   }
-  const smart_ptr<TEnemyStatus> status = statuses.GetEnemyStatus(watchedEnemy);
+  const TEnemyStatus* status = statuses.GetEnemyStatus(watchedEnemy);
   if (static_cast<float>(status->maxHp) * (static_cast<float>(hpPercentage) * 0.01f) <
       static_cast<float>(status->hp)) {
     return false;

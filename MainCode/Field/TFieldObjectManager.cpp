@@ -222,7 +222,7 @@ uint32_t TFieldObjectManager::SpawnEnemy(const D3DXVECTOR3& position, const D3DX
   const TMonsterData& data = *status->monsterData;
   TStatusManager* statuses = GetStatusManager();
   VTL::smart_ptr<TCharacter> monster =
-      CreateMonster(statuses->GetMonsterModel(data.MonsterId), position, facing, scene, data.Scale);
+      CreateMonster(*statuses->GetMonsterModel(data.MonsterId), position, facing, scene, data.Scale);
   if (!data.VoiceBank.empty()) monster->LoadVoices(data.VoiceBank);
   Fields()->DressMonster(monster.get(), data);
   if (data.RankFlag != 0) monster->SetBodyRank(3);

@@ -5,7 +5,7 @@
 bool FindTargetInfo(uint32_t characterId, TTargetInfo& info) {
   TStatusManager& statuses = *GetStatusManager();
   if (!statuses.HasEnemyStatus(characterId)) return false;
-  const vornSDK::VTL::smart_ptr<TEnemyStatus> status = statuses.GetEnemyStatus(characterId);
+  const TEnemyStatus* status = statuses.GetEnemyStatus(characterId);
   info.name = status->monsterData ? status->monsterData->Name : std::string();
   info.level = status->level;
   info.hp = status->hp;

@@ -169,8 +169,9 @@ void TMapMarker::DrawFieldMarkers(const TFrame& frame) {
   if (TFieldManager::CharacterMap* enemies = fields->GetEnemies()) {
     TStatusManager* statuses = GetStatusManager();
     for (const auto& [id, enemy] : *enemies) {
-      const VTL::smart_ptr<TEnemyStatus> status = statuses->GetEnemyStatus(id);
-      if (!status || !status->monsterData || status->monsterData->ShownOnMap == 0) continue;
+      if (!statuses->HasEnemyStatus(id)) continue;
+      const TEnemyStatus* status = statuses->GetEnemyStatus(id);
+      if (!status->monsterData || status->monsterData->ShownOnMap == 0) continue;
       DrawMarker(frame, enemySprite, enemy->GetPosition(), true);
     }
   }

@@ -1,5 +1,8 @@
-// The owner of the hero status, of the monster data of every monster kind and
-// of the live statuses of field enemies and allies by character id.
+// The owner of the hero status, of the monster data of every monster kind, of
+// the shared model set of each kind and of the live statuses of field enemies
+// and allies by character id. A registered status lives while it is filed
+// (unless someone holds a counted reference); the monster data and the model
+// sets live as long as the manager.
 #pragma once
 
 #include <cstdint>
@@ -33,19 +36,30 @@ class TStatusManager {
   MonsterDataMap& GetMonsterDataTable() { return monsterDataById; }
   // The record of a monster kind; CNullPointerException for an unknown id.
   TMonsterData* GetMonsterData(uint32_t monsterId);
-  // The shared model set of a monster kind; filed by hand until the model
-  // table is read. An unknown kind raises CNullPointerException "null".
-  TMonsterModel& GetMonsterModel(uint32_t monsterId);
+  // The shared model set of a monster kind, built on its first request: the
+  // kind's mesh (its animation file as the motions) with the part draw pass,
+  // its texture on the first subset when it names one, its animation list,
+  // extension frame file and body radius. A kind missing from the monster
+  // data raises CNullPointerException "null"; a missing mesh file raises
+  // naming it.
+  TMonsterModel* GetMonsterModel(uint32_t monsterId);
+  // Files a model set made elsewhere (built from parts, as the tests do).
   void FileMonsterModel(uint32_t monsterId, const vornSDK::VTL::smart_ptr<TMonsterModel>& model);
-  // New game: the hero status starts over; the monster data stays.
+  // New game: the hero status starts over and both registries are emptied;
+  // the monster data and the model sets stay.
   void Reset();
-  // Removes the live status filed under the character id.
+  // Removes the live status filed under the character id: the field enemy's
+  // when there is one, else the ally's; nothing when neither is filed.
   void RemoveStatus(uint32_t id);
 
-  // The live statuses of field enemies by character id.
+  // The live statuses of field enemies by character id; a status already
+  // under the id is replaced.
   bool HasEnemyStatus(uint32_t id) const { return enemyStatuses.count(id) != 0; }
-  // An id without a status gives an empty pointer.
-  vornSDK::VTL::smart_ptr<TEnemyStatus> GetEnemyStatus(uint32_t id) const;
+  // An id without a status raises CNullPointerException "null".
+  TEnemyStatus* GetEnemyStatus(uint32_t id) const;
+  // The same entry as a counted reference, which keeps the status alive after
+  // it leaves the registry; empty for an id without a status.
+  vornSDK::VTL::smart_ptr<TEnemyStatus> GetEnemyStatusRef(uint32_t id) const;
   void AddEnemyStatus(uint32_t id, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status);
 
   // The statuses of the monsters on the hero's side by character id; a status
@@ -63,6 +77,8 @@ class TStatusManager {
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TAllyStatus>> allyStatuses;
 };
 
-// The singleton, made on first use.
+// The singleton, made on first use (reading the tables); released once at
+// shut-down, or at program exit at the latest. After a release the next call
+// builds a new manager.
 TStatusManager* GetStatusManager();
 void ReleaseStatusManager();

@@ -142,7 +142,7 @@ TEST_F(DropsBoxesOrbsTest, BoxesPayOpenAndVanish) {
   ASSERT_TRUE(objects->GetTreasureBoxes().empty());
   ASSERT_EQ(objects->GetCharacters().size(), 1u);
   const auto& [id, monster] = *objects->GetCharacters().begin();
-  const smart_ptr<TEnemyStatus> status = GetStatusManager()->GetEnemyStatus(id);
+  const TEnemyStatus* status = GetStatusManager()->GetEnemyStatus(id);
   EXPECT_EQ(status->monsterData->MonsterId, TEnemyTreasureBox::TrapMonster);
   EXPECT_EQ(status->level, 12u);
   EXPECT_EQ(status->popPoint, nullptr);
@@ -177,7 +177,7 @@ TEST_F(DropsBoxesOrbsTest, OrbsCarryTheDrainToTheirReceiverOrAreLost) {
   // An enemy drains the hero: its orbs fly back to it.
   GetStatusManager()->GetMonsterDataTable()[7]->BodyRadius = 0.5f;
   const uint32_t enemyId = objects->SpawnEnemyInArea(7, 4, {0, 0, 10}, {0, 0, 10}, {0, 0, -1}, nullptr);
-  const smart_ptr<TEnemyStatus> enemy = GetStatusManager()->GetEnemyStatus(enemyId);
+  TEnemyStatus* enemy = GetStatusManager()->GetEnemyStatus(enemyId);
   enemy->maxHp = 100;
   enemy->hp = 10;
   GetFieldManager()->GetEnemies()->at(enemyId)->SetPosition({0, 0, 3});

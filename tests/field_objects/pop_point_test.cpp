@@ -126,7 +126,7 @@ TEST_F(PopPointTest, SpawningAtOnceAtTheBoxAndTheSpecialMonsterAtTheHerosLevel) 
   ASSERT_TRUE(point.IsEnemyAlive()) << "the first eligible frame spawns";
   ASSERT_EQ(objects->GetCharacters().size(), 1u);
   const auto& [id, enemy] = *objects->GetCharacters().begin();
-  EXPECT_EQ(point.GetEnemy(), GetStatusManager()->GetEnemyStatus(id));
+  EXPECT_EQ(point.GetEnemy().get(), GetStatusManager()->GetEnemyStatus(id));
   EXPECT_EQ(point.GetEnemy()->level, 3u);
   const D3DXVECTOR3 at = enemy->GetPosition();
   EXPECT_GE(at.x, -1.5f);
