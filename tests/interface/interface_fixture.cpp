@@ -19,9 +19,13 @@ namespace interface_test {
 
 namespace {
 
+constexpr uint32_t ExtraSoundIds[] = {31, 32, 706, 707, 708, 709};
+
 vorn_test::SoundFiles InterfaceSounds() {
   std::vector<uint32_t> ids;
   for (uint32_t id = 1; id <= 30; ++id) ids.push_back(id);
+  // The money, camera-shake and door sounds of the event commands.
+  for (uint32_t id : ExtraSoundIds) ids.push_back(id);
   vorn_test::SoundFiles files = vorn_test::EffectBankFiles(ids);
   files.push_back({"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})});
   files.push_back({"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})});
@@ -105,6 +109,9 @@ bool InterfaceTest::Sounded(uint32_t id) {
 
 void InterfaceTest::Hush() {
   for (uint32_t id = 1; id <= 30; ++id) {
+    if (Sound::CSound8* s = GetSoundManager()->GetEffectBank().Find(id)) s->Stop(true);
+  }
+  for (uint32_t id : ExtraSoundIds) {
     if (Sound::CSound8* s = GetSoundManager()->GetEffectBank().Find(id)) s->Stop(true);
   }
 }

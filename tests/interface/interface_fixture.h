@@ -1,6 +1,7 @@
 // The interface parts over the recording device with made-up glyphs, the
 // interface texture packs at the sizes the screens are laid out for, and the
-// sound manager over the manual sound clock (effects 1 to 30). The field, item,
+// sound manager over the manual sound clock (effects 1 to 30, 31, 32 and
+// 706 to 709). The field, item,
 // status and event managers start afresh in every test (the field's tables
 // empty), in the dungeon, with the map allowed and no event running.
 #pragma once

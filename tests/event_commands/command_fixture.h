@@ -1,0 +1,37 @@
+// The event command tests: the event fixture (interface, sound effects, a
+// fresh event manager and message window, the field running) with objects
+// built from map records, a current camera over a "Camera" and a "Target"
+// node, and an event scene frame.
+#pragma once
+
+#include <cstdint>
+
+#include "Event/TEventObject.h"
+#include "Event/TMapEventRecord.h"
+#include "Field/TCamera.h"
+#include "event_fixture.h"
+
+namespace command_test {
+
+using vornSDK::VTL::smart_ptr;
+
+class CommandTest : public event_test::EventTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // An object of the number built from a record with a sphere trigger (or
+  // none), filed with the manager.
+  TEventObject& Place(uint32_t number, bool withTrigger = true);
+  // Makes a field camera current; its view node is the eye node.
+  TCamera& Camera();
+
+  smart_ptr<vornSDK::DX8::CFrame> scene;
+  smart_ptr<vornSDK::DX8::CFrame> eye;
+  smart_ptr<vornSDK::DX8::CFrame> target;
+
+ private:
+  smart_ptr<TCamera> camera;
+};
+
+}  // namespace command_test
