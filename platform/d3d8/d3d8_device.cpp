@@ -817,7 +817,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   const D3DVIEWPORT8& vp = state_.viewport;
   RECT view{static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
             static_cast<LONG>(vp.Y + vp.Height)};
-  std::vector<RECT> areas;
+  std::vector<RECT>& areas = clearAreas_;
+  areas.clear();
   if (count == 0) {
     areas.push_back(view);
   } else {

@@ -344,7 +344,17 @@ class Surface final : public PrivateDataMethods<IDirect3DSurface8, Surface> {
   void CommitCpu(const RECT& rect);
 
   const D3DSURFACE_DESC& Desc() const { return desc_; }
-  BYTE* Bits() { return bits_.data(); }
+  // The pixels in system memory, with a pending whole-surface fill written first.
+  BYTE* Bits() {
+    if (fillSize_) WriteFill();
+    return bits_.data();
+  }
+  // Every pixel is to hold `pixel` (one pixel's bytes): kept as that value
+  // until the pixels are read, since the recording device clears its whole
+  // targets each frame and is seldom read back.
+  void FillLater(const BYTE* pixel, UINT size);
+  // The value of a pending whole-surface fill, or null.
+  const BYTE* PendingFill() const { return fillSize_ ? fill_.data() : nullptr; }
   UINT Pitch() const { return pitch_; }
   Texture* Container() const { return container_; }
   UINT Level() const { return level_; }
@@ -369,7 +379,10 @@ class Surface final : public PrivateDataMethods<IDirect3DSurface8, Surface> {
   D3DSURFACE_DESC desc_;
   bool lockable_;
   UINT pitch_ = 0;
+  void WriteFill();
   std::vector<BYTE> bits_;
+  std::array<BYTE, 4> fill_{};
+  UINT fillSize_ = 0;
   bool locked_ = false;
   bool lockReadOnly_ = false;
   bool countedDefault_ = false;
@@ -743,6 +756,8 @@ class Device final : public IDirect3DDevice8 {
   std::atomic<ULONG> refs_{1};
   ComPtr<IDirect3D8> d3d_;
   Direct3D8* d3dImpl_;
+  // The rectangles of the running Clear, kept so that a frame's clears allocate nothing.
+  std::vector<RECT> clearAreas_;
   UINT adapter_;
   D3DDEVTYPE type_;
   HWND focusWindow_;

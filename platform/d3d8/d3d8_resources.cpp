@@ -62,6 +62,9 @@ Surface::Surface(Device* device, Texture* container, UINT level, const D3DSURFAC
   desc_.Type = D3DRTYPE_SURFACE;
   desc_.Size = pitch_ * desc.Height;
   bits_.assign(desc_.Size, 0);
+  // A depth buffer starts as one pending value, so that clears of its depth
+  // alone, which keep the stencil bits, stay pending too.
+  if (IsDepth()) fillSize_ = std::min<UINT>(info ? info->bytesPerPixel : 4, static_cast<UINT>(fill_.size()));
   label_ = MakeLabel("surface");
   RegisterLabel(static_cast<IDirect3DSurface8*>(this), label_);
   if (!container_ && device_)
@@ -159,7 +162,7 @@ HRESULT Surface::DoLock(const char* method, D3DLOCKED_RECT* locked, const RECT* 
   const FormatInfo* info = FindFormat(desc_.Format);
   UINT bpp = info ? info->bytesPerPixel : 4;
   locked->Pitch = static_cast<INT>(pitch_);
-  locked->pBits = bits_.data() + static_cast<size_t>(area.top) * pitch_ + static_cast<size_t>(area.left) * bpp;
+  locked->pBits = Bits() + static_cast<size_t>(area.top) * pitch_ + static_cast<size_t>(area.left) * bpp;
   locked_ = true;
   lockReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
   lockRect_ = area;
@@ -176,6 +179,25 @@ HRESULT Surface::DoUnlock(const char* method) {
   locked_ = false;
   if (!lockReadOnly_) CommitCpu(lockRect_);
   return call.Return(D3D_OK);
+}
+
+void Surface::FillLater(const BYTE* pixel, UINT size) {
+  // Sizes are the formats' bytes per pixel, 1 to 4.
+  fillSize_ = std::min<UINT>(size, static_cast<UINT>(fill_.size()));
+  std::memcpy(fill_.data(), pixel, fillSize_);
+}
+
+void Surface::WriteFill() {
+  // Rows have no padding: the pixel is doubled over the whole buffer.
+  const size_t total = bits_.size();
+  size_t done = std::min<size_t>(fillSize_, total);
+  std::memcpy(bits_.data(), fill_.data(), done);
+  while (done < total) {
+    const size_t step = std::min(done, total - done);
+    std::memcpy(bits_.data() + done, bits_.data(), step);
+    done += step;
+  }
+  fillSize_ = 0;
 }
 
 void Surface::SyncToCpu() {

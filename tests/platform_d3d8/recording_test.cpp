@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "support/d3d_present.h"
 
@@ -346,6 +347,25 @@ TEST_F(RecordingTest, ClearFillsTheViewportOfTheTarget) {
   EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL);  // D16 has none
   D3DVIEWPORT8 outside{4, 4, 8, 8, 0.0f, 1.0f};
   EXPECT_EQ(device_->SetViewport(&outside), D3DERR_INVALIDCALL);
+}
+
+// A whole-surface clear is kept as one value until the pixels are read: reads
+// and later partial clears see it as if it had been written.
+TEST_F(RecordingTest, WholeClearsAreSeenByEveryRead) {
+  ASSERT_EQ(Create(Windowed(8, 8)), D3D_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF445566, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF112233, 1.0f, 0), D3D_OK);
+  EXPECT_EQ(platform::ReadD3DPixel(device_, 7, 7), 0xFF112233u);
+  D3DRECT corner{0, 0, 2, 2};
+  ASSERT_EQ(device_->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device_->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+  UINT width = 0, height = 0;
+  const std::vector<D3DCOLOR> pixels = platform::ReadD3DRenderTarget(device_, &width, &height);
+  ASSERT_EQ(pixels.size(), 64u);
+  EXPECT_EQ(pixels[0], 0xFF0000FFu);
+  EXPECT_EQ(pixels[9], 0xFF0000FFu);
+  EXPECT_EQ(pixels[2], 0xFF112233u);
+  EXPECT_EQ(pixels[63], 0xFF112233u);
 }
 
 TEST_F(RecordingTest, ResourcesStayWithinTheDevicesLimits) {

@@ -63,7 +63,7 @@ size_t NextNewLine(const std::vector<GlyphCode>& codes, size_t from) {
 }  // namespace
 
 void LayoutGlyphs(const std::vector<GlyphCode>& codes, int32_t x, int32_t y, int32_t lineSpacing, const RECT* clip,
-                  int32_t unit, int32_t lineHeight, const std::function<void(const GlyphPlacement&)>& place) {
+                  int32_t unit, int32_t lineHeight, VTL::function_ref<void(const GlyphPlacement&)> place) {
   Walk walk{x, x, y, lineSpacing < 0 ? lineHeight : lineSpacing, unit};
   if (clip == nullptr) {
     for (const GlyphCode& g : codes) {

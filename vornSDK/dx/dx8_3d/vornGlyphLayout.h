@@ -7,9 +7,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "VTL/function_ref.h"
 
 namespace vornSDK::DX8 {
 
@@ -36,6 +37,6 @@ struct GlyphPlacement {
 // are skipped, the walk stops at the first line below it, and glyphs wholly
 // left or right of it are not placed.
 void LayoutGlyphs(const std::vector<GlyphCode>& codes, int32_t x, int32_t y, int32_t lineSpacing, const RECT* clip,
-                  int32_t unit, int32_t lineHeight, const std::function<void(const GlyphPlacement&)>& place);
+                  int32_t unit, int32_t lineHeight, VTL::function_ref<void(const GlyphPlacement&)> place);
 
 }  // namespace vornSDK::DX8
