@@ -9,8 +9,10 @@
 #include "GameResources.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
+#include "Loop/TLoadingLoop.h"
 #include "ManagerRelease.h"
 #include "ResourceMounts.h"
+#include "Screen/LoadingLoopMaker.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TQuitLoop.h"
 #include "StartupSettings.h"
@@ -41,6 +43,9 @@ TMainClass::TMainClass()
                static_cast<int>(CW_USEDEFAULT), 640, 480, 101, 0, nullptr, nullptr, nullptr) {
   MainObject = this;
   RegisterGameResources();
+  SetLoadingLoopMaker([](AppFrame::CGameWnd* owner) -> AppFrame::LoopPointer {
+    return AppFrame::make_smart_ptr(new TLoadingLoop(owner));
+  });
 }
 
 TMainClass::~TMainClass() { MainObject = nullptr; }

@@ -12,7 +12,8 @@
 
 class TMainClass : public vornSDK::AppFrame::CGameWnd {
  public:
-  // The window object; no window exists yet. Sets MainObject.
+  // The window object; no window exists yet. Sets MainObject, registers the
+  // program's string table and names the screens' loading loop maker.
   TMainClass();
   // Clears MainObject.
   ~TMainClass() override;

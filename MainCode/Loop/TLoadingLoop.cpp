@@ -1,6 +1,7 @@
 #include "Loop/TLoadingLoop.h"
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Common/vornLog.h"
 #include "Event/TEventManager.h"
@@ -8,7 +9,6 @@
 #include "Screen/ScreenFrame.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TTitleLoop.h"
-#include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 
@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t HandOver = FrameSkipDraw | FrameEndPass | FrameRemoveSelf;
 }
 
-TLoadingLoop::TLoadingLoop(TMainClass* ownerObject) : CGameLoop(40, true), owner(ownerObject) {
+TLoadingLoop::TLoadingLoop(CGameWnd* ownerObject) : CGameLoop(40, true), owner(ownerObject) {
   SetUpScreenCamera(camera, 50.0f);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TLoadingLoop::UpdateFrame));
   SetRenderer(vornSDK::VTL::make_member_callback(this, &TLoadingLoop::Draw));

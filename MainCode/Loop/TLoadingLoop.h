@@ -12,11 +12,13 @@
 #include "AppFrame/vornGameLoop.h"
 #include "dx/dx8_3d/vornCamera.h"
 
-class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}
 
 class TLoadingLoop : public vornSDK::AppFrame::CGameLoop {
  public:
-  explicit TLoadingLoop(TMainClass* owner);
+  explicit TLoadingLoop(vornSDK::AppFrame::CGameWnd* owner);
   ~TLoadingLoop() override = default;
 
   uint32_t UpdateFrame();
@@ -27,7 +29,8 @@ class TLoadingLoop : public vornSDK::AppFrame::CGameLoop {
  private:
   void Draw();
 
-  TMainClass* owner;
+  // The application object, whose loop stack receives the next loop.
+  vornSDK::AppFrame::CGameWnd* owner;
   vornSDK::DX8::CCamera camera;
   std::string requestedMap;
   // A field was asked for: this frame is drawn black, the title follows.

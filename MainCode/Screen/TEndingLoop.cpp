@@ -3,18 +3,18 @@
 #include <vector>
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Common/vornString.h"
 #include "Event/TEventManager.h"
+#include "GameData/NewGameReset.h"
+#include "GameData/SaveFile.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
-#include "NewGameReset.h"
-#include "SaveFile.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/ScreenParts.h"
 #include "Screen/TLogoLoop.h"
 #include "Sound/TSoundManager.h"
-#include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
@@ -75,7 +75,7 @@ const TCreditCue CreditCues[] = {
 
 }  // namespace
 
-TEndingLoop::TEndingLoop(TMainClass* mainObject) : CGameLoop(40, true), main(mainObject) {
+TEndingLoop::TEndingLoop(CGameWnd* mainObject) : CGameLoop(40, true), main(mainObject) {
   FieldStopFlag = 0;
   SetUpScreenCamera(camera);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TEndingLoop::Update));

@@ -21,7 +21,9 @@
 #include "dx/dx8_3d/vornCamera.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
-class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}
 
 struct TEndingItem {
   vornSDK::DX8::CSprite* sprite = nullptr;  // of the ending's sprites, not owned
@@ -35,7 +37,7 @@ struct TEndingItem {
 
 class TEndingLoop : public vornSDK::AppFrame::CGameLoop {
  public:
-  explicit TEndingLoop(TMainClass* main);
+  explicit TEndingLoop(vornSDK::AppFrame::CGameWnd* main);
   ~TEndingLoop() override = default;
 
   uint32_t Update();
@@ -48,7 +50,8 @@ class TEndingLoop : public vornSDK::AppFrame::CGameLoop {
   void AddMove(const char* item, float x, float y, float alpha, uint16_t frames, uint16_t delay);
   void StepMoves();
 
-  TMainClass* main;
+  // The application object: its loop stack, window and Destroy.
+  vornSDK::AppFrame::CGameWnd* main;
   vornSDK::DX8::CCamera camera;
   uint32_t frame = 0;
   std::map<std::string, vornSDK::DX8::CSprite> sprites;

@@ -1,16 +1,16 @@
 #include "Screen/TLogoLoop.h"
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/ScreenParts.h"
 #include "Screen/TTitleLoop.h"
-#include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
 
-TLogoLoop::TLogoLoop(TMainClass* mainObject)
+TLogoLoop::TLogoLoop(CGameWnd* mainObject)
     : CGameLoop(40, true), main(mainObject), logo(ScreenSprite("logo.ptx/logo")) {
   SetUpScreenCamera(camera);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TLogoLoop::Update));

@@ -9,13 +9,15 @@
 #include "dx/dx8_3d/vornCamera.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
-class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}
 
 class TLogoLoop : public vornSDK::AppFrame::CGameLoop {
  public:
   static constexpr uint32_t Frames = 200;
 
-  explicit TLogoLoop(TMainClass* main);
+  explicit TLogoLoop(vornSDK::AppFrame::CGameWnd* main);
   ~TLogoLoop() override = default;
 
   uint32_t GetFrameCounter() const { return frameCounter; }
@@ -26,7 +28,8 @@ class TLogoLoop : public vornSDK::AppFrame::CGameLoop {
   uint32_t Update();
   void Draw();
 
-  TMainClass* main;
+  // The application object: its loop stack, window and Destroy.
+  vornSDK::AppFrame::CGameWnd* main;
   vornSDK::DX8::CCamera camera;
   uint32_t frameCounter = 0;
   vornSDK::DX8::CSprite logo;

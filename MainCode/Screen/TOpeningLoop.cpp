@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Event/TEventManager.h"
 #include "EventCommand/TGameStateCommands.h"
@@ -10,11 +11,10 @@
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
-#include "Loop/TLoadingLoop.h"
+#include "Screen/LoadingLoopMaker.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/ScreenParts.h"
 #include "Sound/TSoundManager.h"
-#include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
@@ -42,7 +42,7 @@ constexpr TOpeningCue OpeningCues[] = {
 
 }  // namespace
 
-TOpeningLoop::TOpeningLoop(TMainClass* mainObject)
+TOpeningLoop::TOpeningLoop(CGameWnd* mainObject)
     : CGameLoop(40, true),
       main(mainObject),
       background(ScreenSprite("image00.ptx/bg02")),
@@ -107,7 +107,7 @@ uint32_t TOpeningLoop::UpdateLeave() {
   TEventManager* events = GetEventManager();
   events->AddCommand(TEventCommandPtr(new TChangeSceneCommand(1, FirstMap, 0)), true);
   events->AddCommand(TEventCommandPtr(new TSetPauseCommand(0)), true);
-  main->GetLoopStack().AddLoop(make_smart_ptr(new TLoadingLoop(main)));
+  main->GetLoopStack().AddLoop(MakeLoadingLoop(main));
   events->BeginEvent();
   return FrameSkipDraw | FrameEndPass | FrameRemoveSelf;
 }

@@ -13,7 +13,9 @@
 #include "dx/dx8_3d/vornCamera.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
-class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}
 
 struct TOpeningLine {
   vornSDK::DX8::CSprite* sprite;  // text1 or text2, not owned
@@ -26,7 +28,7 @@ class TOpeningLoop : public vornSDK::AppFrame::CGameLoop {
  public:
   static constexpr const char* FirstMap = "id_00.bmap";
 
-  explicit TOpeningLoop(TMainClass* main);
+  explicit TOpeningLoop(vornSDK::AppFrame::CGameWnd* main);
   ~TOpeningLoop() override = default;
 
   uint32_t UpdateScroll();
@@ -41,7 +43,8 @@ class TOpeningLoop : public vornSDK::AppFrame::CGameLoop {
   uint32_t Run() { return leaving ? UpdateLeave() : UpdateScroll(); }
   void MoveLines(float factor);
 
-  TMainClass* main;
+  // The application object: its loop stack, window and Destroy.
+  vornSDK::AppFrame::CGameWnd* main;
   vornSDK::DX8::CCamera camera;
   uint32_t frame = 0;
   vornSDK::DX8::CSprite background;

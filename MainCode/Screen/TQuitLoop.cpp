@@ -1,11 +1,11 @@
 #include "Screen/TQuitLoop.h"
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "AppFrame/vornGameWnd.h"
 #include "Global/SharedServices.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/ScreenParts.h"
 #include "Sound/TSoundManager.h"
-#include "TMainClass.h"
 
 using namespace vornSDK::AppFrame;
 using vornSDK::DX8::CSprite;
@@ -24,7 +24,7 @@ void PlaySe(uint32_t id) { GetSoundManager()->PlaySe(id, 0, false, true); }
 
 }  // namespace
 
-TQuitLoop::TQuitLoop(TMainClass* mainObject)
+TQuitLoop::TQuitLoop(CGameWnd* mainObject)
     : CGameLoop(40, true),
       window(ScreenSprite("image01.ptx/window00_480x128")),
       main(mainObject),

@@ -13,11 +13,13 @@
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornText8.h"
 
-class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}
 
 class TQuitLoop : public vornSDK::AppFrame::CGameLoop {
  public:
-  explicit TQuitLoop(TMainClass* main);
+  explicit TQuitLoop(vornSDK::AppFrame::CGameWnd* main);
   // The shared input device reports no buttons for its next 5 polls, so the
   // press that closed the question does not reach the screen beneath.
   ~TQuitLoop() override;
@@ -32,7 +34,8 @@ class TQuitLoop : public vornSDK::AppFrame::CGameLoop {
  private:
   vornSDK::DX8::CSprite window;
   TMenuCursor cursor;
-  TMainClass* main;
+  // The application object: its loop stack, window and Destroy.
+  vornSDK::AppFrame::CGameWnd* main;
   uint16_t choice = 1;
   float fade = 0.0f;
   // A copy of the shared device with its own key and button history.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Event/TEventManager.h"
 #include "EventCommand/TGameStateCommands.h"
@@ -10,15 +11,14 @@
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
-#include "Loop/TLoadingLoop.h"
-#include "NewGameReset.h"
-#include "SaveFile.h"
+#include "GameData/NewGameReset.h"
+#include "GameData/SaveFile.h"
+#include "Screen/LoadingLoopMaker.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/ScreenParts.h"
 #include "Screen/TOpeningLoop.h"
 #include "Shop/TShopManager.h"
 #include "Sound/TSoundManager.h"
-#include "TMainClass.h"
 #include "Thread/vornMessageBox.h"
 
 using namespace vornSDK::AppFrame;
@@ -49,7 +49,7 @@ constexpr TPrologueCue PrologueCues[] = {
 
 }  // namespace
 
-TTitleLoop::TTitleLoop(TMainClass* mainObject, bool withPrologue)
+TTitleLoop::TTitleLoop(CGameWnd* mainObject, bool withPrologue)
     : CGameLoop(40, true),
       main(mainObject),
       title(ScreenSprite("image00.ptx/title00")),
@@ -215,7 +215,7 @@ uint32_t TTitleLoop::UpdateLoadGame() {
   events->AddCommand(TEventCommandPtr(new TChangeSceneCommand(1, LoadedMap, 1)), true);
   events->AddCommand(TEventCommandPtr(new TScreenFadeCommand(1, 0.0f, 0.05f, 0)), true);
   events->AddCommand(TEventCommandPtr(new TSetPauseCommand(0)), true);
-  main->GetLoopStack().AddLoop(make_smart_ptr(new TLoadingLoop(main)));
+  main->GetLoopStack().AddLoop(MakeLoadingLoop(main));
   events->BeginEvent();
   return HandOver;
 }

@@ -16,7 +16,9 @@
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornText8.h"
 
-class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}
 
 class TTitleLoop : public vornSDK::AppFrame::CGameLoop {
  public:
@@ -27,7 +29,7 @@ class TTitleLoop : public vornSDK::AppFrame::CGameLoop {
   };
   using Updater = uint32_t (TTitleLoop::*)();
 
-  TTitleLoop(TMainClass* main, bool prologue);
+  TTitleLoop(vornSDK::AppFrame::CGameWnd* main, bool prologue);
   ~TTitleLoop() override = default;
 
   uint32_t UpdatePrologue();
@@ -56,7 +58,8 @@ class TTitleLoop : public vornSDK::AppFrame::CGameLoop {
   bool FadeOut();
   void MovePrologueLines();
 
-  TMainClass* main;
+  // The application object: its loop stack, window and Destroy.
+  vornSDK::AppFrame::CGameWnd* main;
   vornSDK::DX8::CCamera camera;
   uint32_t frameCounter = 0;
   vornSDK::DX8::CSprite title;

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "ChapterCarryOver.h"
 #include "Event/TEventManager.h"
-#include "SaveFile.h"
+#include "GameData/ChapterCarryOver.h"
+#include "GameData/SaveFile.h"
 #include "lib/chapter_save_writer.h"
 #include "lib/pe_resource_writer.h"
 #include "lib/save_file_writer.h"

@@ -3,11 +3,13 @@
 // the loading loop and back, load, and the quit confirmation over each screen.
 #include <gtest/gtest.h>
 
+#include "Common/vornException.h"
 #include "Event/TEventManager.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TLoadingLoop.h"
+#include "Screen/LoadingLoopMaker.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TOpeningLoop.h"
 #include "Screen/TQuitLoop.h"
@@ -164,6 +166,13 @@ TEST(TitleScreen, NewGameResetsPlaysTheOpeningAndAsksForTheFirstMap) {
   EXPECT_EQ(again->GetState(), &TTitleLoop::UpdateMenuFadeIn) << "no prologue";
   game.Step(1);
   EXPECT_EQ(FieldStopFlag, 0) << "the queued pause command ran";
+}
+
+// The application object names the loading loop's maker; without one a
+// screen's hand-over fails loudly instead of following a null maker.
+TEST(LoadingLoopMaker, AHandOverWithoutAMakerThrows) {
+  SetLoadingLoopMaker(nullptr);
+  EXPECT_THROW(MakeLoadingLoop(nullptr), vornSDK::Common::CException);
 }
 
 TEST(OpeningScreen, SkipsOnAPressFromFrame61AndScrollsHalfAPixelAFrame) {

@@ -1,4 +1,4 @@
-#include "ChapterCarryOver.h"
+#include "GameData/ChapterCarryOver.h"
 
 #include <windows.h>
 

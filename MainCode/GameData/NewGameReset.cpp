@@ -1,4 +1,4 @@
-#include "NewGameReset.h"
+#include "GameData/NewGameReset.h"
 
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"

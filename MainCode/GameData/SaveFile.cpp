@@ -1,10 +1,9 @@
-#include "SaveFile.h"
+#include "GameData/SaveFile.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "ChapterCarryOver.h"
 #include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
@@ -12,6 +11,8 @@
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "GameData/ChapterCarryOver.h"
+#include "GameData/NewGameReset.h"
 #include "Global/GameState.h"
 #include "Global/PlayClock.h"
 #include "Global/SaveFileIo.h"
@@ -19,7 +20,6 @@
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "MapManager/TMapWindow.h"
-#include "NewGameReset.h"
 #include "Quest/TQuestManager.h"
 #include "Shop/TShopManager.h"
 #include "Status/TStatusManager.h"
