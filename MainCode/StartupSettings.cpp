@@ -6,6 +6,7 @@
 #include "Enemy/EnemyAiTables.h"
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/GameServices.h"
 #include "Global/GameState.h"
 #include "Global/PlayClock.h"
 #include "Global/Settings.h"
@@ -16,6 +17,8 @@
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "ManagerSteps.h"
+#include "NightRest.h"
+#include "SaveFile.h"
 #include "Shop/TShopManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 
@@ -87,6 +90,7 @@ void LoadSettings() {
   ReadGameKeys(ini);
   MakeGameFont(ini);
   SetOptionAndStateStartValues();
+  GameServices = {&RestOvernight, &SaveGame, &LoadGame};
   SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   RunManagerSteps(FirstManagers);
   SetMovementTuning();

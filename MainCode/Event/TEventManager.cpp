@@ -381,6 +381,20 @@ void TEventManager::Load(Common::IByteStream& stream) {
   }
 }
 
+TEventManager::HeldEvent TEventManager::HoldEvent() {
+  HeldEvent held;
+  std::swap(held.mainQueue, mainQueue);
+  held.pending.swap(pending);
+  held.running = running;
+  return held;
+}
+
+void TEventManager::RestoreEvent(HeldEvent held) {
+  std::swap(mainQueue, held.mainQueue);
+  pending.swap(held.pending);
+  running = held.running;
+}
+
 void TEventManager::DropMapState() {
   if (directCommand) CloseDirectCommand();
   eventObjects.clear();

@@ -153,6 +153,16 @@ class TEventManager {
   // Null for a serial no longer filed (a map load or reset empties the map).
   TEventCommand* GetCommand(uint32_t serial) const;
   size_t GetPendingCount() const { return pending.size(); }
+  // What a load's reset would take from the event that runs the load: the
+  // main queue (with the load itself), the pending commands and the running
+  // flag. Taken out before the load and put back after it.
+  struct HeldEvent {
+    TEventCommandQueue mainQueue;
+    std::list<Command> pending;
+    bool running = false;
+  };
+  HeldEvent HoldEvent();
+  void RestoreEvent(HeldEvent held);
   // The latest StartEvent calls, oldest first.
   const std::vector<StartedEvent>& GetStartedEvents() const { return startedEvents; }
 

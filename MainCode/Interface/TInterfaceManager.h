@@ -106,6 +106,9 @@ class TInterfaceManager {
   void AddPopup(int32_t value, const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& frame, float offsetX,
                 float offsetY, float offsetZ, uint32_t unused);
   void ShowTarget(uint32_t characterId) { targetLabel.Show(characterId); }
+  // The colour of the full-screen fade sprite (black at start).
+  void SetFadeColor(D3DCOLOR color) { vornSDK::DX8::CSprite::SetColor(fadeSprite, color); }
+  const vornSDK::DX8::CSprite& GetFadeSprite() const { return fadeSprite; }
   // The caller passes 1; the panel does not look at the value.
   void FlashStatusPanel(uint32_t) { statusPanel.Flash(); }
 

@@ -1,0 +1,32 @@
+// Main-queue commands of the screen: the colour of the fade sprite, and the
+// status panel sliding out above the screen (to -128) or back (to 0) by 16 a
+// frame.
+#pragma once
+
+#include <cstdint>
+
+#include "EventCommand/TGameStateCommands.h"
+
+class TScreenColorCommand : public TMainQueueCommand {
+ public:
+  // ARGB; scripts use white (0x00ffffff) and black (0).
+  explicit TScreenColorCommand(uint32_t color) : color(color) {}
+  bool Execute() override;
+  bool IsDone() override { return done || Execute(); }
+
+ private:
+  uint32_t color;
+};
+
+class TStatusPanelSlideCommand : public TMainQueueCommand {
+ public:
+  // 0 slides the panel out, any other value slides it back.
+  explicit TStatusPanelSlideCommand(uint8_t show) : show(show) {}
+  bool Execute() override;
+
+  static constexpr float Step = 16.0f;
+  static constexpr float HiddenOffset = -128.0f;
+
+ private:
+  uint8_t show;
+};
