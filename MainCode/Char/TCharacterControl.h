@@ -38,6 +38,10 @@ class TCharacterControl {
   // leaves the orientation as it was.
   void SetDirection(D3DXVECTOR3 direction);
 
+  // The loop flag of scripted motions: the event commands that play and set
+  // motions write it, the one that waits for a motion's end steps with it.
+  uint8_t loopFlag = 1;
+
  private:
   TCharacter* owner;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> bodyNode;

@@ -287,3 +287,9 @@ TCharacter* TFieldManager::FindEnemy(uint32_t id) {
 }
 
 void TFieldManager::AddCompanion(const VTL::smart_ptr<TAllyStatus>& companion) { companions.push_back(companion); }
+
+void TFieldManager::JoinCompanion(const VTL::smart_ptr<TAllyStatus>& companion, const D3DXVECTOR3*,
+                                  const D3DXVECTOR3*) {
+  LogPartialOnce("TFieldManager::JoinCompanion", "the companion is filed, not spawned at once");
+  AddCompanion(companion);
+}

@@ -186,6 +186,10 @@ class TFieldManager {
 
   // Companions.
   void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);
+  // Files the companion and spawns it at once at the position with the
+  // facing. For now it is only filed (spawned when the next field is set up).
+  void JoinCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion, const D3DXVECTOR3* position,
+                     const D3DXVECTOR3* facing);
   CompanionList* GetCompanions() { return &companions; }
 
   const ObjectManagerMap& GetKeptObjectManagers() const { return keptObjectManagers; }

@@ -2,6 +2,7 @@
 
 #include "Camera/CurrentCamera.h"
 #include "Map/TMapCollision.h"
+#include "Map/TMapPart.h"
 #include "support/d3dx_matrices.h"
 
 using namespace vornSDK;
@@ -34,6 +35,12 @@ TEventObject& CommandTest::Place(uint32_t number, bool withTrigger) {
   smart_ptr<TEventObject> object(new TEventObject(record, nullptr));
   GetEventManager()->AddEventObject(object);
   return *object;
+}
+
+void CommandTest::Points(const std::map<uint32_t, std::pair<D3DXVECTOR3, D3DXVECTOR3>>& points) {
+  std::map<uint32_t, TPlacementRecord> placements;
+  for (const auto& [id, point] : points) placements[id] = TPlacementRecord{id, point.first, point.second};
+  GetEventManager()->LoadMapEvents({}, placements, nullptr, scene, eye, target);
 }
 
 TCamera& CommandTest::Camera() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "Event/TEventObject.h"
 #include "Event/TMapEventRecord.h"
@@ -23,6 +24,9 @@ class CommandTest : public event_test::EventTest {
   // An object of the number built from a record with a sphere trigger (or
   // none), filed with the manager.
   TEventObject& Place(uint32_t number, bool withTrigger = true);
+  // Loads an empty map with these event points (id: position, facing); the
+  // objects placed before are gone.
+  void Points(const std::map<uint32_t, std::pair<D3DXVECTOR3, D3DXVECTOR3>>& points);
   // Makes a field camera current; its view node is the eye node.
   TCamera& Camera();
 
