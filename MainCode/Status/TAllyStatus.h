@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Common/vornByteStream.h"
+#include "Status/TEnemyStatus.h"
 #include "Status/TMonsterData.h"
 #include "VTL/smart_ptr.h"
 
@@ -47,4 +48,16 @@ class TAllyStatus {
   uint32_t tenthValue = 0;
   // The monster kind's record; filed by hand until the monster table is read.
   vornSDK::VTL::smart_ptr<TMonsterData> monsterData;
+
+  // True without a lifetime, else while frames are left.
+  bool HasTimeLeft() const { return !hasLifetime || timeLeft != 0; }
+  // The target, as the AI and the attack choices read it.
+  uint8_t TargetFound = 0;
+  uint32_t TargetId = 0;
+  uint16_t DistanceBand = 0;
+  float TargetAngle = 0.0f;
+  // Set while the master is in sight or the trail still leads to him.
+  uint8_t Following = 0;
+  // The status of a won-over enemy before it changed sides; empty otherwise.
+  vornSDK::VTL::smart_ptr<TEnemyStatus> FormerEnemyStatus;
 };

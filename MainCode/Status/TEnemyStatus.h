@@ -52,6 +52,16 @@ class TEnemyStatus : public TCharStatus {
   uint32_t maxHp = 0;
   uint8_t targetFound = 0;
   TCharacter* target = nullptr;
+  // What the AI and the attack choices read of the target: its character id,
+  // whether the last look at it was blocked, its distance band (gap below 1.0,
+  // 2.5, 5.5, beyond) and its angle from the facing in degrees; and the
+  // one-shot flag of the damage reaction that makes the next decision the
+  // after-damage one.
+  uint32_t TargetId = 0;
+  uint8_t ViewBlocked = 0;
+  uint16_t DistanceBand = 0;
+  float TargetAngle = 0.0f;
+  uint8_t Rethink = 0;
   // The monster kind's record (its name); may be empty.
   vornSDK::VTL::smart_ptr<TMonsterData> monsterData;
   // The pop point that spawned the enemy; told when the enemy dies.

@@ -177,7 +177,8 @@ void ExpectStartStoppedNaming(const char* table) {
 }
 
 TEST(GameStart, ABattleTableTakenOutOfTheArchiveStopsTheStartNamingIt) {
-  for (const char* table : {"HeroWeponHit.tbl", "EffectHit.tbl", "EnemyHit.tbl", "AddEffect.tbl", "MagicEffect.tbl"}) {
+  for (const char* table : {"HeroWeponHit.tbl", "EffectHit.tbl", "EnemyHit.tbl", "AddEffect.tbl", "MagicEffect.tbl",
+                            "EnemyAi.tbl", "EnemyAttackAi.tbl"}) {
     ExpectStartStoppedNaming(table);
   }
 }

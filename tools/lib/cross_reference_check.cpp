@@ -45,6 +45,12 @@ NameSpaces CollectNameSpaces(const SampleGameSources& sources, std::vector<std::
     const TableSource& source = table.source;
     for (size_t c = 0; c < source.columns.size(); ++c) {
       const TableColumn& column = source.columns[c];
+      if (!column.groupSpace.empty()) {
+        auto& members = spaces[column.groupSpace];
+        for (const TableRow& row : source.rows) {
+          for (const std::string& value : row.cells[c]) members.emplace(NameOfValue(column, value), row.place);
+        }
+      }
       if (column.keySpace.empty()) continue;
       auto& members = spaces[column.keySpace];
       for (size_t r = 0; r < source.rows.size(); ++r) {

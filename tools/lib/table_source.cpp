@@ -127,6 +127,8 @@ TableColumn ParseColumn(const std::string& declaration, const ManifestPlace& pla
     }
     if (key == "key") {
       column.keySpace = value;
+    } else if (key == "group") {
+      column.groupSpace = value;
     } else if (key == "ref") {
       column.refSpace = value;
     } else if (key == "as") {
@@ -147,7 +149,7 @@ TableColumn ParseColumn(const std::string& declaration, const ManifestPlace& pla
       column.keyPartSpace = value.substr(0, star);
     } else {
       throw ManifestError(place, "column " + column.name +
-                                     ": unknown option " + key + "= (known: key, ref, as, none, keypart)");
+                                     ": unknown option " + key + "= (known: key, group, ref, as, none, keypart)");
     }
   }
   return column;

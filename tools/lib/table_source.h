@@ -9,6 +9,8 @@
 // i32 f32 text; a numeric type with [N] is N values in one cell separated by
 // spaces (they become the columns Name0 ... Name<N-1>). Options:
 //   key=<space>    the column's values are the ids of a name space (unique)
+//   group=<space>  the column's values are members of a name space; many rows
+//                  may name one (rows that together make up one member)
 //   ref=<space>    each value must be an id of that name space
 //   as=<pattern>   the value put in for the '*' before it is looked up; a
 //                  pattern "*<ending>" leaves a value that already ends so
@@ -41,6 +43,7 @@ struct TableColumn {
   uint32_t count = 1;  // values in one cell
   bool array = false;  // declared with [N]
   std::string keySpace;
+  std::string groupSpace;
   std::string refSpace;
   std::string pattern = "*";
   std::optional<std::string> none;

@@ -1,0 +1,25 @@
+#include "Enemy/TEnemyNeutralState.h"
+
+#include "Char/TCharacter.h"
+#include "Enemy/ChangeStateByEnemyAi.h"
+#include "Enemy/TPartialMonsterState.h"
+#include "Global/PartialNotice.h"
+#include "Status/TStatusManager.h"
+
+TEnemyNeutralState::TEnemyNeutralState(TCharacter* owner, uint16_t loops)
+    : TCharState(owner), loops(loops), status(GetStatusManager()->GetEnemyStatus(owner->GetId()).get()) {}
+
+void TEnemyNeutralState::Enter() { StartMotion(0); }
+
+bool TEnemyNeutralState::UpdateLogic() {
+  LogPartialOnce("TEnemyNeutralState", "the target is not tracked while the enemy waits");
+  if (loopsDone >= loops && status != nullptr) ChangeStateByEnemyAi(*status, owner);
+  return false;
+}
+
+bool TEnemyNeutralState::UpdateMovement() { return Fall(TPartialMonsterState::MonsterGravity); }
+
+bool TEnemyNeutralState::UpdateMotion() {
+  if (!StepBodyMotion(true)) ++loopsDone;
+  return false;
+}
