@@ -30,7 +30,7 @@ TEnemyMoveState::TEnemyMoveState(TCharacter* owner, uint32_t code, uint8_t repet
       repetitionsLeft(repetitions),
       attackCheck(repetitions == 0 && (code & VariantBit) == 0 ? 1 : 0),
       variant((code & VariantBit) != 0 ? 1 : 0),
-      status(GetStatusManager()->GetEnemyStatus(owner->GetId()).get()) {}
+      status(GetStatusManager()->GetEnemyStatusRef(owner->GetId()).get()) {}
 
 void TEnemyMoveState::Enter() {
   firstMotion = MoveMotion(code, status != nullptr ? status->TargetAngle : 0.0f);

@@ -60,7 +60,7 @@ uint32_t ChooseAiId(TEnemyStatus& status, uint32_t ownId) {
   const bool firstChaser = first == ownId;
   if (kind == KindDown) {
     if (!firstChaser) return data.AiOtherChaserPartnerDown;
-    if (TEnemyStatus* partnerStatus = GetStatusManager()->GetEnemyStatus(last).get()) partnerStatus->Rethink = 0;
+    if (TEnemyStatus* partnerStatus = GetStatusManager()->GetEnemyStatusRef(last).get()) partnerStatus->Rethink = 0;
     return data.AiFirstChaserPartnerDown;
   }
   if (kind == KindHurt) return firstChaser ? data.AiFirstChaserPartnerHurt : data.AiOtherChaserPartnerHurt;

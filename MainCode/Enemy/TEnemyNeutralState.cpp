@@ -7,7 +7,7 @@
 #include "Status/TStatusManager.h"
 
 TEnemyNeutralState::TEnemyNeutralState(TCharacter* owner, uint16_t loops)
-    : TCharState(owner), loops(loops), status(GetStatusManager()->GetEnemyStatus(owner->GetId()).get()) {}
+    : TCharState(owner), loops(loops), status(GetStatusManager()->GetEnemyStatusRef(owner->GetId()).get()) {}
 
 void TEnemyNeutralState::Enter() { StartMotion(0); }
 
