@@ -7,9 +7,6 @@
 // of CPU time a frame and no allocation once every contact is booked.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Animation/TAnimationList.h"
@@ -21,25 +18,11 @@
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "support/bench_device.h"
+#include "support/counted_allocations.h"
 #include "support/d3dx_matrices.h"
 #include "support/empty_field_tables.h"
 #include "support/fixed_status.h"
 #include "support/two_sphere_method.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -127,15 +110,15 @@ void BM_HitManagerUpdate(benchmark::State& state) {
     }
     // Every contact booked before the count starts.
     for (int frame = 0; frame < 3; ++frame) manager.Update();
-    allocations = 0;
-    counting = true;
+    vorn_bench::allocations = 0;
+    vorn_bench::counting = true;
     for (auto _ : state) manager.Update();
-    counting = false;
+    vorn_bench::counting = false;
     long contacts = 0;
     for (const auto& character : characters) {
       contacts += static_cast<TFourSphereMethod&>(character->GetBattleMethod()).received;
     }
-    state.counters["allocations"] = static_cast<double>(allocations.load());
+    state.counters["allocations"] = static_cast<double>(vorn_bench::allocations.load());
     state.counters["contacts/frame"] =
         benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
     state.SetLabel("100 hits, 60 characters of 4 spheres, 20 event hits");

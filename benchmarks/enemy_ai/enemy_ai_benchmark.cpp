@@ -5,9 +5,6 @@
 // decision and no allocation.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Animation/TAnimationList.h"
@@ -19,6 +16,8 @@
 #include "Field/TFieldManager.h"
 #include "Global/SharedServices.h"
 #include "Status/TStatusManager.h"
+#include "enemy_ai/action_kind_state.h"
+#include "support/counted_allocations.h"
 #include "support/d3dx_matrices.h"
 #include "support/empty_field_tables.h"
 #include "support/sample_game_dir.h"
@@ -26,37 +25,11 @@
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
+using enemy_ai_test::TKindState;
 using namespace vornSDK;
 using VTL::smart_ptr;
 
 constexpr int Decisions = 10000;
-
-class TKindState : public TCharState {
- public:
-  TKindState(TCharacter* owner, uint8_t kind) : TCharState(owner), kind(kind) {}
-  void Enter() override {}
-  bool UpdateLogic() override { return false; }
-  bool UpdateMovement() override { return false; }
-  bool UpdateMotion() override { return false; }
-  void Leave() override {}
-  uint8_t GetActionKind() const override { return kind; }
-  uint8_t kind;
-};
 
 smart_ptr<TCharacter> MakeCharacter(const smart_ptr<DX8::CFrame>& scene, const smart_ptr<TAnimationList>& motions) {
   smart_ptr<DX8::CFrame> body = DX8::CreateFrame("body", vorn_test::Identity());
@@ -107,8 +80,8 @@ void BM_ChooseEnemyAiAction(benchmark::State& state) {
     auto& targetState = static_cast<TKindState&>(*target->GetState());
     EnemyAiAction action;
     uint64_t codes = 0;
-    allocations = 0;
-    counting = true;
+    vorn_bench::allocations = 0;
+    vorn_bench::counting = true;
     for (auto _ : state) {
       for (int i = 0; i < Decisions; ++i) {
         const int who = i % 3;
@@ -122,9 +95,9 @@ void BM_ChooseEnemyAiAction(benchmark::State& state) {
         codes += action.code;
       }
     }
-    counting = false;
+    vorn_bench::counting = false;
     benchmark::DoNotOptimize(codes);
-    state.counters["allocations"] = static_cast<double>(allocations.load());
+    state.counters["allocations"] = static_cast<double>(vorn_bench::allocations.load());
     state.counters["s/decision"] = benchmark::Counter(static_cast<double>(Decisions),
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);

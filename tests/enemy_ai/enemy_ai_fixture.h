@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "Char/charstate/TCharState.h"
 #include "Common/vornRandom.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
+#include "action_kind_state.h"
 #include "character_fixture.h"
 #include "lib/enemy_ai_table_writer.h"
 
@@ -32,23 +32,6 @@ enum : uint32_t {
   AiAfterDamage,
 };
 constexpr uint32_t MonsterId = 7;
-
-// A state that only reports an action kind and whether it is disengaged.
-class TKindState : public TCharState {
- public:
-  TKindState(TCharacter* owner, uint8_t kind, bool disengaged = false)
-      : TCharState(owner), kind(kind), disengaged(disengaged) {}
-  void Enter() override {}
-  bool UpdateLogic() override { return false; }
-  bool UpdateMovement() override { return false; }
-  bool UpdateMotion() override { return false; }
-  void Leave() override {}
-  uint8_t GetActionKind() const override { return kind; }
-  bool IsDisengaged() const override { return disengaged; }
-
-  uint8_t kind;
-  bool disengaged;
-};
 
 class EnemyAiTest : public character_test::CharacterTest {
  protected:
