@@ -18,7 +18,7 @@
 #include "Item/TItemManager.h"
 #include "ManagerSteps.h"
 #include "NightRest.h"
-#include "SaveFile.h"
+#include "GameData/SaveFile.h"
 #include "Shop/TShopManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 
