@@ -49,3 +49,33 @@ int32_t LevelMixValue(uint32_t level, float curve, float square) {
   return TruncateToInt32((static_cast<double>(0.37f) * l + 21.0) * static_cast<double>(curve) +
                          product * static_cast<double>(square));
 }
+
+namespace {
+
+int16_t Truncated16(double value) { return static_cast<int16_t>(TruncateToInt32(value)); }
+
+constexpr float SideBoost = 1.8f;
+constexpr float LevelStep = 0.06666667f;
+
+}  // namespace
+
+int16_t MonsterHitDamage(const TMonsterHitSteps& s) {
+  int16_t d = static_cast<int16_t>(s.power - s.defence);
+  if (d < 0) return 0;
+  d = Truncated16(d * static_cast<double>(s.rate));
+  if (s.boosted) d = Truncated16(d * static_cast<double>(SideBoost));
+  double f = static_cast<double>(s.levelDifference) * static_cast<double>(LevelStep);
+  f = f < -1.0 ? -1.0 : (f > 1.0 ? 1.0 : f);
+  d = Truncated16((f + 1.0) * d);
+  d = Truncated16(d * static_cast<double>(s.rowFactor));
+  if (s.magicSide) {
+    d = Truncated16(d * static_cast<double>(s.elementMultiplier));
+    d = Truncated16(d * static_cast<double>(s.elementDefense));
+  }
+  if (s.physicalSide) d = Truncated16(d * static_cast<double>(s.familyRate));
+  return Truncated16(d * static_cast<double>(s.scale));
+}
+
+double DropRoll(uint32_t draw) {
+  return static_cast<double>(draw) * (1.0 / 4294967296.0) * static_cast<double>(99.9f);
+}

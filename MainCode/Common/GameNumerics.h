@@ -42,3 +42,35 @@ int32_t GrownCost(uint32_t base, uint32_t grade, float growth);
 // 0.005; kind 2: 0.25, 0.02) and the damage-floor base (0.5, 0.04).
 // LevelMixValue(10, 0.0625f, 0.005f) = 3, LevelMixValue(1, 0.5f, 0.04f) = 11.
 int32_t LevelMixValue(uint32_t level, float curve, float square);
+
+// The figures of one hit on a monster's status (a field enemy or a monster on
+// the hero's side), in the order the steps use them.
+struct TMonsterHitSteps {
+  int16_t power = 0;
+  int16_t defence = 0;
+  float rate = 1.0f;
+  // The side that strikes harder: x 1.8f.
+  bool boosted = false;
+  // The hit's level less the monster's; 15 or more doubles, -15 or less
+  // makes 0 (x 0.06666667f, within -1..1, plus 1).
+  int64_t levelDifference = 0;
+  float rowFactor = 1.0f;
+  // Magic and both: the hit's element multiplier, then the element defence.
+  bool magicSide = false;
+  float elementMultiplier = 1.0f;
+  float elementDefense = 1.0f;
+  // Physical and both: the hit's rate against the monster's family.
+  bool physicalSide = false;
+  float familyRate = 1.0f;
+  float scale = 1.0f;
+};
+
+// power - defence (0 below 0), then x rate, x 1.8 when boosted, x the level
+// factor, x the row factor, the element steps, the family step and x the
+// scale, each product truncated toward zero to 16 bits:
+// boosted 5 and 10 give 8 and 17.
+int16_t MonsterHitDamage(const TMonsterHitSteps& steps);
+
+// A chance roll of the drops and steals: a 32-bit draw scaled by 2^-32 and by
+// 99.9f, so 0 to just below 99.9.
+double DropRoll(uint32_t draw);

@@ -290,8 +290,8 @@ bool TEventTrigger::EnemyCheck() {
     return enemyCountdown == 0;
   }
   const TEnemyStatus* status = statuses.GetEnemyStatus(watchedEnemy);
-  if (static_cast<float>(status->maxHp) * (static_cast<float>(hpPercentage) * 0.01f) <
-      static_cast<float>(status->hp)) {
+  if (static_cast<float>(status->MaxHp) * (static_cast<float>(hpPercentage) * 0.01f) <
+      static_cast<float>(status->Hp)) {
     return false;
   }
   if (hpPercentage != 0) return true;

@@ -219,7 +219,7 @@ void TFieldObjectManager::PlaceRandomTreasureBox() {
 
 uint32_t TFieldObjectManager::SpawnEnemy(const D3DXVECTOR3& position, const D3DXVECTOR3& facing,
                                          const VTL::smart_ptr<TEnemyStatus>& status) {
-  const TMonsterData& data = *status->monsterData;
+  const TMonsterData& data = *status->MonsterData;
   TStatusManager* statuses = GetStatusManager();
   VTL::smart_ptr<TCharacter> monster =
       CreateMonster(*statuses->GetMonsterModel(data.MonsterId), position, facing, scene, data.Scale);

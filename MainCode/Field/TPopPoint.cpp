@@ -164,10 +164,10 @@ void TPopPoint::Restore(bool visited) {
   if (!enemyAlive) return;
   const D3DXVECTOR3 facing = DrawFacing();
   TEnemyStatus& status = *enemy;
-  const float radius = status.monsterData ? status.monsterData->BodyRadius : 0.0f;
+  const float radius = status.MonsterData ? status.MonsterData->BodyRadius : 0.0f;
   D3DXVECTOR3 foot;
   if (visited) {
-    foot = status.startPoint - D3DXVECTOR3(0, radius, 0);
+    foot = status.StartPoint - D3DXVECTOR3(0, radius, 0);
   } else {
     status.ClearPoints();
     foot = D3DXVECTOR3((boxMin.x + boxMax.x) * 0.5f, boxMin.y, (boxMin.z + boxMax.z) * 0.5f);
@@ -176,8 +176,8 @@ void TPopPoint::Restore(bool visited) {
     lower = boxMin.z + radius;
     upper = boxMax.z - radius;
     if (lower < upper) foot.z = lower + (upper - lower) * Fraction(Draw());
-    status.startPoint = foot + D3DXVECTOR3(0, radius, 0);
-    status.points.push_back(status.startPoint);
+    status.StartPoint = foot + D3DXVECTOR3(0, radius, 0);
+    status.Points.push_back(status.StartPoint);
   }
   manager->SpawnEnemy(foot, facing, enemy);
 }
@@ -190,12 +190,12 @@ void TPopPoint::Advance(uint32_t frames) {
 void TPopPoint::PassWorldEvent(uint8_t kindRemoved, uint8_t refillEvent, bool clearPoints) {
   if (enemyAlive) {
     const TEnemyStatus& status = *enemy;
-    if (status.monsterData && status.monsterData->RespawnRule == kindRemoved) {
+    if (status.MonsterData && status.MonsterData->RespawnRule == kindRemoved) {
       enemyAlive = false;
       enemy.reset();
     } else {
       if (clearPoints) enemy->ClearPoints();
-      enemy->SetTargetFound(false, nullptr);
+      enemy->SetTargetFound(0, nullptr);
     }
   }
   if (record == nullptr || record->refillEvent != refillEvent) return;

@@ -6,9 +6,9 @@ bool FindTargetInfo(uint32_t characterId, TTargetInfo& info) {
   TStatusManager& statuses = *GetStatusManager();
   if (!statuses.HasEnemyStatus(characterId)) return false;
   const TEnemyStatus* status = statuses.GetEnemyStatus(characterId);
-  info.name = status->monsterData ? status->monsterData->Name : std::string();
-  info.level = status->level;
-  info.hp = status->hp;
-  info.maxHp = status->maxHp;
+  info.name = status->MonsterData ? status->MonsterData->Name : std::string();
+  info.level = status->Level;
+  info.hp = status->Hp;
+  info.maxHp = status->MaxHp;
   return true;
 }

@@ -171,7 +171,7 @@ void TMapMarker::DrawFieldMarkers(const TFrame& frame) {
     for (const auto& [id, enemy] : *enemies) {
       if (!statuses->HasEnemyStatus(id)) continue;
       const TEnemyStatus* status = statuses->GetEnemyStatus(id);
-      if (!status->monsterData || status->monsterData->ShownOnMap == 0) continue;
+      if (!status->MonsterData || status->MonsterData->ShownOnMap == 0) continue;
       DrawMarker(frame, enemySprite, enemy->GetPosition(), true);
     }
   }

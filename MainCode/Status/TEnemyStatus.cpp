@@ -1,53 +1,131 @@
 #include "Status/TEnemyStatus.h"
 
-#include "Common/GameNumerics.h"
-#include "Global/PartialNotice.h"
+#include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Hit/THit.h"
+#include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 
-TEnemyStatus::TEnemyStatus(uint32_t monsterId, uint16_t level, TPopPoint* popPoint, const D3DXVECTOR3& footPoint)
-    : level(level), popPoint(popPoint), startPoint(footPoint) {
-  GetStatusManager()->GetMonsterData(monsterId);  // an unknown kind raises here
-  monsterData = GetStatusManager()->GetMonsterDataTable()[monsterId];
-  this->startPoint.y += monsterData->BodyRadius;
-  points.push_back(this->startPoint);
+namespace {
+
+// Hits of this side strike field enemies harder.
+constexpr uint32_t BoostedSide = 0;
+
+}  // namespace
+
+TEnemyStatus::TEnemyStatus(uint32_t monsterId, uint32_t level, TPopPoint* popPoint, const D3DXVECTOR3& spawn)
+    : MonsterId(monsterId),
+      Level(level),
+      MonsterData(GetStatusManager()->GetMonsterData(monsterId)),
+      PopPoint(popPoint) {
+  ScaleMonsterValues(*MonsterData, Level, Values, MaxHp);
+  Hp = MaxHp;
+  PendingPoint = spawn;
+  PendingPoint.y += MonsterData->BodyRadius;
+  StartPoint = PendingPoint;
+  Points.push_back(PendingPoint);
 }
 
-uint8_t TEnemyStatus::IsTargetFound() const {
-  LogPartialOnce("TEnemyStatus::IsTargetFound", "enemies do not look for targets yet; the flag is set directly");
-  return targetFound;
-}
-
-void TEnemyStatus::SetTargetFound(bool found, TCharacter* character) {
-  targetFound = found ? 1 : 0;
-  target = character;
-}
-
-int16_t TEnemyStatus::Scaled(uint32_t coefficient) const {
-  return static_cast<int16_t>(LevelCurveValue(level, static_cast<double>(coefficient)));
-}
-
-int16_t TEnemyStatus::GetPhysicalAttack() const { return monsterData ? Scaled(monsterData->PhysicalAttack) : 0; }
-int16_t TEnemyStatus::GetPhysicalDefense() const { return monsterData ? Scaled(monsterData->PhysicalDefense) : 0; }
-int16_t TEnemyStatus::GetMagicAttack() const { return monsterData ? Scaled(monsterData->MagicAttack) : 0; }
-int16_t TEnemyStatus::GetMagicDefense() const { return monsterData ? Scaled(monsterData->MagicDefense) : 0; }
-int16_t TEnemyStatus::GetDex() const { return monsterData ? Scaled(monsterData->Dex) : 0; }
-int16_t TEnemyStatus::GetCon() const { return monsterData ? Scaled(monsterData->Con) : 0; }
-
-float TEnemyStatus::GetElementAttackRate(uint16_t) const { return 1.0f; }
-
-float TEnemyStatus::GetElementDefenseRate(uint16_t index) const {
-  if (!monsterData || index < FirstElementIndex || index >= FirstElementIndex + 6) return 1.0f;
-  return monsterData->ElementDefense[index - FirstElementIndex];
-}
-
-float TEnemyStatus::GetFamilyRate(uint16_t) const { return 1.0f; }
-
-int16_t TEnemyStatus::ApplyHit(THit&, float) {
-  LogPartialOnce("TEnemyStatus::ApplyHit", "enemies take no damage yet");
-  return 0;
+int16_t TEnemyStatus::ApplyHit(THit& hit, float rate) {
+  if (Hp == 0) return 0;
+  const int16_t damage = MonsterHitDamage(
+      MonsterHitStepsOf(hit, rate, BoostedSide, Level, MonsterData, GetPhysicalDefense(), GetMagicDefense()));
+  AddHp(-damage);
+  return damage;
 }
 
 uint32_t TEnemyStatus::AddHp(int32_t amount) {
-  hp = AddClamped(hp, amount, maxHp);
-  return hp;
+  if (amount == 0) return static_cast<uint32_t>(Hp);
+  const int64_t sum = static_cast<int64_t>(Hp) + amount;
+  Hp = sum < 0 ? 0 : (sum > MaxHp ? MaxHp : static_cast<int32_t>(sum));
+  return static_cast<uint32_t>(Hp);
+}
+
+void TEnemyStatus::CommitPoint(TCharacter& self) {
+  const D3DXVECTOR3 p = RaisedBy(self, self.GetRadius());
+  // After ClearPoints the trail starts again from the last recorded point.
+  if (Points.empty()) Points.push_back(PendingPoint);
+  if (IsSightBlocked(p, Points.back())) Points.push_back(PendingPoint);
+  PendingPoint = p;
+}
+
+void TEnemyStatus::SetTargetFound(uint8_t found, TCharacter* self) {
+  if (TargetFound == 0 && found != 0 && self != nullptr) {
+    const D3DXVECTOR3 none(0.0f, 0.0f, 0.0f);
+    const D3DXVECTOR3 facing(0.0f, 0.0f, -1.0f);
+    const uint16_t part = MonsterData != nullptr ? MonsterData->MarkerPart : 0;
+    vornSDK::DX8::CFrame* marker = self->GetPart(part).get();
+    if (marker == nullptr) marker = self->GetBodyNode().get();
+    GetEventManager()->PlayEffect(FoundEffect, nullptr, marker, marker, nullptr, &none, &facing, 1.0f, nullptr);
+    GetSoundManager()->PlaySe(FoundSound, 0, false, true);
+  }
+  TargetFound = found;
+}
+
+void TEnemyStatus::LoseTarget(TCharacter& self) {
+  SetTargetFound(0, nullptr);
+  GetFieldManager()->RemoveChaser(TargetId, self.GetId());
+  TargetTrail.clear();
+  if (MonsterData != nullptr && !MonsterData->BattleMusic.empty()) GetSoundManager()->PlayFieldBgm();
+}
+
+void TEnemyStatus::LookForAnotherTarget(TCharacter& self) {
+  TFieldManager& field = *GetFieldManager();
+  const vornSDK::DX8::CMesh8* body = self.GetMainMesh();
+  if (body == nullptr || body->frame != 0 || field.GetLastChaser(TargetId) == self.GetId()) return;
+  uint32_t found = 0;
+  if (!field.SearchTarget(&found, nullptr, &self, MonsterData->DetectionType, Level, &MonsterData->SightRange,
+                          &MonsterData->HearingRange) ||
+      found == TargetId) {
+    return;
+  }
+  TCharacter* next = field.FindCharacter(found);
+  if (next == nullptr) return;
+  field.RemoveChaser(TargetId, self.GetId());
+  TargetTrail.clear();
+  TargetId = found;
+  LastSeenTarget = RaisedBy(*next, next->GetRadius());
+  field.AddChaser(found, self.GetId(), 1);
+}
+
+bool TEnemyStatus::UpdateTarget(TCharacter& self, uint8_t retarget) {
+  if (TargetFound == 0) return false;
+  TFieldManager& field = *GetFieldManager();
+  if (field.FindCharacter(TargetId) == nullptr) {
+    SetTargetFound(0, nullptr);
+    field.RemoveChaser(TargetId, self.GetId());
+    TargetTrail.clear();
+    return false;
+  }
+  if (retarget != 0 && MonsterData != nullptr) LookForAnotherTarget(self);
+  TCharacter& target = *field.FindCharacter(TargetId);
+  const float height = target.GetRadius();
+  const D3DXVECTOR3 t = RaisedBy(target, height);
+  const D3DXVECTOR3 s = RaisedBy(self, height);
+  ViewBlocked = IsSightBlocked(s, t) ? 1 : 0;
+  if (ViewBlocked == 0) {
+    TargetTrail.clear();
+    LastSeenTarget = t;
+    TargetTrail.push_back(t);
+    const TBearing bearing = BearingOf(s, t, target.GetRadius(), self.GetRadius(), self.GetDirection());
+    Gap = bearing.gap;
+    DistanceBand = bearing.band;
+    TargetDirection = bearing.direction;
+    TargetAngle = bearing.angle;
+    const D3DXVECTOR3 back = s - t;
+    if (IsNearZero(back)) {
+      AngleFromTarget = 0.0f;
+    } else {
+      D3DXVECTOR3 unit;
+      D3DXVec3Normalize(&unit, &back);
+      AngleFromTarget = TurnBetween(YawOf(target.GetDirection()), YawOf(unit));
+    }
+    if (MonsterData != nullptr && !MonsterData->BattleMusic.empty() && &target == GetEventManager()->GetHero()) {
+      GetSoundManager()->PlayBattleBgm(MonsterData->BattleMusic);
+    }
+    return true;
+  }
+  if (TargetTrail.empty() || !FollowTrail(TargetTrail, LastSeenTarget, s, t)) LoseTarget(self);
+  return false;
 }

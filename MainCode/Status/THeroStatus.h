@@ -75,6 +75,9 @@ class THeroStatus : public TCharStatus {
   // the class table exists.
   void SetExtraClass(bool inExtraClass) { extraClass = inExtraClass; }
 
+  // The experience of defeating the enemy, added to the current class;
+  // answers the gain.
+  uint32_t GainExp(const TCharStatus& enemy);
   // Set by a level-up until the hero's neutral state takes it; the messages
   // of what that level-up taught, in order.
   uint8_t GetLevelUpPending() const { return levelUpPending; }

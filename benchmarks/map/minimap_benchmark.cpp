@@ -81,7 +81,7 @@ void RotatingMinimap(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
       smart_ptr<TCharacter> enemy = Figure(scene, 256.0f + static_cast<float>(i % 6) * 3, -256.0f - (i / 6) * 3);
       smart_ptr<TEnemyStatus> status(new TEnemyStatus);
-      status->monsterData = kind;
+      status->MonsterData = kind.get();
       GetStatusManager()->AddEnemyStatus(enemy->GetId(), status);
       objects->GetCharacters()[enemy->GetId()] = enemy;
       enemies.push_back(enemy);

@@ -90,7 +90,7 @@ class FieldSearchTest : public CharacterTest {
     smart_ptr<TCharacter> character = MakeCharacter(scene, at);
     (*field->GetEnemies())[character->GetId()] = character;
     smart_ptr<TEnemyStatus> status(new TEnemyStatus);
-    status->targetFound = targetFound ? 1 : 0;
+    status->TargetFound = targetFound ? 1 : 0;
     GetStatusManager()->AddEnemyStatus(character->GetId(), status);
     enemies.push_back(character);
     return character.get();

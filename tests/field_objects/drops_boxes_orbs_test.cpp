@@ -143,9 +143,9 @@ TEST_F(DropsBoxesOrbsTest, BoxesPayOpenAndVanish) {
   ASSERT_EQ(objects->GetCharacters().size(), 1u);
   const auto& [id, monster] = *objects->GetCharacters().begin();
   const TEnemyStatus* status = GetStatusManager()->GetEnemyStatus(id);
-  EXPECT_EQ(status->monsterData->MonsterId, TEnemyTreasureBox::TrapMonster);
-  EXPECT_EQ(status->level, 12u);
-  EXPECT_EQ(status->popPoint, nullptr);
+  EXPECT_EQ(status->MonsterData->MonsterId, TEnemyTreasureBox::TrapMonster);
+  EXPECT_EQ(status->Level, 12u);
+  EXPECT_EQ(status->PopPoint, nullptr);
   const D3DXVECTOR3 at = monster->GetPosition();
   EXPECT_FLOAT_EQ(at.x, 3.0f);
   EXPECT_FLOAT_EQ(at.z, 4.0f);
@@ -178,8 +178,8 @@ TEST_F(DropsBoxesOrbsTest, OrbsCarryTheDrainToTheirReceiverOrAreLost) {
   GetStatusManager()->GetMonsterDataTable()[7]->BodyRadius = 0.5f;
   const uint32_t enemyId = objects->SpawnEnemyInArea(7, 4, {0, 0, 10}, {0, 0, 10}, {0, 0, -1}, nullptr);
   TEnemyStatus* enemy = GetStatusManager()->GetEnemyStatus(enemyId);
-  enemy->maxHp = 100;
-  enemy->hp = 10;
+  enemy->MaxHp = 100;
+  enemy->Hp = 10;
   GetFieldManager()->GetEnemies()->at(enemyId)->SetPosition({0, 0, 3});
   objects->AddObject(smart_ptr<TParticleObject>(new TBattleEffectObject({0, 1, 0}, enemyId, 15)));
   objects->AddObject(smart_ptr<TParticleObject>(new TBattleEffectObject({0, 1, 0}, 999, 15)));
@@ -192,7 +192,7 @@ TEST_F(DropsBoxesOrbsTest, OrbsCarryTheDrainToTheirReceiverOrAreLost) {
     ++frames;
   }
   EXPECT_LT(frames, 100);
-  EXPECT_EQ(enemy->hp, 25u);
+  EXPECT_EQ(enemy->Hp, 25);
   ASSERT_EQ(GetEventManager()->GetPlayedEffects().size(), 1u);
   EXPECT_EQ(GetEventManager()->GetPlayedEffects()[0].effectNo, TBattleEffectObject::ArrivalEffect);
 
@@ -203,7 +203,7 @@ TEST_F(DropsBoxesOrbsTest, OrbsCarryTheDrainToTheirReceiverOrAreLost) {
   EXPECT_EQ(objects->GetFieldObjects().size(), 1u);
   objects->Update();
   EXPECT_TRUE(objects->GetFieldObjects().empty());
-  EXPECT_EQ(enemy->hp, 25u);
+  EXPECT_EQ(enemy->Hp, 25);
 }
 
 }  // namespace

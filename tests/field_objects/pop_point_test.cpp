@@ -187,12 +187,12 @@ TEST_F(PopPointTest, WorldEventsForgetTheEnemyOfTheirPersistenceKind) {
     objects->Update();
     ASSERT_TRUE(point.IsEnemyAlive());
     const smart_ptr<TEnemyStatus> status = point.GetEnemy();
-    status->targetFound = 1;
+    status->TargetFound = 1;
     (point.*c.event)();
     EXPECT_EQ(point.IsEnemyAlive(), !c.forgotten) << int(c.persistence);
     if (!c.forgotten) {
-      EXPECT_EQ(status->targetFound, 0);
-      EXPECT_EQ(status->points.empty(), c.pointsCleared);
+      EXPECT_EQ(status->TargetFound, 0);
+      EXPECT_EQ(status->Points.empty(), c.pointsCleared);
     }
     GetFieldManager()->LeaveMap();
     objects = nullptr;

@@ -90,4 +90,40 @@ TEST(GameNumerics, TruncationSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(TruncateToInt32(std::nan("")), 0);
 }
 
+TEST(GameNumerics, MonsterHitStepsTruncateEachProduct) {
+  TMonsterHitSteps steps;
+  steps.boosted = true;
+  for (const auto& [power, expected] : {std::pair<int16_t, int16_t>{5, 8}, {10, 17}}) {
+    steps.power = power;  // 1.8f lies just below 1.8
+    EXPECT_EQ(MonsterHitDamage(steps), expected) << power;
+  }
+  steps = TMonsterHitSteps();
+  steps.power = 10;
+  for (const auto& [difference, expected] : {std::pair<int64_t, int16_t>{15, 20}, {-15, 0}, {7, 14}, {40, 20}}) {
+    steps.levelDifference = difference;
+    EXPECT_EQ(MonsterHitDamage(steps), expected) << difference;
+  }
+  steps = TMonsterHitSteps();
+  steps.power = 3;
+  steps.defence = 4;
+  EXPECT_EQ(MonsterHitDamage(steps), 0);
+  // The element steps count only on the magic side, the family only on the
+  // physical side: 10 x 1.5 = 15, x 0.5 = 7.
+  steps = TMonsterHitSteps();
+  steps.power = 10;
+  steps.elementMultiplier = 1.5f;
+  steps.elementDefense = 0.5f;
+  steps.familyRate = 0.1f;
+  steps.magicSide = true;
+  EXPECT_EQ(MonsterHitDamage(steps), 7);
+  steps.physicalSide = true;
+  EXPECT_EQ(MonsterHitDamage(steps), 0);
+}
+
+TEST(GameNumerics, DropRollsSpanBelow99Point9) {
+  EXPECT_EQ(DropRoll(0), 0.0);
+  EXPECT_LT(DropRoll(0xFFFFFFFFu), static_cast<double>(99.9f));
+  EXPECT_NEAR(DropRoll(0x80000000u), 49.95, 1e-5);
+}
+
 }  // namespace

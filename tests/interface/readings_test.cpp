@@ -91,12 +91,13 @@ TEST_F(ReadingsTest, RingsFillAlongTheTrackersSharedThresholds) {
 }
 
 TEST_F(ReadingsTest, TheLabelNamesTheEnemyWhileItsStatusIsThere) {
+  TMonsterData kind;
+  kind.Name = "Slime";
   smart_ptr<TEnemyStatus> slime(new TEnemyStatus);
-  slime->level = 3;
-  slime->hp = 37;
-  slime->maxHp = 100;
-  slime->monsterData = smart_ptr<TMonsterData>(new TMonsterData);
-  slime->monsterData->Name = "Slime";
+  slime->Level = 3;
+  slime->Hp = 37;
+  slime->MaxHp = 100;
+  slime->MonsterData = &kind;
   GetStatusManager()->AddEnemyStatus(42, slime);
   TTargetLabel& label = GetInterfaceManager()->GetTargetLabel();
   label.Show(42);
@@ -105,7 +106,7 @@ TEST_F(ReadingsTest, TheLabelNamesTheEnemyWhileItsStatusIsThere) {
   EXPECT_EQ(label.GetBarWidth(), 47);
   // The enemy leaves: the last line and bar stay.
   GetStatusManager()->RemoveStatus(42);
-  slime->hp = 100;
+  slime->Hp = 100;
   label.Update();
   EXPECT_EQ(label.GetBarWidth(), 47);
 }

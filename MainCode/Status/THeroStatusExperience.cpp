@@ -1,0 +1,7 @@
+#include "Global/PartialNotice.h"
+#include "Status/THeroStatus.h"
+
+uint32_t THeroStatus::GainExp(const TCharStatus&) {
+  LogPartialOnce("THeroStatus::GainExp", "the hero gains no experience yet");
+  return 0;
+}
