@@ -127,7 +127,7 @@ TEST_F(PopPointTest, SpawningAtOnceAtTheBoxAndTheSpecialMonsterAtTheHerosLevel) 
   ASSERT_EQ(objects->GetCharacters().size(), 1u);
   const auto& [id, enemy] = *objects->GetCharacters().begin();
   EXPECT_EQ(point.GetEnemy().get(), GetStatusManager()->GetEnemyStatus(id));
-  EXPECT_EQ(point.GetEnemy()->level, 3u);
+  EXPECT_EQ(point.GetEnemy()->Level, 3u);
   const D3DXVECTOR3 at = enemy->GetPosition();
   EXPECT_GE(at.x, -1.5f);
   EXPECT_LE(at.x, 1.5f);
@@ -149,8 +149,8 @@ TEST_F(PopPointTest, SpawningAtOnceAtTheBoxAndTheSpecialMonsterAtTheHerosLevel) 
   const auto& draws = script.Draws();
   ASSERT_GE(draws.size(), 3u);
   const uint32_t chosen = draws[draws.size() - 3].value;  // then the block and the wait
-  EXPECT_EQ(five.GetEnemy()->monsterData->MonsterId, TPopPoint::SpecialMonster + chosen % 6);
-  EXPECT_EQ(five.GetEnemy()->level, Status().GetLevel() + 2);
+  EXPECT_EQ(five.GetEnemy()->MonsterData->MonsterId, TPopPoint::SpecialMonster + chosen % 6);
+  EXPECT_EQ(five.GetEnemy()->Level, Status().GetLevel() + 2);
 }
 
 TEST_F(PopPointTest, TimeAwayShortensTheWaitButNeverBelowOne) {
