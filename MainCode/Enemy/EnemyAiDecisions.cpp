@@ -40,7 +40,7 @@ uint8_t ActionKindOf(const TCharacter& character) {
 }
 
 uint32_t ChooseAiId(TEnemyStatus& status, uint32_t ownId) {
-  const TMonsterData& data = *status.monsterData;
+  const TMonsterData& data = *status.MonsterData;
   TFieldManager* field = GetFieldManager();
   // Read without filing an empty list under the target.
   const TFieldManager::ChaserMap& chasers = *field->GetChasers();
@@ -75,7 +75,7 @@ void ChooseEnemyAiAction(EnemyAiAction& out, TEnemyStatus& status, uint32_t ownI
     return;
   }
   if (status.ViewBlocked != 0) {
-    Draw(status.monsterData->AiViewBlocked, 0, out);
+    Draw(status.MonsterData->AiViewBlocked, 0, out);
     return;
   }
   const uint32_t aiId = ChooseAiId(status, ownId);

@@ -68,8 +68,8 @@ void BM_ChooseEnemyAiAction(benchmark::State& state) {
       enemy->ChangeState(smart_ptr<TCharState>(new TKindState(enemy.get(), 0)));
       (*field->GetEnemies())[enemy->GetId()] = enemy;
       smart_ptr<TEnemyStatus> status(new TEnemyStatus);
-      status->monsterData = kind;
-      status->targetFound = 1;
+      status->MonsterData = kind.get();
+      status->TargetFound = 1;
       status->TargetId = target->GetId();
       GetStatusManager()->AddEnemyStatus(enemy->GetId(), status);
       field->AddChaser(target->GetId(), enemy->GetId(), 0);

@@ -70,7 +70,7 @@ TEST_F(DispatchTest, DashChaseIdleFindAndLostCodesStartTheirStates) {
   Think(enemy);
   EXPECT_NE(StateOf<TEnemyTargetLostState>(enemy), nullptr);
   EXPECT_TRUE(enemy->GetState()->IsDisengaged());
-  StatusOf(enemy).targetFound = 0;
+  StatusOf(enemy).TargetFound = 0;
   Think(enemy);
   EXPECT_NE(StateOf<TEnemyFindState>(enemy), nullptr);
 }
@@ -99,7 +99,7 @@ TEST_F(DispatchTest, TrainingTurnsTowardNearTargetsWalksToFarOnesAndDrawsNothing
   };
   for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{1, 0, 0, ENEMY_TURN_M}, Case{1, 0, 1, ENEMY_TURN_M},
                         Case{1, 0, 2, ENEMY_FRONT_M}, Case{1, 0, 3, ENEMY_FRONT_M}}) {
-    StatusOf(enemy).targetFound = c.found;
+    StatusOf(enemy).TargetFound = c.found;
     StatusOf(enemy).ViewBlocked = c.blocked;
     StatusOf(enemy).DistanceBand = c.band;
     Think(enemy);

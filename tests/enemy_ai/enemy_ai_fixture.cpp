@@ -63,9 +63,9 @@ TCharacter* EnemyAiTest::Enemy(uint8_t kind, TCharacter* target, uint16_t band) 
   enemy->SetBattleMethod(smart_ptr<TBattleMethod>(new TSphereBattleMethod(enemy.get(), {0.5f}, 0.5f)));
   (*GetFieldManager()->GetEnemies())[enemy->GetId()] = enemy;
   smart_ptr<TEnemyStatus> status(new TEnemyStatus);
-  status->monsterData = GetStatusManager()->GetMonsterDataTable()[MonsterId];
+  status->MonsterData = GetStatusManager()->GetMonsterDataTable()[MonsterId].get();
   if (target != nullptr) {
-    status->targetFound = 1;
+    status->TargetFound = 1;
     status->TargetId = target->GetId();
   }
   status->DistanceBand = band;
