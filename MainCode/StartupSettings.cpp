@@ -3,7 +3,9 @@
 #include "Common/vornCurrentDirectoryGuard.h"
 #include "Common/vornIniFile.h"
 #include "Common/vornModule.h"
+#include "Animation/TSceneKeyFactory.h"
 #include "Enemy/EnemyAiTables.h"
+#include "Event/TEventManager.h"
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameServices.h"
@@ -54,6 +56,9 @@ void MakeGameFont(const Common::CIniFile& ini) {
 
 void MakeShopStock() { GetShopManager()->RebuildAllStock(); }
 
+// The game's scene keys first, the library's for the rest.
+void LoadEventEffects() { GetEventManager()->LoadEffectSet(*ResourceFileSystems, new TSceneKeyFactory); }
+
 // Created or loaded here for the first time, in this order.
 const ManagerStep FirstManagers[] = {
     {"TScriptManager::RegisterScripts", &TScriptManager::RegisterScripts},
@@ -63,6 +68,7 @@ const ManagerStep FirstManagers[] = {
     {"LoadEffectTables", &LoadEffectTables},
     {"GetInterfaceManager", [] { GetInterfaceManager(); }},
     {"LoadCollisionEffectTable", &LoadCollisionEffectTable},
+    {"LoadEventEffects", &LoadEventEffects},
     {"GetShopManager", &MakeShopStock},
     {"LoadEnemyAiTable", &LoadEnemyAiTable},
     {"LoadEnemyAttackAiTable", &LoadEnemyAttackAiTable},

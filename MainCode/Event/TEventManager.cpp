@@ -19,6 +19,7 @@
 #include "HitEffect/THitEffect.h"
 #include "Menu/FieldMenu.h"
 #include "Menu/TMainMenu.h"
+#include "effect/vornEffectManager.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -35,7 +36,7 @@ void LogSkipped(const TEventCommand& command, const char* why) {
 }
 }  // namespace
 
-TEventManager::TEventManager() = default;
+TEventManager::TEventManager() : effectSet(new vornEffect::CEffectManager) {}
 
 TEventManager::~TEventManager() {
   // Commands and objects may reach the manager while they go: the queues
@@ -50,8 +51,7 @@ TEventManager::~TEventManager() {
   damageFloorTriggers.clear();
   characterObjects.clear();
   eventObjects.clear();
-  createdEffects.clear();
-  playedEffects.clear();
+  ClearEffects();
   scene.reset();
   hero.reset();
 }
@@ -421,26 +421,7 @@ void TEventManager::Reset() {
   localFlags.clear();
   dungeonFlags.clear();
   globalFlags.clear();
-  playedEffects.clear();
-  createdEffects.clear();
-}
-
-// ---- event effects --------------------------------------------------------------------
-
-VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* parent, CFrame* positionFrame,
-                                                     CFrame* baseFrame, CFrame* local, const D3DXVECTOR3* offset,
-                                                     const D3DXVECTOR3* direction, float setupValue,
-                                                     TCharacter* owner) {
-  LogPartialOnce("TEventManager::PlayEffect", "there is no event effect set yet; the request is recorded");
-  VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
-  playedEffects.push_back(
-      {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
-  return effect;
-}
-
-void TEventManager::CreateEffect(const VTL::smart_ptr<THitEffect>& effect) {
-  LogPartialOnce("TEventManager::CreateEffect", "there is no event effect set yet; the effect is recorded");
-  createdEffects.push_back(effect);
+  ClearEffects();
 }
 
 TEventManager* GetEventManager() {

@@ -31,6 +31,12 @@
 #include "Event/TEventCommandQueue.h"
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornFrame.h"
+#include "effect/vornEffectKeyFactory.h"
+#include "effect/vornEffectManager.h"
+
+namespace vornSDK::Utility {
+class CFileSystemManager;
+}  // namespace vornSDK::Utility
 
 class TCharacter;
 class TEventActor;
@@ -113,6 +119,8 @@ class TEventManager {
   bool RunQueues();
   // The damage floors (dungeon only).
   void CheckTriggers();
+  // The ids struck by a damage floor in this pass (emptied by CheckTriggers).
+  std::set<uint32_t>& GetDamageFloorSet() { return damageFloorSet; }
 
   // ---- map load (TMapEventLoading.cpp) ----------------------------------------------
   // Drops the previous map's objects, points, triggers, pending commands,
@@ -130,6 +138,10 @@ class TEventManager {
   // in ascending number.
   void ProjectShadows();
   void RunLoadScripts();
+  // The floor of each block of five extra-dungeon floors that gets a second
+  // exit (process-wide, drawn anew on floors 1 mod 5).
+  static uint16_t GetDropSlot() { return dropSlot; }
+  static void SetDropSlot(uint16_t slot) { dropSlot = slot; }
   // Every event character's model brought up to date.
   void UpdateCharacters();
 
@@ -247,20 +259,34 @@ class TEventManager {
   // commands, no request, no hero or frames, no flags, no effects.
   void Reset();
 
-  // ---- event effects -------------------------------------------------------------------
-  // Starts an event effect: placed at the world position of the position
-  // frame in the orientation of the base frame (a local frame puts it at its
-  // parent's origin), then moved by the offset and turned to the direction.
+  // ---- event effects (TEventEffects.cpp) ----------------------------------------------
+  // Reads the set's definitions ("effect.mta") through the file systems with
+  // the key factory given (the set owns it). A missing file raises, naming it.
+  // Until then effects are recorded, not started (tools and tests).
+  void LoadEffectSet(vornSDK::Utility::CFileSystemManager& fileSystems, vornEffect::CEffectKeyFactory* keyFactory);
+  void LoadEffectSet(vornSDK::Common::IByteStream& stream, vornEffect::CEffectKeyFactory* keyFactory);
+  bool IsEffectSetLoaded() const { return effectSetLoaded; }
+  vornEffect::CEffectManager& GetEffectSet() const { return *effectSet; }
+  // Starts an effect of the set: placed by the base frame's world matrix (the
+  // position frame's world position, or the origin with a local frame), then
+  // moved by the offset and turned to the direction in that placement;
+  // effects 30, 39 and 94 scatter. With an owner and a collision kind the
+  // effect is launched from the owner towards its place. A null parent is the
+  // scene frame, which must then be held.
   vornSDK::VTL::smart_ptr<THitEffect> PlayEffect(uint32_t effectNo, vornSDK::DX8::CFrame* parent,
                                                  vornSDK::DX8::CFrame* positionFrame,
                                                  vornSDK::DX8::CFrame* baseFrame, vornSDK::DX8::CFrame* local,
                                                  const D3DXVECTOR3* offset, const D3DXVECTOR3* direction,
                                                  float setupValue, TCharacter* owner);
+  // Starts an effect built by the caller in the set.
+  void CreateEffect(const vornSDK::VTL::smart_ptr<THitEffect>& effect);
+  // One frame of every running effect; finished ones leave.
+  void UpdateEffects();
+  // Every running effect dropped without its finish (map loads, resets).
+  void ClearEffects();
+  // What PlayEffect and CreateEffect were asked while the set is not loaded.
   const std::vector<TPlayedEffect>& GetPlayedEffects() const { return playedEffects; }
   void ClearPlayedEffects() { playedEffects.clear(); }
-  // Files a hit effect with the running effects; recorded in order until the
-  // event effect set exists.
-  void CreateEffect(const vornSDK::VTL::smart_ptr<THitEffect>& effect);
   const std::vector<vornSDK::VTL::smart_ptr<THitEffect>>& GetCreatedEffects() const { return createdEffects; }
   void ClearCreatedEffects() { createdEffects.clear(); }
 
@@ -269,6 +295,8 @@ class TEventManager {
     const auto found = flags.find(id);
     return found == flags.end() ? 0 : found->second;
   }
+  // The extra dungeon's exits among the candidates, by the floor.
+  void PlaceExtraExits(std::vector<TMapEventRecord>& candidates, TIMap* map);
   // The running branch of Update.
   void RunEvent();
   void EndEvent();
@@ -306,6 +334,9 @@ class TEventManager {
   SceneRequest sceneRequest;
   std::vector<StartedEvent> startedEvents;
   std::vector<uint32_t> notifiedPopPoints;
+  vornSDK::VTL::smart_ptr<vornEffect::CEffectManager> effectSet;
+  bool effectSetLoaded = false;
+  static uint16_t dropSlot;
   std::vector<TPlayedEffect> playedEffects;
   std::vector<vornSDK::VTL::smart_ptr<THitEffect>> createdEffects;
 };

@@ -1,6 +1,10 @@
 #include "Event/TEventObject.h"
 
+#include <cmath>
+
+#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
+#include "Char/TCharacterModel.h"
 #include "Common/TokenFunctions.h"
 #include "Event/TEventManager.h"
 #include "Event/TMapEventRecord.h"
@@ -15,6 +19,10 @@ TEventObject::TEventObject(uint32_t number, smart_ptr<TCharacter> figure)
     : number(number), ownedCharacter(std::move(figure)), character(ownedCharacter.get()) {}
 
 namespace {
+
+// The model part that the camera must not come within 0.5 of.
+constexpr uint16_t CameraNearPart = 6;
+constexpr float CameraNearDistance = 0.5f;
 
 smart_ptr<vornSDK::DX8::CFrame> NamedNode(const std::string& name) {
   D3DXMATRIX identity;
@@ -36,9 +44,7 @@ TEventObject::TEventObject(const TMapEventRecord& record, TIMap* map)
   doorLink = LastDoorNumber();
   trapLink = LastTrapNumber();
   if (map != nullptr && map->GetRootNode() != nullptr) map->GetRootNode()->AddChild(frame);
-  // Where the visual set-up hangs it for an object without a character.
-  frame->AddChild(visualNode);
-  LogPartialOnce("TEventObject visuals", "no visual mesh, character, shadow or collision models are built yet");
+  BuildVisuals(record);
 }
 
 TEventObject::TEventObject(TCharacter* wrapped, TIMap* map) : number(0), character(wrapped), map(map) {
@@ -70,7 +76,7 @@ void TEventObject::Hide() {
   if (shadowMesh != nullptr && shadowNode && shadowNode->GetParent() != nullptr) {
     shadowNode->GetParent()->RemoveChild(shadowNode.get());
   }
-  *shown = false;
+  *shown = 0;
 }
 
 void TEventObject::Show() {
@@ -79,7 +85,7 @@ void TEventObject::Show() {
   if (shadowMesh != nullptr && shadowNode) {
     if (vornSDK::DX8::CFrame* scene = GetEventManager()->GetScene().get()) scene->AddChild(shadowNode);
   }
-  *shown = true;
+  *shown = 1;
 }
 
 TEventTrigger& TEventObject::CreateTrigger(const TMapEventRecord& record) {
@@ -114,5 +120,22 @@ bool TEventObject::Update() {
   } else if (character != nullptr) {
     character->Update();
   }
+  HideModelNearCamera();
   return true;
+}
+
+void TEventObject::HideModelNearCamera() {
+  if (character == nullptr || number == 0 || hidden != 0 || !character->HasPart(CameraNearPart)) return;
+  TCharacterModel& model = character->GetModel();
+  D3DXVECTOR3 part(0, 0, 0);
+  character->GetPart(CameraNearPart)->GetPositionRelativeTo(nullptr, part);
+  D3DXVECTOR3 eye(0, 0, 0);
+  GetCameraPosition(&eye);
+  const D3DXVECTOR3 gap = part - eye;
+  const bool near = std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) < CameraNearDistance;
+  if (near && model.IsInScene()) {
+    model.RemoveFromScene();
+  } else if (!near && !model.IsInScene()) {
+    model.ReturnToScene();
+  }
 }

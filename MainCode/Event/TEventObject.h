@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Event/TEventCommandQueue.h"
 #include "Event/TEventStatement.h"
@@ -60,7 +61,7 @@ class TEventObject {
   void Show();
   bool IsVisible() const { return hidden == 0; }
   // Shared with the object's movable collision models.
-  const vornSDK::VTL::smart_ptr<bool>& GetShownFlag() const { return shown; }
+  const vornSDK::VTL::smart_ptr<uint8_t>& GetShownFlag() const { return shown; }
   vornSDK::DX8::CFrame* GetVisualNode() const { return visualNode.get(); }
   TIMap* GetMap() const { return map; }
   const vornSDK::VTL::smart_ptr<TEventTrigger>& GetTriggerHolder() const { return trigger; }
@@ -85,11 +86,29 @@ class TEventObject {
 
   // The event node, which places the object (volumes, visuals); null for none.
   vornSDK::DX8::CFrame* GetFrame() const { return frame.get(); }
+  const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetFrameHolder() const { return frame; }
   void SetFrame(vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> node) { frame = std::move(node); }
   const D3DXVECTOR3& GetScale() const { return scale; }
-  void SetScale(const D3DXVECTOR3& value) { scale = value; }
+  // Also the visual node's scaling.
+  void SetScale(const D3DXVECTOR3& value);
   // The visual mesh; null for an object without one.
   vornSDK::DX8::CMesh8* GetVisualMesh() const { return visualMesh; }
+  vornSDK::DX8::CFrame* GetShadowNode() const { return shadowNode.get(); }
+  vornSDK::DX8::CMesh8* GetShadowMesh() const { return shadowMesh; }
+
+  // Visuals (TEventObjectVisuals.cpp). The nodes, mesh or character, shadow
+  // and collision of a record's object; raises what the loaders raise.
+  void BuildVisuals(const TMapEventRecord& record);
+  // Names, textures and prepares the mesh for the record, hangs a copy in the
+  // visual node and answers that copy.
+  vornSDK::DX8::CMesh8* AttachVisualMesh(vornSDK::DX8::CMesh8& mesh, const TMapEventRecord& record);
+  // Lays the shadow flat onto the ground under the object (none found: the
+  // shadow stays).
+  void ProjectShadow();
+  // The mesh fades (by the fade kind) as the camera comes within 7.0.
+  void UpdateCameraFade();
+  int32_t GetFadeState() const { return fadeState; }
+  const std::vector<uint8_t>& GetFadeFlags() const { return fadeFlags; }
 
   // Doors and traps (set by the record settings). The links name the door
   // (trap) object that the latest "Door" ("Trap") line of any map came from.
@@ -134,6 +153,10 @@ class TEventObject {
   bool Update();
 
  private:
+  // A character's model leaves the scene while the camera is within 0.5 of
+  // its part 6 (never the hero's object, nothing while hidden).
+  void HideModelNearCamera();
+
   uint32_t number;
   vornSDK::VTL::smart_ptr<TCharacter> ownedCharacter;
   TCharacter* character = nullptr;
@@ -148,11 +171,14 @@ class TEventObject {
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> shadowNode;
   vornSDK::DX8::CMesh8* shadowMesh = nullptr;
   TIMap* map = nullptr;
-  vornSDK::VTL::smart_ptr<bool> shown{new bool(true)};
+  vornSDK::VTL::smart_ptr<uint8_t> shown{new uint8_t(1)};
   uint8_t hidden = 0;
   uint32_t fadeKind = 0;
   D3DXVECTOR3 scale{1, 1, 1};
   vornSDK::DX8::CMesh8* visualMesh = nullptr;
+  D3DCOLORVALUE baseEmissive{0, 0, 0, 0};
+  std::vector<uint8_t> fadeFlags;
+  int32_t fadeState = -1;
   uint8_t doorFlag = 0;
   uint8_t doorValue = 0;
   uint32_t key = 0;

@@ -5,6 +5,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/THeroInput.h"
+#include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Common/vornException.h"
 #include "Event/TEventHit.h"
@@ -14,7 +15,7 @@
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
+#include "Hit/THitManager.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornFrame.h"
@@ -112,9 +113,14 @@ void TEventTrigger::SetDamageFloor(uint8_t attribute) {
 }
 
 void TEventTrigger::SetHitBody(uint32_t effectId, uint16_t hitsLeft, uint8_t filterMode, uint32_t filterValue) {
-  LogPartialOnce("TEventTrigger::SetHitBody", "the body has no shape and is not handed to the hit manager");
   check = &TEventTrigger::HitCheck;
   hitBody = smart_ptr<TEventHit>(new TEventHit(3, effectId, hitsLeft, filterMode, filterValue));
+  if (kind == 1) {
+    hitBody->SetSphere(owner->GetFrameHolder(), radius);
+  } else if (kind == 4) {
+    hitBody->SetBox(owner->GetFrameHolder(), boxSize, owner->GetScale());
+  }
+  GetHitManager()->AddEventHit(hitBody);
 }
 
 void TEventTrigger::SetEnemyWatch(uint32_t enemyId, uint16_t percentage, uint32_t countdown) {
@@ -272,7 +278,31 @@ bool TEventTrigger::GatesTest() const {
 }
 
 bool TEventTrigger::DamageFloorCheck() {
-  LogPartialOnce("TEventTrigger damage floor", "characters in the box are not struck yet");
+  if (GameOverFlag != 0) return false;
+  std::set<uint32_t>& struck = GetEventManager()->GetDamageFloorSet();
+  // False once the game is over: the rest of the visit stops.
+  const auto strike = [&](TCharacter* character) {
+    if (character == nullptr || struck.count(character->GetId()) != 0 || !IsInBox(*character)) return true;
+    if (GameOverFlag != 0) return false;
+    if (character->HasBattleMethod()) character->GetBattleMethod().TakeFloorDamage(damageFloor);
+    struck.insert(character->GetId());
+    return true;
+  };
+  TFieldManager& field = *GetFieldManager();
+  const TFieldManager::HeroSideMap heroSide = field.GetHeroSide();
+  for (const auto& [id, character] : heroSide) {
+    if (!strike(character)) return false;
+  }
+  if (field.HasObjectManager()) {
+    const TFieldObjectManager::CharacterMap enemies = field.GetObjectManager()->GetCharacters();
+    for (const auto& [id, enemy] : enemies) {
+      if (!strike(enemy.get())) return false;
+    }
+  }
+  const TFieldManager::CharacterMap allies = *field.GetAllies();
+  for (const auto& [id, ally] : allies) {
+    if (!strike(ally.get())) return false;
+  }
   return false;
 }
 

@@ -55,6 +55,7 @@ class TEventTrigger {
   // Fires when an attack strikes the new body.
   void SetHitBody(uint32_t effectId, uint16_t hitsLeft, uint8_t filterMode, uint32_t filterValue);
   TEventHit* GetHitBody() const { return hitBody.get(); }
+  const vornSDK::VTL::smart_ptr<TEventHit>& GetHitBodyHolder() const { return hitBody; }
   // Fires when the enemy's hit points fall to the share of its maximum, or a
   // countdown after its status is gone.
   void SetEnemyWatch(uint32_t enemyId, uint16_t hpPercentage, uint32_t countdown);

@@ -5,6 +5,7 @@
 
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
+#include "Event/TEventHit.h"
 #include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
 #include "Global/GameState.h"
@@ -219,14 +220,18 @@ void THitEffect::Move(const D3DXVECTOR3& move, bool hitEvents) {
       origin.y += lift;
       TCollisionQuery query = MakeCollisionQuery(origin, worldMove, collisionRadius);
       finishRequested = 0;
-      const bool spawnAllowed = true;
+      bool spawnAllowed = true;
       TMapCollision::HitList touched;
       const bool any = GetCurrentHitCollision()->CollideAndCollect(query, touched);
       const bool contact =
           hitEvents && ((collisionKind == StopOnContact && any) || (collisionKind == StopOnWall && query.hitWall != 0));
       if (contact) {
-        // The event objects touched are struck once the event hit objects
-        // answer hits; until then the follow-up is always allowed.
+        // The sweep found the contact, so the body test is skipped; the last
+        // object struck decides whether the follow-up is left.
+        for (const VTL::smart_ptr<TEventHit>& object : touched) {
+          if (!hit || hit->IsFinished() || !object || object->IsHit() != 0) continue;
+          spawnAllowed = !hit->TestEventHit(*object, true);
+        }
         if (id != BouncingEffect || query.hitFloor != 0) finishRequested = 1;
       }
       D3DXVECTOR3 after = origin + query.move;

@@ -47,9 +47,9 @@ class TTargetMethod : public character_test::TSphereBattleMethod {
 // An event hit object whose body is a sphere.
 class TSphereEventHit : public TEventHit {
  public:
-  // Taking hits of element 2 (filter bit 2).
-  TSphereEventHit(uint32_t id, uint8_t side, const D3DXVECTOR3& centre, float radius)
-      : TEventHit(side, 0, 1, ModeElement, 1u << 2), centre(centre), radius(radius) {
+  // Taking hits of the elements the mask marks (by default element 2).
+  TSphereEventHit(uint32_t id, uint8_t side, const D3DXVECTOR3& centre, float radius, uint32_t mask = 1u << 2)
+      : TEventHit(side, 0, 1, ModeElement, mask), centre(centre), radius(radius) {
     SetOwnerId(id);
   }
   bool HitCheckBody(THit& hit) override { return hit.TouchesSphere(centre, radius); }

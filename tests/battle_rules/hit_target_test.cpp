@@ -108,10 +108,9 @@ TEST_F(HitTargetTest, EventHitObjectsShareTheEntriesByTheirId) {
   EXPECT_TRUE(hit->TestCharacter(*p));
   EXPECT_FALSE(hit->TestEventHit(body, false)) << "the character's contact counts against the object";
 
+  TSphereEventHit otherElement(9999, 1, {0.5f, 0, 0}, 0.5f, 1u << 1);
+  EXPECT_FALSE(hit->TestEventHit(otherElement, false)) << "another element";
   TSphereEventHit other(9999, 1, {0.5f, 0, 0}, 0.5f);
-  other.filterValue = 1u << 1;
-  EXPECT_FALSE(hit->TestEventHit(other, false)) << "another element";
-  other.filterValue = 1u << 2;
   other.MarkHit();
   EXPECT_FALSE(hit->TestEventHit(other, false)) << "already struck";
   other.Rearm();

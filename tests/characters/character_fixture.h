@@ -95,7 +95,7 @@ class TSphereBattleMethod : public TBattleMethod {
   void UpdateAfterImage() override { ++steps; }
   void UpdateChargeEffects() override {}
   void UpdateAilments() override {}
-  void TakeFloorDamage(uint8_t) override {}
+  void TakeFloorDamage(uint8_t kind) override { floorKinds.push_back(kind); }
   float GetEffectScale() override { return effectScale; }
   uint32_t GetLevel() override {
     ++levelQueries;
@@ -114,6 +114,7 @@ class TSphereBattleMethod : public TBattleMethod {
   int steps = 0;
   int beginFrames = 0;
   uint8_t afterImage = 0;
+  std::vector<uint8_t> floorKinds;  // the damage floors' kinds, in order
 };
 
 // Resets what characters reach; the scene frame "Scene" is the parent.

@@ -83,7 +83,7 @@ TEST(GameStart, ManagersAreMadeInTheirOrderAndReleasedInTheirs) {
   EXPECT_EQ(StepRecord::steps,
             (std::vector<std::string>{"TScriptManager::RegisterScripts", "GetItemManager", "GetFieldManager",
                                       "GetHitManager", "LoadEffectTables", "GetInterfaceManager",
-                                      "LoadCollisionEffectTable", "GetShopManager", "LoadEnemyAiTable",
+                                      "LoadCollisionEffectTable", "LoadEventEffects", "GetShopManager", "LoadEnemyAiTable",
                                       "LoadEnemyAttackAiTable"}))
       << "before the first frame";
   StepRecord::steps.clear();

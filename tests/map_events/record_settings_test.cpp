@@ -44,20 +44,20 @@ TEST_F(RecordSettingsTest, TriggerSettingsRepeatMissingFields) {
   EXPECT_EQ(trigger.GetFlagConditions(1).at(6).op, 3);
   EXPECT_EQ(trigger.GetPopPointConditions(), (std::map<uint32_t, uint8_t>{{9, 0}, {10, 1}}));
   const TEventHit& hit = *trigger.GetHitBody();
-  EXPECT_EQ(hit.filterValue, 127u);
-  EXPECT_EQ(hit.filterMode, 2);
-  EXPECT_EQ(hit.effectId, 1u);
-  EXPECT_EQ(hit.hitsLeft, 1);
+  EXPECT_EQ(hit.GetFilterValue(), 127u);
+  EXPECT_EQ(hit.GetFilterMode(), 2);
+  EXPECT_EQ(hit.GetEffectId(), 1u);
+  EXPECT_EQ(hit.GetHitsLeft(), 1);
 
   const TEventHit& masked = *Place(6, TriggerRecord(4), "Hit_Atrribute:0:1:0:0:0:0:1:5:2").GetTrigger()->GetHitBody();
-  EXPECT_EQ(masked.filterValue, 66u);
-  EXPECT_EQ(masked.effectId, 5u);
-  EXPECT_EQ(masked.hitsLeft, 2);
+  EXPECT_EQ(masked.GetFilterValue(), 66u);
+  EXPECT_EQ(masked.GetEffectId(), 5u);
+  EXPECT_EQ(masked.GetHitsLeft(), 2);
   const TEventHit& byRow = *Place(7, TriggerRecord(4), "Hit_EffectId:8:3:4").GetTrigger()->GetHitBody();
-  EXPECT_EQ(byRow.filterMode, 1);
-  EXPECT_EQ(byRow.filterValue, 8u);
-  EXPECT_EQ(byRow.effectId, 3u);
-  EXPECT_EQ(byRow.hitsLeft, 4);
+  EXPECT_EQ(byRow.GetFilterMode(), 1);
+  EXPECT_EQ(byRow.GetFilterValue(), 8u);
+  EXPECT_EQ(byRow.GetEffectId(), 3u);
+  EXPECT_EQ(byRow.GetHitsLeft(), 4);
 
   EXPECT_EQ(Place(8, TriggerRecord(1), "CheckPopPoint:3:4:3").GetTrigger()->GetWatchedPopPoints(),
             (TEventTrigger::PopPointSet{3, 4}));

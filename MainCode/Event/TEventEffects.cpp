@@ -1,0 +1,161 @@
+// The event effect set: the effect manager through which events, gimmicks,
+// items and hits place effects in the field.
+#include <cmath>
+
+#include "Char/TCharacter.h"
+#include "Common/vornException.h"
+#include "Common/vornRandom.h"
+#include "Event/TEventManager.h"
+#include "Global/PartialNotice.h"
+#include "HitEffect/THitEffect.h"
+#include "Utility/vornFileSystemManager.h"
+#include "effect/vornEffectKeyFactory.h"
+#include "effect/vornEffectManager.h"
+
+using namespace vornSDK;
+using vornSDK::DX8::CFrame;
+
+namespace {
+
+// Scattered at random around their place.
+constexpr uint32_t RainEffect = 30;
+constexpr uint32_t SparkleEffect = 39;
+constexpr uint32_t GroundScatterEffect = 94;
+constexpr float RainHeight = 5.0f;
+constexpr float Epsilon = 1.1920929e-07f;
+
+bool Near(const D3DXVECTOR3& v, float x, float y, float z) {
+  return std::fabs(v.x - x) <= Epsilon && std::fabs(v.y - y) <= Epsilon && std::fabs(v.z - z) <= Epsilon;
+}
+
+float Random01() { return static_cast<float>(Common::GetRandom().Next() * (1.0 / 4294967296.0)); }
+
+D3DXVECTOR3 Normalized(const D3DXVECTOR3& v) {
+  D3DXVECTOR3 out;
+  D3DXVec3Normalize(&out, &v);
+  return out;
+}
+
+// The offset and facing in the base placement's space.
+D3DXMATRIX LocalPlacement(uint32_t effectNo, const D3DXVECTOR3& offset, const D3DXVECTOR3& direction) {
+  D3DXMATRIX local;
+  D3DXMatrixIdentity(&local);
+  if (!Near(offset, 0, 0, 0)) {
+    local._41 = offset.x;
+    local._42 = offset.y;
+    local._43 = offset.z;
+  }
+  if (effectNo == GroundScatterEffect) {
+    local._41 += Random01() * 3.0f - 1.5f;
+    local._43 += Random01() * 3.0f - 1.5f;
+  }
+  if (!Near(direction, 0, 0, 1)) {
+    // Straight up or down the usual up vector would be parallel.
+    D3DXVECTOR3 up(0, 1, 0);
+    if (Near(direction, 0, 1, 0)) up = D3DXVECTOR3(0, 0, 1);
+    if (Near(direction, 0, -1, 0)) up = D3DXVECTOR3(0, 0, -1);
+    D3DXVECTOR3 right;
+    D3DXVec3Cross(&right, &up, &direction);
+    right = Normalized(right);
+    D3DXVECTOR3 turnedUp;
+    D3DXVec3Cross(&turnedUp, &direction, &right);
+    turnedUp = Normalized(turnedUp);
+    local._11 = right.x, local._12 = right.y, local._13 = right.z;
+    local._21 = turnedUp.x, local._22 = turnedUp.y, local._23 = turnedUp.z;
+    local._31 = direction.x, local._32 = direction.y, local._33 = direction.z;
+  }
+  return local;
+}
+
+}  // namespace
+
+void TEventManager::LoadEffectSet(Utility::CFileSystemManager& fileSystems, vornEffect::CEffectKeyFactory* keyFactory) {
+  VTL::smart_ptr<Common::IByteStream> stream = fileSystems.OpenByName("effect.mta");
+  if (!stream) {
+    delete keyFactory;
+    Common::RaiseNotFound("effect.mta (resource archives)", __FILE__, __LINE__);
+  }
+  LoadEffectSet(*stream, keyFactory);
+}
+
+void TEventManager::LoadEffectSet(Common::IByteStream& stream, vornEffect::CEffectKeyFactory* keyFactory) {
+  effectSet->SetKeyFactory(keyFactory);
+  effectSet->Load(stream);
+  effectSetLoaded = true;
+}
+
+VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* parent, CFrame* positionFrame,
+                                                     CFrame* baseFrame, CFrame* local, const D3DXVECTOR3* offset,
+                                                     const D3DXVECTOR3* direction, float setupValue,
+                                                     TCharacter* owner) {
+  if (!effectSetLoaded) {
+    LogPartialOnce("TEventManager::PlayEffect", "the effect set is not loaded; requests are recorded, not started");
+    VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
+    playedEffects.push_back(
+        {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
+    return effect;
+  }
+  if (parent == nullptr) parent = &*scene;
+
+  D3DXMATRIX base;
+  D3DXMatrixIdentity(&base);
+  if (baseFrame != nullptr) base = *baseFrame->GetWorldMatrix();
+  if (positionFrame != nullptr) {
+    D3DXVECTOR3 at(0, 0, 0);
+    positionFrame->GetPositionRelativeTo(nullptr, at);
+    base._41 = at.x, base._42 = at.y, base._43 = at.z;
+  }
+  if (local != nullptr) base._41 = base._42 = base._43 = 0.0f;
+
+  const D3DXMATRIX turned = LocalPlacement(effectNo, *offset, *direction);
+  D3DXMATRIX placement;
+  D3DXMatrixMultiply(&placement, &turned, &base);
+  if (effectNo == RainEffect) {
+    placement._41 += Random01() - 0.5f;
+    placement._43 += Random01() - 0.5f;
+    placement._42 += RainHeight;
+  } else if (effectNo == SparkleEffect) {
+    placement._41 += Random01() * 0.6f - 0.3f;
+    placement._42 += Random01() * 0.6f - 0.3f;
+    placement._43 += Random01() * 0.6f - 0.3f;
+  }
+
+  VTL::smart_ptr<THitEffect> effect =
+      THitEffect::Create(effectNo, parent, local, cameraFrame.get(), nullptr, &placement, setupValue, owner);
+  effectSet->AddEffect(effect);
+  THitEffect& started = *effect;  // checked: an empty handle raises "null"
+
+  if (owner != nullptr && started.GetCollisionKind() != THitEffect::NoCollision) {
+    const D3DXMATRIX& body = owner->GetBodyNode()->localMatrix;
+    const D3DXVECTOR3 from(body._41, body._42 + owner->GetRadius(), body._43);
+    const D3DXVECTOR3 toward(placement._41 - from.x, placement._42 - from.y, placement._43 - from.z);
+    CFrame& frame = *started.GetFrameObject();
+    frame.localMatrix._41 = from.x;
+    frame.localMatrix._42 = from.y;
+    frame.localMatrix._43 = from.z;
+    frame.SetDirty();
+    started.Move(toward, effectNo != RainEffect);
+    if (started.GetCollisionKind() == THitEffect::StopOnContact && started.IsFinishRequested() &&
+        effectNo != RainEffect) {
+      started.Finish();
+    }
+  }
+  return effect;
+}
+
+void TEventManager::CreateEffect(const VTL::smart_ptr<THitEffect>& effect) {
+  if (!effectSetLoaded) {
+    LogPartialOnce("TEventManager::CreateEffect", "the effect set is not loaded; effects are recorded, not started");
+    createdEffects.push_back(effect);
+    return;
+  }
+  effectSet->AddEffect(effect);
+}
+
+void TEventManager::UpdateEffects() { effectSet->Update(); }
+
+void TEventManager::ClearEffects() {
+  effectSet->Clear();
+  playedEffects.clear();
+  createdEffects.clear();
+}
