@@ -1,9 +1,9 @@
 #include "StartupSettings.h"
 
+#include "Animation/TSceneKeyFactory.h"
 #include "Common/vornCurrentDirectoryGuard.h"
 #include "Common/vornIniFile.h"
 #include "Common/vornModule.h"
-#include "Animation/TSceneKeyFactory.h"
 #include "Enemy/EnemyAiTables.h"
 #include "Event/TEventManager.h"
 #include "Event/TScriptManager.h"

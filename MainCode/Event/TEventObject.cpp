@@ -125,7 +125,8 @@ bool TEventObject::Update() {
 }
 
 void TEventObject::HideModelNearCamera() {
-  if (character == nullptr || number == 0 || hidden != 0 || !character->HasPart(CameraNearPart)) return;
+  if (character == nullptr || number == 0 || hidden != 0) return;
+  if (!character->HasExtensionFrame() || !character->HasPart(CameraNearPart)) return;
   TCharacterModel& model = character->GetModel();
   D3DXVECTOR3 part(0, 0, 0);
   character->GetPart(CameraNearPart)->GetPositionRelativeTo(nullptr, part);
