@@ -35,7 +35,7 @@ namespace {
 vorn_test::SoundFiles HeroSounds() {
   std::vector<uint32_t> ids;
   for (uint32_t id = 1; id <= 30; ++id) ids.push_back(id);
-  for (uint32_t id : {100u, 101u, 304u, 404u, 714u, 1104u}) ids.push_back(id);
+  for (uint32_t id : {100u, 101u, 304u, 404u, 505u, 714u, 1104u}) ids.push_back(id);
   vorn_test::SoundFiles files = vorn_test::EffectBankFiles(ids);
   files.push_back({"AniToSeMapingTable.tbl", vorn_tools::MakeAniSeTable({})});
   files.push_back({"MtaToSeMapingTable.tbl", vorn_tools::MakeMtaSeTable({})});

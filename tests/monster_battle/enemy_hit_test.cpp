@@ -1,0 +1,183 @@
+// The enemy battle method's hit pipeline: what stops a hit, the critical
+// chance and its effect and sound, the contact effects, the attack hits, the
+// reaction choice, the defeat and the control of a monster.
+#include <gtest/gtest.h>
+
+#include "Enemy/EnemyReactionStates.h"
+#include "Enemy/EnemySearchStates.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Global/GameState.h"
+#include "Hit/THitManager.h"
+#include "Interface/TInterfaceManager.h"
+#include "Status/TStatusManager.h"
+#include "monster_battle_fixture.h"
+
+namespace monster_battle_test {
+namespace {
+
+using hero_test::Fails;
+using hero_test::Succeeds;
+
+TEST_F(MonsterBattleTest, UntouchableDeadOrGuardedHitsChangeNothing) {
+  THitRecord& row = FileRow(1, 1);
+  row.ailmentKind = 3;
+  row.contactEffect = 302;
+  struct Case {
+    uint8_t reaction;
+    uint8_t guard;
+    int32_t hp;
+  };
+  for (const Case& c : {Case{15, 0, 1000}, Case{0, 0, 0}, Case{0, 3, 1000}}) {
+    TCharacter* monster = Monster(c.reaction, c.guard);
+    StatusOf(monster).Hp = c.hp;
+    MethodOf(monster).attackSeen = 7;
+    smart_ptr<THit> hit = HeroHit(row);
+    random.ClearDraws();
+    MethodOf(monster).ReceiveHit(hit.get());
+    EXPECT_EQ(MethodOf(monster).attackSeen, 7) << int(c.reaction);
+    EXPECT_EQ(StatusOf(monster).Hp, c.hp);
+    EXPECT_EQ(random.DrawCount(), 0u);
+    EXPECT_TRUE(GetEventManager()->GetCreatedEffects().empty());
+  }
+}
+
+TEST_F(MonsterBattleTest, CriticalChanceGrowsWithTheHerosPassivesOnHerSideOnly) {
+  Status().SetPassive(5, true, 2.0f);
+  Status().SetPassive(6, true, 3.0f);
+  THitRecord& row = FileRow(1, 1);
+  row.attackKind = 2;
+  row.contactSound = 5;
+  TCharacter* monster = Monster();
+  smart_ptr<THit> hit = HeroHit(row);
+  hit->attackKind = 2;
+  // u = 0.29 is below 0.05 x 2.0 x 3.0: critical.
+  Strike(monster, *hit, static_cast<uint32_t>(0.29 * 4294967296.0));
+  EXPECT_TRUE(Created(TEnemyBattleMethod::CriticalEffect));
+  EXPECT_TRUE(Sounded(TEnemyBattleMethod::CriticalSound));
+  EXPECT_FALSE(Sounded(5));
+  GetEventManager()->ClearCreatedEffects();
+  smart_ptr<THit> effectHit = HeroHit(row);
+  effectHit->side = THit::EffectSide;
+  Strike(Monster(), *effectHit, static_cast<uint32_t>(0.06 * 4294967296.0));
+  EXPECT_FALSE(Created(TEnemyBattleMethod::CriticalEffect)) << "0.05 for an effect's hit";
+}
+
+TEST_F(MonsterBattleTest, ContactEffectsComeFromTheRowOrItsReaction) {
+  struct Case {
+    uint8_t reaction;
+    uint32_t contact;
+    uint8_t attackKind;
+    uint8_t ailment;
+    uint32_t expected;  // 0: nothing
+  };
+  for (const Case& c : {Case{1, 0, 0, 0, 302}, Case{4, 0, 0, 0, 304}, Case{7, 0, 0, 0, 306}, Case{0, 0, 0, 0, 0},
+                        Case{1, 99, 0, 7, 576}, Case{1, 99, 1, 10, 580}, Case{1, 99, 1, 7, 99}}) {
+    GetEventManager()->ClearCreatedEffects();
+    THitRecord& row = FileRow(static_cast<uint32_t>(rows.size() + 1), c.reaction);
+    row.contactEffect = c.contact;
+    row.attackKind = c.attackKind;
+    row.ailmentKind = c.ailment;
+    smart_ptr<THit> hit = HeroHit(row);
+    random.Queue({Fails, 0, Fails, Fails, Fails, Fails});
+    MethodOf(Monster()).ReceiveHit(hit.get());
+    if (c.expected == 0) {
+      EXPECT_TRUE(GetEventManager()->GetCreatedEffects().empty()) << int(c.reaction);
+    } else {
+      EXPECT_TRUE(Created(c.expected)) << c.expected;
+    }
+  }
+}
+
+TEST_F(MonsterBattleTest, AttackKeysStartAndEndOneHitOfTheMotionsRow) {
+  THitRecord row;
+  row.key = MonsterId * 65536 + 1 * 256 + 3;
+  row.radius = 0.5f;
+  row.frameSelector = 1;
+  GetHitManager()->FileRecord(row);
+  const CMesh8 mesh = character_test::MotionMesh({4, 4});
+  TCharacter* monster = Monster(0, 0, 0, false, &mesh);
+  TEnemyBattleMethod& method = MethodOf(monster);
+  monster->GetMainMesh()->motion = 257;
+  method.AddHit(3);
+  ASSERT_EQ(method.hits.count(3), 1u);
+  EXPECT_EQ(method.hits[3]->record->key, row.key) << "the motion's low 8 bits";
+  const uint32_t first = method.hits[3]->GetSerial();
+  method.AddHit(3);
+  EXPECT_EQ(method.hits.count(3), 0u);
+  monster->GetMainMesh()->motion = 1;
+  method.AddHit(3);
+  ASSERT_EQ(method.hits.count(3), 1u);
+  EXPECT_EQ(method.hits[3]->record->key, row.key);
+  EXPECT_NE(method.hits[3]->GetSerial(), first);
+}
+
+TEST_F(MonsterBattleTest, TheLastHitPointsEndInDeathUnlessTheKindOrTrainingKeepsIt) {
+  THitRecord& row = FileRow(1, 1);
+  for (const auto& [monsterClass, training, dies] :
+       {std::tuple{0, 0, true}, std::tuple{1, 0, false}, std::tuple{0, 1, false}}) {
+    data->MonsterClass = static_cast<uint8_t>(monsterClass);
+    TrainingFlag = static_cast<uint8_t>(training);
+    TCharacter* monster = Monster();
+    StatusOf(monster).Hp = 1;
+    smart_ptr<THit> hit = HeroHit(row);
+    Strike(monster, *hit);
+    EXPECT_EQ(StatusOf(monster).Hp, 0);
+    EXPECT_EQ(StateOf<TEnemyDeathState>(monster) != nullptr, dies) << monsterClass << training;
+    EXPECT_TRUE(MethodOf(monster).IsNoHit());
+  }
+}
+
+TEST_F(MonsterBattleTest, ReactionSevenTakesHoldOnceUntilTheDisplayFlushes) {
+  THitRecord& row = FileRow(1, 7);
+  TCharacter* monster = Monster();
+  smart_ptr<THit> hit = HeroHit(row);
+  Strike(monster, *hit);
+  ASSERT_NE(StateOf<TEnemyDamageState>(monster), nullptr);
+  EXPECT_EQ(StateOf<TEnemyDamageState>(monster)->GetReaction(), 7);
+  monster->ChangeState(smart_ptr<TCharState>(new TPoseState(monster, 0, 0, 0, false)));
+  Strike(monster, *HeroHit(row));
+  EXPECT_EQ(StateOf<TEnemyDamageState>(monster)->GetReaction(), 3);
+  StatusOf(monster).FlushDamageDisplay(0);
+  monster->ChangeState(smart_ptr<TCharState>(new TPoseState(monster, 0, 0, 0, false)));
+  Strike(monster, *HeroHit(row));
+  EXPECT_EQ(StateOf<TEnemyDamageState>(monster)->GetReaction(), 7);
+}
+
+TEST_F(MonsterBattleTest, AMonsterThatDoesNotFlinchThinksAtOnceWhenIdleAndAttacksOnOtherwise) {
+  data->NoFlinch = 1;
+  THitRecord& row = FileRow(1, 3);
+  TCharacter* idle = Monster(0, 0, 0, true);
+  Strike(idle, *HeroHit(row));
+  EXPECT_EQ(dynamic_cast<TPoseState*>(idle->GetState().get()), nullptr) << "a new state at once";
+  TCharacter* attacking = Monster(0, 0, 1, false);
+  Strike(attacking, *HeroHit(row));
+  EXPECT_NE(dynamic_cast<TPoseState*>(attacking->GetState().get()), nullptr);
+}
+
+TEST_F(MonsterBattleTest, AControlHitDoesNoDamageAndChangesSidesOutsideDamageMotions) {
+  data->ControlChance = 5.0f;
+  THitRecord& row = FileRow(1, 1);
+  row.ailmentKind = 11;
+  TCharacter* monster = Monster();
+  smart_ptr<THit> hit = HeroHit(row);
+  hit->SetExtraValue(400);
+  random.Queue({Fails, 0, Succeeds});
+  MethodOf(monster).ReceiveHit(hit.get());
+  EXPECT_EQ(StatusOf(monster).Hp, 1000);
+  EXPECT_EQ(StatusOf(monster).ControlRequest, 1);
+  EXPECT_EQ(StatusOf(monster).TargetId, hero->GetId()) << "the attention still";
+  MethodOf(monster).BeginFrame();
+  ASSERT_NE(StateOf<TEnemySideChangeState>(monster), nullptr);
+  EXPECT_EQ(StateOf<TEnemySideChangeState>(monster)->GetControlValue(), 400u);
+  EXPECT_EQ(StatusOf(monster).ControlRequest, 0);
+
+  TCharacter* other = Monster();
+  smart_ptr<THit> failed = HeroHit(row);
+  random.Queue({Fails, 0, Fails});
+  MethodOf(other).ReceiveHit(failed.get());
+  EXPECT_EQ(StatusOf(other).ControlRequest, 0);
+}
+
+}  // namespace
+}  // namespace monster_battle_test
