@@ -22,6 +22,8 @@ D3DXVECTOR3* GetCameraPosition(D3DXVECTOR3* out) {
   return out;
 }
 
+vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> GetCameraEyeNode() { return currentCamera->GetViewNode(); }
+
 vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> GetCameraTarget() { return currentCamera->GetTargetNode(); }
 
 const vornSDK::VTL::smart_ptr<TCamera>& GetCurrentCamera() { return currentCamera; }

@@ -17,10 +17,12 @@ void SetCurrentCamera(const vornSDK::VTL::smart_ptr<TCamera>& camera);
 void ReleaseCurrentCamera();
 // Shakes the current camera; nothing without one (the title, for instance).
 void ShakeCurrentCamera(uint8_t kind, uint16_t frames, float strength, uint32_t unused = 0);
-// These three need a current camera; without one they raise
+// These four need a current camera; without one they raise
 // CNullPointerException. The first two fill and answer `out`.
 D3DXVECTOR3* GetCameraDirection(D3DXVECTOR3* out);
 D3DXVECTOR3* GetCameraPosition(D3DXVECTOR3* out);
+// The field loop's "Camera" node, in whose space the event actors stand.
+vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> GetCameraEyeNode();
 vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> GetCameraTarget();
 // The holder itself.
 const vornSDK::VTL::smart_ptr<TCamera>& GetCurrentCamera();

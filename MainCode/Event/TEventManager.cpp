@@ -137,6 +137,12 @@ void TEventManager::UpdateCharacters() {
   for (const auto& entry : characters) entry.second->UpdateModel();
 }
 
+void TEventManager::UpdateObjectVisuals() {
+  UpdateCharacters();
+  const ActorList actorsNow = actors;
+  for (const auto& actor : actorsNow) actor->UpdatePlacement();
+}
+
 // ---- commands and events --------------------------------------------------------------
 
 uint32_t TEventManager::AddCommand(Command command, bool atBack) {

@@ -144,6 +144,9 @@ class TEventManager {
   static void SetDropSlot(uint16_t slot) { dropSlot = slot; }
   // Every event character's model brought up to date.
   void UpdateCharacters();
+  // Before drawing: the characters' models, then every actor placed again
+  // in front of the camera.
+  void UpdateObjectVisuals();
 
   // ---- commands and events -------------------------------------------------------------
   // Files the command (serial map, and the pending list at its end or front);
