@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "Camera/CurrentCamera.h"
 #include "Event/TEventActor.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -18,6 +19,8 @@
 #include "Event/TWaitCommands.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
+#include "Map/TMapCollision.h"
+#include "characters/character_fixture.h"
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "support/bench_device.h"
@@ -67,18 +70,29 @@ void EventFrames(benchmark::State& state) {
   FieldStopFlag = 0;
 
   TEventManager& events = *GetEventManager();
-  events.SetScene(DX8::CreateFrame("Scene", Identity()));
-  events.SetCameraFrames(DX8::CreateFrame("Camera", Identity()), DX8::CreateFrame("Target", Identity()));
+  const VTL::smart_ptr<DX8::CFrame> scene = DX8::CreateFrame("Scene", Identity());
+  const VTL::smart_ptr<DX8::CFrame> eye = DX8::CreateFrame("Camera", Identity());
+  const VTL::smart_ptr<DX8::CFrame> target = DX8::CreateFrame("Target", Identity());
+  events.SetScene(scene);
+  events.SetCameraFrames(eye, target);
+  // The actor stands in front of the current camera, a copy of a figure's model.
+  DX8::CCamera sdkCamera;
+  SetCurrentCamera(VTL::smart_ptr<TCamera>(new TCamera(
+      eye, target, &sdkCamera, TCamera::NearDistance, TCamera::FarDistance, TCamera::NearElevation,
+      TCamera::FarElevation,
+      VTL::smart_ptr<TMapCollision>(new TMapCollision(VTL::smart_ptr<DX8::CCollisionMesh>(new DX8::CCollisionMesh), 2.5f, 2.5f)))));
+  DX8::CMesh8 mesh = character_test::MotionMesh({10});
+  const VTL::smart_ptr<TCharacter> figure = character_test::MakeCharacter(
+      scene, {0, 0, 0}, 0.5f, TCharacter::RankEventFigure, &mesh, character_test::PartCloth());
   for (uint32_t number = 1; number <= IdleObjects; ++number) {
     events.AddEventObject(VTL::smart_ptr<TEventObject>(new TEventObject(number)));
   }
   uint64_t frames = 0;
   for (auto _ : state) {
     events.EventCameraOn();
-    VTL::smart_ptr<TEventActor> actor(new TEventActor);
-    events.AddActor(actor);
+    TEventActor* actor = CreateEventActor(&figure->GetModel(), TEventActor::LeftSide);
     events.BeginEvent();
-    for (uint32_t group = 0; group < Groups; ++group) FileGroup(events, actor.get(), group);
+    for (uint32_t group = 0; group < Groups; ++group) FileGroup(events, actor, group);
     while (events.IsEventRunning()) {
       events.Update();
       events.TakeSceneRequest();
@@ -90,6 +104,7 @@ void EventFrames(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   ReleaseEventManager();
   ReleaseMessageWindow();
+  ReleaseCurrentCamera();
   SharedInput.reset();
   DX8::ReleaseTextCaches();
   DX8::CD3D8::GetInstance().Terminate();
