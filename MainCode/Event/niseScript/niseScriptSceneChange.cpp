@@ -6,8 +6,6 @@
 namespace niseScript {
 
 NISE_PARTIAL_SCRIPT(TitleChange)
-NISE_PARTIAL_SCRIPT(MapChange)
-NISE_PARTIAL_SCRIPT(LoadChange)
 NISE_PARTIAL_SCRIPT(TownChange)
 NISE_PARTIAL_SCRIPT(DropDungeon)
 NISE_PARTIAL_SCRIPT(MagicChange)
