@@ -33,7 +33,7 @@ class SampleSoundTest : public SoundManagerTest {
 
 TEST_F(SampleSoundTest, EveryEffectLoadsAndTheTablesFileTheirFirstRows) {
   TSoundManager& manager = *GetSoundManager();
-  std::vector<uint32_t> ids = {1, 2, 3, 4, 5, 6, 100, 101, 105, 108, 304, 404, 505, 714, 1104};
+  std::vector<uint32_t> ids = {1, 2, 3, 4, 5, 6, 31, 32, 100, 101, 105, 108, 304, 404, 505, 706, 707, 708, 709, 714, 1104};
   for (uint32_t id = 9; id <= 26; ++id) ids.push_back(id);
   for (uint32_t id : ids) {
     SCOPED_TRACE(id);
