@@ -1,11 +1,15 @@
 // Event actors: copies of a figure's model standing in the camera's eye
 // space, mirrored on the right, their queue or idle command, motions and
 // slides.
+#include "Char/ModelCache.h"
 #include "Char/TCharacterModel.h"
 #include "Event/TEventActor.h"
 #include "Event/TEventActorCommands.h"
 #include "character_fixture.h"
 #include "command_fixture.h"
+#include "lib/msh_writer.h"
+#include "support/mounted_archive.h"
+#include "support/temp_dir.h"
 
 namespace command_test {
 namespace {
@@ -51,6 +55,24 @@ TEST_F(EventActorTest, ActorsStandInTheEyeSpaceMirroredOnTheRight) {
                   right.GetBody()->localMatrix._13 * right.GetBody()->localMatrix._31,
               -0.95f * 0.95f, 1e-4f)
       << "still mirrored and scaled after the turn";
+}
+
+TEST_F(EventActorTest, TheFaceOfAMirroredActorIsMirroredBack) {
+  vorn_test::TempDir dir;
+  ASSERT_TRUE(vorn_test::MountArchive(dir, {{"face.msh", vorn_tools::WriteMsh(vorn_tools::MakeQuadMsh("face", "face", ""))}}));
+  figure->GetModel().SetPart(TEventActor::FaceNode, "face.msh", "", "");
+  auto firstX = [](vornSDK::DX8::CMesh8& mesh) { return reinterpret_cast<const float*>(mesh.GetVertices(0))[0]; };
+  const float modelX = firstX(*figure->GetModel().GetAnimatedAttachments().at(TEventActor::FaceNode));
+  ASSERT_NE(modelX, 0.0f);
+  for (uint8_t side : {TEventActor::LeftSide, TEventActor::RightSide}) {
+    TEventActor& actor = Make(side);
+    vornSDK::DX8::CMesh8& face = actor.GetFrameSet()->GetFrame(TEventActor::FaceNode)->GetMeshes().back();
+    EXPECT_EQ(firstX(face), side == TEventActor::RightSide ? -modelX : modelX) << int(side);
+  }
+  EXPECT_EQ(firstX(*figure->GetModel().GetAnimatedAttachments().at(TEventActor::FaceNode)), modelX)
+      << "the model's own face is untouched";
+  ReleaseModelCache();
+  vorn_test::UnmountArchive();
 }
 
 TEST_F(EventActorTest, QueueElseIdleCommandAndMotions) {
