@@ -5,6 +5,9 @@
 #include "lib/sample_game_writer.h"
 #include "sound_manager_fixture.h"
 
+#include <set>
+#include <string>
+
 using sound_manager_test::SoundManagerTest;
 using vornSDK::VTL::smart_ptr;
 using namespace vornSDK::Utility;
@@ -15,7 +18,7 @@ class SampleSoundTest : public SoundManagerTest {
  protected:
   void SetUp() override {
     SoundManagerTest::SetUp();
-    const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+    sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
     vorn_tools::WriteSampleGame(sources, game.Path());
     smart_ptr<CFileSystemManager> systems(new CFileSystemManager);
     for (const char* archive : {"main/cr/main.cr", "main/cr/se.cr"}) {
@@ -29,12 +32,23 @@ class SampleSoundTest : public SoundManagerTest {
     ASSERT_TRUE(world.Device().SetFileSystem(systems));
   }
   vorn_test::TempDir game;
+  vorn_tools::SampleGameSources sources;
+
+  std::set<uint32_t> SampleSoundIds() const {
+    std::set<uint32_t> ids;
+    for (const vorn_tools::SampleTable& table : sources.tables) {
+      if (table.source.tableName != "se.tbl") continue;
+      for (const vorn_tools::TableRow& row : table.source.rows) ids.insert(static_cast<uint32_t>(std::stoul(row.cells.at(0).at(0))));
+    }
+    return ids;
+  }
 };
 
 TEST_F(SampleSoundTest, EveryEffectLoadsAndTheTablesFileTheirFirstRows) {
   TSoundManager& manager = *GetSoundManager();
-  std::vector<uint32_t> ids = {1, 2, 3, 4, 5, 6, 31, 32, 100, 101, 105, 108, 304, 404, 505, 706, 707, 708, 709, 714, 1104};
-  for (uint32_t id = 9; id <= 26; ++id) ids.push_back(id);
+  // Every id the sample's se table names, once (a later row replaces an earlier one).
+  const std::set<uint32_t> ids = SampleSoundIds();
+  ASSERT_FALSE(ids.empty());
   for (uint32_t id : ids) {
     SCOPED_TRACE(id);
     EXPECT_NE(dynamic_cast<vornSDK::Sound::CStaticSound8*>(manager.GetEffectBank().Find(id)), nullptr);
