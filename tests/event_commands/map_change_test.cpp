@@ -7,6 +7,7 @@
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
+#include "character_fixture.h"
 #include "command_fixture.h"
 #include "support/exception_text.h"
 
@@ -100,7 +101,12 @@ TEST_F(MapChangeTest, WithoutWeaponOrRingTheHeroIsToldAndNothingChanges) {
     GetItemManager()->SetEquipped(16, 0, {});
     if (c.weapon) Wear(8);
     if (c.ring) Wear(16);
+    vornSDK::DX8::CMesh8 mesh = character_test::MotionMesh({5, 5});
+    smart_ptr<TCharacter> hero = character_test::MakeCharacter(scene, {0, 0, 0}, 0.5f, TCharacter::RankCharacter, &mesh);
+    hero->GetMainMesh()->motion = 1;
+    GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(hero.get())));
     const Outcome outcome = Run(niseScript::MapChange, "m:1");
+    EXPECT_EQ(hero->GetMainMesh()->motion, 0u) << "the hero stands while told";
     EXPECT_TRUE(outcome.requests.empty());
     EXPECT_EQ(outcome.stopAtEnd, 0);
     EXPECT_THAT(Window().lines[0], testing::HasSubstr(c.text)) << "waiting for the confirm button";
