@@ -132,6 +132,11 @@ void TEventManager::CheckTriggers() {
   for (const auto& entry : snapshot) entry.second->Update();
 }
 
+void TEventManager::UpdateObjectVisuals() {
+  // Actors join with their own placement update.
+  for (const auto& entry : eventObjects) entry.second->UpdateCameraFade();
+}
+
 void TEventManager::UpdateCharacters() {
   const CharacterObjectMap characters = characterObjects;
   for (const auto& entry : characters) entry.second->UpdateModel();

@@ -100,7 +100,7 @@ class TEventObject {
   // and collision of a record's object; raises what the loaders raise.
   void BuildVisuals(const TMapEventRecord& record);
   // Names, textures and prepares the mesh for the record, hangs a copy in the
-  // visual node and answers that copy.
+  // visual node and answers that copy, the object's visual mesh from now on.
   vornSDK::DX8::CMesh8* AttachVisualMesh(vornSDK::DX8::CMesh8& mesh, const TMapEventRecord& record);
   // Lays the shadow flat onto the ground under the object (none found: the
   // shadow stays).

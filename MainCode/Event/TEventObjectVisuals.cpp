@@ -116,7 +116,10 @@ CMesh8* TEventObject::AttachVisualMesh(CMesh8& mesh, const TMapEventRecord& reco
     mesh.SetDrawPass(pass);
   }
   visualNode->AddMesh(mesh);
-  return visualNode->FindMesh("EventVisual", false);
+  visualMesh = visualNode->FindMesh("EventVisual", false);
+  // What the camera fade scales.
+  if (!visualMesh->subsets.empty()) baseEmissive = visualMesh->subsets[0].material.Emissive;
+  return visualMesh;
 }
 
 void TEventObject::BuildVisuals(const TMapEventRecord& record) {
@@ -199,7 +202,6 @@ void TEventObject::BuildVisuals(const TMapEventRecord& record) {
       }
     }
   }
-  if (visualMesh != nullptr && !visualMesh->subsets.empty()) baseEmissive = visualMesh->subsets[0].material.Emissive;
 }
 
 void TEventObject::ProjectShadow() {
