@@ -132,11 +132,6 @@ void TEventManager::CheckTriggers() {
   for (const auto& entry : snapshot) entry.second->Update();
 }
 
-void TEventManager::UpdateObjectVisuals() {
-  // Actors join with their own placement update.
-  for (const auto& entry : eventObjects) entry.second->UpdateCameraFade();
-}
-
 void TEventManager::UpdateCharacters() {
   const CharacterObjectMap characters = characterObjects;
   for (const auto& entry : characters) entry.second->UpdateModel();
@@ -144,6 +139,7 @@ void TEventManager::UpdateCharacters() {
 
 void TEventManager::UpdateObjectVisuals() {
   UpdateCharacters();
+  for (const auto& entry : eventObjects) entry.second->UpdateCameraFade();
   const ActorList actorsNow = actors;
   for (const auto& actor : actorsNow) actor->UpdatePlacement();
 }

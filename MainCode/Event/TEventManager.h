@@ -142,12 +142,10 @@ class TEventManager {
   // exit (process-wide, drawn anew on floors 1 mod 5).
   static uint16_t GetDropSlot() { return dropSlot; }
   static void SetDropSlot(uint16_t slot) { dropSlot = slot; }
-  // The draw side: every object's camera fade, in ascending number.
-  void UpdateObjectVisuals();
   // Every event character's model brought up to date.
   void UpdateCharacters();
-  // Before drawing: the characters' models, then every actor placed again
-  // in front of the camera.
+  // Before drawing: the characters' models, every object's camera fade (in
+  // ascending number), then every actor placed again in front of the camera.
   void UpdateObjectVisuals();
 
   // ---- commands and events -------------------------------------------------------------
