@@ -1,5 +1,6 @@
 #include "Common/GameNumerics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,4 +79,58 @@ int16_t MonsterHitDamage(const TMonsterHitSteps& s) {
 
 double DropRoll(uint32_t draw) {
   return static_cast<double>(draw) * (1.0 / 4294967296.0) * static_cast<double>(99.9f);
+}
+
+int32_t StatWithPercent(int32_t base, int32_t bonus, int32_t percent) {
+  const double b = base;
+  return TruncateToInt32(b + static_cast<double>(bonus) + b * static_cast<double>(percent) * static_cast<double>(0.01f));
+}
+
+uint32_t HealStep(uint32_t maximum, uint32_t pool) {
+  const int32_t step = TruncateToInt32(static_cast<double>(maximum) * static_cast<double>(0.007f));
+  const uint32_t atLeastOne = step < 1 ? 1u : static_cast<uint32_t>(step);
+  return atLeastOne < pool ? atLeastOne : pool;
+}
+
+int32_t HeroPhysicalAttack(int32_t weaponPower, int32_t strength, float passiveFactor) {
+  const double p = static_cast<double>(weaponPower) + 0.5 * static_cast<double>(strength);
+  return TruncateToInt32(static_cast<double>(passiveFactor) * p);
+}
+
+int32_t HeroPhysicalDefense(int32_t vitality, int32_t armourPower, float passiveFactor) {
+  const double d = static_cast<double>(vitality) + 0.5 * static_cast<double>(armourPower);
+  return TruncateToInt32(d * static_cast<double>(passiveFactor) * 0.5);
+}
+
+int32_t HeroMagicAttack(int32_t ringPower, int32_t intelligence) {
+  return TruncateToInt32(static_cast<double>(ringPower) + 0.5 * static_cast<double>(intelligence));
+}
+
+int32_t HeroMagicDefense(int32_t mind, float passiveFactor) {
+  return TruncateToInt32(static_cast<double>(mind) * static_cast<double>(passiveFactor) * static_cast<double>(0.75f));
+}
+
+double HeroHitLevelFactor(int64_t hitLevel, int64_t ownLevel) {
+  const double f = static_cast<double>(hitLevel - ownLevel) * static_cast<double>(0.0666667f);
+  return 1.0 + std::clamp(f, -1.0, 1.0);
+}
+
+int32_t HeroHitDamage(const THeroHitTerms& t) {
+  auto d = static_cast<int16_t>(static_cast<int16_t>(t.power) - static_cast<int16_t>(t.defence));
+  if (d < 0) return -1;
+  d = Truncated16(d * HeroHitLevelFactor(t.hitLevel, t.ownLevel));
+  d = Truncated16(d * static_cast<double>(t.rate));
+  d = Truncated16(d * static_cast<double>(t.factor));
+  if (t.magic) {
+    d = Truncated16(d * static_cast<double>(t.powerRate));
+    d = Truncated16(d * static_cast<double>(t.elementRate));
+  }
+  d = Truncated16(d * static_cast<double>(t.scale));
+  return d;
+}
+
+uint32_t DefeatExperience(uint32_t ownLevel, uint32_t enemyLevel) {
+  static constexpr uint32_t Gains[21] = {0, 0, 0, 0, 0, 0, 0, 10, 50, 80, 100, 120, 150, 190, 200, 200, 200, 200, 200, 200, 200};
+  const int64_t k = std::clamp<int64_t>(10 - static_cast<int64_t>(ownLevel) + static_cast<int64_t>(enemyLevel), 0, 20);
+  return Gains[k];
 }

@@ -74,3 +74,48 @@ int16_t MonsterHitDamage(const TMonsterHitSteps& steps);
 // A chance roll of the drops and steals: a 32-bit draw scaled by 2^-32 and by
 // 99.9f, so 0 to just below 99.9.
 double DropRoll(uint32_t draw);
+
+// trunc(base + bonus + base x percent x 0.01f): a hero stat with its class
+// skill bonus and the equipment's percentage. StatWithPercent(100, 0, 10) = 109.
+int32_t StatWithPercent(int32_t base, int32_t bonus, int32_t percent);
+
+// One heal-over-time step: trunc(maximum x 0.007f), at least 1, at most the
+// pool. HealStep(1000, 20) = 7, HealStep(1000, 6) = 6, HealStep(100, 20) = 1.
+uint32_t HealStep(uint32_t maximum, uint32_t pool);
+
+// The hero's fighting values, truncated: physical attack (weapon power +
+// 0.5 x STR) x the weapon kind's passive factor; physical defence (VIT + 0.5
+// x armour power) x factor x 0.5; magic attack ring power + 0.5 x INT; magic
+// defence MEN x factor x 0.75.
+int32_t HeroPhysicalAttack(int32_t weaponPower, int32_t strength, float passiveFactor);
+int32_t HeroPhysicalDefense(int32_t vitality, int32_t armourPower, float passiveFactor);
+int32_t HeroMagicAttack(int32_t ringPower, int32_t intelligence);
+int32_t HeroMagicDefense(int32_t mind, float passiveFactor);
+
+// The level factor of a hit on the hero: 1 + (hit level - own level) x
+// 0.0666667f, the second term clamped to -1..1: x2 at 15 levels above, 0 at
+// 15 below.
+double HeroHitLevelFactor(int64_t hitLevel, int64_t ownLevel);
+
+// What the hero's damage arithmetic takes from a hit and the hero.
+struct THeroHitTerms {
+  int32_t power = 0;       // the hit's base power
+  int32_t defence = 0;     // the hero's defence of the hit's attack kind
+  int64_t hitLevel = 0;
+  int64_t ownLevel = 0;
+  float rate = 1.0f;       // the receiver's rate
+  float factor = 1.0f;     // the row's damage factor (or a guard's)
+  bool magic = false;      // attack kinds 1 and 2
+  float powerRate = 1.0f;  // for magic
+  float elementRate = 1.0f;  // for magic with an element: the hero's defence rate of it
+  float scale = 1.0f;      // the hit's damage scale
+};
+// The damage, every intermediate value signed 16-bit and each product
+// truncated; -1 when the power is below the defence (the hit does not get
+// through).
+int32_t HeroHitDamage(const THeroHitTerms& terms);
+
+// Experience for defeating an enemy: entry clamp(10 - own level + enemy
+// level, 0, 20) of 0 x 7, 10, 50, 80, 100, 120, 150, 190, 200 x 7. Three
+// levels below 10, the same level 100, four above 200, four below 0.
+uint32_t DefeatExperience(uint32_t ownLevel, uint32_t enemyLevel);

@@ -30,6 +30,9 @@ class TItem {
   // Status parameter 0 to 17 (Str to Men, the six elements, the six enemy
   // families); 0 for any other index. The socket items do not add yet.
   int16_t GetParam(int index) const { return index >= 0 && index < ParamCount ? params[index] : 0; }
+  // The power shown as attack (weapon, ring) or defence (armour) and summed
+  // by the battle rules; for now the stored power.
+  int16_t GetPower() const;
 
   uint32_t itemId = 0;
   uint32_t serial = 0;
@@ -63,6 +66,7 @@ class TItem {
   uint32_t durability = 0;
   uint32_t maxDurability = 0;
   int16_t params[18] = {};
+  int16_t power = 0;
 
   // Durability over its maximum; 0 for an item without one.
   float GetDurabilityRatio() const {

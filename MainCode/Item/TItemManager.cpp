@@ -183,3 +183,8 @@ bool TItemManager::HasItemInStorage(uint32_t) const {
   LogPartialOnce("TItemManager::HasItemInStorage", "there is no storage yet: nothing is held");
   return false;
 }
+
+bool TItemManager::LearnForLevel(std::vector<std::string>& lines, uint32_t, uint16_t) {
+  LogPartialOnce("TItemManager::LearnForLevel", "no learn lists yet: a level-up teaches nothing");
+  return !lines.empty();
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Common/vornByteStream.h"
@@ -54,6 +55,10 @@ class TItemManager {
   // sockets of a weapon, ring or armour. The slots are not touched.
   void DeleteItemBySerial(uint32_t serial);
 
+  // Teaches the skills and magic the class learns at or below the level that
+  // the hero does not have yet, one line each appended to `lines`; true when
+  // `lines` holds any line afterwards.
+  bool LearnForLevel(std::vector<std::string>& lines, uint32_t classBit, uint16_t level);
   // A new item of the id under a new serial, filed (not in the bag). Until
   // the item tables are read it carries only its id.
   vornSDK::VTL::smart_ptr<TItem> CreateItem(uint32_t itemId);

@@ -1,7 +1,9 @@
-// The hero status's side of the class skills: the lasting effect's countdown
-// and its end, and the hooks through which the hero's states build the skill
-// states and restart a lasting effect.
+// The hero status's side of the class skills: the payment from the weapon and
+// the ring, the lasting effect's countdown and its end, and the hooks through
+// which the hero's states build the skill states and restart a lasting effect.
+#include "Common/GameNumerics.h"
 #include "Input/TButtonTracker.h"
+#include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
 
 namespace {
@@ -12,6 +14,10 @@ THeroStatus::LastingEffectStarter lastingEffectStarter = nullptr;
 constexpr int ChargeGrades = 5;
 constexpr int32_t ClassThresholdBase = 12;
 
+// The classes whose lasting effect starts again on a dungeon map (0x2000
+// shares the routine of 0x1).
+constexpr uint32_t RestartingClasses = 0x1 | 0x2 | 0x4 | 0x8 | 0x20 | 0x100 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
+
 }  // namespace
 
 void THeroStatus::SetClassSkillHooks(ClassSkillFactory factory, LastingEffectStarter starter) {
@@ -19,12 +25,32 @@ void THeroStatus::SetClassSkillHooks(ClassSkillFactory factory, LastingEffectSta
   lastingEffectStarter = starter;
 }
 
+bool THeroStatus::RestartsLastingEffect(uint32_t classBit) {
+  return classBit != 0 && (classBit & (classBit - 1)) == 0 && (classBit & RestartingClasses) != 0;
+}
+
+bool THeroStatus::PayClassSkillCost(uint8_t grade, bool force) {
+  if ((currentClassBit == GuardCounterClass || currentClassBit == DownCounterClass) && !force) return false;
+  TItem* weapon = Equipped(TItem::KindWeapon, 0);
+  TItem* ring = Equipped(TItem::KindRing, 0);
+  if (weapon == nullptr || ring == nullptr) return false;
+  // Both costs are taken as 16-bit values.
+  const auto weaponCost = static_cast<uint16_t>(GrownCost(currentClass->weaponCost, grade, currentClass->costGrowth));
+  const auto ringCost = static_cast<uint16_t>(GrownCost(currentClass->ringCost, grade, currentClass->costGrowth));
+  if (weapon->GetDurability() < weaponCost || ring->GetDurability() < ringCost) return false;
+  weapon->AddDurability(-static_cast<int32_t>(weaponCost));
+  ring->AddDurability(-static_cast<int32_t>(ringCost));
+  return true;
+}
+
 void THeroStatus::CreateClassSkillState(TCharacter* hero, uint8_t grade) {
-  if (classSkillFactory != nullptr) classSkillFactory(hero, currentClass.classBit, grade);
+  if (classSkillFactory != nullptr) classSkillFactory(hero, currentClassBit, grade);
 }
 
 void THeroStatus::RestoreClassSkillEffect(TCharacter* hero) {
-  if (lastingEffectStarter != nullptr) lastingEffectStarter(hero, currentClass.classBit);
+  if (lastingEffectStarter != nullptr && RestartsLastingEffect(currentClassBit)) {
+    lastingEffectStarter(hero, currentClassBit);
+  }
 }
 
 bool THeroStatus::TickClassCountdown() {
@@ -35,8 +61,12 @@ bool THeroStatus::TickClassCountdown() {
 }
 
 void THeroStatus::ResetClassCounters() {
-  for (int16_t& bonus : currentClass.classSkillBonus) bonus = 0;
+  for (int16_t& bonus : currentClass->classSkillBonus) bonus = 0;
   classSkillCountdown = 0;
-  const int32_t step = currentClass.chargeSpeed + ClassThresholdBase;
+  SetChargeThresholds(currentClass->chargeSpeed);
+}
+
+void THeroStatus::SetChargeThresholds(uint8_t chargeSpeed) {
+  const int32_t step = chargeSpeed + ClassThresholdBase;
   for (int k = 0; k < ChargeGrades; ++k) ChargeGradeThresholds[k] = (k + 1) * step;
 }

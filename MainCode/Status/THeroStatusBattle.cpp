@@ -1,9 +1,9 @@
-// What the hero's hit reception asks of the hero status: the element
-// defences, the damage of a hit and the equipment's parameter sums.
+// The hero status's fighting values, built from the class's base stats, the
+// class skill bonuses, the equipment and the passives, and the damage a hit
+// does to the hero.
 #include <algorithm>
 
 #include "Common/GameNumerics.h"
-#include "Global/PartialNotice.h"
 #include "Hit/THit.h"
 #include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
@@ -12,63 +12,104 @@ using namespace vornSDK;
 
 namespace {
 
-constexpr uint16_t FirstElement = 6;
-constexpr uint16_t Elements = 6;
 constexpr float RowFactorLimit = 2.0f;
-constexpr float LevelStep = 0.0666667f;
+constexpr uint16_t UndeadFamily = 15;
+constexpr uint16_t DragonFamily = 17;
+constexpr uint32_t UndeadPassive = 28;
+constexpr uint32_t DragonPassive = 29;
+constexpr uint32_t PhysicalDefensePassive = 9;
+constexpr uint32_t MagicDefensePassive = 10;
+// Element index + this is the passive adding to the defence against it.
+constexpr uint32_t ElementDefensePassiveOffset = 14;
+constexpr int ArmourParts = 3;
 
-int16_t Truncated16(double value) { return static_cast<int16_t>(TruncateToInt32(value)); }
+// The passive of the physical attack with a weapon of each kind bit.
+constexpr std::pair<uint16_t, uint32_t> WeaponKindPassives[] = {
+    {0x20, 11}, {0x100, 12}, {0x1, 13}, {0x2, 14}, {0x10, 15}, {0x4, 16}, {0x8, 17}, {0x40, 18}, {0x80, 19}};
 
 }  // namespace
 
+TItem* THeroStatus::Equipped(uint32_t kind, uint32_t part) {
+  return GetItemManager()->GetEquipped(kind, part).get();
+}
+
+int16_t THeroStatus::GetEquipmentParam(uint16_t index) const {
+  const std::pair<uint32_t, uint32_t> slots[] = {
+      {TItem::KindWeapon, 0}, {TItem::KindRing, 0}, {TItem::KindArmour, 0}, {TItem::KindArmour, 1},
+      {TItem::KindArmour, 2}};
+  int32_t sum = 0;
+  for (const auto& [kind, part] : slots) {
+    if (const TItem* item = Equipped(kind, part)) sum += item->GetParam(index);
+  }
+  return static_cast<int16_t>(sum);
+}
+
+int16_t THeroStatus::GetStatValue(uint16_t stat) const {
+  if (stat >= TClassRecord::StatCount) return 0;
+  return static_cast<int16_t>(
+      StatWithPercent(baseStats[stat], currentClass->classSkillBonus[stat], GetEquipmentParam(stat)));
+}
+
+int16_t THeroStatus::GetElementAttack(uint16_t index) const {
+  if (index < FirstElementIndex || index >= FirstElementIndex + ElementCount) return 0;
+  const TItem* ring = Equipped(TItem::KindRing, 0);
+  return ring != nullptr ? ring->GetParam(index) : 0;
+}
+
 int16_t THeroStatus::GetElementDefense(uint16_t index) const {
-  LogPartialOnce("THeroStatus::GetElementDefense", "the armour has no parameters yet: the values are set directly");
-  return index >= FirstElement && index < FirstElement + Elements ? elementDefense[index - FirstElement] : 0;
+  if (index < FirstElementIndex || index >= FirstElementIndex + ElementCount) return 0;
+  double sum = 0.0;
+  for (uint32_t part = 0; part < ArmourParts; ++part) {
+    if (const TItem* armour = Equipped(TItem::KindArmour, part)) sum += armour->GetParam(index);
+  }
+  const uint32_t passive = index + ElementDefensePassiveOffset;
+  if (HasPassive(passive)) sum += static_cast<double>(GetPassiveValue(passive));
+  return static_cast<int16_t>(TruncateToInt32(-sum));
 }
 
-void THeroStatus::SetElementDefense(uint16_t index, int16_t value) {
-  if (index >= FirstElement && index < FirstElement + Elements) elementDefense[index - FirstElement] = value;
+int16_t THeroStatus::GetFamilyBonus(uint16_t index) const {
+  if (index < FirstFamilyIndex || index >= ParamCount) return 0;
+  const TItem* weapon = Equipped(TItem::KindWeapon, 0);
+  double bonus = (weapon != nullptr ? weapon->GetParam(index) : 0) + currentClass->classSkillBonus[index];
+  if (index == UndeadFamily && HasPassive(UndeadPassive)) bonus += static_cast<double>(GetPassiveValue(UndeadPassive));
+  if (index == DragonFamily && HasPassive(DragonPassive)) bonus += static_cast<double>(GetPassiveValue(DragonPassive));
+  return static_cast<int16_t>(TruncateToInt32(bonus));
 }
-
-float THeroStatus::GetElementDefenseRate(uint16_t index) const { return PercentRate(GetElementDefense(index)); }
 
 float THeroStatus::GetElementAttackRate(uint16_t index) const { return PercentRate(GetElementAttack(index)); }
 
-float THeroStatus::GetFamilyRate(uint16_t index) const {
-  if (index < FirstFamilyIndex || index >= ParamCount) return 1.0f;
-  return PercentRate(GetEquipmentParam(index));
-}
+float THeroStatus::GetElementDefenseRate(uint16_t index) const { return PercentRate(GetElementDefense(index)); }
 
-int16_t THeroStatus::GetDex() const {
-  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[1]) + GetEquipmentParam(1));
-}
-
-int16_t THeroStatus::GetCon() const {
-  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[3]) + GetEquipmentParam(3));
-}
+float THeroStatus::GetFamilyRate(uint16_t index) const { return PercentRate(GetFamilyBonus(index)); }
 
 int16_t THeroStatus::GetPhysicalAttack() const {
-  LogPartialOnce("THeroStatus::GetPhysicalAttack", "the attack and defence values are STR, INT, VIT and MEN alone");
-  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[0]) + GetEquipmentParam(0));
-}
-
-int16_t THeroStatus::GetMagicAttack() const {
-  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[2]) + GetEquipmentParam(2));
+  const TItem* weapon = Equipped(TItem::KindWeapon, 0);
+  float factor = 1.0f;
+  if (weapon != nullptr) {
+    for (const auto& [kind, passive] : WeaponKindPassives) {
+      if (weapon->weaponKind == kind && HasPassive(passive)) factor = GetPassiveValue(passive);
+    }
+  }
+  return static_cast<int16_t>(HeroPhysicalAttack(weapon != nullptr ? weapon->GetPower() : 0, GetStatValue(0), factor));
 }
 
 int16_t THeroStatus::GetPhysicalDefense() const {
-  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[4]) + GetEquipmentParam(4));
+  int32_t armourPower = 0;
+  for (uint32_t part = 0; part < ArmourParts; ++part) {
+    if (const TItem* armour = Equipped(TItem::KindArmour, part)) armourPower += armour->GetPower();
+  }
+  const float factor = HasPassive(PhysicalDefensePassive) ? GetPassiveValue(PhysicalDefensePassive) : 1.0f;
+  return static_cast<int16_t>(HeroPhysicalDefense(GetStatValue(4), armourPower, factor));
+}
+
+int16_t THeroStatus::GetMagicAttack() const {
+  const TItem* ring = Equipped(TItem::KindRing, 0);
+  return static_cast<int16_t>(HeroMagicAttack(ring != nullptr ? ring->GetPower() : 0, GetStatValue(2)));
 }
 
 int16_t THeroStatus::GetMagicDefense() const {
-  return Truncated16(LevelCurveValue(GetLevel(), currentClass.statCoefficients[5]) + GetEquipmentParam(5));
-}
-
-void THeroStatus::Heal(int32_t amount) {
-  if (amount <= 0) return;
-  const uint32_t room = maxHitPoints > hitPoints ? maxHitPoints - hitPoints : 0;
-  const uint64_t pooled = static_cast<uint64_t>(healPool) + static_cast<uint32_t>(amount);
-  healPool = pooled > room ? room : static_cast<uint32_t>(pooled);
+  const float factor = HasPassive(MagicDefensePassive) ? GetPassiveValue(MagicDefensePassive) : 1.0f;
+  return static_cast<int16_t>(HeroMagicDefense(GetStatValue(5), factor));
 }
 
 int16_t THeroStatus::ApplyHit(THit& hit, float rate) {
@@ -78,35 +119,26 @@ int16_t THeroStatus::ApplyHit(THit& hit, float rate) {
 
 int16_t THeroStatus::ApplyHitWithRates(THit& hit, float rate, float factor) {
   if (hitPoints == 0) return 0;
-  LogPartialOnce("THeroStatus::ApplyHit", "the hero has no defence values yet: they count 0");
-  const int16_t defence = 0;
-  int16_t d = static_cast<int16_t>(hit.basePower - defence);
-  if (d < 0) return 0;
-  const double difference = static_cast<double>(static_cast<int64_t>(hit.GetLevel()) - static_cast<int64_t>(GetLevel()));
-  const double f = std::clamp(difference * static_cast<double>(LevelStep), -1.0, 1.0);
-  d = Truncated16(d * (1.0 + f));
-  d = Truncated16(d * static_cast<double>(rate));
-  d = Truncated16(d * static_cast<double>(factor));
-  if (hit.GetAttackKind() == 1 || hit.GetAttackKind() == 2) {
-    d = Truncated16(d * static_cast<double>(hit.GetPowerRate()));
-    if (hit.element >= 1 && hit.element <= 6) {
-      d = Truncated16(d * static_cast<double>(GetElementDefenseRate(static_cast<uint16_t>(hit.element + 5))));
-    }
+  THeroHitTerms terms;
+  const uint32_t kind = hit.GetAttackKind();
+  const int32_t physical = GetPhysicalDefense();
+  const int32_t magic = GetMagicDefense();
+  terms.defence = kind == 0   ? physical
+                  : kind == 1 ? magic
+                              : static_cast<int16_t>(TruncateToInt32((magic + physical) * 0.5));
+  terms.power = hit.basePower;
+  terms.hitLevel = hit.GetLevel();
+  terms.ownLevel = GetLevel();
+  terms.rate = rate;
+  terms.factor = factor;
+  terms.magic = kind == 1 || kind == 2;
+  terms.powerRate = hit.GetPowerRate();
+  if (terms.magic && hit.element >= 1 && hit.element <= 6) {
+    terms.elementRate = GetElementDefenseRate(static_cast<uint16_t>(hit.element + 5));
   }
-  d = Truncated16(d * static_cast<double>(hit.damageScale));
-  AddHp(-d);
-  return d;
-}
-
-int16_t THeroStatus::GetEquipmentParam(uint16_t index) const {
-  const TItemManager& items = *GetItemManager();
-  const std::pair<uint32_t, uint32_t> slots[] = {
-      {TItem::KindWeapon, 0}, {TItem::KindRing, 0}, {TItem::KindArmour, 0}, {TItem::KindArmour, 1},
-      {TItem::KindArmour, 2}};
-  int32_t sum = 0;
-  for (const auto& [kind, part] : slots) {
-    const VTL::smart_ptr<TItem> item = items.GetEquipped(kind, part);
-    if (item) sum += item->GetParam(index);
-  }
-  return static_cast<int16_t>(sum);
+  terms.scale = hit.damageScale;
+  const int32_t damage = HeroHitDamage(terms);
+  if (damage < 0) return 0;
+  AddHp(-damage);
+  return static_cast<int16_t>(damage);
 }

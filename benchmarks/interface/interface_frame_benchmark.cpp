@@ -168,7 +168,7 @@ void InterfaceManagerDraw(benchmark::State& state) {
   manager.menuActive = true;
   for (auto& arrow : manager.arrowMarkers) arrow.opacity = 1.0f;
   manager.fadeLevel = 0.3f;
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  GetStatusManager()->GetHeroStatus()->EnterExtraClass();
   GetFieldManager()->SetTimeLeft(8400);
   IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
   for (auto _ : state) {
@@ -182,7 +182,7 @@ void InterfaceManagerDraw(benchmark::State& state) {
     device->EndScene();
   }
   platform::SetD3DCallLogging(true);
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
+  GetStatusManager()->GetHeroStatus()->ChangeClass(GetStatusManager()->GetHeroStatus()->GetCurrentClassBit());
   TInterfaceManager::Release();
   ReleaseFieldManager();
   ReleaseItemManager();

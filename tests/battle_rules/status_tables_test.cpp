@@ -5,6 +5,7 @@
 
 #include "Common/GameNumerics.h"
 #include "Input/TButtonTracker.h"
+#include "Item/TItemManager.h"
 #include "Status/HeroStatusTables.h"
 #include "Status/THeroStatus.h"
 #include "lib/battle_table_writer.h"
@@ -115,12 +116,16 @@ TEST_F(StatusTablesTest, APassiveIsInForceByAnyClassThatReachedItsLevel) {
 
 TEST_F(StatusTablesTest, PercentagesBecomeRatesNeverNegative) {
   THeroStatus status;
-  status.SetElementAttack(6, -150);
-  status.SetElementAttack(7, 0);
+  vornSDK::VTL::smart_ptr<TItem> ring(new TItem);
+  ring->params[6] = -150;
+  vornSDK::VTL::smart_ptr<TItem> body(new TItem);
+  body->params[8] = 150;  // 150 percent less damage from wind
+  GetItemManager()->SetEquipped(TItem::KindRing, 0, ring);
+  GetItemManager()->SetEquipped(TItem::KindArmour, 0, body);
   EXPECT_FLOAT_EQ(status.GetElementAttackRate(6), 0.0f);
   EXPECT_FLOAT_EQ(status.GetElementAttackRate(7), 1.00005f);
-  status.SetElementDefense(8, -150);
   EXPECT_FLOAT_EQ(status.GetElementDefenseRate(8), 0.0f);
+  ReleaseItemManager();
 }
 
 }  // namespace

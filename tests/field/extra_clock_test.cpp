@@ -20,11 +20,11 @@ class ExtraClockTest : public interface_test::InterfaceTest, public field_test::
     InterfaceTest::SetUp();
     ReleaseEventManager();
     GameOverFlag = 0;
-    GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+    GetStatusManager()->GetHeroStatus()->EnterExtraClass();
     Build().CreateObjectManager("town.bmap");
   }
   void TearDown() override {
-    GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
+    GetStatusManager()->GetHeroStatus()->ChangeClass(GetStatusManager()->GetHeroStatus()->GetCurrentClassBit());
     InterfaceTest::TearDown();
   }
   // The notice one update handed to a fresh banner, or "".
@@ -70,7 +70,7 @@ TEST_F(ExtraClockTest, StandsStillAfterGameOverAndOutsideTheExtraClass) {
   GameOverFlag = 1;
   EXPECT_EQ(NoticeOfOneUpdate(), "");
   GameOverFlag = 0;
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
+  GetStatusManager()->GetHeroStatus()->ChangeClass(GetStatusManager()->GetHeroStatus()->GetCurrentClassBit());
   EXPECT_EQ(NoticeOfOneUpdate(), "");
   EXPECT_EQ(*manager->GetTimeLeft(), 2401u);
   manager->SetTimeLeft(0);

@@ -238,7 +238,7 @@ TEST_F(FieldSearchTest, TheHeroesHidingClassSkillShrinksTheEnemiesRanges) {
   for (const auto& c : cases) {
     ClearField();
     TCharacter* candidate = Ally({0, 0, -c.distance});
-    hero->GetCurrentClass().classBit = c.classBit;
+    hero->ChangeClass(c.classBit);
     hero->SetClassSkillCountdown(c.countdown);
     hero->SetPassive(30, c.passive, 0.0f);
     const uint32_t expected = c.found ? candidate->GetId() : NoId;

@@ -41,7 +41,7 @@ TEST_F(ObjectManagerTest, TheExtraDungeonsSpecialBoxStandsOnEveryFifthFloor) {
                {5, "dun05_03_00.bmap", false},
                {7, "dun05_04_00.bmap", false},
                {6, "dun05_49_00.bmap", false}};
-  Status().SetExtraClass(true);
+  Status().EnterExtraClass();
   for (const Case& c : cases) {
     Tables({DungeonRow(c.map, 0)});
     GetFieldManager()->SetFloor(c.floor);

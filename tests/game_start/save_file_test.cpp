@@ -124,7 +124,7 @@ TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
             (Bytes{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   // Then the item block of an empty inventory and the hero status.
   EXPECT_EQ(Bytes(payload.begin() + 24, payload.begin() + 41), vorn_tools::EmptyItemBlock());
-  EXPECT_EQ(Bytes(payload.begin() + 41, payload.begin() + 53), vorn_tools::HeroStatusBlock(4321, 0, 0x1));
+  EXPECT_EQ(Bytes(payload.begin() + 41, payload.begin() + 233), vorn_tools::HeroStatusBlock(4321, 28, 0x1));
   // The tail: day counter, minimap mode, help flag, play time, end words.
   const Bytes tail(payload.end() - 14, payload.end());
   EXPECT_EQ(tail, (Bytes{12, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1, 0}));

@@ -19,6 +19,7 @@
 #include "Item/TItemManager.h"
 #include "Map/TMapCollision.h"
 #include "Sound/TSoundManager.h"
+#include "Status/HeroStatusTables.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "lib/sound_mapping_table_writer.h"
@@ -59,6 +60,8 @@ std::vector<uint16_t> HeroFrameCounts() {
 void ResetHeroWorld() {
   character_test::ResetCharacterWorld();
   ReleaseStatusManager();
+  // The class records a test changed are the process's tables: read afresh.
+  LoadHeroStatusTables(*ResourceFileSystems);
   ClearSocketRecords();
   SelectedEquipmentKind = TItem::KindWeapon;
   MenuRequestFlag = 0;
@@ -110,10 +113,11 @@ void HeroTest::SetUp() {
   GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(hero.get())));
 
   TClassRecord& currentClass = Status().GetCurrentClass();
-  currentClass.classBit = 0x1;
   currentClass.level = 7;
   for (uint8_t& level : currentClass.weaponLevels) level = 5;
   currentClass.ringLevel = 5;
+  // The button tests grade by the thresholds of no class (10 to 50).
+  ResetChargeGradeThresholds();
   weapon = BagItem(5001, TItem::KindWeapon, 1);
   weapon->weaponKind = 0x1;
   ring = BagItem(6001, TItem::KindRing, 2);
@@ -121,6 +125,18 @@ void HeroTest::SetUp() {
   GetItemManager()->SetEquipped(TItem::KindRing, 0, ring);
 
   Give(new THeroNeutralState(hero.get()));
+}
+
+void HeroTest::UseClass(uint32_t classBit) const {
+  THeroStatus& status = Status();
+  TClassRecord figures = status.GetCurrentClass();
+  const uint32_t hp = status.GetHp(), maxHp = status.GetMaxHp();
+  status.ChangeClass(classBit);
+  figures.classBit = classBit;
+  status.GetCurrentClass() = figures;
+  status.ApplyClassValues();
+  status.SetMaxHp(maxHp);
+  status.SetHp(hp);
 }
 
 void HeroTest::TearDown() {

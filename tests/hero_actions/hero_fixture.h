@@ -73,6 +73,9 @@ class HeroTest : public ::testing::Test {
   TItem& Weapon() const { return *weapon; }
   TItem& Ring() const { return *ring; }
   THeroStatus& Status() const;
+  // Makes the class current with the figures of the class current now (the
+  // fixture's tables hold empty classes), hit points and maximum kept.
+  void UseClass(uint32_t classBit) const;
 
   bool Sounded(uint32_t id);
   void Hush();

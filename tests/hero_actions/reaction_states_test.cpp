@@ -63,8 +63,8 @@ TEST_F(ReactionStatesTest, OnlyClassFortyCountersAGuardWithAPaidDualInput) {
   };
   for (const Case& c : {Case{"class 0x40", 0x40, 10, true}, Case{"class 0x40, too dear", 0x40, 60, false},
                         Case{"class 0x1", 0x1, 10, false}}) {
+    UseClass(c.classBit);
     TClassRecord& currentClass = Status().GetCurrentClass();
-    currentClass.classBit = c.classBit;
     currentClass.weaponCost = c.weaponCost;
     currentClass.ringCost = 4;
     Weapon().durability = Ring().durability = 50;

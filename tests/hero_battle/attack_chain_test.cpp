@@ -118,7 +118,7 @@ TEST_F(AttackChainTest, APlainRingInputAtTheChainsEndCastsElementMagic) {
   fire.castingKind = 0;
   fire.cost = 60;
   RegisterMagicRecord(7001, fire);
-  Status().SetElementAttack(6, 50);
+  Ring().params[6] = 50;
   random.Queue(0);
   EXPECT_EQ(After(27, Blade, RingPlain), 46u) << "casting kind 6";
   ASSERT_NE(StateAs<THeroMagicState>(), nullptr);
@@ -166,7 +166,7 @@ TEST_F(AttackChainTest, RingSwingsHoldInThirtySixAndEndTheirHits) {
   Give(new THeroNeutralAttackState(hero.get(), 35));
   Pose(35);
   FileRow(35 * 256 + 0x81);
-  Status().SetElementAttack(6, 10);
+  Ring().params[6] = 10;
   random.Queue(0);
   Status().ChooseAttackElement();
   Method().AddHit(0x80);

@@ -38,12 +38,12 @@ class ClassSkillTest : public BattleTest {
     Weapon().params[5] = 40;
     Weapon().weaponValues[0] = 2.0f;
     Weapon().weaponValues[1] = 1.0f;
-    Status().SetElementAttack(6, 50);  // fire: element 1
+    Ring().params[6] = 50;  // fire: element 1
   }
   // Builds the class's skill state through the hero status.
   void Start(uint32_t classBit, uint8_t grade = Grade) {
     Give(new THeroNeutralState(hero.get()));
-    Status().GetCurrentClass().classBit = classBit;
+    UseClass(classBit);
     for (int16_t& bonus : Status().GetCurrentClass().classSkillBonus) bonus = 0;
     Status().SetClassSkillCountdown(0);
     TakePlayed();
@@ -150,7 +150,7 @@ TEST_F(ClassSkillTest, ANewLastingSkillEndsTheEffectsOfTheLastAndRestartsOnEntry
   TakePlayed();
   Status().RestoreClassSkillEffect(hero.get());
   EXPECT_EQ(TakePlayed(), std::vector<uint32_t>{554});
-  Status().GetCurrentClass().classBit = 0x10;
+  UseClass(0x10);
   Status().RestoreClassSkillEffect(hero.get());
   EXPECT_TRUE(TakePlayed().empty()) << "a weapon skill does not last";
 }

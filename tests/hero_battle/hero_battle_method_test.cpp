@@ -50,7 +50,7 @@ TEST_F(HeroBattleMethodTest, WeaponHitsAlongTheReachRingHitsByElement) {
   EXPECT_FLOAT_EQ(blade.pointB.z, -1.5f);
   EXPECT_FLOAT_EQ(blade.radius, 0.5f);
 
-  Status().SetElementAttack(9, 40);  // earth, element 4
+  Ring().params[9] = 40;  // earth, element 4
   random.Queue(0);
   Status().ChooseAttackElement();
   // (m x 256) OR (n + element): 0x80 + 4 in the low byte.
@@ -69,7 +69,7 @@ TEST_F(HeroBattleMethodTest, WornWeaponOrRingStrikesAtAFifth) {
   FileRow(23 * 256 + 1);
   FileRow(23 * 256 + 0x81);
   Weapon().durability = 0;
-  Status().SetElementAttack(6, 10);
+  Ring().params[6] = 10;
   random.Queue(0);
   Status().ChooseAttackElement();
   Method().AddHit(1);
@@ -85,14 +85,15 @@ TEST_F(HeroBattleMethodTest, WornWeaponOrRingStrikesAtAFifth) {
 TEST_F(HeroBattleMethodTest, ClassSkillsChangeTheWeaponHits) {
   Pose(23);
   FileRow(23 * 256 + 1);
+  UseClass(0x2000);
   Status().SetClassSkillCountdown(100);
   Status().SetClassSkillCharge(3);
-  Status().GetCurrentClass().classBit = 0x2000;
   Method().AddHit(1);
   EXPECT_EQ(Method().hits[1]->element, 3);
   EXPECT_EQ(Method().hits[1]->GetAttackKind(), 2);
   Method().ClearHits();
-  Status().GetCurrentClass().classBit = 0x10000;
+  UseClass(0x10000);
+  Status().SetClassSkillCountdown(100);
   Status().GetCurrentClass().skillFactor = 0.5f;
   random.Queue({0x90000000u, 0x10000000u});
   Method().AddHit(1);
@@ -267,7 +268,7 @@ TEST_F(HeroBattleMethodTest, DamageFloorOfFloorOne) {
   const std::vector<uint32_t> played = TakePlayed();
   ASSERT_EQ(played.size(), 1u) << "on the first frame of a round only";
   EXPECT_EQ(played[0], 405u);
-  EXPECT_EQ(random.DrawCount(), 1u);
+  EXPECT_EQ(random.DrawCount(), 3u) << "the floor's draw, then the two of the damage popup";
 }
 
 TEST_F(HeroBattleMethodTest, DamageFloorKillsOrSparesWithPassiveThree) {

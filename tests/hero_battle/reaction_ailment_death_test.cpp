@@ -100,7 +100,7 @@ TEST_F(ReactionTest, DownFromSeventeenThenNeutralOutOfReach) {
 }
 
 TEST_F(ReactionTest, ALightFlinchOfClassTwoHundredCountersAQueuedDualInput) {
-  Status().GetCurrentClass().classBit = 0x200;
+  UseClass(0x200);
   Give(new THeroKnockbackState(hero.get(), 1, 1.0f, 0));
   QueueInput(WeaponButton | RingButton);
   ASSERT_NE(hero->GetButtonEvent().FindDualAttack(), 0);
@@ -109,7 +109,7 @@ TEST_F(ReactionTest, ALightFlinchOfClassTwoHundredCountersAQueuedDualInput) {
   EXPECT_EQ(Motion(), 116u);
   EXPECT_EQ(Method().noHitCountdown, 15u);
 
-  Status().GetCurrentClass().classBit = 0x1;
+  UseClass(0x1);
   Give(new THeroKnockbackState(hero.get(), 1, 1.0f, 0));
   QueueInput(WeaponButton | RingButton);
   Frame();

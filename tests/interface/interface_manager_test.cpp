@@ -223,7 +223,7 @@ TEST_F(InterfaceManagerPartsTest, ADungeonFrameDrawsItsTwelveStepsInOrder) {
   manager.GetTargetLabel().SetInfo({"target", 2, 10, 20});
   manager.AddDamagePopup(7, 0, 0, 10);
   manager.ShowDamage(12, 3, 0);
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  GetStatusManager()->GetHeroStatus()->EnterExtraClass();
   GetFieldManager()->SetTimeLeft(8400);
   manager.fadeLevel = 0.5f;
   manager.ShowNotice("notice", true);
@@ -281,7 +281,7 @@ TEST_F(InterfaceManagerPartsTest, ATownFrameShowsNoGaugesPopupsLabelFiguresOrClo
   manager.ShowTarget(5);
   manager.AddDamagePopup(7, 0, 0, 10);
   manager.ShowDamage(12, 3, 0);
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  GetStatusManager()->GetHeroStatus()->EnterExtraClass();
   GetFieldManager()->SetTimeLeft(8400);
   FieldKind = 1;
   for (int i = 0; i < 12; ++i) manager.Update();
@@ -298,7 +298,7 @@ TEST_F(InterfaceManagerPartsTest, ATownFrameShowsNoGaugesPopupsLabelFiguresOrClo
 
 TEST_F(InterfaceManagerPartsTest, TheExtraClockShowsMinutesAndSecondsLeft) {
   TInterfaceManager& manager = SetUpField(&camera);
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(true);
+  GetStatusManager()->GetHeroStatus()->EnterExtraClass();
   struct Case {
     uint32_t frames;
     const char* digits[4];
@@ -322,7 +322,7 @@ TEST_F(InterfaceManagerPartsTest, TheExtraClockShowsMinutesAndSecondsLeft) {
     }
   }
   // Outside the extra class no clock.
-  GetStatusManager()->GetHeroStatus()->SetExtraClass(false);
+  GetStatusManager()->GetHeroStatus()->ChangeClass(GetStatusManager()->GetHeroStatus()->GetCurrentClassBit());
   ClearQueue();
   manager.Draw();
   EXPECT_TRUE(QueuedQuadsOf("image00.ptx/string04_colon").empty());

@@ -27,6 +27,12 @@ Bytes EmptyItemBlock() {
   return out;
 }
 
+std::vector<HeroClassRecord> NewGameClassRecords() {
+  std::vector<HeroClassRecord> classes(20);
+  classes[0].first = 1;
+  return classes;
+}
+
 Bytes HeroStatusBlock(uint32_t money, uint32_t hitPoints, uint32_t classBit,
                       const std::vector<HeroClassRecord>& classes) {
   Bytes out;

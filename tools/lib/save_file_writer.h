@@ -31,10 +31,13 @@ struct HeroClassRecord {
   uint32_t level = 1;
   uint32_t third = 0;
 };
-// u32 money, u32 hit points, u32 current class bit, then (u8, u32 level, u32)
-// for each class record of the class table in ascending key.
+// The twenty classes of a new game: class 0x1 available, every level 1.
+std::vector<HeroClassRecord> NewGameClassRecords();
+// u32 money, u32 hit points, u32 current class bit, then (u8 available, u32
+// level, u32 experience) for each class record of the class table in
+// ascending bit order.
 Bytes HeroStatusBlock(uint32_t money, uint32_t hitPoints, uint32_t classBit,
-                      const std::vector<HeroClassRecord>& classes = {});
+                      const std::vector<HeroClassRecord>& classes = NewGameClassRecords());
 struct TreasureBoxState {
   uint32_t id = 0;
   uint8_t placed = 0;
@@ -63,7 +66,7 @@ struct SaveGameContents {
   uint16_t version = 1;
   uint16_t secondWord = 1;
   Bytes itemBlock = EmptyItemBlock();
-  Bytes heroStatusBlock = HeroStatusBlock(200, 0, 0x1);
+  Bytes heroStatusBlock = HeroStatusBlock(200, 28, 0x1);
   Bytes fieldBlock = FieldBlock({});
   Bytes shopBlock = ShopBlock(0, 1);
   Bytes eventBlock = EventFlagBlock({});

@@ -2,6 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/charstate/THeroDeathState.h"
+#include "Char/composite/HeroStatusHooks.h"
 #include "Common/GameNumerics.h"
 #include "Common/vornException.h"
 #include "Common/vornRandom.h"
@@ -40,7 +41,9 @@ constexpr uint8_t FloorDeath = 1;
 }  // namespace
 
 THeroBattleMethod::THeroBattleMethod(TCharacter* hero)
-    : TBattleMethod(hero), heroStatus(GetStatusManager()->GetHeroStatus()), partPosition(PartWorldPosition(SecondPart)) {}
+    : TBattleMethod(hero), heroStatus(GetStatusManager()->GetHeroStatus()), partPosition(PartWorldPosition(SecondPart)) {
+  InstallHeroStatusHooks();
+}
 
 THeroBattleMethod::~THeroBattleMethod() {
   classEffects.clear();
