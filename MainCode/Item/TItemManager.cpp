@@ -184,7 +184,7 @@ bool TItemManager::HasItemInStorage(uint32_t) const {
   return false;
 }
 
-bool TItemManager::LearnForLevel(std::vector<std::string>& lines, uint32_t, uint16_t) {
+bool TItemManager::LearnForLevel(std::list<std::string>& lines, uint32_t, uint16_t) {
   LogPartialOnce("TItemManager::LearnForLevel", "no learn lists yet: a level-up teaches nothing");
   return !lines.empty();
 }

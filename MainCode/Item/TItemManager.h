@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class TItemManager {
   // Teaches the skills and magic the class learns at or below the level that
   // the hero does not have yet, one line each appended to `lines`; true when
   // `lines` holds any line afterwards.
-  bool LearnForLevel(std::vector<std::string>& lines, uint32_t classBit, uint16_t level);
+  bool LearnForLevel(std::list<std::string>& lines, uint32_t classBit, uint16_t level);
   // A new item of the id under a new serial, filed (not in the bag). Until
   // the item tables are read it carries only its id.
   vornSDK::VTL::smart_ptr<TItem> CreateItem(uint32_t itemId);

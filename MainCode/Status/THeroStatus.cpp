@@ -1,5 +1,7 @@
 #include "Status/THeroStatus.h"
 
+#include <list>
+
 #include "Common/GameNumerics.h"
 #include "Common/TCheckedReader.h"
 #include "Common/vornRandom.h"
@@ -193,7 +195,9 @@ void THeroStatus::LevelUp() {
   bool before[LastPassive + 1] = {};
   for (uint32_t id = FirstPassive; id <= LastPassive; ++id) before[id] = HasPassive(id);
   ++currentClass->level;
-  GetItemManager()->LearnForLevel(levelUpMessages, currentClassBit, static_cast<uint16_t>(currentClass->level));
+  std::list<std::string> learned;
+  GetItemManager()->LearnForLevel(learned, currentClassBit, static_cast<uint16_t>(currentClass->level));
+  levelUpMessages.assign(learned.begin(), learned.end());
   for (uint32_t id = FirstPassive; id <= LastPassive; ++id) {
     if (!before[id] && HasPassive(id)) levelUpMessages.push_back(GetPassiveRecord(id).name + PassiveLearned);
   }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,42 @@ TEST(GameNumerics, DropRollsSpanBelow99Point9) {
   EXPECT_EQ(DropRoll(0), 0.0);
   EXPECT_LT(DropRoll(0xFFFFFFFFu), static_cast<double>(99.9f));
   EXPECT_NEAR(DropRoll(0x80000000u), 49.95, 1e-5);
+}
+
+TEST(GameNumerics, HeroStatsHealAndExperience) {
+  EXPECT_EQ(StatWithPercent(100, 0, 10), 109);
+  EXPECT_EQ(StatWithPercent(100, 5, 10), 114);
+  EXPECT_EQ(HealStep(1000, 20), 7u);
+  EXPECT_EQ(HealStep(1000, 6), 6u);
+  EXPECT_EQ(HealStep(100, 20), 1u);  // 0.7 truncates to 0, raised to 1
+  const std::pair<uint32_t, uint32_t> defeats[] = {{7, 10}, {10, 100}, {14, 200}, {6, 0}, {30, 200}};
+  for (auto [enemyLevel, gain] : defeats) EXPECT_EQ(DefeatExperience(10, enemyLevel), gain) << enemyLevel;
+  EXPECT_EQ(DefeatExperience(50, 1), 0u);
+}
+
+TEST(GameNumerics, HeroHitDamageStepByStep) {
+  EXPECT_DOUBLE_EQ(HeroHitLevelFactor(25, 10), 2.0);
+  EXPECT_DOUBLE_EQ(HeroHitLevelFactor(10, 25), 0.0);
+  THeroHitTerms terms;
+  terms.power = 105;
+  terms.defence = 5;
+  terms.hitLevel = 3;
+  terms.ownLevel = 3;
+  EXPECT_EQ(HeroHitDamage(terms), 100);
+  terms.hitLevel = 4;  // x 1.0666667
+  EXPECT_EQ(HeroHitDamage(terms), 106);
+  terms.rate = 0.9f;  // trunc(106 x 0.9f) = 95
+  EXPECT_EQ(HeroHitDamage(terms), 95);
+  terms.magic = true;
+  terms.powerRate = 0.5f;
+  terms.elementRate = 1.5f;  // 47, then 70
+  EXPECT_EQ(HeroHitDamage(terms), 70);
+  terms.scale = 0.2f;
+  EXPECT_EQ(HeroHitDamage(terms), 14);
+  terms.defence = 105;
+  EXPECT_EQ(HeroHitDamage(terms), 0);
+  terms.defence = 106;
+  EXPECT_EQ(HeroHitDamage(terms), -1) << "below the defence the hit does not get through";
 }
 
 }  // namespace
