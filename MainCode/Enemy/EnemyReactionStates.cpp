@@ -1,94 +1,298 @@
 #include "Enemy/EnemyReactionStates.h"
 
+#include <algorithm>
+
+#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
-#include "Char/composite/TBattleMethod.h"
+#include "Char/charstate/HeroBattleActions.h"
+#include "Common/vornRandom.h"
+#include "Enemy/TEnemyBattleMethod.h"
+#include "Global/GameState.h"
+#include "Sound/TSoundManager.h"
 #include "Status/TEnemyStatus.h"
-#include "Status/TStatusManager.h"
+#include "Status/TMonsterData.h"
+
+using vornSDK::VTL::smart_ptr;
 
 namespace {
 
-TEnemyStatus* EnemyStatusOf(TCharacter* owner) { return GetStatusManager()->GetEnemyStatusRef(owner->GetId()).get(); }
+constexpr uint32_t LandingEffect = 258;
+constexpr uint32_t LandingSound = 304;
+constexpr float DownGravity = 0.02f;
+constexpr float BounceForceFactor = 0.8f;
+// Above this many launch units a landing bounces.
+constexpr int32_t BounceLiftLimit = 6;
 
-uint32_t DamageMotion(uint8_t reaction, float force) {
-  const uint32_t step = force < 2.0f ? 0 : force < 3.0f ? 1 : 2;
-  switch (reaction) {
-    case 1:
-      return 7 + step;
-    case 2:
-      return 10 + step;
-    case 4:
-      return 13;
-    case 7:
-      return 17;
-    case 8:
-    case 9:
-      return 18;
-    case 10:
-      return TPartialMonsterState::KeepMotion;
-    default:
-      return 16;
-  }
+// A flinch motion by the force: the first below 2.0, the second below 3.0.
+uint32_t ByForce(float force, uint32_t first) {
+  if (force < 2.0f) return first;
+  return force < 3.0f ? first + 1 : first + 2;
 }
 
-uint8_t ContinuedReaction(uint8_t reaction) {
-  switch (reaction) {
-    case 8:
-      return 5;
-    case 9:
-      return 3;
-    case 10:
-      return 4;
-    default:
-      return reaction;
+// The slide of a knock-back on the ground, in the enemy's own frame.
+float SlideBack(uint32_t motion, uint32_t frame) {
+  if (motion == 16) {
+    static constexpr float Start[] = {0.3f, 0.2f, 0.1f};
+    return frame < 3 ? Start[frame] : 0.05f;
   }
-}
-
-uint32_t DeathMotion(uint8_t reaction) {
-  switch (reaction) {
-    case 3:
-      return 16;
-    case 4:
-      return 13;
-    case 15:
-      return 0;
-    default:
-      return TPartialMonsterState::KeepMotion;
-  }
+  return motion == 17 || motion == 18 ? 0.05f : 0.0f;
 }
 
 }  // namespace
 
 TEnemyDamageState::TEnemyDamageState(TCharacter* owner, uint8_t reaction, float force, uint16_t lift)
-    : TPartialMonsterState(owner, "TEnemyDamageState", DamageMotion(reaction, force)),
-      reaction(ContinuedReaction(reaction)),
-      force(force),
-      lift(lift) {}
+    : TEnemyState(owner), reaction(reaction), force(force), lift(lift) {}
+
+void TEnemyDamageState::Launch(float speed) {
+  *displacement = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+  *velocity = D3DXVECTOR3(0.0f, speed, force);
+  owner->Move(*velocity);
+  owner->SetBodyRank(TCharacter::RankFieldMonster);
+}
 
 void TEnemyDamageState::Enter() {
-  if (TEnemyStatus* status = EnemyStatusOf(owner)) {
-    status->Rethink = owner->HasBattleMethod() && owner->GetBattleMethod().kind2Timer != 0 ? 0 : 1;
+  TEnemyBattleMethod* method = Method();
+  status->Rethink = method == nullptr || method->kind2Timer == 0 ? 1 : 0;
+  switch (reaction) {
+    case 1:
+      StartMotion(ByForce(force, 7));
+      break;
+    case 2:
+      StartMotion(ByForce(force, 10));
+      break;
+    case 3:
+      StartMotion(16);
+      break;
+    case 4:
+      StartMotion(13);
+      break;
+    case 5:
+    case 6:
+      StartMotion(16);
+      Launch(static_cast<float>(lift) * MoveUnit);
+      break;
+    case 7:
+      StartMotion(17);
+      phase = body->hitFloor != 0 ? 1 : 0;
+      owner->SetBodyRank(TCharacter::RankFieldMonster);
+      break;
+    case 8: {
+      // Each hit since the damage display last showed takes some lift away.
+      const int32_t n = std::max(0, static_cast<int32_t>(lift) -
+                                        static_cast<int32_t>(static_cast<float>(status->HitChain) / JumpDivisor));
+      if (velocity->y < static_cast<float>(n) * MoveUnit) {
+        Launch(static_cast<float>(n) * MoveUnit);
+        if (n == 0) {
+          StartMotion(17);
+        } else {
+          StartMotion(18);
+          if (n < 6 && *bodyMesh != nullptr) (*bodyMesh)->SetFrame(static_cast<uint32_t>(6 - n));
+        }
+      }
+      reaction = 5;
+      break;
+    }
+    case 9:
+      StartMotion(18);
+      reaction = 3;
+      phase = 1;
+      break;
+    case 10: {
+      // The stagger is rewound, by at most the rewind limit.
+      const auto n = static_cast<uint32_t>(static_cast<float>(status->HitChain) * MotionFrameFactor);
+      const uint32_t f = CurrentFrame();
+      if (n < f && *bodyMesh != nullptr) {
+        (*bodyMesh)->SetFrame(f >= MotionFrameMargin ? std::max(n, f - MotionFrameMargin) : n);
+      }
+      reaction = 4;
+      break;
+    }
+    default:
+      break;
   }
-  TPartialMonsterState::Enter();
 }
 
-void TEnemyFaintState::Enter() {
-  if (TEnemyStatus* status = EnemyStatusOf(owner)) status->FaintActive = 1;
-  TPartialMonsterState::Enter();
+void TEnemyDamageState::StartFall() {
+  StartMotion(17);
+  velocity->y = 0.0f;
+  fallCount = 0;
 }
 
-void TEnemyFrozenState::Enter() {
-  if (TEnemyStatus* status = EnemyStatusOf(owner)) status->FrozenActive = 1;
-  TPartialMonsterState::Enter();
+bool TEnemyDamageState::UpdateLaunch() {
+  TCharacter* enemy = owner;
+  const uint32_t motion = CurrentMotion();
+  if (motion == 17 && body->hitFloor != 0) {
+    PlayLandingReaction(enemy, 10, 0.06f);
+    if (reaction == 6) {
+      enemy->ChangeState(smart_ptr<TCharState>(new TEnemyDownState(enemy, 18)));
+      return false;
+    }
+    const auto n = static_cast<int32_t>(-velocity->y / MoveUnit / JumpFrameDivisor);
+    if (n > BounceLiftLimit) {
+      body->hitFloor = 0;
+      enemy->ChangeState(smart_ptr<TCharState>(
+          new TEnemyDamageState(enemy, 8, force * BounceForceFactor, static_cast<uint16_t>(n))));
+    } else {
+      StartMotion(19);
+    }
+  } else if (motion == 16 || motion == 18) {
+    if (velocity->y < 0.0f) {
+      StartFall();
+    } else if (body->hitCeiling != 0) {
+      StartFall();
+      ShakeCurrentCamera(1, 10, 0.06f, 0);
+      GetSoundManager()->PlaySe(LandingSound, 0, false, true);
+    } else if (body->hitFloor != 0) {
+      StartFall();
+    }
+  } else if (motion == 19 && IsAtLastFrame()) {
+    enemy->ChangeState(smart_ptr<TCharState>(new TEnemyDownState(enemy, 20)));
+  }
+  return false;
 }
 
-TEnemyPetrifiedState::TEnemyPetrifiedState(TCharacter* owner, uint32_t)
-    : TPartialMonsterState(owner, "TEnemyPetrifiedState", KeepMotion), shattering(false) {}
+bool TEnemyDamageState::UpdateLogic() {
+  TCharacter* enemy = owner;
+  TEnemyStatus* enemyStatus = status;
+  enemy->SetBodyRank(TCharacter::RankCharacter);
+  enemyStatus->UpdateTarget(*enemy, 0);
+  switch (reaction) {
+    case 5:
+    case 6:
+      return UpdateLaunch();
+    case 7:
+      if ((phase == 1 && IsAtLastFrame()) || (phase == 0 && body->hitFloor != 0)) {
+        body->hitFloor = 0;
+        enemy->ChangeState(smart_ptr<TCharState>(new TEnemyDamageState(enemy, 8, force, lift)));
+        PlayLandingReaction(enemy, 10, 0.08f);
+      }
+      return false;
+    case 1:
+    case 2:
+      if (IsAtLastFrame()) {
+        ThinkAfterReaction(enemy, enemyStatus);
+        HealInTraining(enemy, enemyStatus);
+        enemyStatus->FlushDamageDisplay(0);
+      }
+      return false;
+    case 3:
+    case 4:
+      if (IsAtLastFrame()) {
+        enemy->ChangeState(smart_ptr<TCharState>(new TEnemyDownState(enemy, reaction == 3 ? 20 : 14)));
+      }
+      return false;
+    default:
+      return false;
+  }
+}
 
-TEnemyPetrifiedState::TEnemyPetrifiedState(TCharacter* owner)
-    : TPartialMonsterState(owner, "TEnemyPetrifiedState", KeepMotion), shattering(true) {}
+bool TEnemyDamageState::UpdateMovement() {
+  *displacement = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+  const uint32_t motion = CurrentMotion();
+  if (body->hitFloor != 0) {
+    *velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    if (reaction == 3) {
+      const float slide = SlideBack(motion, CurrentFrame());
+      if (slide != 0.0f) owner->Move(D3DXVECTOR3(0.0f, 0.0f, slide));
+    }
+    return false;
+  }
+  float gravity = MoveUnit;
+  if ((reaction == 5 || reaction == 6) && motion == 17) {
+    ++fallCount;
+    gravity = MoveUnit + static_cast<float>(fallCount) * FallAcceleration;
+  } else if (reaction == 7) {
+    gravity = static_cast<float>(fallCount) * 0.005f + 0.011f;
+    ++fallCount;
+  }
+  velocity->y -= gravity;
+  owner->Move(*velocity);
+  return false;
+}
 
-TEnemyDeathState::TEnemyDeathState(TCharacter* owner, uint8_t reaction)
-    : TPartialMonsterState(owner, "TEnemyDeathState", KeepMotion),
-      reaction(reaction == 1 ? 3 : reaction == 2 ? 4 : reaction) {
-  firstMotion = DeathMotion(this->reaction);
+bool TEnemyDamageState::UpdateMotion() {
+  if (StepBodyMotion(false) || reaction != 3) return false;
+  switch (CurrentMotion()) {
+    case 16:
+    case 18:
+      StartMotion(17);
+      break;
+    case 17:
+      if (phase == 0) {
+        StartMotion(18);
+        // The knock-back hits the ground: effect and sound, no shake.
+        PlayAttachedEffect(LandingEffect, owner->GetBodyNode().get(), D3DXVECTOR3(0.0f, 0.0f, 0.0f), 1.0f, owner);
+        GetSoundManager()->PlaySe(LandingSound, 0, false, true);
+        phase = 1;
+      } else {
+        StartMotion(19);
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void TEnemyDamageState::Leave() { owner->SetBodyRank(TCharacter::RankCharacter); }
+
+TEnemyDownState::TEnemyDownState(TCharacter* owner, uint32_t motion)
+    : TEnemyState(owner),
+      motion(motion),
+      holdLoops(static_cast<uint16_t>(vornSDK::Common::GetRandom().Next() % 40 + 40)) {}
+
+void TEnemyDownState::Enter() {
+  status->FlushDamageDisplay(0);
+  StartMotion(motion);
+}
+
+bool TEnemyDownState::UpdateLogic() {
+  TCharacter* enemy = owner;
+  TEnemyStatus* enemyStatus = status;
+  enemyStatus->UpdateTarget(*enemy, 0);
+  if (IsAtLastFrame()) {
+    ThinkAfterReaction(enemy, enemyStatus);
+    HealInTraining(enemy, enemyStatus);
+  }
+  return false;
+}
+
+bool TEnemyDownState::UpdateMovement() { return Fall(DownGravity); }
+
+bool TEnemyDownState::UpdateMotion() {
+  if (StepBodyMotion(false)) return false;
+  switch (CurrentMotion()) {
+    case 19:
+      StartMotion(20);
+      return false;
+    case 18:
+      StartMotion(17);
+      return false;
+    case 17:
+      StartMotion(19);
+      return false;
+    default:
+      break;
+  }
+  if (holdLoops != 0) {
+    --holdLoops;
+    StartMotion(CurrentMotion());
+  } else if (CurrentMotion() == 14) {
+    StartMotion(15);
+  } else if (CurrentMotion() == 20) {
+    StartMotion(21);
+  }
+  return false;
+}
+
+void TEnemyDownState::Leave() {
+  TEnemyBattleMethod* method = Method();
+  if (method == nullptr) return;
+  if (status->MonsterData != nullptr && status->MonsterData->LongRecoveryGuard != 0) {
+    method->noHitCountdown = static_cast<uint16_t>(vornSDK::Common::GetRandom().Next() % 40 + 40);
+    method->noHitEffectFlag = 1;
+  } else {
+    method->noHitCountdown = 3;
+    method->noHitEffectFlag = 0;
+  }
 }

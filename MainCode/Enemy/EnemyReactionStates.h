@@ -1,83 +1,61 @@
-// The states a hit or an ailment hands a field enemy: the damage reactions,
-// faint, frozen, petrified (and shattering), death and the change of sides.
-// For now each plays its first motion (TPartialMonsterState) with its real
-// query answers, so that further hits and the AI read them as they will; the
-// monster states complete them.
+// A field enemy's reactions to hits: the damage state plays the flinch,
+// knock-back, launch, slam or bounce its battle method chose, and the down
+// state lets the enemy lie, rise and think, with a spell of invincibility as
+// it gets up.
 #pragma once
 
 #include <cstdint>
 
-#include "Enemy/TPartialMonsterState.h"
+#include "Enemy/TEnemyState.h"
 
-class TEnemyDamageState : public TPartialMonsterState {
+class TEnemyDamageState : public TEnemyState {
  public:
-  // Reaction 1 to 10 (8, 9 and 10 continue a reaction: they become 5, 3 and
-  // 4), the knock-back force and the launch height.
+  // Reaction codes: 1 light and 2 heavy flinch (the force picks one of three
+  // motions), 3 knock-back, 4 stagger, 5 launch that bounces on a hard
+  // landing, 6 launch that lies down, 7 slam; 8, 9 and 10 are further hits
+  // on a launched, knocked-back or staggering enemy and become 5, 3 and 4.
   TEnemyDamageState(TCharacter* owner, uint8_t reaction, float force, uint16_t lift);
-  // The next decision is the after-damage one unless a kind-2 ailment runs.
+
   void Enter() override;
+  bool UpdateLogic() override;
+  bool UpdateMovement() override;
+  bool UpdateMotion() override;
+  void Leave() override;
   uint8_t GetHitReaction() const override { return reaction; }
   uint8_t GetActionKind() const override { return 2; }
+
   uint8_t GetReaction() const { return reaction; }
   float GetForce() const { return force; }
   uint16_t GetLift() const { return lift; }
 
  private:
+  void Launch(float speed);
+  void StartFall();
+  bool UpdateLaunch();
+
   uint8_t reaction;
   float force;
   uint16_t lift;
+  uint32_t fallCount = 0;
+  uint16_t phase = 0;
 };
 
-class TEnemyFaintState : public TPartialMonsterState {
+class TEnemyDownState : public TEnemyState {
  public:
-  explicit TEnemyFaintState(TCharacter* owner) : TPartialMonsterState(owner, "TEnemyFaintState", 22) {}
+  // Lies from the motion on (14 after a stagger, 18 or 20 after a fall).
+  TEnemyDownState(TCharacter* owner, uint32_t motion);
+
   void Enter() override;
-  uint8_t GetHitReaction() const override { return 1; }
-  uint8_t GetGuardKind() const override { return 1; }
-};
-
-class TEnemyFrozenState : public TPartialMonsterState {
- public:
-  explicit TEnemyFrozenState(TCharacter* owner) : TPartialMonsterState(owner, "TEnemyFrozenState", KeepMotion) {}
-  void Enter() override;
-  uint8_t GetHitReaction() const override { return 1; }
-  uint8_t GetGuardKind() const override { return 3; }
-};
-
-class TEnemyPetrifiedState : public TPartialMonsterState {
- public:
-  // Petrified (the value is not used).
-  TEnemyPetrifiedState(TCharacter* owner, uint32_t unused);
-  // Shattering.
-  explicit TEnemyPetrifiedState(TCharacter* owner);
-  uint8_t GetHitReaction() const override { return shattering ? 15 : 1; }
-  uint8_t GetGuardKind() const override { return 4; }
-  bool IsShattering() const { return shattering; }
-
- private:
-  bool shattering;
-};
-
-class TEnemyDeathState : public TPartialMonsterState {
- public:
-  // The hit reaction the enemy died in; 1 and 2 become 3 and 4.
-  TEnemyDeathState(TCharacter* owner, uint8_t reaction);
+  bool UpdateLogic() override;
+  bool UpdateMovement() override;
+  bool UpdateMotion() override;
+  void Leave() override;
   uint8_t GetHitReaction() const override { return 15; }
   uint8_t GetActionKind() const override { return 3; }
-  bool IsDisengaged() const override { return true; }
-  uint8_t GetReaction() const { return reaction; }
+
+  uint16_t GetHoldLoops() const { return holdLoops; }
 
  private:
-  uint8_t reaction;
-};
-
-class TEnemySideChangeState : public TPartialMonsterState {
- public:
-  TEnemySideChangeState(TCharacter* owner, uint32_t controlValue)
-      : TPartialMonsterState(owner, "TEnemySideChangeState", KeepMotion), controlValue(controlValue) {}
-  bool IsDisengaged() const override { return true; }
-  uint32_t GetControlValue() const { return controlValue; }
-
- private:
-  uint32_t controlValue;
+  uint32_t motion;
+  uint16_t holdLoops;
 };

@@ -1,6 +1,6 @@
-// The state a spawned enemy starts in: it fades in over 90 frames with the
-// long fade, else 10, and then searches for a target. For now it stands still
-// for good; the fade and the search come with the monster states.
+// The state a spawned enemy starts in: it stands in its neutral motion and
+// cannot be hit while it fades in (90 frames with the long fade, else 10),
+// then searches for a target.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,17 @@ class TEnemyAppearState : public TCharState {
  public:
   TEnemyAppearState(TCharacter* monster, bool longFade);
 
-  void Enter() override {}
-  bool UpdateLogic() override { return false; }
-  bool UpdateMovement() override { return false; }
-  bool UpdateMotion() override { return false; }
+  void Enter() override;
+  bool UpdateLogic() override;
+  bool UpdateMovement() override;
+  bool UpdateMotion() override;
   void Leave() override {}
+  uint8_t GetHitReaction() const override { return 15; }
+  bool IsDisengaged() const override { return true; }
 
   uint32_t GetFadeFrames() const { return fadeFrames; }
 
  private:
   uint32_t fadeFrames;
+  uint32_t count = 0;
 };

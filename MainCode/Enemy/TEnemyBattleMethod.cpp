@@ -1,6 +1,8 @@
 #include "Enemy/TEnemyBattleMethod.h"
 
 #include "Char/TCharacter.h"
+#include "Enemy/EnemyAilmentStates.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Enemy/MonsterAilments.h"
 #include "Global/GameState.h"

@@ -4,6 +4,8 @@
 #include "Char/TCharacter.h"
 #include "Common/GameNumerics.h"
 #include "Common/vornString.h"
+#include "Enemy/EnemyAilmentStates.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Enemy/MonsterAilments.h"
 #include "Enemy/TEnemyBattleMethod.h"

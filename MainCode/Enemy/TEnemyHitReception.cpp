@@ -9,6 +9,8 @@
 #include "Char/TCharacterControl.h"
 #include "Char/charstate/TCharState.h"
 #include "Enemy/ChangeStateByEnemyAi.h"
+#include "Enemy/EnemyAilmentStates.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Enemy/EnemySearchStates.h"
 #include "Enemy/TEnemyBattleMethod.h"

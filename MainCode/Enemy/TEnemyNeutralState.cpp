@@ -3,7 +3,6 @@
 #include "Char/TCharacter.h"
 #include "Enemy/ChangeStateByEnemyAi.h"
 #include "Enemy/TPartialMonsterState.h"
-#include "Global/PartialNotice.h"
 #include "Status/TStatusManager.h"
 
 TEnemyNeutralState::TEnemyNeutralState(TCharacter* owner, uint16_t loops)
@@ -12,7 +11,7 @@ TEnemyNeutralState::TEnemyNeutralState(TCharacter* owner, uint16_t loops)
 void TEnemyNeutralState::Enter() { StartMotion(0); }
 
 bool TEnemyNeutralState::UpdateLogic() {
-  LogPartialOnce("TEnemyNeutralState", "the target is not tracked while the enemy waits");
+  if (status != nullptr) status->UpdateTarget(*owner, 0);
   if (loopsDone >= loops && status != nullptr) ChangeStateByEnemyAi(*status, owner);
   return false;
 }

@@ -183,6 +183,19 @@ class TFieldManager {
   void SummonAlly(uint32_t masterId, uint32_t monsterId, uint16_t level, uint32_t lifetime,
                   const D3DXVECTOR3* position, const D3DXVECTOR3* direction);
   const std::vector<TSummonRequest>& GetSummonRequests() const { return summonRequests; }
+  // A field enemy won over by a control hit becomes a monster on the master's
+  // side from its kept status, where it stood and facing the same way. For
+  // now the request is recorded and nothing is spawned.
+  struct TConversionRequest {
+    uint32_t masterId;
+    vornSDK::VTL::smart_ptr<TEnemyStatus> status;
+    uint32_t control;
+    D3DXVECTOR3 position;
+    D3DXVECTOR3 direction;
+  };
+  void ConvertToAlly(uint32_t masterId, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status, uint32_t control,
+                     const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
+  const std::vector<TConversionRequest>& GetConversionRequests() const { return conversionRequests; }
 
   // Companions.
   void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);
@@ -200,6 +213,7 @@ class TFieldManager {
   void UpdateExtraClock();
 
   std::vector<TSummonRequest> summonRequests;
+  std::vector<TConversionRequest> conversionRequests;
   vornSDK::VTL::smart_ptr<TFieldObjectManager> currentObjectManager;
   ObjectManagerMap keptObjectManagers;
   HeroSideMap heroSide;

@@ -83,8 +83,8 @@ TEST_F(CharacterSampleTest, TheSampleMonsterIsBuiltFromItsModelSet) {
   record.extensionFrameFile = "mon00.exm";
   record.radius = 0.8f;
   auto monster = CreateMonster(record, {3, 0, 0}, {-1, 0, 0}, scene, 1.5f);
-  EXPECT_EQ(monster->GetMainMesh()->GetMeshData().animation->GetMotionCount(), 4u);
-  EXPECT_TRUE(monster->HasPart(3));
+  EXPECT_EQ(monster->GetMainMesh()->GetMeshData().animation->GetMotionCount(), 26u);
+  EXPECT_TRUE(monster->HasPart(7));
   EXPECT_FLOAT_EQ(monster->GetScale(), 1.5f);
 }
 

@@ -2,8 +2,11 @@
 
 #include "Enemy/TEnemyAiTable.h"
 #include "Enemy/TEnemyAttackAiTable.h"
+#include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
+#include "Map/TMapCollision.h"
+#include "dx/dx8_3d/vornCollisionMesh.h"
 #include "Status/TStatusManager.h"
 #include "support/memory_stream.h"
 
@@ -19,6 +22,10 @@ void EnemyAiTest::SetUp() {
   ClearEnemyAttackAiTable();
   TrainingFlag = 0;
   GetFieldManager()->CreateObjectManager("ai.bmap");
+  // Monsters that wait track their targets by sight: an open world.
+  smart_ptr<TMapCollision> world(
+      new TMapCollision(smart_ptr<vornSDK::DX8::CCollisionMesh>(new vornSDK::DX8::CCollisionMesh), 2.5f, 2.5f));
+  SetCurrentCollisions(world, world, world);
   smart_ptr<TMonsterData> kind(new TMonsterData);
   kind->MonsterId = MonsterId;
   uint32_t* ids[] = {&kind->AiDefault,           &kind->AiTargetAttacking,        &kind->AiFirstChaserPartnerDown,

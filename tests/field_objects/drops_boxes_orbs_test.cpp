@@ -193,8 +193,12 @@ TEST_F(DropsBoxesOrbsTest, OrbsCarryTheDrainToTheirReceiverOrAreLost) {
   }
   EXPECT_LT(frames, 100);
   EXPECT_EQ(enemy->Hp, 25);
-  ASSERT_EQ(GetEventManager()->GetPlayedEffects().size(), 1u);
-  EXPECT_EQ(GetEventManager()->GetPlayedEffects()[0].effectNo, TBattleEffectObject::ArrivalEffect);
+  // The spawned enemy shows its no-hit mark while it appears; one arrival.
+  size_t arrivals = 0;
+  for (const auto& played : GetEventManager()->GetPlayedEffects()) {
+    arrivals += played.effectNo == TBattleEffectObject::ArrivalEffect ? 1 : 0;
+  }
+  EXPECT_EQ(arrivals, 1u);
 
   // Out of reach for 300 updates: the amount is lost.
   GetFieldManager()->GetEnemies()->at(enemyId)->SetPosition({0, 0, 10000});

@@ -3,6 +3,8 @@
 // leaves out.
 #include <gtest/gtest.h>
 
+#include "Enemy/EnemyAilmentStates.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"

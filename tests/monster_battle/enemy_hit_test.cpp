@@ -3,6 +3,8 @@
 // reaction choice, the defeat and the control of a monster.
 #include <gtest/gtest.h>
 
+#include "Enemy/EnemyAilmentStates.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Enemy/EnemySearchStates.h"
 #include "Event/TEventManager.h"

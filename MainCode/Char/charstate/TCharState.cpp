@@ -37,3 +37,25 @@ bool TCharState::StepBodyMotion(bool loop) {
   CMesh8* mesh = *bodyMesh;
   return mesh != nullptr && mesh->NextFrame(loop);
 }
+
+uint32_t TCharState::CurrentMotion() const {
+  const CMesh8* mesh = *bodyMesh;
+  return mesh != nullptr ? mesh->motion : 0;
+}
+
+uint32_t TCharState::CurrentFrame() const {
+  const CMesh8* mesh = *bodyMesh;
+  return mesh != nullptr ? mesh->frame : 0;
+}
+
+bool TCharState::IsAtLastFrame() const {
+  CMesh8* mesh = *bodyMesh;
+  if (mesh == nullptr) return true;
+  const auto& animation = mesh->GetMeshData().animation;
+  if (!animation || animation->GetMotionCount() == 0) return true;
+  return mesh->IsLastFrame();
+}
+
+void TCharState::KeepMotion(uint32_t motion) {
+  if (CurrentMotion() != motion) StartMotion(motion);
+}

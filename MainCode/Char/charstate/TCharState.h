@@ -62,6 +62,14 @@ class TCharState {
   // map the velocity stops, in the air it gains `gravity` downward and the
   // character moves by it. Always false.
   bool Fall(float gravity);
+  // The main mesh's motion and frame; 0 without a main mesh.
+  uint32_t CurrentMotion() const;
+  uint32_t CurrentFrame() const;
+  // The main mesh stands on the last frame of its motion; also true without
+  // a main mesh or motions, where nothing is left to play.
+  bool IsAtLastFrame() const;
+  // Starts the motion unless it is the current one.
+  void KeepMotion(uint32_t motion);
 
   TCharacter* owner;
   vornSDK::DX8::CMesh8** bodyMesh;

@@ -11,28 +11,6 @@ using namespace vornSDK::DX8;
 
 THeroState::THeroState(TCharacter* owner) : TCharState(owner), heroStatus(GetStatusManager()->GetHeroStatus()) {}
 
-uint32_t THeroState::CurrentMotion() const {
-  const CMesh8* mesh = *bodyMesh;
-  return mesh != nullptr ? mesh->motion : 0;
-}
-
-uint32_t THeroState::CurrentFrame() const {
-  const CMesh8* mesh = *bodyMesh;
-  return mesh != nullptr ? mesh->frame : 0;
-}
-
-bool THeroState::IsAtLastFrame() const {
-  CMesh8* mesh = *bodyMesh;
-  if (mesh == nullptr) return true;
-  const auto& animation = mesh->GetMeshData().animation;
-  if (!animation || animation->GetMotionCount() == 0) return true;
-  return mesh->IsLastFrame();
-}
-
-void THeroState::KeepMotion(uint32_t motion) {
-  if (CurrentMotion() != motion) StartMotion(motion);
-}
-
 TButtonEvent& THeroState::Queue() const { return owner->GetButtonEvent(); }
 
 bool THeroState::ApplyHeroGravity() { return Fall(TCharacter::Gravity); }

@@ -15,14 +15,6 @@ class THeroState : public TCharState {
   explicit THeroState(TCharacter* owner);
 
  protected:
-  // The main mesh's motion and frame; 0 without a main mesh.
-  uint32_t CurrentMotion() const;
-  uint32_t CurrentFrame() const;
-  // The main mesh stands on the last frame of its motion; also true without
-  // a main mesh or motions, where nothing is left to play.
-  bool IsAtLastFrame() const;
-  // Starts the motion unless it is the current one.
-  void KeepMotion(uint32_t motion);
   // The hero's attack-input queue.
   TButtonEvent& Queue() const;
   // The movement of most hero states: no displacement of its own; standing,

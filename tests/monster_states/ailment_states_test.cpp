@@ -1,0 +1,78 @@
+// A field enemy's ailments: the faint's fall, lying and rise into a lost
+// target with its no-hit frames; the freeze that keeps the pose and the motion
+// keys off for 120 frames; stone that stays while standing and shatters on
+// landing, giving its experience at once and leaving with its last piece.
+#include <gtest/gtest.h>
+
+#include "Enemy/EnemyAilmentStates.h"
+#include "Enemy/EnemySearchStates.h"
+#include "Event/TEventManager.h"
+#include "HitEffect/THitEffect.h"
+#include "monster_kit.h"
+
+namespace monster_states_test {
+namespace {
+
+class AilmentStateTest : public MonsterKit {};
+
+TEST_F(AilmentStateTest, AFaintedEnemyLiesRisesAndHasLostItsTarget) {
+  Enemy();
+  status->TargetFound = 1;
+  Give(new TEnemyFaintState(enemy));
+  EXPECT_EQ(status->FaintActive, 1);
+  EXPECT_EQ(status->TargetFound, 0);
+  EXPECT_EQ(EffectsPlayed(), std::vector<uint32_t>{267});
+  const smart_ptr<THitEffect> held = GetEventManager()->GetPlayedEffects().back().effect;
+  RunUntil<TEnemyTargetLostState>(500);
+  EXPECT_EQ(Seen(), (Sequence{{22, 1}, {23, 12}, {24, 1}, {3, 1}}));
+  EXPECT_EQ(Method().noHitCountdown, 90);
+  EXPECT_EQ(Method().noHitEffectFlag, 1);
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(held->IsFinished());
+}
+
+TEST_F(AilmentStateTest, AFrozenEnemyKeepsItsPoseAndKeysOffUntilItThaws) {
+  Enemy();
+  enemy->GetMainMesh()->motion = 3;
+  enemy->GetMainMesh()->SetFrame(4);
+  Method().kind2Timer = 50;
+  Give(new TEnemyFrozenState(enemy));
+  EXPECT_EQ(Method().kind2Timer, 0);
+  EXPECT_EQ(enemy->GetKeyFlag(), 0);
+  EXPECT_EQ(enemy->GetState()->GetGuardKind(), 3);
+  Run(119);
+  EXPECT_EQ(Motion(), 3u);
+  EXPECT_EQ(Frame(), 4u);
+  EXPECT_EQ(enemy->GetKeyFlag(), 0);
+  Run(1);
+  EXPECT_NE(StateAs<TEnemyFindState>(), nullptr) << "it thinks";
+  EXPECT_EQ(enemy->GetKeyFlag(), 1);
+  EXPECT_EQ(EffectsPlayed(), (std::vector<uint32_t>{295, 296}));
+  EXPECT_EQ(Method().noHitCountdown, 90);
+}
+
+TEST_F(AilmentStateTest, StoneStaysWhileStandingAndShattersOnLanding) {
+  Enemy();
+  Give(new TEnemyPetrifiedState(enemy, 0));
+  EXPECT_EQ(enemy->GetState()->GetGuardKind(), 4);
+  EXPECT_EQ(enemy->GetState()->GetHitReaction(), 1);
+  EXPECT_EQ(Run(100), 100);
+  EXPECT_FALSE(StateAs<TEnemyPetrifiedState>()->IsShattering());
+
+  Enemy(0.5f);
+  Give(new TEnemyPetrifiedState(enemy, 0));
+  int frames = 0;
+  while (!StateAs<TEnemyPetrifiedState>()->IsShattering() && frames < 100) {
+    Step();
+    ++frames;
+  }
+  ASSERT_LT(frames, 100);
+  EXPECT_EQ(status->ExperienceGiven, 1) << "at once";
+  EXPECT_EQ(enemy->GetState()->GetHitReaction(), 15);
+  EXPECT_EQ(enemy->GetKeyFlag(), 0);
+  // A body without triangles leaves no pieces: the enemy goes at once.
+  EXPECT_TRUE(Step());
+}
+
+}  // namespace
+}  // namespace monster_states_test
