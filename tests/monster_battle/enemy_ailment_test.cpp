@@ -12,6 +12,7 @@
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
+#include "Status/TClassRecord.h"
 #include "Status/TStatusManager.h"
 #include "monster_battle_fixture.h"
 
@@ -115,6 +116,46 @@ TEST_F(AilmentTest, DamageTakesTwoDrawsAndAnAilmentOne) {
   random.ClearDraws();
   StrikeWith(monster, *hit, Fails);
   EXPECT_EQ(random.DrawCount("TBattleMethodRolls.cpp"), 3u) << "two for the damage rate, one for the ailment";
+}
+
+TEST_F(AilmentTest, AThiefsStealWithAFullPocketIsAnnouncedAndTheItemLost) {
+  Status().ChangeClass(0x80);
+  TClassRecord& thief = Status().GetCurrentClass();
+  thief.skillFactor = 1.0f;
+  thief.skillGrowth = 0.0f;
+  data->DropItem[0] = 1001;
+  data->DropChance[0] = 10.0f;
+  GetItemManager()->SetPocketLimit(0, 0);
+  TCharacter* monster = Monster();
+  smart_ptr<THit> hit = HeroHit(AilmentRow(10));
+  StrikeWith(monster, *hit, Succeeds);
+  EXPECT_EQ(StatusOf(monster).Stolen, 1);
+  const std::vector<std::string> notices = Notices();
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_EQ(notices[notices.size() - 2], "を盗んだ") << "the item has no name without the item tables";
+  EXPECT_EQ(notices.back(), "所持品がいっぱいだった");
+  EXPECT_FALSE(GetItemManager()->HasItem(1001));
+}
+
+TEST_F(AilmentTest, InstantDefeatSparesTheUndyingKindAndAFellNoFlinchMonsterThinksNoMore) {
+  data->MonsterClass = 1;
+  for (uint8_t kind : {6, 7}) {
+    TCharacter* monster = Monster();
+    smart_ptr<THit> hit = HeroHit(AilmentRow(kind, 40 + kind));
+    hit->attackKind = 1;
+    random.ClearDraws();
+    random.Queue({Fails, 0});
+    MethodOf(monster).ReceiveHit(hit.get());
+    EXPECT_EQ(StateOf<TEnemyDeathState>(monster), nullptr) << int(kind);
+    EXPECT_EQ(random.DrawCount("TBattleMethodRolls.cpp"), 2u) << "not even rolled, kind " << int(kind);
+  }
+  data->MonsterClass = 0;
+  data->NoFlinch = 1;
+  TCharacter* idle = Monster(0, 0, 0, true);
+  smart_ptr<THit> hit = HeroHit(AilmentRow(6, 50));
+  StrikeWith(idle, *hit, Succeeds);
+  EXPECT_NE(StateOf<TEnemyDeathState>(idle), nullptr) << "the book counted it: it dies";
+  EXPECT_GT(StatusOf(idle).Hp, 0);
 }
 
 }  // namespace

@@ -181,5 +181,24 @@ TEST_F(MonsterBattleTest, AControlHitDoesNoDamageAndChangesSidesOutsideDamageMot
   EXPECT_EQ(StatusOf(other).ControlRequest, 0);
 }
 
+TEST_F(MonsterBattleTest, AGuardingStateTurnsLightHitsHeavyAndAPetrifiedOneShatters) {
+  THitRecord& faint = FileRow(1, 1);
+  faint.ailmentKind = 1;
+  TCharacter* guarding = Monster(0, 1);
+  random.Queue({Fails, 0, Fails});
+  MethodOf(guarding).ReceiveHit(HeroHit(faint).get());
+  ASSERT_NE(StateOf<TEnemyDamageState>(guarding), nullptr);
+  EXPECT_EQ(StateOf<TEnemyDamageState>(guarding)->GetReaction(), 3);
+
+  THitRecord& stone = FileRow(2, 1);
+  stone.ailmentKind = 4;
+  TCharacter* petrified = Monster(1, 4);
+  Strike(petrified, *HeroHit(stone));
+  EXPECT_NE(dynamic_cast<TPoseState*>(petrified->GetState().get()), nullptr) << "kind 4 passes over it";
+  Strike(petrified, *HeroHit(FileRow(3, 2)));
+  ASSERT_NE(StateOf<TEnemyPetrifiedState>(petrified), nullptr);
+  EXPECT_TRUE(StateOf<TEnemyPetrifiedState>(petrified)->IsShattering());
+}
+
 }  // namespace
 }  // namespace monster_battle_test
