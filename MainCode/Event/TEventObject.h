@@ -131,6 +131,9 @@ class TEventObject {
     trapLink = trap;
   }
   const TrapValues& GetTrapValues() const { return trap; }
+  // Built with a "Trap" line: the trap scripts act only on such an object.
+  bool IsTrap() const { return trapFlag != 0; }
+  void SetTrapSwitch(uint8_t on) { trap.on = on; }
   // The numbers of the latest "Door" and "Trap" objects (never reset).
   static uint32_t LastDoorNumber();
   static uint32_t LastTrapNumber();
@@ -186,4 +189,5 @@ class TEventObject {
   uint32_t doorLink = 0;
   uint32_t trapLink = 0;
   TrapValues trap;
+  uint8_t trapFlag = 0;
 };

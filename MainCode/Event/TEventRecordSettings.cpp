@@ -112,6 +112,7 @@ void TEventObject::ParseRecord(const std::string& settings) {
       trap.on = static_cast<uint8_t>(fields.Number());
       trap.fourth = static_cast<uint16_t>(fields.Number());
       trap.fifth = static_cast<uint8_t>(fields.Number());
+      trapFlag = 1;
       lastTrapNumber = number;
     } else {
       loadStatements.push_back(TEventStatement{keyword, colon == std::string::npos ? std::string() : line.substr(colon + 1)});

@@ -43,6 +43,7 @@ class TPlayMusicCommand : public TMainQueueCommand {
  public:
   explicit TPlayMusicCommand(const std::string& musicName) : musicName(musicName) {}
   bool Execute() override;
+  const std::string& GetMusicName() const { return musicName; }
 
  private:
   std::string musicName;

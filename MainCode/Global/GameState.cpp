@@ -17,6 +17,10 @@ uint8_t FieldEnteredFlag = 0;
 uint8_t TrainingFlag = 0;
 uint8_t ReturnItemFlag = 1;
 std::string ReturnPointMapName;
+uint32_t ReturnPointIsTown = 0;
+float ReturnPointPosition[3] = {0, 0, 0};
+float ReturnPointDirection[3] = {0, 0, 0};
+uint8_t BackFromDungeonFlag = 0;
 std::string ShownPlaceName;
 
 uint32_t DayCounter = 0;

@@ -43,8 +43,16 @@ extern uint8_t FieldEnteredFlag;
 extern uint8_t TrainingFlag;
 // While clear the item menu offers item 999 for discarding only.
 extern uint8_t ReturnItemFlag;
-// The map of the remembered return point.
+// The remembered return point, stored by the transporter: its map (empty for
+// none), whether it was stored in a town (the scene kind then), and the
+// hero's position and facing there. It is not saved.
 extern std::string ReturnPointMapName;
+extern uint32_t ReturnPointIsTown;
+extern float ReturnPointPosition[3];
+extern float ReturnPointDirection[3];
+// Set by the dungeon loop when it is built; the loading loop clears it when it
+// takes the town request that follows a dungeon.
+extern uint8_t BackFromDungeonFlag;
 // The place name last shown in the notice banner by the dungeon loop.
 extern std::string ShownPlaceName;
 

@@ -1,0 +1,59 @@
+// The menu scripts: the pause menu between a darkening and a brightening, its
+// skip form alone, the item menu.
+#include <gtest/gtest.h>
+
+#include "Common/vornException.h"
+#include "Event/TScriptManager.h"
+#include "Menu/TPauseMenu.h"
+#include "script_fixture.h"
+
+namespace script_test {
+namespace {
+
+using MenuScriptTest = ScriptTest;
+
+std::vector<std::string> Kinds(const std::vector<TEventCommand*>& commands) {
+  std::vector<std::string> kinds;
+  for (TEventCommand* command : commands) kinds.push_back(KindOf(*command));
+  return kinds;
+}
+
+TEST_F(MenuScriptTest, PauseMenuQueuesByItsArgument) {
+  uint32_t first = TEventCommand::PeekNextSerial();
+  TScriptManager::GetScript("PauseMenu")(0, "");
+  EXPECT_EQ(Kinds(BuiltSince(first)),
+            (std::vector<std::string>{"TScreenFadeCommand", "TPauseMenu", "TScreenFadeCommand"}));
+  EXPECT_EQ(dynamic_cast<TPauseMenu&>(*BuiltSince(first)[1]).GetForm(), 0);
+
+  first = TEventCommand::PeekNextSerial();
+  TScriptManager::GetScript("PauseMenu")(0, "Skip");
+  const std::vector<TEventCommand*> skip = BuiltSince(first);
+  ASSERT_EQ(Kinds(skip), std::vector<std::string>{"TPauseMenu"});
+  EXPECT_EQ(dynamic_cast<TPauseMenu&>(*skip[0]).GetForm(), 1);
+
+  for (const char* wrong : {"skip", "Skip "}) {
+    first = TEventCommand::PeekNextSerial();
+    try {
+      TScriptManager::GetScript("PauseMenu")(0, wrong);
+      ADD_FAILURE() << wrong;
+    } catch (const vornSDK::Common::CException& e) {
+      EXPECT_NE(std::string(e.what()).find("PauseMenu"), std::string::npos);
+    }
+    EXPECT_TRUE(BuiltSince(first).empty());
+  }
+}
+
+TEST_F(MenuScriptTest, TheDarkeningReachesHalfAndTheMenuLetsTheFieldGo) {
+  const QueueRun run = Run("PauseMenu", "");
+  EXPECT_FLOAT_EQ(run.fade, 0.0f);
+  EXPECT_EQ(run.stopFlag, 0);
+}
+
+TEST_F(MenuScriptTest, MainMenuQueuesOneItemMenu) {
+  const uint32_t first = TEventCommand::PeekNextSerial();
+  TScriptManager::GetScript("MainMenu")(3, "anything");
+  EXPECT_EQ(Kinds(BuiltSince(first)), std::vector<std::string>{"TMainMenu"});
+}
+
+}  // namespace
+}  // namespace script_test
