@@ -13,6 +13,9 @@
 #include "Event/TScriptManager.h"
 #include "GameData/SaveFile.h"
 #include "Global/GameState.h"
+#include "Interface/TInterfaceManager.h"
+#include "Screen/TEnemyBookCommand.h"
+#include "Screen/TEnemyBookLoop.h"
 #include "lib/event_block_writer.h"
 #include "lib/save_file_writer.h"
 #include "support/game/headless_game.h"
@@ -26,19 +29,29 @@ TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
   ASSERT_TRUE(game.Start()) << game.Log();
   EXPECT_EQ(TScriptManager::GetScriptCount(), 137u);
 
-  // What the menu button and F2 start in a field: the stand-in pause menu.
+  // What the menu button and F2 start in a field: the pause menu (a stand-in
+  // that closes at once) in the main queue, driven as the field loops drive
+  // the manager; the ordinary form darkens the screen around it.
   TEventManager& events = *GetEventManager();
   for (int i = 0; i < 2; ++i) {
     FieldStopFlag = 1;
     events.StartEvent("PauseMenu", i == 0 ? "" : "Skip");
-    EXPECT_EQ(FieldStopFlag, 0);
-    events.Update();
+    EXPECT_TRUE(events.IsBusy());
+    for (int frame = 0; frame < 60 && events.IsBusy(); ++frame) {
+      if (FieldStopFlag != 0) {
+        events.RunQueues();
+      } else {
+        events.Update();
+      }
+    }
     EXPECT_FALSE(events.IsBusy());
+    EXPECT_EQ(FieldStopFlag, 0);
+    EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   }
   const std::string log = game.Log();
-  const size_t first = log.find("PauseMenu: partial");
+  const size_t first = log.find("TPauseMenu: partial");
   ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("PauseMenu: partial", first + 1), std::string::npos) << "logged once";
+  EXPECT_EQ(log.find("TPauseMenu: partial", first + 1), std::string::npos) << "logged once";
 
   TMessageWindow& window = *GetMessageWindow();
   EXPECT_EQ(window.windowFrame.texture.GetWidth(), 480u);
@@ -49,6 +62,21 @@ TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
   for (int frame = 0; frame < 20; ++frame) window.RunCommands();
   EXPECT_EQ(window.windowOpacity, 1.0f);
   EXPECT_EQ(window.lines[0], "ようこそ");
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(SampleEvents, TheMonsterBookCommandPutsTheBookInFrontOfTheRunningLoop) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  game.Step();
+  TEventManager& events = *GetEventManager();
+  events.AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TEnemyBookCommand));
+  events.RunQueues();
+  EXPECT_NE(game.FrontLoop<TEnemyBookLoop>(), nullptr);
+  EXPECT_EQ(events.GetPendingCount(), 0u);
+  game.Step();
+  EXPECT_EQ(game.FrontLoop<TEnemyBookLoop>(), nullptr);
+  EXPECT_NE(game.Log().find("TEnemyBookLoop: partial"), std::string::npos);
   EXPECT_EQ(game.Close(), 0);
 }
 

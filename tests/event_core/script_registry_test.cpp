@@ -61,10 +61,6 @@ TEST_F(ScriptRegistryTest, PartialScriptsFileNothingAndTheirEventEndsOnTheNextFr
     RunFrame(trace);
     EXPECT_FALSE(GetEventManager()->IsBusy()) << name;
   }
-  // The stand-in pause menu lets the field run again, as the menu would.
-  FieldStopFlag = 1;
-  TScriptManager::GetScript("PauseMenu")(0, "Skip");
-  EXPECT_EQ(FieldStopFlag, 0);
 }
 
 TEST_F(ScriptRegistryTest, NumericFieldsFollowTheDecimalRuleWithWrapAround) {

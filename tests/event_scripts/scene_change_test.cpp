@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"MagicChange", "dun01_00_00.bmap:2:NotFade", {}, "dun01_00_00.bmap.ogg",
                   {SceneDungeon, "dun01_00_00.bmap", 2}, false},
         SceneCase{"BlackChange", "dun01_00_00.bmap:4294967295", {49}, "dun01_00_00.bmap.ogg",
-                  {SceneDungeon, "dun01_00_00.bmap", 0xFFFFFFFFu}, true}));
+                  {SceneDungeon, "dun01_00_00.bmap", 0xFFFFFFFFu}, true}),
+    [](const ::testing::TestParamInfo<SceneCase>& info) {
+      return std::string(info.param.script) + std::to_string(info.index);
+    });
 
 TEST_F(SceneScriptTest, TitleChangeFadesOutToTheTitleAndStaysDark) {
   Maps({"twn00f_00_00.bmap"});

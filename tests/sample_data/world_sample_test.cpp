@@ -176,8 +176,9 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(dungeon.rows, 3u);
   EXPECT_EQ(dungeon.GetCell(1, 1), 0);
   EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
-  ASSERT_EQ(dungeon.eventRecords.size(), 1u);
+  ASSERT_EQ(dungeon.eventRecords.size(), 2u);
   EXPECT_EQ(dungeon.eventRecords[0].fileName, "TreasureBox.pev");
+  EXPECT_EQ(dungeon.eventRecords[1].fileName, "exits.pev");
   EXPECT_TRUE(dungeon.eventRecords[0].meshName.empty()) << "\"triangle.msh\" stands for no mesh";
 
   for (const char* name : {"id_00.bmap", "hus00f_07_00.bmap"}) {

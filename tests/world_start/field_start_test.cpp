@@ -17,7 +17,7 @@ TEST(FieldStart, TheFieldManagerIsBuiltFromTheSampleTables) {
   TFieldManager* fields = GetFieldManager();
   EXPECT_EQ(fields->GetFieldRecords()->count("dun01_01_00.bmap"), 1u);
   EXPECT_EQ(fields->SetCurrentMap("id_00.bmap")->music, "bgm01.ogg");
-  EXPECT_EQ(fields->GetTreasureList()->size(), 6u);
+  EXPECT_EQ(fields->GetTreasureList()->size(), 7u);
   EXPECT_NE(fields->GetTreasureBox(1), nullptr);
   EXPECT_EQ(fields->GetExtraBosses().size(), 1u);
   EXPECT_EQ(game.Close(), 0);

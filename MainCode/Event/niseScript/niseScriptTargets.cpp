@@ -3,6 +3,7 @@
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Field/TFieldManager.h"
 
 namespace niseScript {
@@ -15,6 +16,14 @@ TEventObject* FindScriptObject(uint32_t number, const char* script) {
                                     static_cast<unsigned long>(number)));
   }
   return object;
+}
+
+TEventObject* FindScriptDoor(uint32_t number, const char* script) {
+  TEventObject* door = FindScriptObject(number, script);
+  if (door == nullptr || door->IsDoor()) return door;
+  vornSDK::Common::WriteLogLine(vornSDK::Common::MakeString("%s: event object %lu is no door; nothing is done", script,
+                                                            static_cast<unsigned long>(number)));
+  return nullptr;
 }
 
 TFieldObjectManager* ScriptObjectManager(const char* script) {

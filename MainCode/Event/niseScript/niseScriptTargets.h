@@ -12,6 +12,9 @@ namespace niseScript {
 
 // The object filed under the number, else null (logged).
 TEventObject* FindScriptObject(uint32_t number, const char* script);
+// The door object filed under the number, else null (logged): door scripts
+// move only objects built with a "Door" line.
+TEventObject* FindScriptDoor(uint32_t number, const char* script);
 // The current map's object manager, else null (logged): towns have none.
 TFieldObjectManager* ScriptObjectManager(const char* script);
 
