@@ -35,6 +35,15 @@ TEventObject* VisualTarget(uint32_t number, const std::string& text, const char*
   return FindScriptObject(text == "me" ? number : ScriptNumber(text), script);
 }
 
+// The part number and the mesh name (the part repeated when it is alone); the
+// rest stays in the argument.
+uint32_t ReadPartAndMesh(std::string& argument, std::string& mesh) {
+  NextScriptField(mesh, argument);
+  const uint32_t part = ScriptNumber(mesh);
+  NextScriptField(mesh, argument);
+  return part;
+}
+
 }  // namespace
 
 void AddPointSprite(uint32_t eventNumber, std::string argument) {
@@ -93,35 +102,27 @@ void PopTreasureBox(uint32_t, std::string) {
 void SetTob(uint32_t eventNumber, std::string argument) {
   TCharacter* character = TargetCharacter(eventNumber, "SetTob");
   if (character == nullptr) return;
-  std::string part;
   std::string mesh;
-  NextScriptField(part, argument);
-  mesh = part;
-  NextScriptField(mesh, argument);
-  character->GetModel().SetTob(ScriptNumber(part), mesh, character->GetAnimationList().fileName, argument);
+  const uint32_t part = ReadPartAndMesh(argument, mesh);
+  character->GetModel().SetTob(part, mesh, character->GetAnimationList().fileName, argument);
 }
 
 void SetMesh(uint32_t eventNumber, std::string argument) {
   TCharacter* character = TargetCharacter(eventNumber, "SetMesh");
   if (character == nullptr) return;
-  std::string part;
   std::string mesh;
-  NextScriptField(part, argument);
-  mesh = part;
-  NextScriptField(mesh, argument);
-  character->GetModel().SetWeapon(static_cast<uint8_t>(ScriptNumber(part)), mesh, argument);
+  const uint32_t part = ReadPartAndMesh(argument, mesh);
+  character->GetModel().SetWeapon(static_cast<uint8_t>(part), mesh, argument);
 }
 
 void SetExtensionTob(uint32_t eventNumber, std::string argument) {
   TCharacter* character = TargetCharacter(eventNumber, "SetExtensionTob");
   if (character == nullptr) return;
   std::string field;
-  NextScriptField(field, argument);
-  const std::string part = field;
-  NextScriptField(field, argument);
+  const uint32_t part = ReadPartAndMesh(argument, field);
   const std::string mesh = field;
   NextScriptField(field, argument);
-  character->GetModel().SetPart(static_cast<uint8_t>(ScriptNumber(part)), mesh, argument, field);
+  character->GetModel().SetPart(static_cast<uint8_t>(part), mesh, argument, field);
 }
 
 void SetExt(uint32_t eventNumber, std::string argument) {

@@ -37,18 +37,20 @@ bool IsTownBase(const std::string& name) {
   return false;
 }
 
-// map:entry:option into a dungeon, the fade-in left out for "NotFade".
-void ChangeToDungeon(std::string argument) {
+// map:entry:option: the change to the map of the code, the fade-in left out
+// for "NotFade"; a town base becomes the town of the story's stage.
+void ChangeWithOption(uint32_t code, std::string argument) {
   std::string field;
   NextScriptField(field, argument);
-  const std::string map = field;
+  std::string map = field;
   NextScriptField(field, argument);
   const uint32_t entry = ScriptNumber(field);
+  if (code == SceneTown && IsTownBase(map)) map = TownVariant(map);
   FieldStopFlag = 1;
   QueueMapMusic(map);
   QueueFadeOut();
   QueueHandOver();
-  QueueScene(SceneDungeon, map, entry);
+  QueueScene(code, map, entry);
   NextScriptField(field, argument);
   if (field != NotFade) QueueFadeIn();
   QueueRelease();
@@ -65,22 +67,7 @@ void TitleChange(uint32_t, std::string) {
   QueueRelease();
 }
 
-void TownChange(uint32_t, std::string argument) {
-  std::string field;
-  NextScriptField(field, argument);
-  std::string map = field;
-  NextScriptField(field, argument);
-  const uint32_t entry = ScriptNumber(field);
-  if (IsTownBase(map)) map = TownVariant(map);
-  FieldStopFlag = 1;
-  QueueMapMusic(map);
-  QueueFadeOut();
-  QueueHandOver();
-  QueueScene(SceneTown, map, entry);
-  NextScriptField(field, argument);
-  if (field != NotFade) QueueFadeIn();
-  QueueRelease();
-}
+void TownChange(uint32_t, std::string argument) { ChangeWithOption(SceneTown, std::move(argument)); }
 
 void DropDungeon(uint32_t, std::string argument) {
   std::string map;
@@ -102,12 +89,12 @@ void MagicChange(uint32_t, std::string argument) {
     GetInterfaceManager()->ShowNotice("魔方陣が描かれている。", false);
     return;
   }
-  ChangeToDungeon(argument);
+  ChangeWithOption(SceneDungeon, std::move(argument));
 }
 
 void BlackChange(uint32_t, std::string argument) {
   if (GetEventManager()->GetGlobalFlag(BlackStageFlag) != BlackStageValue) return;
-  ChangeToDungeon(argument);
+  ChangeWithOption(SceneDungeon, std::move(argument));
 }
 
 void ReturnChange(uint32_t, std::string) {
