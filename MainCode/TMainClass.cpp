@@ -42,13 +42,17 @@ TMainClass::TMainClass()
     : CGameWnd(WindowTitle(), "Tolvek", 0x86CA0000, 0, static_cast<int>(CW_USEDEFAULT),
                static_cast<int>(CW_USEDEFAULT), 640, 480, 101, 0, nullptr, nullptr, nullptr) {
   MainObject = this;
+  MainWindow = this;
   RegisterGameResources();
   SetLoadingLoopMaker([](AppFrame::CGameWnd* owner) -> AppFrame::LoopPointer {
     return AppFrame::make_smart_ptr(new TLoadingLoop(owner));
   });
 }
 
-TMainClass::~TMainClass() { MainObject = nullptr; }
+TMainClass::~TMainClass() {
+  MainObject = nullptr;
+  MainWindow = nullptr;
+}
 
 LRESULT TMainClass::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !IsQuitLoopOpen()) {

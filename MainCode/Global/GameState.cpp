@@ -3,6 +3,7 @@
 #include "Global/PlayClock.h"
 
 TMainClass* MainObject = nullptr;
+vornSDK::AppFrame::CGameWnd* MainWindow = nullptr;
 
 uint8_t MinimapMode = 0;
 uint8_t HelpFlag = 1;

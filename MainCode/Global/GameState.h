@@ -9,10 +9,16 @@
 #include <string>
 
 class TMainClass;
+namespace vornSDK::AppFrame {
+class CGameWnd;
+}  // namespace vornSDK::AppFrame
 
 // The one application object, set by its constructor and cleared by its
 // destructor; not owned.
 extern TMainClass* MainObject;
+// The same object as the SDK's game window, for the parts below the
+// application object that push loops on its stack.
+extern vornSDK::AppFrame::CGameWnd* MainWindow;
 
 // Minimap display: 0 fixed, 1 rotating, 2 off.
 extern uint8_t MinimapMode;
