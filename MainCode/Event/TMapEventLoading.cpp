@@ -84,7 +84,7 @@ void TEventManager::PlaceExtraExits(std::vector<TMapEventRecord>& candidates, TI
   if (current != nullptr && current->mapFile == LastExtraFloor) {
     // The last floor: a fixed exit, onward while the hero's class level is
     // above the floor, else out of the dungeon.
-    const bool onward = floor < GetStatusManager()->GetHeroStatus()->GetLevel();
+    const bool onward = floor < GetStatusManager()->GetHeroStatus()->GetClassLevel();
     const uint32_t wanted = onward ? OnwardExitNumber : DropExitNumber;
     for (const TMapEventRecord& candidate : candidates) {
       if (candidate.number != wanted) continue;
