@@ -72,7 +72,7 @@ void TAllyMoveState::Enter() {
 TAllyIdleState::TAllyIdleState(TCharacter* owner, const char* name)
     : TPartialMonsterState(owner, name, 0), status(AllyStatusOf(owner)) {}
 
-bool TAllyIdleState::GetHitFlag() const { return status != nullptr && status->hired != 0; }
+bool TAllyIdleState::GetHitFlag() const { return status != nullptr && status->Hired != 0; }
 
 TAllyDamageState::TAllyDamageState(TCharacter* owner, uint8_t reaction, float strength, uint16_t power)
     : TPartialMonsterState(owner, "TAllyDamageState", DamageMotion(reaction, strength)),

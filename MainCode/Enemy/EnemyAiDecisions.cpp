@@ -88,5 +88,5 @@ void GetNextEnemyAiAction(EnemyAiAction& out, const TAllyStatus& status) {
     out = {ENEMY_FIND, 0};
     return;
   }
-  Draw(status.monsterData->AiDefault, status.DistanceBand, out);
+  Draw(status.MonsterData->AiDefault, status.DistanceBand, out);
 }

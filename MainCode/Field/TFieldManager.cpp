@@ -109,7 +109,7 @@ void TFieldManager::Load(IByteStream& stream) {
     const uint8_t area = in.U8("companion area byte");
     in.U32("companion tenth value");  // read, not applied
     VTL::smart_ptr<TAllyStatus> companion(new TAllyStatus(0, monsterId, level, 0));
-    companion->hitPoints = hitPoints;
+    companion->Hp = static_cast<int32_t>(hitPoints);
     companion->SetHireInfo(0, hireByte, contractCount, levelFollowsHero, levelOffset, hireFlagId, area);
     AddCompanion(companion);
   }
@@ -188,11 +188,11 @@ void TFieldManager::LeaveMap() {
 
   for (auto companion = companions.begin(); companion != companions.end();) {
     const TAllyStatus& status = **companion;
-    if (status.hitPoints != 0 && status.leaveWithMap == 0) {
+    if (status.Hp != 0 && status.Dismissed == 0) {
       ++companion;
       continue;
     }
-    if (status.hireFlagId != 0) GetEventManager()->SetGlobalFlag(status.hireFlagId, 100);
+    if (status.EndFlag != 0) GetEventManager()->SetGlobalFlag(status.EndFlag, 100);
     companion = companions.erase(companion);
   }
 

@@ -87,15 +87,15 @@ void TInterfaceManager::DrawAllyGauges() {
     const TAllyStatus& status = *statuses.GetAllyStatus(id);
     // A missing part raises the holder's CNullPointerException.
     D3DXVECTOR3 at(0.0f, 0.0f, 0.0f);
-    ally->GetPart(status.monsterData->MarkerPart)->GetPositionRelativeTo(nullptr, at);
+    ally->GetPart(status.MonsterData->MarkerPart)->GetPositionRelativeTo(nullptr, at);
     at.y += GaugeLift;
     if (!camera->GetFrustum().Contains(at)) continue;
     const D3DXVECTOR2 screen = camera->WorldToScreen(at, true);
     DrawAtTextureSize(plate, screen.x - 32.0f, screen.y - 24.0f);
     // No maximum: an empty bar rather than a division by zero.
-    const float ratio = status.maxHitPoints == 0 ? 0.0f
-                                                 : static_cast<float>(status.hitPoints) /
-                                                       static_cast<float>(status.maxHitPoints);
+    const float ratio = status.MaxHp == 0 ? 0.0f
+                                                 : static_cast<float>(status.Hp) /
+                                                       static_cast<float>(status.MaxHp);
     bar.DrawRect(screen.x - 24.0f, screen.y - 21.0f, GaugeBarWidth * ratio, 2.0f, 0.0f, 0.0f,
                  GaugeSourceWidth * ratio, 8.0f, nullptr, false, false, true);
   }

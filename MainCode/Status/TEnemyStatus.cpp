@@ -3,9 +3,7 @@
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
-#include "Hit/THit.h"
 #include "Sound/TSoundManager.h"
-#include "Status/TStatusManager.h"
 
 namespace {
 
@@ -15,30 +13,17 @@ constexpr uint32_t BoostedSide = 0;
 }  // namespace
 
 TEnemyStatus::TEnemyStatus(uint32_t monsterId, uint32_t level, TPopPoint* popPoint, const D3DXVECTOR3& spawn)
-    : MonsterId(monsterId),
-      Level(level),
-      MonsterData(GetStatusManager()->GetMonsterData(monsterId)),
-      PopPoint(popPoint) {
-  ScaleMonsterValues(*MonsterData, Level, Values, MaxHp);
-  Hp = MaxHp;
+    : TMonsterStatus(monsterId, level), PopPoint(popPoint) {
   PendingPoint = spawn;
   PendingPoint.y += MonsterData->BodyRadius;
   StartPoint = PendingPoint;
   Points.push_back(PendingPoint);
 }
 
-int16_t TEnemyStatus::ApplyHit(THit& hit, float rate) {
-  if (Hp == 0) return 0;
-  const int16_t damage = MonsterHitDamage(
-      MonsterHitStepsOf(hit, rate, BoostedSide, Level, MonsterData, GetPhysicalDefense(), GetMagicDefense()));
-  AddHp(-damage);
-  return damage;
-}
+int16_t TEnemyStatus::ApplyHit(THit& hit, float rate) { return ApplyHitBoosting(hit, rate, BoostedSide); }
 
 uint32_t TEnemyStatus::AddHp(int32_t amount) {
-  if (amount == 0) return static_cast<uint32_t>(Hp);
-  const int64_t sum = static_cast<int64_t>(Hp) + amount;
-  Hp = sum < 0 ? 0 : (sum > MaxHp ? MaxHp : static_cast<int32_t>(sum));
+  if (amount != 0) AddClampedHp(amount);
   return static_cast<uint32_t>(Hp);
 }
 

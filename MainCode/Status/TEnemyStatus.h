@@ -10,15 +10,13 @@
 
 #include <cstdint>
 
-#include "Status/MonsterFigures.h"
 #include "Status/SightTrail.h"
-#include "Status/TCharStatus.h"
-#include "Status/TMonsterData.h"
+#include "Status/TMonsterStatus.h"
 
 class TCharacter;
 class TPopPoint;
 
-class TEnemyStatus : public TCharStatus {
+class TEnemyStatus : public TMonsterStatus {
  public:
   // The effect and the sound of an enemy that finds its target.
   static constexpr uint32_t FoundEffect = 679;
@@ -33,21 +31,6 @@ class TEnemyStatus : public TCharStatus {
   TEnemyStatus(uint32_t monsterId, uint32_t level, TPopPoint* popPoint, const D3DXVECTOR3& spawn);
   ~TEnemyStatus() override = default;
 
-  uint32_t GetLevel() const override { return Level; }
-  // x 1.5 for the attack values, x 0.75 for the defence values; DEX and CON
-  // as they are.
-  int16_t GetPhysicalAttack() const override { return MonsterAttackValue(Values[PhysicalAttackValue]); }
-  int16_t GetPhysicalDefense() const override { return MonsterDefenseValue(Values[PhysicalDefenseValue]); }
-  int16_t GetMagicAttack() const override { return MonsterAttackValue(Values[MagicAttackValue]); }
-  int16_t GetMagicDefense() const override { return MonsterDefenseValue(Values[MagicDefenseValue]); }
-  int16_t GetDex() const override { return Values[DexValue]; }
-  int16_t GetCon() const override { return Values[ConValue]; }
-  float GetElementAttackRate(uint16_t) const override { return 1.0f; }
-  // The kind's element defences.
-  float GetElementDefenseRate(uint16_t index) const override {
-    return MonsterElementDefenseRate(MonsterData, index);
-  }
-  float GetFamilyRate(uint16_t) const override { return 1.0f; }
   // Hits of the hero's side strike x 1.8.
   int16_t ApplyHit(THit& hit, float rate) override;
   // 0 changes nothing.
@@ -82,13 +65,6 @@ class TEnemyStatus : public TCharStatus {
   // The serial of an item stolen from slot 1 or 2, or 0; once per enemy.
   uint32_t TrySteal(float factor);
 
-  uint32_t MonsterId = 0;
-  uint32_t Level = 0;
-  int32_t MaxHp = 0;
-  int32_t Hp = 0;
-  int16_t Values[MonsterValueCount] = {};
-  // The kind's record, the status manager's.
-  TMonsterData* MonsterData = nullptr;
   // Told when its enemy is gone; may be null.
   TPopPoint* PopPoint = nullptr;
   // Where the enemy was placed, raised by its body radius (the pop point puts

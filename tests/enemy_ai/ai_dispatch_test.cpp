@@ -120,7 +120,7 @@ TEST_F(DispatchTest, AnAllyWhoseLifetimeRanOutDiesOrTurnsBack) {
   TCharacter* ally = Ally(1);
   TAllyStatus& status = AllyStatusOf(ally);
   status.TargetFound = 1;
-  status.timeLeft = 0;
+  status.Lifetime = 0;
   CRandomScript script;
   ChangeStateByAllyAi(status, ally);
   ASSERT_NE(StateOf<TAllyDeathState>(ally), nullptr);

@@ -100,7 +100,6 @@ TCharacter* EnemyAiTest::Ally(uint32_t lifetime) {
   smart_ptr<TCharacter> ally = MakeCharacter(scene, {0, 0, 0});
   ally->ChangeState(smart_ptr<TCharState>(new TKindState(ally.get(), 0)));
   smart_ptr<TAllyStatus> status(new TAllyStatus(0, MonsterId, 1, lifetime));
-  status->monsterData = GetStatusManager()->GetMonsterDataTable()[MonsterId];
   GetStatusManager()->AddAllyStatus(ally->GetId(), status);
   characters.push_back(ally);
   return ally.get();

@@ -10,6 +10,7 @@
 #include "Status/TStatusManager.h"
 #include "character_fixture.h"
 #include "command_fixture.h"
+#include "support/monster_kinds.h"
 
 namespace command_test {
 namespace {
@@ -146,6 +147,8 @@ TEST_F(CharacterCommandTest, WarpHidesForItsFramesThenStandsAtThePoint) {
 
 TEST_F(CharacterCommandTest, AllyLevelFollowsTheHeroAtLeastOne) {
   GetStatusManager()->GetHeroStatus()->GetCurrentClass().level = 5;
+  vorn_test::FileMonsterKind(10001);
+  vorn_test::FileMonsterKind(10002);
   TJoinAllyCommand follows(10002, 9, 0, 0, 3, 1, -10, 4001, 0, 0, 0, 0, 0, 0, 0, 1);
   EXPECT_TRUE(follows.IsDone());
   EXPECT_TRUE(follows.IsDone()) << "once";
@@ -153,12 +156,12 @@ TEST_F(CharacterCommandTest, AllyLevelFollowsTheHeroAtLeastOne) {
   EXPECT_TRUE(fixed.IsDone());
   const auto& companions = *GetFieldManager()->GetCompanions();
   ASSERT_EQ(companions.size(), 2u);
-  EXPECT_EQ(companions.front()->level, 1u);
-  EXPECT_EQ(companions.front()->monsterId, 10002u);
-  EXPECT_EQ(companions.front()->hireFlagId, 4001u);
-  EXPECT_EQ(companions.back()->level, 3u);
-  EXPECT_EQ(companions.back()->area, 4);
-  EXPECT_EQ(companions.back()->hired, 1);
+  EXPECT_EQ(companions.front()->Level, 1u);
+  EXPECT_EQ(companions.front()->MonsterId, 10002u);
+  EXPECT_EQ(companions.front()->EndFlag, 4001u);
+  EXPECT_EQ(companions.back()->Level, 3u);
+  EXPECT_EQ(companions.back()->AreaCode, 4);
+  EXPECT_EQ(companions.back()->Hired, 1);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/empty_field_tables.h"
 #include "Animation/TAnimationList.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
@@ -17,6 +16,8 @@
 #include "Status/TAllyStatus.h"
 #include "Status/TStatusManager.h"
 #include "field_fixture.h"
+#include "support/empty_field_tables.h"
+#include "support/monster_kinds.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ TEST_F(FieldManagerTest, UpdateWithoutAMapRaises) {
 
 TEST_F(FieldManagerTest, LeavingAMapDropsFallenAndMapBoundCompanions) {
   auto companion = [](uint32_t hp, uint8_t leave, uint32_t flag) {
+    vorn_test::FileMonsterKind(50);
     smart_ptr<TAllyStatus> status(new TAllyStatus(0, 50, 3, 0));
-    status->hitPoints = hp;
+    status->Hp = static_cast<int32_t>(hp);
     status->SetHireInfo(leave, 1, 5, 0, 0, flag, 0);
     return status;
   };
@@ -91,7 +93,7 @@ TEST_F(FieldManagerTest, LeavingAMapDropsFallenAndMapBoundCompanions) {
   Enter("fresh.bmap");
   manager->LeaveMap();
   ASSERT_EQ(manager->GetCompanions()->size(), 1u);
-  EXPECT_EQ(manager->GetCompanions()->front()->hireFlagId, 5u);
+  EXPECT_EQ(manager->GetCompanions()->front()->EndFlag, 5u);
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(7), 100);
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(5), 0);
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(0), 0);
@@ -142,6 +144,8 @@ TEST_F(FieldManagerTest, RestAndEndOfRunReachEveryKeptMap) {
   manager->LeaveMap();
   TFieldObjectManager* b = manager->CreateObjectManager("other.bmap");
   b->SetBarrel(1, 1);
+  vorn_test::FileMonsterKind(1);
+  vorn_test::FileMonsterKind(2);
   smart_ptr<TAllyStatus> lasting(new TAllyStatus(0, 1, 1, 0));
   lasting->SetHireInfo(0, 1, 2, 0, 0, 0, 0);
   smart_ptr<TAllyStatus> ending(new TAllyStatus(0, 2, 1, 0));

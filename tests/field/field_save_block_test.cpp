@@ -8,8 +8,10 @@
 #include "Global/SharedServices.h"
 #include "Status/TAllyStatus.h"
 #include "field_fixture.h"
+#include "support/empty_field_tables.h"
 #include "support/memory_stream.h"
 #include "support/exception_text.h"
+#include "support/monster_kinds.h"
 
 namespace {
 
@@ -36,8 +38,10 @@ TEST_F(FieldTest, TheSavedBlockHasItsGoldenBytes) {
   tables.treasureBox = vorn_tools::MakeTreasureBoxTable({{1, 100, 1}});
   TFieldManager& fields = Build();
   fields.OpenTreasureBox(1);
+  vorn_test::InstallEmptyFieldTables();  // the status manager's tables
+  vorn_test::FileMonsterKind(0x01020304);
   smart_ptr<TAllyStatus> companion(new TAllyStatus(0, 0x01020304, 12, 0));
-  companion->hitPoints = 345;
+  companion->Hp = 345;
   companion->SetHireInfo(1, 2, 7, 1, -2, 9, 3);
   fields.AddCompanion(companion);
   const Bytes golden = {
@@ -64,24 +68,25 @@ TEST_F(FieldTest, ALoadRestoresFlagsAndCompanionsIntoAFreshManager) {
   block.companions[0].tenthValue = 99;
   auto stream = vorn_test::MemoryStreamOf(vorn_tools::WriteFieldSaveBlock(block));
   TFieldManager& fields = Build();
+  vorn_test::InstallEmptyFieldTables();  // the status manager's tables
+  vorn_test::FileMonsterKind(0x01020304);
   fields.Load(stream);
   EXPECT_EQ(fields.GetTreasureBox(1)->placed, 1);
   EXPECT_EQ(fields.GetTreasureBox(2)->placed, 0);
   EXPECT_EQ(fields.GetTreasureBox(40)->placed, 1);
   ASSERT_EQ(fields.GetCompanions()->size(), 1u);
   const TAllyStatus& c = *fields.GetCompanions()->front();
-  EXPECT_EQ(c.monsterId, 0x01020304u);
-  EXPECT_EQ(c.level, 12u);
-  EXPECT_EQ(c.hitPoints, 345u);
-  EXPECT_EQ(c.hireByte, 2);
-  EXPECT_EQ(c.contractCount, 7);
-  EXPECT_EQ(c.levelFollowsHero, 1);
-  EXPECT_EQ(c.levelOffset, -2);
-  EXPECT_EQ(c.hireFlagId, 9u);
-  EXPECT_EQ(c.area, 3);
-  EXPECT_EQ(c.hired, 1);
-  EXPECT_EQ(c.leaveWithMap, 0);
-  EXPECT_EQ(c.tenthValue, 0u) << "the tenth value is read and not applied";
+  EXPECT_EQ(c.MonsterId, 0x01020304u);
+  EXPECT_EQ(c.Level, 12u);
+  EXPECT_EQ(c.Hp, 345) << "kept above the maximum of an empty kind";
+  EXPECT_EQ(c.Protected, 2);
+  EXPECT_EQ(c.ContractDays, 7);
+  EXPECT_EQ(c.FollowHeroLevel, 1);
+  EXPECT_EQ(c.LevelOffset, -2);
+  EXPECT_EQ(c.EndFlag, 9u);
+  EXPECT_EQ(c.AreaCode, 3);
+  EXPECT_EQ(c.Hired, 1);
+  EXPECT_EQ(c.Dismissed, 0);
   EXPECT_EQ(stream.GetRemaining(), 0u);
 
   // The box of the unknown id is saved again.

@@ -14,6 +14,7 @@
 #include "Item/TItemManager.h"
 #include "Status/TStatusManager.h"
 #include "hero_fixture.h"
+#include "support/monster_kinds.h"
 
 namespace hero_test {
 namespace {
@@ -42,14 +43,15 @@ class ItemUseTest : public HeroTest {
     figure->LoadVoices("character00.tbl");
     GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(number, figure)));
     if (ally) {
+      vorn_test::FileMonsterKind(1);
       smart_ptr<TAllyStatus> status(new TAllyStatus(hero->GetId(), 1, 1, 0));
-      status->maxHitPoints = 100;
-      status->hitPoints = 10;
+      status->MaxHp = 100;
+      status->Hp = 10;
       GetStatusManager()->AddAllyStatus(figure->GetId(), status);
     }
     return figure;
   }
-  uint32_t AllyHp(const TCharacter& figure) const { return GetStatusManager()->GetAllyStatus(figure.GetId())->hitPoints; }
+  uint32_t AllyHp(const TCharacter& figure) const { return GetStatusManager()->GetAllyStatus(figure.GetId())->Hp; }
   bool VoiceSounded(const TCharacter& character) const { return character.GetVoiceBank()->Find(201)->IsPlaying(); }
   // Frames until motion 123 has given way (at most 10).
   void UseUp() {

@@ -20,6 +20,7 @@
 #include "lib/character_model_files.h"
 #include "lib/exm_writer.h"
 #include "support/d3dx_matrices.h"
+#include "support/monster_kinds.h"
 #include "support/mounted_archive.h"
 
 using interface_test::InterfaceTest;
@@ -91,11 +92,10 @@ class InterfaceManagerPartsTest : public InterfaceTest {
     smart_ptr<CFrame> part = ally->GetPart(3);
     part->localMatrix = Translation(0, 1, 0);
     part->SetDirty();
+    vorn_test::FileMonsterKind(7)->MarkerPart = 3;
     smart_ptr<TAllyStatus> status(new TAllyStatus(0, 7, 1, 0));
-    status->hitPoints = hp;
-    status->maxHitPoints = maxHp;
-    status->monsterData = smart_ptr<TMonsterData>(new TMonsterData);
-    status->monsterData->MarkerPart = 3;
+    status->Hp = static_cast<int32_t>(hp);
+    status->MaxHp = static_cast<int32_t>(maxHp);
     GetStatusManager()->AddAllyStatus(ally->GetId(), status);
     GetFieldManager()->GetAllies()->emplace(ally->GetId(), ally);
     return *ally;
@@ -366,7 +366,7 @@ TEST_F(InterfaceManagerPartsTest, AllyGaugesShowTheHitPointsOverTheMarkerPart) {
 TEST_F(InterfaceManagerPartsTest, AnAllyWithoutAStatusOrMarkerPartRaisesNull) {
   TInterfaceManager& manager = SetUpField(&camera);
   TCharacter& ally = AddAlly(0, 10, 1, 1);
-  GetStatusManager()->GetAllyStatus(ally.GetId())->monsterData->MarkerPart = 99;
+  GetStatusManager()->GetAllyStatus(ally.GetId())->MonsterData->MarkerPart = 99;
   EXPECT_THROW(manager.Draw(), vornSDK::Common::CNullPointerException);
   GetStatusManager()->RemoveStatus(ally.GetId());
   EXPECT_THROW(manager.Draw(), vornSDK::Common::CNullPointerException);
