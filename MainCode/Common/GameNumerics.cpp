@@ -134,3 +134,42 @@ uint32_t DefeatExperience(uint32_t ownLevel, uint32_t enemyLevel) {
   const int64_t k = std::clamp<int64_t>(10 - static_cast<int64_t>(ownLevel) + static_cast<int64_t>(enemyLevel), 0, 20);
   return Gains[k];
 }
+
+int16_t ItemPower(uint32_t level, int16_t baseTotal) {
+  return static_cast<int16_t>(LevelCurveValue(level, static_cast<double>(baseTotal)));
+}
+
+int32_t RepairPrice(uint32_t maximum, uint32_t current, uint32_t price) {
+  if (maximum == 0) return 1;
+  const double worn = static_cast<double>(static_cast<int32_t>(maximum) - static_cast<int32_t>(current)) /
+                      static_cast<double>(static_cast<int32_t>(maximum));
+  return TruncateToInt32(worn * static_cast<double>(0.1f) * static_cast<double>(static_cast<int32_t>(price)) +
+                         static_cast<double>(1.0f));
+}
+
+int16_t RefinedBaseValue(int16_t a, int16_t ownMinimum, int16_t ownLimit, int16_t resultMinimum,
+                         int16_t resultLimit) {
+  if (a > ownLimit) a = ownLimit;
+  const int32_t ownSpan = static_cast<int32_t>(ownLimit) - ownMinimum;
+  const double ratio = ownSpan == 0 ? 0.5 : static_cast<double>(static_cast<int32_t>(a) - ownMinimum) / ownSpan;
+  const int16_t resultSpan = static_cast<int16_t>(resultLimit - resultMinimum);
+  const int32_t v =
+      TruncateToInt32(ratio * static_cast<double>(0.85f) * static_cast<double>(resultSpan) + resultMinimum);
+  const int16_t value = static_cast<int16_t>(v);
+  return value >= resultLimit ? resultLimit : value;
+}
+
+uint32_t RefinedDurability(uint32_t maximum, uint32_t ownMinimum, uint32_t ownMaximum, uint32_t resultMinimum,
+                           uint32_t resultMaximum) {
+  double ratio = 0.5;
+  if (ownMinimum != ownMaximum) {
+    ratio = static_cast<double>(maximum - ownMinimum) / static_cast<double>(static_cast<int32_t>(ownMaximum - ownMinimum));
+  }
+  return static_cast<uint32_t>(TruncateToInt32(static_cast<double>(resultMaximum - resultMinimum) * ratio +
+                                               static_cast<double>(static_cast<int32_t>(resultMinimum))));
+}
+
+int16_t RefinedParam(int16_t param, int16_t resultMinimum, int16_t resultMaximum) {
+  const int32_t scaled = ScaleTruncated(param, 0.6f);
+  return static_cast<int16_t>(scaled + (static_cast<int32_t>(resultMinimum) + resultMaximum) / 2);
+}

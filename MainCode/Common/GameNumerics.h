@@ -119,3 +119,27 @@ int32_t HeroHitDamage(const THeroHitTerms& terms);
 // level, 0, 20) of 0 x 7, 10, 50, 80, 100, 120, 150, 190, 200 x 7. Three
 // levels below 10, the same level 100, four above 200, four below 0.
 uint32_t DefeatExperience(uint32_t ownLevel, uint32_t enemyLevel);
+
+// An equipment item's power from its power level and base-value total: the
+// level curve of the total, as a 16-bit value. ItemPower(10, 40) = 24.
+int16_t ItemPower(uint32_t level, int16_t baseTotal);
+
+// The price of a full repair: trunc((maximum - current) / maximum x 0.1f x
+// price + 1), the values as signed 32-bit numbers; 1 when the maximum is 0.
+// RepairPrice(40, 30, 1000) = 26.
+int32_t RepairPrice(uint32_t maximum, uint32_t current, uint32_t price);
+
+// Refining's base value: the item's total `a` placed in its own record's
+// range (minimum, limit) and mapped onto 0.85f of the result record's range;
+// a degenerate own range stands at its middle (0.5). Not above the result's limit.
+int16_t RefinedBaseValue(int16_t a, int16_t ownMinimum, int16_t ownLimit, int16_t resultMinimum,
+                         int16_t resultLimit);
+
+// Refining's maximum durability: the item's maximum placed in its own
+// record's durability range and mapped onto the result record's; 0.5 for a
+// degenerate own range.
+uint32_t RefinedDurability(uint32_t maximum, uint32_t ownMinimum, uint32_t ownMaximum, uint32_t resultMinimum,
+                           uint32_t resultMaximum);
+
+// Refining's parameter: trunc(param x 0.6f) + (minimum + maximum) / 2, in 16 bits.
+int16_t RefinedParam(int16_t param, int16_t resultMinimum, int16_t resultMaximum);

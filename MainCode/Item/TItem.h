@@ -1,25 +1,48 @@
-// One owned item. For now the fields the characters and the status panel
-// read, and the durability change every wearing and repair goes through.
+// One owned item: the copies of its record's fixed data, the values rolled
+// when it was made (parameters, base value, durability, open sockets) and the
+// serial numbers of the items set into its sockets. Items are made, filed and
+// deleted by the item manager; everyone else holds them in smart_ptr.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "Common/vornByteStream.h"
+#include "Item/TItemImage.h"
+#include "VTL/smart_ptr.h"
+
 class TItem {
  public:
-  // Kind bits.
+  // Kind bits, one per item table family.
+  static constexpr uint32_t KindPlain = 0x1;
+  static constexpr uint32_t KindBuildup = 0x2;
+  static constexpr uint32_t KindImportant = 0x4;
   static constexpr uint32_t KindWeapon = 0x8;
   static constexpr uint32_t KindRing = 0x10;
   static constexpr uint32_t KindArmour = 0x20;
   static constexpr uint32_t KindSkill = 0x40;
   static constexpr uint32_t KindMagic = 0x80;
+  static constexpr uint32_t KindHole = 0x100;
   // The kinds that sit in equipment slots.
   static constexpr uint32_t KindEquipment = KindWeapon | KindRing | KindArmour;
+  // The kinds that share the general bag pocket.
+  static constexpr uint32_t KindGeneral = KindPlain | KindBuildup | KindImportant | KindHole;
   static constexpr int ParamCount = 18;
+  static constexpr int SocketCount = 5;
+  // Parameters above this are shown and used as this.
+  static constexpr int16_t ParamCeiling = 100;
 
   // The order of a consumable's recovery values.
   enum Recovery : int { HitPointRecovery, WeaponRepair, RingRepair, Cure, RecoveryCount };
 
+  // An empty item under a new serial number.
+  TItem();
+  // An item read from its save block; the items of its sockets are loaded and
+  // filed through the item manager first and their new serials kept.
+  explicit TItem(vornSDK::Common::IByteStream& stream);
+  // An item rebuilt from another chapter's image; its socket items are made
+  // from the images of the same map.
+  TItem(const vornSDK::VTL::smart_ptr<TItemImage>& image, const TItemImageMap& images);
   virtual ~TItem() = default;
 
   uint32_t GetDurability() const { return durability; }
@@ -27,49 +50,105 @@ class TItem {
   // Adds the signed amount, kept within 0..maximum; a negative amount changes
   // nothing while the training flag is set. Answers the new durability.
   uint32_t AddDurability(int32_t amount);
-  // Status parameter 0 to 17 (Str to Men, the six elements, the six enemy
-  // families); 0 for any other index. The socket items do not add yet.
-  int16_t GetParam(int index) const { return index >= 0 && index < ParamCount ? params[index] : 0; }
-  // The power shown as attack (weapon, ring) or defence (armour) and summed
-  // by the battle rules; for now the stored power.
+  // Parameter 0 to 17 (Str to Men, the six elements, the six monster
+  // families) with the items of the open lower sockets added, at most 100; 0
+  // for any other index.
+  int16_t GetParam(int index) const;
+  int16_t GetStr() const { return GetParam(0); }
+  int16_t GetDex() const { return GetParam(1); }
+  int16_t GetInt() const { return GetParam(2); }
+  int16_t GetCon() const { return GetParam(3); }
+  int16_t GetVit() const { return GetParam(4); }
+  int16_t GetMen() const { return GetParam(5); }
+  int16_t GetFire() const { return GetParam(6); }
+  int16_t GetWater() const { return GetParam(7); }
+  int16_t GetWind() const { return GetParam(8); }
+  int16_t GetEarth() const { return GetParam(9); }
+  int16_t GetLight() const { return GetParam(10); }
+  int16_t GetDark() const { return GetParam(11); }
+  int16_t GetBeastman() const { return GetParam(12); }
+  int16_t GetMagicBeast() const { return GetParam(13); }
+  int16_t GetMatter() const { return GetParam(14); }
+  int16_t GetUndead() const { return GetParam(15); }
+  int16_t GetDemon() const { return GetParam(16); }
+  int16_t GetDragon() const { return GetParam(17); }
+  // The own base value with the lower sockets' added; equipment stops at its
+  // base-value limit.
+  int16_t GetBaseValue() const;
+  // Attack or defence: the level curve of the base-value total (armour: body
+  // halved, hands and legs quartered); other kinds the total itself.
   int16_t GetPower() const;
+  // The power the item would have with that base-value total.
+  int16_t GetPowerFromBase(int16_t baseTotal) const;
+  // Durability over its maximum; 1 for an item without one (nothing to wear).
+  float GetDurabilityRatio() const;
+  // The blacksmith's price of a full repair; 1 for an item without durability.
+  int32_t GetRepairPrice() const;
+  // Writes the save block, the blocks of its socket items inside it.
+  void Save(vornSDK::Common::IByteStream& stream) const;
 
+  // The socket items that count for parameters and base value: open lower
+  // sockets with a serial.
+  bool LowerSocketCounts(int k) const { return lowerSockets[k] != 0 && lowerSocketSerials[k] != 0; }
+
+  // Made while the hero was in the extra-dungeon class; never saved.
+  uint8_t extraDungeon = 0;
+  // Of a Fix table: exact values, given socket contents.
+  uint8_t fixed = 0;
   uint32_t itemId = 0;
   uint32_t serial = 0;
   uint32_t kind = 0;
-  // A weapon's reach (the length of its hit and the first distance of its
-  // trail) and its second blade value.
-  float weaponValues[2] = {0.0f, 0.0f};
-  // A weapon's kind: one bit of nine (1 to 256).
-  uint16_t weaponKind = 0;
-  // The five upper sockets: what each takes (0: no socket there) and the
-  // serial number of the item set in it (0: empty).
-  uint8_t sockets[5] = {};
-  uint32_t socketSerials[5] = {};
+  uint32_t extraValue = 0;
+  std::string name;
+  std::string description[4];
+  // The model (a weapon's mesh, "….msh") and its texture ("wep.ptx/…").
+  std::string meshName;
+  std::string textureName;
+  std::string extraText;
+  // An armour part's mesh on the hero's model, the hand mesh worn instead
+  // under a body armour with its glove flag set, and the part's texture.
+  std::string armourMesh;
+  std::string altArmourMesh;
+  std::string armourTexture;
+  uint8_t gloveFlag = 0;
   // The classes that may wear the item (one bit each) and the class level it
   // asks for.
   uint32_t classMask = 0;
   uint32_t requiredLevel = 0;
-  // An armour's part: 0 body, 1 hands, 2 legs.
-  uint16_t armourPart = 0;
+  uint32_t price = 0;
+  uint32_t sellPrice = 0;
   // A consumable's hit-point recovery, weapon repair, ring repair and cure.
   uint16_t recovery[RecoveryCount] = {};
-  std::string name;
-  // The mesh shown where it lies on a field, and the texture replacing the
-  // mesh's own (empty: the mesh's).
-  std::string meshName;
-  std::string textureName;
+  uint32_t smithPrice = 0;
+  // Zero-based level of a skill, magic or socket item.
+  uint16_t socketLevel = 0;
+  // An armour's part: 0 body, 1 hands, 2 legs.
+  uint16_t armourPart = 0;
+  // A weapon's reach (the length of its hit and the first distance of its
+  // trail) and its second blade value.
+  float weaponValues[2] = {0.0f, 0.0f};
+  // A weapon's kind (one bit of nine, 1 to 256); the kinds a skill fits.
+  uint16_t weaponKind = 0;
+  uint32_t maxDurability = 0;
+  uint32_t durability = 0;
+  // The item's own parameters; GetParam adds the socket items.
+  int16_t params[ParamCount] = {};
+  int16_t baseValue = 0;
+  int16_t baseLimit = 0;
+  uint32_t powerLevel = 0;
+  uint32_t secondPower = 0;
+  // The five upper sockets (skills in a weapon, magic in a ring) and the five
+  // lower ones (reinforcement items): open or not, and the serial of the item
+  // set in each (0: empty).
+  uint8_t sockets[SocketCount] = {};
+  uint8_t lowerSockets[SocketCount] = {};
+  uint32_t socketSerials[SocketCount] = {};
+  uint32_t lowerSocketSerials[SocketCount] = {};
   // How high a weapon lies above the ground.
   float weaponLift = 0.0f;
   // The short name of its picture in the interface manager's sprite table.
   std::string iconName;
-  uint32_t durability = 0;
-  uint32_t maxDurability = 0;
-  int16_t params[18] = {};
-  int16_t power = 0;
-
-  // Durability over its maximum; 0 for an item without one.
-  float GetDurabilityRatio() const {
-    return maxDurability == 0 ? 0.0f : static_cast<float>(durability) / static_cast<float>(maxDurability);
-  }
 };
+
+// Tests: the serial counter, which otherwise only counts up for the run.
+void SetItemSerialCounterForTesting(uint32_t value);

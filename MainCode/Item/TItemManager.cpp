@@ -1,9 +1,11 @@
 #include "Item/TItemManager.h"
 
-#include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
-#include "Global/PartialNotice.h"
-#include "Global/SaveStream.h"
+#include "Common/vornLog.h"
+#include "Common/vornString.h"
+#include "Event/TEventManager.h"
+#include "EventCommand/TNoticeSoundCommands.h"
+#include "Interface/TInterfaceManager.h"
 #include "Status/TStatusManager.h"
 
 using namespace vornSDK;
@@ -12,62 +14,46 @@ namespace {
 
 VTL::smart_ptr<TItemManager> itemManager;
 
-uint64_t SlotKey(uint32_t kind, uint32_t part) { return (static_cast<uint64_t>(kind) << 32) | part; }
+constexpr uint32_t PassiveLargerPocket = 1;
 
-constexpr int EquipmentSlots = 5;  // weapon, ring, armour of body, hands and legs
-constexpr int ItemLists = 3;       // bag, storage, learned
+uint32_t PocketMaskOf(uint32_t kind) { return (kind & TItem::KindGeneral) != 0 ? TItem::KindGeneral : kind; }
 
-[[noreturn]] void RaiseItemsNotReadable() {
-  VORN_THROW(Common::CException, "TItemManager::Load: the save holds items, which cannot be read yet");
+// Shown at once, or queued after the commands already waiting.
+void Announce(const std::string& text, bool asCommand) {
+  if (asCommand) {
+    GetEventManager()->AddCommand(TEventManager::Command(new TNoticeCommand(text)), true);
+  } else {
+    GetInterfaceManager()->ShowNotice(text, true);
+  }
 }
 
 }  // namespace
 
-TItemManager::TItemManager() {
-  LogPartialOnce("TItemManager",
-                 "items, bag and equipment slots filled by hand; no storage, no learned list; the save block is the "
-                 "empty inventory's");
+// ---- the singleton ----------------------------------------------------------------
+
+TItemManager* GetItemManager() {
+  if (!itemManager) {
+    // Filed before the load: the skill and magic rows enter their learn
+    // entries through this accessor.
+    itemManager = VTL::smart_ptr<TItemManager>(new TItemManager);
+    try {
+      itemManager->LoadTables();
+      itemManager->GiveStartingItems();
+    } catch (...) {
+      itemManager.reset();
+      throw;
+    }
+  }
+  return itemManager.operator->();
 }
 
-VTL::smart_ptr<TItem> TItemManager::GetEquipped(uint32_t kind, uint32_t part) const {
-  const auto found = equipped.find(SlotKey(kind, part));
-  return found == equipped.end() ? VTL::smart_ptr<TItem>() : found->second;
-}
+TItemManager* PeekItemManager() { return itemManager ? itemManager.operator->() : nullptr; }
 
-void TItemManager::SetEquipped(uint32_t kind, uint32_t part, VTL::smart_ptr<TItem> item) {
-  if (item) {
-    equipped[SlotKey(kind, part)] = std::move(item);
-  } else {
-    equipped.erase(SlotKey(kind, part));
-  }
-}
+void ReleaseItemManager() { itemManager.reset(); }
 
-void TItemManager::Save(Common::IByteStream& stream) const {
-  for (int slot = 0; slot < EquipmentSlots; ++slot) WRITE_SAVE_VALUE(uint8_t, stream, 0);
-  for (int list = 0; list < ItemLists; ++list) WRITE_SAVE_VALUE(uint32_t, stream, 0);
-}
-
-void TItemManager::Load(Common::IByteStream& stream) {
-  TCheckedReader in(stream, "save file item block");
-  for (int slot = 0; slot < EquipmentSlots; ++slot) {
-    if (in.U8("equipment present") != 0) RaiseItemsNotReadable();
-  }
-  for (int list = 0; list < ItemLists; ++list) {
-    if (in.U32("item count") != 0) RaiseItemsNotReadable();
-  }
-}
-
-void TItemManager::ReadSaveImages(Common::IByteStream& stream, TItemImageMap& all, TItemImageMap& top) const {
-  all.clear();
-  top.clear();
-  LogPartialOnce("TItemManager::ReadSaveImages", "items cannot be read yet: only a block without items is taken");
-  TCheckedReader in(stream, "imported save file item block");
-  for (int slot = 0; slot < EquipmentSlots; ++slot) {
-    if (in.U8("equipment present") != 0) RaiseItemsNotReadable();
-  }
-  for (int list = 0; list < ItemLists; ++list) {
-    if (in.U32("item count") != 0) RaiseItemsNotReadable();
-  }
+TItemManager* InstallEmptyItemManager() {
+  itemManager = VTL::smart_ptr<TItemManager>(new TItemManager);
+  return itemManager.operator->();
 }
 
 void TItemManager::Reset() {
@@ -75,59 +61,144 @@ void TItemManager::Reset() {
   GetItemManager();
 }
 
-VTL::smart_ptr<TItem> TItemManager::GetItem(uint32_t serial) const {
-  const auto found = bySerial.find(serial);
-  return found == bySerial.end() ? VTL::smart_ptr<TItem>() : found->second;
-}
+// ---- lookup -----------------------------------------------------------------------
 
-void TItemManager::FileItem(const VTL::smart_ptr<TItem>& item) {
-  if (item) bySerial[item->serial] = item;
-}
-
-void TItemManager::AddToBag(const VTL::smart_ptr<TItem>& item) {
-  FileItem(item);
-  PutInBag(item);
+TItemManager::ItemPtr TItemManager::GetItem(uint32_t serial) const {
+  const auto found = allItems.find(serial);
+  return found == allItems.end() ? ItemPtr() : found->second;
 }
 
 bool TItemManager::HasItemInBag(uint32_t itemId) const {
-  LogPartialOnce("TItemManager::HasItemInBag", "the bag holds only what was put in by hand");
   for (const auto& [serial, item] : bag) {
     if (item->itemId == itemId) return true;
   }
   return false;
 }
 
-bool TItemManager::IsEquipped(const TItem& item) const {
-  for (const auto& [slot, held] : equipped) {
-    if (held.get() == &item) return true;
+bool TItemManager::HasItemInStorage(uint32_t itemId) const {
+  for (const auto& [serial, item] : storage) {
+    if (item->itemId == itemId) return true;
   }
   return false;
 }
 
-void TItemManager::PutInBag(const VTL::smart_ptr<TItem>& item) {
-  if (item) bag[item->serial] = item;
+const TItemManager::ItemPtr* TItemManager::SlotOf(uint32_t kind, uint32_t part) const {
+  if (kind == TItem::KindWeapon) return &weapon;
+  if (kind == TItem::KindRing) return &ring;
+  if (kind == TItem::KindArmour && part < 3) return &armour[part];
+  return nullptr;
 }
 
-bool TItemManager::Equip(const VTL::smart_ptr<TItem>& item) {
-  const TItem& wanted = *item;
-  if ((wanted.kind & TItem::KindEquipment) == 0) return false;
-  TClassRecord& currentClass = GetStatusManager()->GetHeroStatus()->GetCurrentClass();
-  if ((wanted.classMask & currentClass.classBit) == 0 || wanted.requiredLevel > currentClass.level) return false;
-  LogPartialOnce("TItemManager::Equip", "the hero's model does not follow the equipment yet");
-  const uint32_t part = wanted.kind == TItem::KindArmour ? wanted.armourPart : 0;
-  equipped[SlotKey(wanted.kind, part)] = item;
+TItemManager::ItemPtr* TItemManager::SlotOf(uint32_t kind, uint32_t part) {
+  return const_cast<ItemPtr*>(static_cast<const TItemManager*>(this)->SlotOf(kind, part));
+}
+
+TItemManager::ItemPtr TItemManager::GetEquipped(uint32_t kind, uint32_t part) const {
+  const ItemPtr* slot = SlotOf(kind, part);
+  return slot == nullptr ? ItemPtr() : *slot;
+}
+
+void TItemManager::SetEquipped(uint32_t kind, uint32_t part, ItemPtr item) {
+  ItemPtr* slot = SlotOf(kind, part);
+  if (slot != nullptr) *slot = std::move(item);
+}
+
+bool TItemManager::IsEquipped(const TItem& item) const {
+  for (const ItemPtr* slot : {&weapon, &ring, &armour[0], &armour[1], &armour[2]}) {
+    if (*slot && (*slot)->serial == item.serial) return true;
+  }
+  return false;
+}
+
+bool TItemManager::IsEquippedBySerial(uint32_t serial) const { return IsEquipped(*GetItem(serial)); }
+
+void TItemManager::EmptySlotsHolding(uint32_t serial) {
+  for (ItemPtr* slot : {&weapon, &ring, &armour[0], &armour[1], &armour[2]}) {
+    if (*slot && (*slot)->serial == serial) slot->reset();
+  }
+}
+
+// ---- counting and room ------------------------------------------------------------
+
+uint32_t TItemManager::CountItems(uint32_t mask, uint8_t where) const {
+  const ItemMap& from = where == ListStorage ? storage : bag;
+  uint32_t n = 0;
+  for (const auto& [serial, item] : from) n += (item->kind & mask) != 0 ? 1 : 0;
+  return n;
+}
+
+uint16_t TItemManager::GetGeneralPocketSize() const {
+  return GetStatusManager()->GetHeroStatus()->HasPassive(PassiveLargerPocket) ? GeneralPocketWithPassive : PocketSize;
+}
+
+bool TItemManager::HasRoom(uint32_t kind) const {
+  const uint32_t mask = PocketMaskOf(kind);
+  const uint32_t held = CountItems(mask, ListBag);
+  return held < (mask == TItem::KindGeneral ? GetGeneralPocketSize() : PocketSize);
+}
+
+// ---- adding and moving ------------------------------------------------------------
+
+void TItemManager::FileItem(const ItemPtr& item) { allItems[item->serial] = item; }
+
+bool TItemManager::AddToBag(const ItemPtr& item) {
+  if (!HasRoom(item->kind)) return false;
+  bag[item->serial] = item;
   return true;
 }
 
-void TItemManager::ListItems(ItemList& out, uint32_t kindMask, uint32_t where, uint32_t start, uint32_t count) const {
-  LogPartialOnce("TItemManager::ListItems", "the bag only: storage and the learned list are empty");
+void TItemManager::PutInBag(const ItemPtr& item) { bag[item->serial] = item; }
+
+bool TItemManager::AddToStorage(const ItemPtr& item) {
+  storage[item->serial] = item;
+  return true;
+}
+
+bool TItemManager::FileIntoStorage(const ItemPtr& item) {
+  allItems[item->serial] = item;
+  storage[item->serial] = item;
+  return true;
+}
+
+bool TItemManager::MoveToStorage(uint32_t serial) {
+  EmptySlotsHolding(serial);
+  storage[serial] = GetItem(serial);
+  bag.erase(serial);
+  return true;
+}
+
+bool TItemManager::MoveToBag(uint32_t serial) {
+  bag[serial] = GetItem(serial);
+  storage.erase(serial);
+  return true;
+}
+
+void TItemManager::GiveItem(const ItemPtr& item, bool announce, bool asCommand) {
+  const TItem& given = *item;
+  if (announce) Announce(Common::MakeString("%sを手に入れた", given.name.c_str()), asCommand);
+  if (HasRoom(given.kind)) {
+    AddToBag(item);
+    return;
+  }
+  if (HasStorageRoom(given.kind)) {
+    AddToStorage(item);
+    if (announce) Announce("空きがないので倉庫へ送りました", asCommand);
+    return;
+  }
+  if (announce) Announce("アイテムはこれ以上持てないので破棄します", asCommand);
+  DeleteItem(item);
+}
+
+// ---- listing ----------------------------------------------------------------------
+
+void TItemManager::ListItems(ItemList& out, uint32_t mask, uint8_t where, uint32_t start, uint16_t count) const {
+  const ItemMap* source = where == ListStorage ? &storage : &bag;
+  if ((mask & (TItem::KindSkill | TItem::KindMagic)) != 0) source = &learned;
   ItemList sorted;
-  if (where != ListStorage && (kindMask & (TItem::KindSkill | TItem::KindMagic)) == 0) {
-    for (const auto& [serial, item] : bag) {
-      if ((item->kind & kindMask) == 0) continue;
-      const bool first = where != ListBagById && IsEquipped(*item);
-      sorted.emplace(first ? item->armourPart : item->itemId, item);
-    }
+  for (const auto& [serial, item] : *source) {
+    if ((item->kind & mask) == 0) continue;
+    const bool first = where != ListBagById && IsEquipped(*item);
+    sorted.emplace(first ? item->armourPart : item->itemId, item);
   }
   out.clear();
   uint32_t position = 0;
@@ -138,49 +209,35 @@ void TItemManager::ListItems(ItemList& out, uint32_t kindMask, uint32_t where, u
   }
 }
 
+// ---- removing and deleting --------------------------------------------------------
+
+void TItemManager::RemoveFromInventory(uint32_t serial) {
+  EmptySlotsHolding(serial);
+  if (bag.erase(serial) == 0) storage.erase(serial);
+}
+
 void TItemManager::DeleteItemBySerial(uint32_t serial) {
-  bag.erase(serial);
-  const auto found = bySerial.find(serial);
-  if (found == bySerial.end()) return;
-  const VTL::smart_ptr<TItem> item = found->second;
+  EmptySlotsHolding(serial);
+  if (bag.erase(serial) == 0) storage.erase(serial);
+  const auto found = allItems.find(serial);
+  if (found == allItems.end()) return;
+  const ItemPtr item = found->second;
   if ((item->kind & TItem::KindEquipment) != 0) {
-    for (int k = 0; k < 5; ++k) {
-      if (item->sockets[k] != 0 && item->socketSerials[k] != 0) bySerial.erase(item->socketSerials[k]);
+    for (int k = 0; k < TItem::SocketCount; ++k) {
+      if (item->sockets[k] != 0 && item->socketSerials[k] != 0) allItems.erase(item->socketSerials[k]);
+      if (item->LowerSocketCounts(k)) allItems.erase(item->lowerSocketSerials[k]);
     }
   }
-  bySerial.erase(serial);
+  allItems.erase(serial);
 }
 
-VTL::smart_ptr<TItem> TItemManager::CreateItem(uint32_t itemId) {
-  LogPartialOnce("TItemManager::CreateItem", "no item tables yet: a new item carries only its id");
-  VTL::smart_ptr<TItem> item(new TItem);
-  item->itemId = itemId;
-  item->serial = bySerial.empty() ? 1 : bySerial.rbegin()->first + 1;
-  FileItem(item);
-  return item;
-}
-
-bool TItemManager::HasRoom(uint32_t kind) const {
-  const auto limit = pocketLimits.find(kind);
-  if (limit == pocketLimits.end()) return true;
-  uint32_t held = 0;
-  for (const auto& [serial, item] : bag) held += item->kind == kind ? 1 : 0;
-  return held < limit->second;
-}
-
-void TItemManager::DeleteItem(const VTL::smart_ptr<TItem>& item) {
-  if (item) DeleteItemBySerial(item->serial);
-}
-
-TItemManager* GetItemManager() {
-  if (!itemManager) itemManager = VTL::smart_ptr<TItemManager>(new TItemManager);
-  return itemManager.operator->();
-}
-
-void ReleaseItemManager() { itemManager.reset(); }
-
-bool TItemManager::HasItemInStorage(uint32_t) const {
-  LogPartialOnce("TItemManager::HasItemInStorage", "there is no storage yet: nothing is held");
+bool TItemManager::DeleteFirstFromBag(uint32_t itemId) {
+  for (const auto& [serial, item] : bag) {
+    if (item->itemId != itemId) continue;
+    const uint32_t found = serial;
+    DeleteItemBySerial(found);
+    return true;
+  }
   return false;
 }
 

@@ -60,6 +60,7 @@ smart_ptr<TItem> Equip(uint32_t kind, uint32_t serial) {
 }
 
 void BM_HeroBattleFrame(benchmark::State& bench) {
+  InstallEmptyItemManager();  // hand-made items, no item tables
   platform::SetD3DCallLogging(false);
   if (!vorn_bench::StartRecordingDevice(bench, 640, 480)) return;
   InstallRenderModeService();

@@ -47,6 +47,7 @@ vorn_test::ArchiveFiles HeroFiles() {
 }
 
 void BM_HeroWalkingFrame(benchmark::State& bench) {
+  InstallEmptyItemManager();  // hand-made items, no item tables
   platform::SetD3DCallLogging(false);
   if (!vorn_bench::StartRecordingDevice(bench, 640, 480)) return;
   InstallRenderModeService();

@@ -91,6 +91,7 @@ void KeepEveryPartBusy(TInterfaceManager& manager) {
 }
 
 void InterfaceFrame(benchmark::State& state) {
+  InstallEmptyItemManager();  // hand-made items, no item tables
   vorn_test::TempDir dir;
   if (!StartInterface(state, dir)) return;
   TInterfaceManager& manager = *GetInterfaceManager();
@@ -139,6 +140,7 @@ void InterfaceFrame(benchmark::State& state) {
 BENCHMARK(InterfaceFrame)->Unit(benchmark::kMicrosecond);
 
 void InterfaceManagerDraw(benchmark::State& state) {
+  InstallEmptyItemManager();  // hand-made items, no item tables
   vorn_test::TempDir dir;
   if (!StartInterface(state, dir)) return;
   vorn_test::InstallEmptyFieldTables();

@@ -67,6 +67,7 @@ void RotatingMinimap(benchmark::State& state) {
   ResourceFileSystems = files;
   CD3D8::GetInstance().SetFileSystem(files);
   TFieldManager::Reset();
+  InstallEmptyItemManager();  // hand-made items, no item tables
   FieldKind = DungeonFieldKind;
   {
     smart_ptr<CFrame> scene = CreateFrame("Scene", vorn_test::Identity());

@@ -113,7 +113,7 @@ void ResetCharacterWorld() {
   ReleaseModelCache();
   ReleaseEventManager();
   ReleaseFieldManager();
-  ReleaseItemManager();
+  InstallEmptyItemManager();
   ClearBodies();
   SetEffectTable(VTL::smart_ptr<TEffectTable>(new TEffectTable));
   // The hero's states read the pad through the shared tracker: nothing held.

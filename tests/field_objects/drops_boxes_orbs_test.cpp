@@ -87,7 +87,6 @@ TEST_F(DropsBoxesOrbsTest, TheCheckButtonReachesOneAcrossAndTwoAboveOrBelow) {
     if (!c.reached) objects->GetDroppedItems().remove_if([&](const auto& d) { return d.get() == &item; });
     serial += 10;  // the box's new item takes the next serial
 
-    GetItemManager()->SetPocketLimit(TItem::KindWeapon, 100);
     objects->PlaceItemBox(901, false, {0, 0, 0}, {0, 0, 1});
     CheckFrame();
     EXPECT_EQ(objects->GetTreasureBoxes().back()->IsOpened(), c.reached);
@@ -96,7 +95,8 @@ TEST_F(DropsBoxesOrbsTest, TheCheckButtonReachesOneAcrossAndTwoAboveOrBelow) {
 }
 
 TEST_F(DropsBoxesOrbsTest, AFullPocketLeavesTheItemWithAQuietNotice) {
-  GetItemManager()->SetPocketLimit(TItem::KindWeapon, 1);  // the fixture's weapon fills it
+  // With the fixture's weapon, seven more fill the weapon pocket.
+  for (uint32_t i = 0; i < 7; ++i) GetItemManager()->PutInBag(FiledItem(950 + i, TItem::KindWeapon, 950 + i, "剣"));
   Drop(TItem::KindWeapon, 90);
   CheckFrame();
   EXPECT_EQ(objects->GetDroppedItems().size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(DropsBoxesOrbsTest, AFullPocketLeavesTheItemWithAQuietNotice) {
   objects->GetDroppedItems().clear();
   CheckFrame();
   EXPECT_FALSE(objects->GetTreasureBoxes().front()->IsOpened());
-  GetItemManager()->SetPocketLimit(TItem::KindWeapon, 2);
+  GetItemManager()->RemoveFromInventory(950);
   CheckFrame();
   EXPECT_TRUE(objects->GetTreasureBoxes().front()->IsOpened());
   EXPECT_TRUE(Sounded(29));

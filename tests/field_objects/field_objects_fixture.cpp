@@ -48,6 +48,14 @@ FieldTableRow DungeonRow(const std::string& map, uint8_t keep) {
 void FieldObjectTest::SetUp() {
   HeroTest::SetUp();
   if (HasFatalFailure()) return;
+  // The items the boxes and drops of the tables make.
+  for (uint32_t id : {900u, 901u, 1001u, 1002u}) {
+    TItemRecord record;
+    record.itemId = id;
+    record.kind = TItem::KindPlain;
+    record.name = "石";
+    GetItemManager()->FileRecord(record);
+  }
   MountModels(true);
   device->files["treasure00.ptx"] = MakePtxPack({MakeSolidPtxImage("treasure00_b", 0, 4, 4, 0x00808080),
                                                  MakeSolidPtxImage("treasure00_c", 0, 4, 4, 0x00404040)});

@@ -163,4 +163,20 @@ TEST(GameNumerics, HeroHitDamageStepByStep) {
   EXPECT_EQ(HeroHitDamage(terms), -1) << "below the defence the hit does not get through";
 }
 
+TEST(GameNumerics, ItemPowerRepairAndRefining) {
+  EXPECT_EQ(ItemPower(10, 40), 24);  // 40 x 24.7 x 0.0125 + 300 x 40 x 0.001 = 24.35
+  EXPECT_EQ(ItemPower(10, 40) / 4, 6);
+  EXPECT_EQ(RepairPrice(40, 30, 1000), 26);
+  EXPECT_EQ(RepairPrice(40, 40, 1000), 1);
+  EXPECT_EQ(RepairPrice(0, 0, 1000), 1) << "no durability: no division by zero";
+  // At the own minimum the result's minimum; at the own limit 85 % of the way.
+  EXPECT_EQ(RefinedBaseValue(10, 10, 20, 30, 50), 30);
+  EXPECT_EQ(RefinedBaseValue(25, 10, 20, 30, 50), 30 + 17);
+  EXPECT_EQ(RefinedBaseValue(12, 12, 12, 30, 50), 30 + 8) << "a range of one value stands at its middle";
+  EXPECT_EQ(RefinedDurability(40, 40, 60, 100, 200), 100u);
+  EXPECT_EQ(RefinedDurability(40, 40, 40, 100, 200), 150u);
+  EXPECT_EQ(RefinedParam(10, 2, 5), 6 + 3);
+  EXPECT_EQ(RefinedParam(-10, 0, 0), -6);
+}
+
 }  // namespace

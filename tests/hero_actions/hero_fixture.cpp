@@ -84,6 +84,7 @@ smart_ptr<TCamera> CameraLookingAt(const D3DXVECTOR3& target) {
 }
 
 void HeroTest::SetUp() {
+  InstallEmptyItemManager();  // hand-made items, no item tables
   ASSERT_TRUE(sound.Started());
   ASSERT_TRUE(sound.Mount(HeroSounds()));
   ThreadObserverId = sound.ObserverId();

@@ -92,6 +92,7 @@ class HeroStatusTest : public ::testing::Test {
   smart_ptr<TItem> Equip(uint32_t kind, uint32_t part = 0) {
     smart_ptr<TItem> item(new TItem);
     item->kind = kind;
+    item->armourPart = static_cast<uint16_t>(part);
     item->maxDurability = 100;
     item->durability = 100;
     GetItemManager()->SetEquipped(kind, part, item);
@@ -129,7 +130,7 @@ TEST_F(HeroStatusTest, StatsGrowWithTheClassAndTakeTheEquipmentsPercentage) {
   EXPECT_EQ(hero->GetStatValue(0), 109) << "10 percent of 100 adds 9";
   hero->GetCurrentClass().classSkillBonus[0] = 5;
   EXPECT_EQ(hero->GetStatValue(0), 114);
-  weapon->power = 20;
+  weapon->baseValue = weapon->baseLimit = 77;  // power level 0: trunc(77 x 21 x 0.0125) = 20
   weapon->weaponKind = 0x1;
   EXPECT_EQ(hero->GetPhysicalAttack(), 77) << "20 + 0.5 x 114";
   hero->SetPassive(13, true, 1.5f);
@@ -145,7 +146,10 @@ TEST_F(HeroStatusTest, StatsGrowWithTheClassAndTakeTheEquipmentsPercentage) {
 }
 
 TEST_F(HeroStatusTest, AHitDoesItsPowerLessTheDefenceByTheLevelDifference) {
-  Equip(TItem::KindArmour, 0)->power = 20;  // physical defence trunc(0.5 x 20 x 0.5) = 5
+  // Body armour of power trunc(153 x 21 x 0.0125) / 2 = 20: physical defence
+  // trunc(0.5 x 20 x 0.5) = 5.
+  smart_ptr<TItem> body = Equip(TItem::KindArmour, 0);
+  body->baseValue = body->baseLimit = 153;
   ASSERT_EQ(hero->GetPhysicalDefense(), 5);
   hero->SetHealPool(10);
   EXPECT_EQ(Hit(4, 1), 0);

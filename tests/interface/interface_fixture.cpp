@@ -67,7 +67,7 @@ void InterfaceTest::SetUp() {
   MinimapMode = 0;
   vorn_test::InstallEmptyFieldTables();
   ReleaseFieldManager();
-  ReleaseItemManager();
+  InstallEmptyItemManager();
   ReleaseStatusManager();
   ReleaseEventManager();
   DX8::SetGlyphSource(&glyphs);

@@ -382,7 +382,7 @@ TEST_F(InterfaceManagerPartsTest, TheMinimapScaleFollowsTheMapItemsInTheDungeonO
   const Case cases[] = {{0, {9999, 9998}, 0.25f}, {0, {9998}, 0.35f}, {0, {}, 0.5f}, {1, {9999}, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    ReleaseItemManager();
+    InstallEmptyItemManager();
     for (uint32_t id : c.carried) GetItemManager()->PutInBag(ItemOfId(id));
     FieldKind = c.fieldKind;
     const uint32_t before = marker->GetDrawCount();

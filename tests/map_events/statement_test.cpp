@@ -96,7 +96,12 @@ TEST_F(StatementTest, RandomPercentage) {
 }
 
 TEST_F(StatementTest, ItemsDoorsStrategyAndBarrels) {
-  GetItemManager()->PutInBag(GetItemManager()->CreateItem(120));
+  TItemManager& items = *InstallEmptyItemManager();
+  TItemRecord key;
+  key.itemId = 120;
+  key.kind = TItem::KindImportant;
+  items.FileRecord(key);
+  items.PutInBag(items.CreateItem(120));
   TEventObject& door = Place(4, TriggerRecord(0), "Door\r\nKey:120");
   TEventObject& self = Place(9, TriggerRecord(0));
   self.SetLinks(4, 0);
@@ -117,7 +122,7 @@ TEST_F(StatementTest, ItemsDoorsStrategyAndBarrels) {
   // list goes on.
   RunEventStatements(9, {{"SetBarrel", ""}, {"ifBarrel", ""}, {"A", ""}});
   EXPECT_EQ(Names(TakeStarts()), (std::vector<std::string>{"A"}));
-  GetItemManager()->Reset();
+  ReleaseItemManager();
 }
 
 }  // namespace

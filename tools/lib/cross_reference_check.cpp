@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Utility/vornCRFileSystem.h"
+#include "lib/item_reference_check.h"
 #include "lib/sample_characters.h"
 #include "lib/sample_world.h"
 
@@ -145,6 +146,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
     }
   }
   CheckWorldReferences(sources, spaces, problems);
+  CheckItemReferences(sources, spaces, problems);
   return problems;
 }
 
