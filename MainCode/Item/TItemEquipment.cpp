@@ -42,7 +42,11 @@ bool TItemManager::Equip(const ItemPtr& item) {
     if (!wearable) return false;
     weapon = item;
     TCharacterModel* model = HeroModel();
-    if (FieldKind == DungeonFieldKind && model != nullptr) model->SetWeapon(0, wanted.meshName, wanted.textureName);
+    // Every weapon record names a model; an item made by hand without one
+    // leaves the shown weapon as it is.
+    if (FieldKind == DungeonFieldKind && model != nullptr && !wanted.meshName.empty()) {
+      model->SetWeapon(0, wanted.meshName, wanted.textureName);
+    }
     return true;
   }
   if (wanted.kind == TItem::KindRing) {

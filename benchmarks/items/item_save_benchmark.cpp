@@ -43,7 +43,7 @@ void ItemSaveRoundTrip(benchmark::State& state) {
   File(items, 4103, TItem::KindRing);
   File(items, 15050, TItem::KindArmour, 0);
   File(items, 15100, TItem::KindArmour, 1);
-  File(items, 15200, TItem::KindArmour, 2);
+  File(items, 15150, TItem::KindArmour, 2);
   File(items, 6101, TItem::KindSkill);
   File(items, 7001, TItem::KindMagic);
   File(items, 5001, TItem::KindBuildup);
@@ -74,3 +74,4 @@ void ItemSaveRoundTrip(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ItemSaveRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

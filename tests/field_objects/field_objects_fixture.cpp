@@ -49,7 +49,7 @@ void FieldObjectTest::SetUp() {
   HeroTest::SetUp();
   if (HasFatalFailure()) return;
   // The items the boxes and drops of the tables make.
-  for (uint32_t id : {900u, 901u, 1001u, 1002u}) {
+  for (uint32_t id : {109u, 801u, 802u, 803u, 804u, 900u, 901u, 1001u, 1002u}) {
     TItemRecord record;
     record.itemId = id;
     record.kind = TItem::KindPlain;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Common/vornMemoryStream.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
 #include "GameData/NewGameReset.h"
@@ -15,6 +16,7 @@
 #include "Global/GameState.h"
 #include "Global/SaveFileIo.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
 #include "NightRest.h"
 #include "Quest/TQuestManager.h"
 #include "Shop/TShopManager.h"
@@ -122,9 +124,14 @@ TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
   // Header: version 1, 1, 20 reserved zeros.
   EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 24),
             (Bytes{1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  // Then the item block of an empty inventory and the hero status.
-  EXPECT_EQ(Bytes(payload.begin() + 24, payload.begin() + 41), vorn_tools::EmptyItemBlock());
-  EXPECT_EQ(Bytes(payload.begin() + 41, payload.begin() + 233), vorn_tools::HeroStatusBlock(4321, 28, 0x1));
+  // Then the item manager's block (the new game's items) and the hero status.
+  vornSDK::Common::CMemoryStream items(64, GENERIC_READ | GENERIC_WRITE, vornSDK::Common::CMemoryStream::GrowDouble);
+  GetItemManager()->Save(items);
+  const Bytes itemBlock(items.GetBuffer().get(), items.GetBuffer().get() + items.GetSize());
+  ASSERT_GT(itemBlock.size(), vorn_tools::EmptyItemBlock().size());
+  const auto hero = payload.begin() + 24 + static_cast<std::ptrdiff_t>(itemBlock.size());
+  EXPECT_EQ(Bytes(payload.begin() + 24, hero), itemBlock);
+  EXPECT_EQ(Bytes(hero, hero + 192), vorn_tools::HeroStatusBlock(4321, 28, 0x1));
   // The tail: day counter, minimap mode, help flag, play time, end words.
   const Bytes tail(payload.end() - 14, payload.end());
   EXPECT_EQ(tail, (Bytes{12, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1, 0}));

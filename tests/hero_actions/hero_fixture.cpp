@@ -198,7 +198,8 @@ smart_ptr<TItem> HeroTest::BagItem(uint32_t itemId, uint32_t kind, uint32_t seri
   item->classMask = 0xFFFFF;
   item->durability = 50;
   item->maxDurability = 100;
-  GetItemManager()->AddToBag(item);
+  GetItemManager()->FileItem(item);
+  GetItemManager()->PutInBag(item);
   return item;
 }
 
