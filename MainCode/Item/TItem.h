@@ -9,9 +9,10 @@
 
 #include "Common/vornByteStream.h"
 #include "Item/TItemImage.h"
+#include "Item/TItemTexts.h"
 #include "VTL/smart_ptr.h"
 
-class TItem {
+class TItem : public TItemTexts {
  public:
   // Kind bits, one per item table family.
   static constexpr uint32_t KindPlain = 0x1;
@@ -99,17 +100,6 @@ class TItem {
   uint32_t serial = 0;
   uint32_t kind = 0;
   uint32_t extraValue = 0;
-  std::string name;
-  std::string description[4];
-  // The model (a weapon's mesh, "….msh") and its texture ("wep.ptx/…").
-  std::string meshName;
-  std::string textureName;
-  std::string extraText;
-  // An armour part's mesh on the hero's model, the hand mesh worn instead
-  // under a body armour with its glove flag set, and the part's texture.
-  std::string armourMesh;
-  std::string altArmourMesh;
-  std::string armourTexture;
   uint8_t gloveFlag = 0;
   // The classes that may wear the item (one bit each) and the class level it
   // asks for.

@@ -44,14 +44,7 @@ void TItemManager::SetUpItem(const TItemRecord& record, TItem& item, bool roll) 
   item.itemId = record.itemId;
   item.kind = record.kind;
   item.extraValue = record.extraValue;
-  item.name = record.name;
-  for (int i = 0; i < 4; ++i) item.description[i] = record.description[i];
-  item.meshName = record.meshName;
-  item.textureName = record.textureName;
-  item.extraText = record.extraText;
-  item.armourMesh = record.armourMesh;
-  item.altArmourMesh = record.altArmourMesh;
-  item.armourTexture = record.armourTexture;
+  static_cast<TItemTexts&>(item) = record;
   item.gloveFlag = record.gloveFlag;
   item.classMask = record.classMask;
   item.requiredLevel = record.requiredLevel;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Common/vornByteStream.h"
+#include "Item/TItemTexts.h"
 
 class TItem;
 
@@ -17,7 +18,7 @@ struct TRefinedValues {
   int16_t params[18] = {};
 };
 
-class TItemRecord {
+class TItemRecord : public TItemTexts {
  public:
   TItemRecord() = default;
   TItemRecord(const TItemRecord&) = default;
@@ -31,14 +32,6 @@ class TItemRecord {
   uint32_t kind = 0;
   uint32_t extraValue = 0;
   uint32_t requiredLevel = 0;
-  std::string name;
-  std::string description[4];
-  std::string meshName;
-  std::string textureName;
-  std::string extraText;
-  std::string armourMesh;
-  std::string altArmourMesh;
-  std::string armourTexture;
   uint8_t gloveFlag = 0;
   uint32_t classMask = 0;
   uint8_t fixed = 0;
