@@ -48,8 +48,10 @@ FieldTableRow DungeonRow(const std::string& map, uint8_t keep) {
 void FieldObjectTest::SetUp() {
   HeroTest::SetUp();
   if (HasFatalFailure()) return;
-  // The items the boxes and drops of the tables make.
-  for (uint32_t id : {109u, 801u, 802u, 803u, 804u, 900u, 901u, 1001u, 1002u}) {
+  // The items the boxes, drops and monsters' family drops of the tests make.
+  std::vector<uint32_t> ids = {11, 12, 13, 109, 801, 802, 803, 804, 900, 901, 1001, 1002};
+  for (uint32_t family = 1; family <= 6; ++family) ids.insert(ids.end(), {1170 + family, 1180 + family});
+  for (uint32_t id : ids) {
     TItemRecord record;
     record.itemId = id;
     record.kind = TItem::KindPlain;
