@@ -26,7 +26,13 @@ class MapChangeTest : public CommandTest {
     GameServices = {};
     CommandTest::TearDown();
   }
-  static void Wear(uint32_t kind) { GetItemManager()->SetEquipped(kind, 0, GetItemManager()->CreateItem(kind == 8 ? 1 : 2001)); }
+  static void Wear(uint32_t kind) {
+    TItemRecord record;
+    record.itemId = kind == 8 ? 1 : 2001;
+    record.kind = kind;
+    GetItemManager()->FileRecord(record);
+    GetItemManager()->SetEquipped(kind, 0, GetItemManager()->CreateItem(record.itemId));
+  }
   // Runs the script as an event to its end (at most 200 frames).
   Outcome Run(void (*script)(uint32_t, std::string), const std::string& argument) {
     script(0, argument);
