@@ -240,8 +240,3 @@ bool TItemManager::DeleteFirstFromBag(uint32_t itemId) {
   }
   return false;
 }
-
-bool TItemManager::LearnForLevel(std::list<std::string>& lines, uint32_t, uint16_t) {
-  LogPartialOnce("TItemManager::LearnForLevel", "no learn lists yet: a level-up teaches nothing");
-  return !lines.empty();
-}

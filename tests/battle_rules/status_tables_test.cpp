@@ -116,12 +116,16 @@ TEST_F(StatusTablesTest, APassiveIsInForceByAnyClassThatReachedItsLevel) {
 
 TEST_F(StatusTablesTest, PercentagesBecomeRatesNeverNegative) {
   THeroStatus status;
+  InstallEmptyItemManager();  // hand-made equipment, no item tables
   vornSDK::VTL::smart_ptr<TItem> ring(new TItem);
   ring->params[6] = -150;
-  vornSDK::VTL::smart_ptr<TItem> body(new TItem);
-  body->params[8] = 150;  // 150 percent less damage from wind
+  // 150 percent less damage from wind: an item's own value stops at 100.
+  vornSDK::VTL::smart_ptr<TItem> body(new TItem), hands(new TItem);
+  body->params[8] = 100;
+  hands->params[8] = 50;
   GetItemManager()->SetEquipped(TItem::KindRing, 0, ring);
   GetItemManager()->SetEquipped(TItem::KindArmour, 0, body);
+  GetItemManager()->SetEquipped(TItem::KindArmour, 1, hands);
   EXPECT_FLOAT_EQ(status.GetElementAttackRate(6), 0.0f);
   EXPECT_FLOAT_EQ(status.GetElementAttackRate(7), 1.00005f);
   EXPECT_FLOAT_EQ(status.GetElementDefenseRate(8), 0.0f);

@@ -45,6 +45,7 @@ void RestartEffect(TCharacter*, uint32_t classBit) { restartedEffects.push_back(
 class HeroStatusTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEmptyItemManager();  // hand-made equipment, no item tables
     for (uint32_t i = 0; i < 20; ++i) {
       ClassTableRow row;
       row.classBit = 1u << i;

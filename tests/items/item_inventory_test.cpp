@@ -101,13 +101,13 @@ TEST_F(InventoryTest, FixedSocketsAndExtraDungeonTwins) {
   EXPECT_EQ(items.GetItem(fix->socketSerials[2])->itemId, 6001u);
   EXPECT_EQ(fix->fixed, 1);
 
-  Hero().SetExtraClass(true);
+  Hero().EnterExtraClass();
   const smart_ptr<TItem> twin = items.CreateItem(5);
   EXPECT_EQ(twin->itemId, 105u);
   EXPECT_EQ(twin->extraDungeon, 1);
   EXPECT_EQ(items.CreateItem(100)->itemId, 100u);
   items.PutInBag(twin);
-  Hero().SetExtraClass(false);
+  Hero().Reset();
   items.AddToStorage(items.CreateItem(105));
   items.RemoveExtraDungeonItems();
   EXPECT_FALSE(items.HasItem(105));
