@@ -125,16 +125,23 @@ TEST_F(AilmentTest, AThiefsStealWithAFullPocketIsAnnouncedAndTheItemLost) {
   thief.skillGrowth = 0.0f;
   data->DropItem[0] = 1001;
   data->DropChance[0] = 10.0f;
-  GetItemManager()->SetPocketLimit(0, 0);
+  TItemRecord herb;
+  herb.itemId = 1001;
+  herb.kind = TItem::KindPlain;
+  herb.name = "薬草";
+  GetItemManager()->FileRecord(herb);
+  // Eight herbs fill the general pocket.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(GetItemManager()->AddToBag(GetItemManager()->CreateItem(1001)));
+  const uint32_t herbsBefore = GetItemManager()->CountItems(TItem::KindPlain, TItemManager::ListBag);
   TCharacter* monster = Monster();
   smart_ptr<THit> hit = HeroHit(AilmentRow(10));
   StrikeWith(monster, *hit, Succeeds);
   EXPECT_EQ(StatusOf(monster).Stolen, 1);
   const std::vector<std::string> notices = Notices();
   ASSERT_GE(notices.size(), 2u);
-  EXPECT_EQ(notices[notices.size() - 2], "を盗んだ") << "the item has no name without the item tables";
+  EXPECT_EQ(notices[notices.size() - 2], "薬草を盗んだ");
   EXPECT_EQ(notices.back(), "所持品がいっぱいだった");
-  EXPECT_FALSE(GetItemManager()->HasItem(1001));
+  EXPECT_EQ(GetItemManager()->CountItems(TItem::KindPlain, TItemManager::ListBag), herbsBefore) << "the stolen herb is lost";
 }
 
 TEST_F(AilmentTest, InstantDefeatSparesTheUndyingKindAndAFellNoFlinchMonsterThinksNoMore) {
