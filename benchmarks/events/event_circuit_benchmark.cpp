@@ -20,9 +20,7 @@
 #include "Global/GameState.h"
 #include "Map/TMapPart.h"
 #include "characters/character_fixture.h"
-#include "support/bench_device.h"
-#include "support/interface_textures.h"
-#include "support/mounted_archive.h"
+#include "support/interface_bench.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,13 +51,7 @@ void FileCircuit(TEventObject& object, uint32_t index) {
 
 void EventCircuits(benchmark::State& state) {
   vorn_test::TempDir dir;
-  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
-  vorn_test::ArchiveFiles files;
-  for (auto& [pack, bytes] : vorn_test::InterfacePacks()) files.push_back({pack, bytes});
-  if (!vorn_test::MountArchive(dir, files)) {
-    state.SkipWithError("the texture archive did not mount");
-    return;
-  }
+  if (!vorn_bench::StartWithInterfacePacks(state, dir)) return;
   // The doors play no sound: there is no sound device here.
   FieldStopFlag = 1;
   TEventManager& events = *GetEventManager();

@@ -23,9 +23,7 @@
 #include "characters/character_fixture.h"
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornTextCache8.h"
-#include "support/bench_device.h"
-#include "support/interface_textures.h"
-#include "support/mounted_archive.h"
+#include "support/interface_bench.h"
 
 namespace {
 
@@ -58,13 +56,7 @@ void FileGroup(TEventManager& events, TEventActor* actor, uint32_t group) {
 
 void EventFrames(benchmark::State& state) {
   vorn_test::TempDir dir;
-  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
-  vorn_test::ArchiveFiles files;
-  for (auto& [pack, bytes] : vorn_test::InterfacePacks()) files.push_back({pack, bytes});
-  if (!vorn_test::MountArchive(dir, files)) {
-    state.SkipWithError("the texture archive did not mount");
-    return;
-  }
+  if (!vorn_bench::StartWithInterfacePacks(state, dir)) return;
   GameFontId = DX8::CreateTextCache(DX8::CFont8(6, 12, "ＭＳ ゴシック"), 512, 512);
   SharedInput = VTL::smart_ptr<AppFrame::CInput>(new AppFrame::CInput("", 2));
   FieldStopFlag = 0;

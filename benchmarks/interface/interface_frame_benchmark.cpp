@@ -21,10 +21,8 @@
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "lib/sound_mapping_table_writer.h"
-#include "support/bench_device.h"
+#include "support/interface_bench.h"
 #include "support/empty_field_tables.h"
-#include "support/interface_textures.h"
-#include "support/mounted_archive.h"
 #include "support/sound_world.h"
 
 namespace {
@@ -56,14 +54,8 @@ namespace {
 using namespace vornSDK;
 
 bool StartInterface(benchmark::State& state, vorn_test::TempDir& dir) {
-  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return false;
+  if (!vorn_bench::StartWithInterfacePacks(state, dir)) return false;
   DX8::SetSpriteScreenSize(640, 480, 640, 480);
-  vorn_test::ArchiveFiles files;
-  for (auto& [pack, bytes] : vorn_test::InterfacePacks()) files.push_back({pack, bytes});
-  if (!vorn_test::MountArchive(dir, files)) {
-    state.SkipWithError("the texture archive did not mount");
-    return false;
-  }
   GameFontId = DX8::CreateTextCache(DX8::CFont8(6, 12, "ＭＳ ゴシック"), 512, 512);
   FieldKind = 0;
   return true;
