@@ -24,8 +24,9 @@ class CodedThread : public CThread {
   ~CodedThread() override { TerminateAndWait(kHang); }
   DWORD Run() override {
     SetExitCode(5);
-    seenId = GetCurrentThreadId();
+    // seenId is what the test waits for, so it is stored last.
     seenCurrent = CurrentThread().Get();
+    seenId = GetCurrentThreadId();
     gate.WaitOpen();
     return 99;
   }
