@@ -17,6 +17,7 @@
 #include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
+#include "support/bare_character.h"
 #include "support/bench_device.h"
 #include "support/counted_allocations.h"
 #include "support/d3dx_matrices.h"
@@ -87,13 +88,7 @@ void BM_HitManagerUpdate(benchmark::State& state) {
     const smart_ptr<TAnimationList> motions = TAnimationList::CreateEmpty("bench.ani");
     std::vector<smart_ptr<TCharacter>> characters;
     for (int i = 0; i < Columns * Rows; ++i) {
-      smart_ptr<CFrame> body = CreateFrame("body", vorn_test::Translation(Spot(i).x, 0.0f, Spot(i).z));
-      smart_ptr<CFrame> visual = CreateFrame("visual", vorn_test::Identity());
-      body->AddChild(visual);
-      scene->AddChild(body);
-      smart_ptr<TCharacterModel> model(
-          new TCharacterModel(body, visual, nullptr, CreateFrame("shadow", vorn_test::Identity()), nullptr, {}));
-      smart_ptr<TCharacter> character(new TCharacter(body, model, 0.5f, motions, {}));
+      smart_ptr<TCharacter> character = vorn_bench::MakeBareCharacter(scene, Spot(i), motions);
       character->SetBattleMethod(smart_ptr<TBattleMethod>(new TFourSphereMethod(character.get(), (i + i / Columns) % 2)));
       manager.AddCharacter(character.get());
       characters.push_back(character);

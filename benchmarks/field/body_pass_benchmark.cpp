@@ -19,6 +19,7 @@
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "lib/sample_game_writer.h"
+#include "support/bare_character.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
 #include "support/temp_dir.h"
@@ -69,13 +70,7 @@ void BM_BodyPass(benchmark::State& state) {
     const smart_ptr<TAnimationList> motions = TAnimationList::CreateEmpty("body.ani");
     std::vector<smart_ptr<TCharacter>> bodies;
     for (int i = 0; i < Columns * Rows; ++i) {
-      smart_ptr<CFrame> body = CreateFrame("body", vorn_test::Translation(Spot(i).x, 0.0f, Spot(i).z));
-      smart_ptr<CFrame> visual = CreateFrame("visual", vorn_test::Identity());
-      body->AddChild(visual);
-      scene->AddChild(body);
-      smart_ptr<TCharacterModel> model(
-          new TCharacterModel(body, visual, nullptr, CreateFrame("shadow", vorn_test::Identity()), nullptr, {}));
-      smart_ptr<TCharacter> character(new TCharacter(body, model, 0.5f, motions, {}));
+      smart_ptr<TCharacter> character = vorn_bench::MakeBareCharacter(scene, Spot(i), motions);
       character->SetBodyRank(static_cast<uint8_t>(i == 0 ? TCharacter::RankCharacter : 2 + i % 2));
       if (i == 0) {
         character->SetBattleMethod(smart_ptr<TBattleMethod>(new vorn_bench::TTwoSphereMethod(character.get())));
