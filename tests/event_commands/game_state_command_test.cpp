@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 
 #include "EventCommand/TGameStateCommands.h"
+#include "EventCommand/TItemCommands.h"
 #include "EventCommand/TNoticeSoundCommands.h"
 #include "EventCommand/TSaveLoadCommands.h"
 #include "EventCommand/TScreenCommands.h"
 #include "Global/GameServices.h"
 #include "Global/GameState.h"
+#include "Item/TItemManager.h"
 #include "command_fixture.h"
 #include "support/exception_text.h"
 
@@ -71,12 +73,17 @@ TEST_F(GameStateCommandTest, StatusPanelSlidesInEightFrames) {
   }
 }
 
-TEST_F(GameStateCommandTest, FlagsSoundsAndColoursTakeOneFrameNoticesOneEach) {
+TEST_F(GameStateCommandTest, FlagsSoundsColoursAndItemsTakeOneFrameNoticesOneEach) {
   TEventManager& manager = *GetEventManager();
+  TItemRecord herb;
+  herb.itemId = 1;
+  herb.kind = TItem::KindPlain;
+  GetItemManager()->FileRecord(herb);
   manager.BeginEvent();
   File(new TSetGlobalFlagCommand(500, 7));
   File(new TPlaySoundCommand(31));
   File(new TScreenColorCommand(0x00ffffff));
+  File(new TGiveItemCommand(1, 0));
   event_test::File(trace, "after", EventChannelMain);
   File(new TNoticeCommand("一"));
   File(new TNoticeCommand("二"));
@@ -89,6 +96,7 @@ TEST_F(GameStateCommandTest, FlagsSoundsAndColoursTakeOneFrameNoticesOneEach) {
   EXPECT_EQ(manager.GetGlobalFlag(500), 7);
   EXPECT_TRUE(Sounded(31));
   EXPECT_EQ(GetInterfaceManager()->GetFadeSprite().corners[0].diffuse, 0x00ffffffu);
+  EXPECT_TRUE(GetItemManager()->HasItemInBag(1));
   event_test::RunUntilIdle(trace);
   EXPECT_EQ(trace.Take(), (event_test::Trace{{1, "after", Step::Executed},
                                              {1, "after", Step::Done},
