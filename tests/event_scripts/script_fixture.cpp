@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Event/TMapEventRecord.h"
+#include "Event/TMessageCommand.h"
 #include "Event/TScriptManager.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "Global/GameState.h"
@@ -84,6 +85,7 @@ QueueRun ScriptTest::Run(const std::string& script, const std::string& argument,
   for (TEventCommand* command : BuiltSince(first)) {
     run.kinds.push_back(KindOf(*command));
     if (auto* music = dynamic_cast<TPlayMusicCommand*>(command)) run.music.push_back(music->GetMusicName());
+    if (auto* message = dynamic_cast<TMessageCommand*>(command)) run.texts.push_back(message->GetText());
   }
   TEventManager* events = GetEventManager();
   while (run.frames < 400) {

@@ -24,6 +24,8 @@ struct QueueRun {
   // The commands built, by kind, in the order they were built.
   std::vector<std::string> kinds;
   std::vector<std::string> music;
+  // The texts of the message commands built.
+  std::vector<std::string> texts;
   // The fade value after the last frame.
   float fade = 0;
   uint8_t stopFlag = 0;

@@ -8,5 +8,9 @@
 namespace niseScript {
 
 void RefuseWithoutEquipment(const std::string& text);
+// The check of every change onto a dungeon map: without a weapon, or with a
+// weapon but no ring, the hero is refused with the text of what is missing
+// and the answer is false.
+bool WearsWeaponAndRing();
 
 }  // namespace niseScript

@@ -44,16 +44,21 @@ void RefuseWithoutEquipment(const std::string& text) {
   Queue(new TMessageWindowFadeCommand(1, 0));
 }
 
-void MapChange(uint32_t, std::string argument) {
+bool WearsWeaponAndRing() {
   TItemManager& items = *GetItemManager();
   if (!items.GetEquipped(WeaponKind, 0)) {
     RefuseWithoutEquipment("武器を装備してください。");
-    return;
+    return false;
   }
   if (!items.GetEquipped(RingKind, 0)) {
     RefuseWithoutEquipment("指輪を装備してください。");
-    return;
+    return false;
   }
+  return true;
+}
+
+void MapChange(uint32_t, std::string argument) {
+  if (!WearsWeaponAndRing()) return;
   ReleaseModelCache();
   ClearDroppedItemMeshes();
   FieldStopFlag = 1;
