@@ -13,6 +13,7 @@
 #include "ManagerRelease.h"
 #include "ResourceMounts.h"
 #include "Screen/LoadingLoopMaker.h"
+#include "Screen/TEnemyBookCommand.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TQuitLoop.h"
 #include "StartupSettings.h"
@@ -47,6 +48,7 @@ TMainClass::TMainClass()
   SetLoadingLoopMaker([](AppFrame::CGameWnd* owner) -> AppFrame::LoopPointer {
     return AppFrame::make_smart_ptr(new TLoadingLoop(owner));
   });
+  InstallEnemyBookCommand();
 }
 
 TMainClass::~TMainClass() {

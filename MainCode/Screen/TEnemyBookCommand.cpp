@@ -4,6 +4,7 @@
 #include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Common/vornException.h"
+#include "EventCommand/EnemyBookCommandMaker.h"
 #include "Global/GameState.h"
 #include "Screen/TEnemyBookLoop.h"
 
@@ -12,4 +13,8 @@ bool TEnemyBookCommand::Execute() {
   MainWindow->GetLoopStack().PushLoop(vornSDK::AppFrame::make_smart_ptr(new TEnemyBookLoop));
   done = true;
   return true;
+}
+
+void InstallEnemyBookCommand() {
+  SetEnemyBookCommandMaker([]() -> TEventCommand* { return new TEnemyBookCommand; });
 }

@@ -13,3 +13,6 @@ class TEnemyBookCommand : public TEventCommand {
   uint32_t GetChannel() const override { return EventChannelMain; }
   bool IsDone() override { return done; }
 };
+
+// Names this command as the one the event scripts make for the monster book.
+void InstallEnemyBookCommand();

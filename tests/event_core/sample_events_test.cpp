@@ -14,7 +14,6 @@
 #include "GameData/SaveFile.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
-#include "Screen/TEnemyBookCommand.h"
 #include "Screen/TEnemyBookLoop.h"
 #include "lib/event_block_writer.h"
 #include "lib/save_file_writer.h"
@@ -65,18 +64,23 @@ TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(SampleEvents, TheMonsterBookCommandPutsTheBookInFrontOfTheRunningLoop) {
+TEST(SampleEvents, TheMonsterBookScriptPutsTheBookInFrontOfTheRunningLoopInTheDark) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
   game.Step();
   TEventManager& events = *GetEventManager();
-  events.AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TEnemyBookCommand));
-  events.RunQueues();
-  EXPECT_NE(game.FrontLoop<TEnemyBookLoop>(), nullptr);
-  EXPECT_EQ(events.GetPendingCount(), 0u);
+  events.StartEvent("EnemyBook", "");
+  for (int frame = 0; frame < 100 && game.FrontLoop<TEnemyBookLoop>() == nullptr; ++frame) events.Update();
+  ASSERT_NE(game.FrontLoop<TEnemyBookLoop>(), nullptr) << game.Log();
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "the screen is dark behind the book";
+  EXPECT_TRUE(events.IsBusy()) << "what follows waits for the field to run again";
   game.Step();
   EXPECT_EQ(game.FrontLoop<TEnemyBookLoop>(), nullptr);
   EXPECT_NE(game.Log().find("TEnemyBookLoop: partial"), std::string::npos);
+  for (int frame = 0; frame < 100 && events.IsBusy(); ++frame) events.Update();
+  EXPECT_FALSE(events.IsBusy());
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
+  EXPECT_EQ(GetInterfaceManager()->statusPanel.y, 0.0f);
   EXPECT_EQ(game.Close(), 0);
 }
 
