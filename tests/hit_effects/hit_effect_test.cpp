@@ -1,20 +1,27 @@
 // The hit effect: pooled reuse, children that inherit, the carried hit with its
 // scale and extra value, the finish, and moves against the hit world with
-// their contacts and follow-ups.
+// their contacts and follow-ups, and the event objects a sweep strikes.
 #include <gtest/gtest.h>
 
+#include "Event/TEventHit.h"
 #include "Event/TEventManager.h"
+#include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
 #include "Hit/THitManager.h"
-#include "Status/TStatusManager.h"
-#include "hit_effect_fixture.h"
 #include "HitEffect/TCollisionEffectTable.h"
+#include "Map/TCollisionModel.h"
+#include "Map/TMapCollision.h"
+#include "Status/TStatusManager.h"
+#include "collision/collision_fixtures.h"
+#include "dx/dx8_3d/vornMesh8.h"
+#include "hit_effect_fixture.h"
 #include "lib/collision_effect_table_writer.h"
 #include "lib/effect_key_rows_model.h"
-#include "support/memory_stream.h"
+#include "lib/msh_writer.h"
 #include "support/d3dx_matrices.h"
 #include "support/fixed_status.h"
+#include "support/memory_stream.h"
 
 namespace hit_effect_test {
 namespace {
@@ -247,6 +254,104 @@ TEST_F(HitEffectBehaviourTest, TheMarkLiesOnTheSurfaceItTouched) {
   EXPECT_NEAR(placed._23, -1.0f, 1e-5f);
   EXPECT_NEAR(placed._32, 1.0f, 1e-5f);
   EXPECT_NEAR(placed._43, WorldOf(*mark).z + 0.3f, 1e-4f) << "sunk 0.3 into the surface";
+}
+
+// ---- event objects in the hit world -----------------------------------------
+
+class HitEffectStrikeTest : public HitEffectBehaviourTest {
+ protected:
+  void SetUp() override {
+    HitEffectBehaviourTest::SetUp();
+    if (HasFatalFailure()) return;
+    GetEventManager()->SetScene(root);
+    GetEventManager()->ClearCreatedEffects();
+  }
+  // A hit world of a floor at y 0 and a door-like collision model: a floor quad from the mesh
+  // writer stood up as a wall facing -x at x 1.5 (y 0 to 2, z -1 to 1),
+  // carrying the body given (none: a plain model).
+  void PlaceWall(const smart_ptr<TEventHit>& body) {
+    const Bytes file = WriteMsh(MakeFloorMsh("door", "OPAQUE", "", -1, -1, 1, 1, 0));
+    vornSDK::Common::CMemoryStream stream = vorn_test::MemoryStreamOf(file);
+    vornSDK::DX8::CMesh8 mesh(stream, "", false);
+    D3DXMATRIX turn, at, placed;
+    D3DXMatrixRotationZ(&turn, D3DX_PI / 2);
+    D3DXMatrixTranslation(&at, 1.5f, 1, 0);
+    D3DXMatrixMultiply(&placed, &turn, &at);
+    smart_ptr<TCollisionModel> model(
+        new TCollisionModel(mesh, vornSDK::DX8::CreateFrame("door", placed), enabled, 0));
+    if (body) model->SetObject(body);
+    smart_ptr<vornSDK::DX8::CCollisionMesh> ground(new vornSDK::DX8::CCollisionMesh);
+    collision_test::Collect(*ground, collision_test::FloorQuad(-10, -10, 10, 10));
+    smart_ptr<TMapCollision> world(new TMapCollision(ground, 2.5f, 2.5f));
+    world->AddModel(model);
+    world->Build();
+    SetCurrentCollisions(world, world, world);
+  }
+  // A body of another side that takes attribute 0, shows effect 7 and has
+  // the blows given.
+  static smart_ptr<TEventHit> Body(uint16_t blows = 2) {
+    smart_ptr<TEventHit> body(new TEventHit(3, 7, blows, TEventHit::ModeElement, 1));
+    body->SetSphere(vornSDK::DX8::CreateFrame("body", vorn_test::Translation(1.5f, 1, 0)), 0.5f);
+    return body;
+  }
+  // The numbers of the effects made since the last call.
+  std::vector<uint32_t> TakeCreated() {
+    std::vector<uint32_t> numbers;
+    for (const auto& effect : GetEventManager()->GetCreatedEffects()) numbers.push_back(effect->GetEffectNo());
+    GetEventManager()->ClearCreatedEffects();
+    return numbers;
+  }
+  // The stopping effect, carrying the hero's hit, swept 2 along x into the wall.
+  smart_ptr<THitEffect> SweepIntoWall(bool withHit = true, bool hitEvents = true) {
+    smart_ptr<THitEffect> effect = Play(Stopping, {0, 1, 0}, hero.get());
+    if (withHit) effect->AddHit();
+    effect->Move(D3DXVECTOR3(2, 0, 0), hitEvents);
+    return effect;
+  }
+
+  smart_ptr<uint8_t> enabled{new uint8_t(1)};
+};
+
+TEST_F(HitEffectStrikeTest, ASweepStrikesTheEventObjectItMeetsInsteadOfLeavingItsMark) {
+  const smart_ptr<TEventHit> body = Body();
+  PlaceWall(body);
+  smart_ptr<THitEffect> effect = SweepIntoWall();
+  EXPECT_LT(WorldOf(*effect).x, 1.5f) << "the model stops the sweep";
+  EXPECT_TRUE(effect->IsFinishRequested());
+  EXPECT_EQ(body->GetHitsLeft(), 1u) << "one blow";
+  EXPECT_EQ(TakeCreated(), std::vector<uint32_t>{7}) << "the object's effect, no mark 160";
+
+  // The second blow is the last: the hit byte rises, and the next sweep
+  // passes the struck object by and leaves the mark.
+  SweepIntoWall();
+  EXPECT_EQ(body->GetHitsLeft(), 0u);
+  EXPECT_NE(body->IsHit(), 0);
+  EXPECT_EQ(TakeCreated(), std::vector<uint32_t>{7});
+  SweepIntoWall();
+  EXPECT_EQ(TakeCreated(), std::vector<uint32_t>{160});
+}
+
+TEST_F(HitEffectStrikeTest, NothingIsStruckWithoutABodyALiveHitOrHitEvents) {
+  struct Case {
+    const char* what;
+    bool body, withHit, hitEvents;
+    std::vector<uint32_t> created;
+  };
+  const Case cases[] = {
+      {"a model without a body", false, true, true, {160}},
+      {"an effect without a hit", true, false, true, {160}},
+      {"a move that ignores contacts", true, true, false, {}},
+  };
+  for (const Case& c : cases) {
+    const smart_ptr<TEventHit> body = c.body ? Body() : smart_ptr<TEventHit>();
+    PlaceWall(body);
+    smart_ptr<THitEffect> effect = SweepIntoWall(c.withHit, c.hitEvents);
+    if (body) {
+      EXPECT_EQ(body->GetHitsLeft(), 2u) << c.what;
+    }
+    EXPECT_EQ(TakeCreated(), c.created) << c.what;
+    manager.FinishAll();
+  }
 }
 
 TEST(CollisionEffectTableTest, ALaterRowWinsAndADamagedRowEndsTheReading) {
