@@ -5,7 +5,11 @@
 #include "Event/TEventManager.h"
 #include "Event/TScriptManager.h"
 #include "Global/GameState.h"
+#include "Field/TFieldManager.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
+#include "Status/THeroStatus.h"
+#include "Status/TStatusManager.h"
 #include "support/game/headless_game.h"
 
 namespace {
@@ -45,6 +49,50 @@ TEST(SampleScenes, TheTownsExitsLeadToTheTownOfTheStoryStage) {
   EXPECT_EQ(requests[1].code, SceneTownFromDungeon);
   EXPECT_EQ(requests[1].mapName, "twn00f_00_00f.bmap");
   // Every map a change names has its row; none fell back to "null.bmap".
+  EXPECT_EQ(game.Log().find("Field.tbl holds neither"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(SampleScenes, TheExtraDungeonRunsOnTheSampleMapsAndItems) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  TItemManager& items = *GetItemManager();
+  THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+  for (const uint32_t id : {4100u, 4103u}) {
+    const auto worn = items.CreateItem(id);
+    items.PutInBag(worn);
+    items.SetEquipped(worn->kind, 0, worn);
+  }
+  std::vector<SceneRequest> requests = RunChange("ExtraDungeon", "");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].code, SceneTown);
+  EXPECT_EQ(requests[1].mapName, "dun05_ext00.bmap");
+  EXPECT_TRUE(hero.IsExtraClass());
+
+  // The starting bag's plain items may not come along.
+  TItemManager::ItemList plain;
+  items.ListItems(plain, TItem::KindPlain, TItemManager::ListBag, 0, 0);
+  ASSERT_FALSE(plain.empty()) << "the sample's starting bag holds plain items";
+  EXPECT_TRUE(RunChange("ExtraBarnOut", "").empty());
+  for (const auto& [key, item] : plain) items.DeleteItem(item);
+  const auto ex = items.CreateItem(5);
+  EXPECT_EQ(ex->itemId, 105u) << "the sample's twin of item 5";
+  items.PutInBag(ex);
+  requests = RunChange("ExtraBarnOut", "");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].code, SceneDungeon);
+  EXPECT_EQ(requests[1].mapName.substr(0, 6), "dun05_");
+  EXPECT_NE(requests[1].mapName, "dun05_49_00.bmap");
+  EXPECT_EQ(*GetFieldManager()->GetFloor(), 1u);
+
+  requests = RunChange("ExtraDropDungeon", "");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].code, SceneTownFromDungeon);
+  EXPECT_EQ(requests[1].mapName, "hus00f_09_00.bmap");
+  EXPECT_FALSE(hero.IsExtraClass());
+  EXPECT_FALSE(items.GetItem(ex->serial)) << "the Ex item stays behind";
+  EXPECT_EQ(FieldStopFlag, 0);
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   EXPECT_EQ(game.Log().find("Field.tbl holds neither"), std::string::npos) << game.Log();
   EXPECT_EQ(game.Close(), 0);
 }
