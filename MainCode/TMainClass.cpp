@@ -6,6 +6,7 @@
 #include "Common/vornModule.h"
 #include "Common/vornRandom.h"
 #include "Common/vornString.h"
+#include "FieldLoopHooks.h"
 #include "GameResources.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
@@ -45,6 +46,7 @@ TMainClass::TMainClass()
   MainObject = this;
   MainWindow = this;
   RegisterGameResources();
+  InstallFieldLoopServices();
   SetLoadingLoopMaker([](AppFrame::CGameWnd* owner) -> AppFrame::LoopPointer {
     return AppFrame::make_smart_ptr(new TLoadingLoop(owner));
   });

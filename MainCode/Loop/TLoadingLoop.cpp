@@ -4,8 +4,11 @@
 #include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
 #include "Common/vornLog.h"
-#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Global/GameState.h"
 #include "Global/PartialNotice.h"
+#include "Loop/FieldLoopServices.h"
+#include "Loop/TBattleLoop.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TTitleLoop.h"
@@ -17,41 +20,52 @@ constexpr uint32_t HandOver = FrameSkipDraw | FrameEndPass | FrameRemoveSelf;
 }
 
 TLoadingLoop::TLoadingLoop(CGameWnd* ownerObject) : CGameLoop(40, true), owner(ownerObject) {
+  FieldKind = LoadingFieldKind;
   SetUpScreenCamera(camera, 50.0f);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TLoadingLoop::UpdateFrame));
   SetRenderer(vornSDK::VTL::make_member_callback(this, &TLoadingLoop::Draw));
 }
 
 uint32_t TLoadingLoop::UpdateFrame() {
-  if (fieldRequested) {
+  if (townRequested) {
     owner->GetLoopStack().AddLoop(make_smart_ptr(new TTitleLoop(owner, false)));
     return HandOver;
   }
-  TEventManager* events = GetEventManager();
-  events->RunQueues();
-  const TEventManager::SceneRequest request = events->TakeSceneRequest();
-  switch (request.code) {
+  FIELD_HOOK(runQueues)();
+  FIELD_HOOK(setMessageWindowLayer)(1);
+  uint32_t entry = 0;
+  const uint32_t code = FIELD_HOOK(takeSceneRequest)(&requestedMap, &entry);
+  LoopPointer next;
+  switch (code) {
     case 0:
-    case 1:
+      next = make_smart_ptr(new TBattleLoop(owner, requestedMap, entry));
+      break;
     case 2:
-      LogPartialOnce("TLoadingLoop", "no dungeon or town loop yet: a map request returns to the title");
-      vornSDK::Common::WriteLogLine("TLoadingLoop: map " + request.mapName + " requested");
-      requestedMap = request.mapName;
-      fieldRequested = true;
+      if (BackFromDungeonFlag != 0) {
+        GetFieldManager()->EndExtraRun();
+        BackFromDungeonFlag = 0;
+      }
+      [[fallthrough]];
+    case 1:
+      LogPartialOnce("TLoadingLoop", "no town loop yet: a town request returns to the title");
+      vornSDK::Common::WriteLogLine("TLoadingLoop: map " + requestedMap + " requested");
+      townRequested = true;
       return FrameEndPass;
     case 4:
-      owner->GetLoopStack().AddLoop(make_smart_ptr(new TTitleLoop(owner, false)));
-      return HandOver;
+      next = make_smart_ptr(new TTitleLoop(owner, false));
+      break;
     case 5:
-      owner->GetLoopStack().AddLoop(make_smart_ptr(new TEndingLoop(owner)));
-      return HandOver;
+      next = make_smart_ptr(new TEndingLoop(owner));
+      break;
     default:
       return FrameEndPass;
   }
+  owner->GetLoopStack().AddLoop(next);
+  return HandOver;
 }
 
 void TLoadingLoop::Draw() {
   // Nothing: the last presented frame stays, except the black frame before
-  // the title.
-  if (fieldRequested && BeginScreenFrame()) EndScreenFrame();
+  // the title that stands in for a town.
+  if (townRequested && BeginScreenFrame()) EndScreenFrame();
 }

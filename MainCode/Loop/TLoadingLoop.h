@@ -1,9 +1,9 @@
 // The loop between two scenes: it runs the event command queues every frame,
-// takes the event manager's scene request and builds the loop of the scene
-// asked for (4 the title without its prologue, 5 the ending). The dungeon
-// and town loops do not exist yet: a request for a map is logged with the
-// map's name, one black frame is drawn and the title takes over, so that the
-// front end can be played through.
+// so that what a script queued after leaving the field goes on, takes the
+// event manager's scene request and builds the loop of the scene asked for
+// (0 a dungeon map, 1 a town map, 2 a town map after a dungeon, which first
+// closes the dungeon run, 4 the title without its prologue, 5 the ending).
+// It draws nothing: the window keeps the last presented frame.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,17 @@ class CGameWnd;
 
 class TLoadingLoop : public vornSDK::AppFrame::CGameLoop {
  public:
+  // The field kind while it runs.
+  static constexpr uint32_t LoadingFieldKind = 3;
+
   explicit TLoadingLoop(vornSDK::AppFrame::CGameWnd* owner);
   ~TLoadingLoop() override = default;
 
   uint32_t UpdateFrame();
 
-  // The map of the last request for a field, for the field loops to come.
+  // The map of the last request for a field.
   const std::string& GetRequestedMap() const { return requestedMap; }
+  vornSDK::DX8::CCamera& GetCamera() { return camera; }
 
  private:
   void Draw();
@@ -33,6 +37,7 @@ class TLoadingLoop : public vornSDK::AppFrame::CGameLoop {
   vornSDK::AppFrame::CGameWnd* owner;
   vornSDK::DX8::CCamera camera;
   std::string requestedMap;
-  // A field was asked for: this frame is drawn black, the title follows.
-  bool fieldRequested = false;
+  // A town was asked for while there is no town loop: this frame is drawn
+  // black and the title follows.
+  bool townRequested = false;
 };

@@ -4,24 +4,17 @@
 // The allocations counter counts what a frame allocates after the first; the
 // device keeps no call log meanwhile.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <platform/d3d8_testing.h>
-#include <platform/paths.h>
 #include <platform/user_testing.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 
-#include "Common/vornInitializer.h"
-#include "ManagerRelease.h"
 #include "Screen/TTitleLoop.h"
-#include "TMainClass.h"
-#include "Window/vornWndBase.h"
-#include "support/temp_dir.h"
+#include "support/started_game.h"
 
 namespace {
 std::atomic<uint64_t> allocations{0};
@@ -37,37 +30,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using vornSDK::Window::CWndBase;
 
-class StartedGame {
- public:
-  StartedGame() {
-    platform::testing::SelectWindowBackend("headless");
-    platform::SetD3DBackend(platform::D3DBackend::Recording);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::filesystem::copy(VORN_SAMPLE_GAME_DIR, folder.Path(), std::filesystem::copy_options::recursive);
-    const std::string main = platform::WindowsPath((folder.Path() / "main").string());
-    SetCurrentDirectoryA(main.c_str());
-    static char commandLine[] = "VORN_GETMODULEDIRECTORY_DEVELOPMODE";
-    initializer = std::make_unique<vornSDK::Common::CInitializer>(nullptr, nullptr, commandLine, SW_SHOWDEFAULT);
-    game = std::make_unique<TMainClass>();
-    started = game->BeginRun(CWndBase::GamePump);
-  }
-  ~StartedGame() {
-    if (started) {
-      platform::testing::SimulateCloseButton(game->GetHandle());
-      while (game->PumpTurn(CWndBase::GamePump, false) != CWndBase::PumpTurnResult::Ended) {
-      }
-      game->EndRun();
-    }
-    game.reset();
-    ReleaseProcessGameState();
-  }
-  vorn_test::TempDir folder;
-  std::unique_ptr<vornSDK::Common::CInitializer> initializer;
-  std::unique_ptr<TMainClass> game;
-  bool started = false;
-};
+using vorn_bench::StartedGame;
 
 template <class Step>
 void RunFrames(benchmark::State& state, uint32_t (TTitleLoop::*update)(), Step prepare) {

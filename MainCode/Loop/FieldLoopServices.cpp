@@ -1,0 +1,3 @@
+#include "Loop/FieldLoopServices.h"
+
+TFieldLoopServices FieldLoopServices;

@@ -1,0 +1,407 @@
+// The dungeon loop on the sample game through the headless game fixture: its
+// construction in order, the entry point, the area notice and floor time, the
+// kind check, the map key, the pause and skip keys, the stopped field, the
+// hand-over, the shoulder camera, the catch-up of a map left long ago and the
+// guarded frame.
+#include <gtest/gtest.h>
+
+#include <platform/d3d8_testing.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Camera/CurrentCamera.h"
+#include "Char/TCharacter.h"
+#include "Common/vornException.h"
+#include "Field/TBodyRegistry.h"
+#include "Field/TFieldManager.h"
+#include "Global/FieldClock.h"
+#include "Global/GameState.h"
+#include "Input/TButtonTracker.h"
+#include "Interface/TInterfaceManager.h"
+#include "Loop/FieldLoopServices.h"
+#include "Loop/ScreenSmash.h"
+#include "Loop/ShoulderCamera.h"
+#include "Loop/TBattleLoop.h"
+#include "Loop/TLoadingLoop.h"
+#include "MapManager/TMapWindow.h"
+#include "field_steps.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+using namespace field_steps;
+
+// ---- the construction's hooks, recorded with what stood when each ran
+TFieldLoopServices Real;
+std::vector<std::string> Trace;
+std::vector<std::string> Faults;
+void Check(bool ok, const char* what) {
+  if (!ok) Faults.push_back(what);
+}
+
+void InstallRecorder() {
+  Real = FieldLoopServices;
+  Trace.clear();
+  Faults.clear();
+  TFieldLoopServices& s = FieldLoopServices;
+  s.clearHits = [] {
+    Trace.push_back("clearHits");
+    Check(FieldKind == 0 && BackFromDungeonFlag == 1 && MapAllowedFlag == 1, "flags before the hits");
+    Real.clearHits();
+  };
+  s.loadMapEvents = [](TIMap& map, const FieldFrame& scene, const FieldFrame& camera, const FieldFrame& target) {
+    Trace.push_back("loadMapEvents");
+    Check(GetBodyRegistry().GetBodyWorld().get() == map.GetBodyCollision().get(), "worlds current");
+    Check(scene->GetName() == "Scene" && camera->GetName() == "Camera" && target->GetName() == "Target", "frames");
+    Real.loadMapEvents(map, scene, camera, target);
+  };
+  s.placeEventObjects = [] {
+    Trace.push_back("placeEventObjects");
+    Real.placeEventObjects();
+  };
+  s.runLoadScripts = [] {
+    Trace.push_back("runLoadScripts");
+    Check(GetFieldManager()->HasObjectManager(), "objects set up before the load scripts");
+    Real.runLoadScripts();
+  };
+  s.updateEventEffects = [] {
+    Trace.push_back("updateEventEffects");
+    Real.updateEventEffects();
+  };
+  s.createHero = [](bool dungeon, const D3DXVECTOR3& p, const D3DXVECTOR3& d, FieldFrame& parent, TCharacter** c) {
+    Trace.push_back("createHero");
+    Check(dungeon && parent->GetName() == "Scene", "dungeon hero under the scene");
+    return Real.createHero(dungeon, p, d, parent, c);
+  };
+  s.loadVoices = [](TCharacter* hero, const std::string& table) {
+    Trace.push_back("loadVoices " + table);
+    Real.loadVoices(hero, table);
+  };
+  s.setTob = [](TCharacter* hero, uint32_t part, const std::string& mesh, const std::string& a, const std::string& t) {
+    Trace.push_back("setTob " + std::to_string(part) + " " + a);
+    Real.setTob(hero, part, mesh, a, t);
+  };
+  s.setPart = [](TCharacter* hero, uint8_t id, const std::string& mesh, const std::string& a, const std::string& t) {
+    Trace.push_back("setPart " + std::to_string(id) + " " + mesh);
+    Real.setPart(hero, id, mesh, a, t);
+  };
+  s.setWeapon = [](TCharacter* hero, const std::string& mesh, const std::string& texture) {
+    Trace.push_back("setWeapon");
+    Real.setWeapon(hero, mesh, texture);
+  };
+  s.addHeroEventObject = [](TCharacter* hero, TIMap* map) {
+    Trace.push_back("addHeroEventObject");
+    Check(!IsBodyRegistered(hero->GetId()), "event object before the body");
+    Real.addHeroEventObject(hero, map);
+  };
+  s.addHitTarget = [](TCharacter* hero) {
+    Trace.push_back("addHitTarget");
+    Check(IsBodyRegistered(hero->GetId()), "body before the hit target");
+    Real.addHitTarget(hero);
+  };
+  s.setEventHero = [](const FieldCharacter& hero) {
+    Trace.push_back("setEventHero");
+    Check(GetFieldManager()->GetHeroSide().count(hero->GetId()) == 1, "field manager before the event hero");
+    Real.setEventHero(hero);
+  };
+  s.classSkillCountdown = [] {
+    Trace.push_back("classSkillCountdown");
+    return Real.classSkillCountdown();
+  };
+  s.updateEventCharacters = [] {
+    Trace.push_back("updateEventCharacters");
+    Real.updateEventCharacters();
+  };
+  s.updateObjectVisuals = [] {
+    Trace.push_back("updateObjectVisuals");
+    Real.updateObjectVisuals();
+  };
+}
+
+// A new game with its weapon and ring worn, at the start of the game.
+bool NewGame(HeadlessGame& game) {
+  if (!game.Start()) return false;
+  game.Step(1);
+  ResetGameData();
+  WearWeaponAndRing();
+  return true;
+}
+
+TEST(DungeonLoop, ConstructionRunsItsStepsInOrder) {
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game));
+  InstallRecorder();
+  {
+    TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
+    FieldLoopServices = Real;
+    std::vector<std::string> expected = {"clearHits", "loadMapEvents", "placeEventObjects", "runLoadScripts"};
+    expected.insert(expected.end(), 10, "updateEventEffects");
+    for (const char* step : {"createHero", "loadVoices character00.tbl", "setTob 0 bt00.ani", "setTob 1 bt00.ani",
+                             "setTob 2 bt00.ani", "setPart 6 face00.tob", "setWeapon", "addHeroEventObject",
+                             "addHitTarget", "setEventHero", "classSkillCountdown", "updateEventCharacters",
+                             "updateObjectVisuals"}) {
+      expected.push_back(step);
+    }
+    expected.insert(expected.end(), 10, "updateEventEffects");
+    EXPECT_EQ(Trace, expected);
+    EXPECT_TRUE(Faults.empty()) << Faults.front();
+    EXPECT_EQ(GetCurrentCamera().get(), dungeon.GetFieldCamera().get());
+    EXPECT_EQ(dungeon.GetClearColour(), 0xFF101018u) << "the map's background";
+    EXPECT_EQ(GetEventManager()->GetHero(), dungeon.GetHeroCharacter());
+    EXPECT_EQ(GetScreenSmash(), nullptr);
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, AHeroWithoutAWeaponCannotEnter) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  game.Step(1);
+  ResetGameData();
+  EXPECT_THROW(TBattleLoop(&game.Game(), DungeonMap, 0), vornSDK::Common::CNullPointerException);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, TheReturnPointIsUsedOnceOnItsMap) {
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game));
+  ReturnPointMapName = DungeonMap;
+  ReturnPointPosition[0] = 1.0f, ReturnPointPosition[1] = 0.0f, ReturnPointPosition[2] = -4.0f;
+  ReturnPointDirection[0] = 1.0f, ReturnPointDirection[1] = 0.0f, ReturnPointDirection[2] = 0.0f;
+  {
+    TBattleLoop dungeon(&game.Game(), DungeonMap, ReturnPointEntry);
+    const D3DXVECTOR3 at = dungeon.GetHeroCharacter()->GetBodyNode()->GetPosition();
+    EXPECT_NEAR(at.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(at.z, -4.0f, 1e-3f);
+    EXPECT_TRUE(ReturnPointMapName.empty());
+  }
+  {
+    TBattleLoop again(&game.Game(), DungeonMap, ReturnPointEntry);
+    const D3DXVECTOR3 at = again.GetHeroCharacter()->GetBodyNode()->GetPosition();
+    EXPECT_NEAR(at.x, 2.0f, 1e-3f) << "the map's lowest placement";
+    EXPECT_NEAR(at.z, -2.0f, 1e-3f);
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, LabyrinthFloorsEachShowTheirNoticeAndAddTimeUpToTheMost) {
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game));
+  TFieldManager* fields = GetFieldManager();
+  fields->GetFieldRecords()->at(DungeonMap).areaName = TBattleLoop::LabyrinthName;
+  TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+  const std::pair<uint16_t, uint32_t> floors[] = {{3, 8400}, {4, 12000}};
+  for (const auto& [floor, time] : floors) {
+    fields->SetFloor(floor);
+    banner.Reset();
+    TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
+    const std::string shown = "キャロドの迷宮" + std::to_string(floor) + "階";
+    EXPECT_EQ(ShownPlaceName, shown);
+    ASSERT_EQ(banner.GetWaitingCount(), 1u);
+    EXPECT_EQ(banner.GetWaiting().front(), shown);
+    EXPECT_EQ(*fields->GetTimeLeft(), time);
+  }
+  fields->GetFieldRecords()->at(DungeonMap).areaName = "古井戸";
+  ShownPlaceName = "古井戸";
+  banner.Reset();
+  {
+    TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
+    EXPECT_EQ(banner.GetWaitingCount(), 0u) << "the same area again";
+    EXPECT_EQ(*fields->GetTimeLeft(), 12000u);
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, AMapWhoseRecordIsNoDungeonsRaisesOnceBuilt) {
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game));
+  GetFieldManager()->GetFieldRecords()->at(DungeonMap).kind = 1;
+  try {
+    TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
+    ADD_FAILURE() << "no exception";
+  } catch (const vornSDK::Common::CException& e) {
+    EXPECT_NE(std::string(e.what()).find("不正なマップのロード"), std::string::npos);
+  }
+  EXPECT_NE(GetEventManager()->GetHero(), nullptr) << "raised after the hero was built";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// ---- the frame
+
+bool InTheDungeon(HeadlessGame& game) {
+  if (!NewGame(game)) return false;
+  Request(game, 0, DungeonMap);
+  game.Step(2);
+  return game.FrontLoop<TBattleLoop>() != nullptr;
+}
+
+TEST(DungeonLoop, TheMapKeyRefusesWithANoticeOrRunsTheMapScreenAlone) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game)) << game.Log();
+  TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+  banner.Reset();
+  MapAllowedFlag = 0;
+  game.PressKey(FieldMapKey);
+  game.Step(1);
+  game.ReleaseKey(FieldMapKey);
+  EXPECT_FALSE(GetMapWindow()->IsOpen());
+  EXPECT_TRUE(banner.IsVisible() || banner.GetWaitingCount() == 1u);
+  EXPECT_EQ(banner.GetCurrentText(), TMapWindow::RefusalNotice);
+
+  MapAllowedFlag = 1;
+  game.Step(1);
+  game.PressKey(FieldMapKey);
+  game.Step(1);
+  game.ReleaseKey(FieldMapKey);
+  ASSERT_TRUE(GetMapWindow()->IsOpen());
+  const uint32_t clock = GetFieldClock();
+  GetEventManager()->RequestScene({3, "", 0});
+  game.Step(5);
+  EXPECT_EQ(GetFieldClock(), clock) << "the field stands while the map is shown";
+  EXPECT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << "the request waits";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, ThePauseButtonAndF2StopTheFieldAndStartTheMenu) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  const auto& started = GetEventManager()->GetStartedEvents();
+  const size_t before = started.size();
+  GameOverFlag = 1;
+  game.HoldButtons(0x100);
+  game.Step(2);
+  EXPECT_EQ(FieldStopFlag, 0) << "the game is over";
+  EXPECT_EQ(started.size(), before);
+  GameOverFlag = 0;
+  game.Step(1);
+  ASSERT_EQ(FieldStopFlag, 1);
+  ASSERT_EQ(started.size(), before + 1);
+  EXPECT_EQ(started.back(), TEventManager::StartedEvent("PauseMenu", ""));
+  // The menu closes (clearing the stop flag) and its fade ends; the button
+  // still held opens it again.
+  game.Step(60);
+  EXPECT_GE(started.size(), before + 2);
+  EXPECT_EQ(started.back(), TEventManager::StartedEvent("PauseMenu", ""));
+  game.HoldButtons(0);
+  game.Step(60);
+  ASSERT_EQ(FieldStopFlag, 0);
+  const size_t opened = started.size();
+  game.PressKey(FieldSkipKey);
+  game.Step(1);
+  game.ReleaseKey(FieldSkipKey);
+  // The skip form closes in the frame that opened it.
+  EXPECT_EQ(started.size(), opened + 1);
+  EXPECT_EQ(started.back(), TEventManager::StartedEvent("PauseMenu", "Skip"));
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, AStoppedFieldRunsOnlyItsQueuesAndLeavesOnCodeThree) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  TBattleLoop* dungeon = game.FrontLoop<TBattleLoop>();
+  FieldStopFlag = 1;
+  const uint32_t clock = GetFieldClock();
+  game.Step(3);
+  EXPECT_EQ(GetFieldClock(), clock);
+  EXPECT_EQ(game.FrontLoop<TBattleLoop>(), dungeon) << "code 6 costs nothing";
+  for (const uint32_t code : {0u, 1u, 4u}) {
+    GetEventManager()->RequestScene({code, TownMap, 0});
+    game.Step(1);
+    EXPECT_EQ(game.FrontLoop<TBattleLoop>(), dungeon) << "code " << code << " dropped";
+  }
+  EXPECT_NE(game.Log().find("scene request 4"), std::string::npos);
+  GetEventManager()->RequestScene({3, "", 0});
+  EXPECT_EQ(dungeon->UpdateFrame(), 0x2cu);
+  EXPECT_TRUE(dungeon->GetSceneFrame()->GetChildren().empty());
+  EXPECT_TRUE(dungeon->GetCameraFrame()->GetChildren().empty());
+  EXPECT_FALSE(GetFieldManager()->HasObjectManager()) << "the map was left";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, CodeThreeHandsOverWithoutDrawing) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  platform::ClearD3DCalls();
+  GetEventManager()->RequestScene({3, "", 0});
+  game.Step(1);
+  EXPECT_EQ(platform::CountD3DCalls("IDirect3DDevice8::Present"), 0u);
+  EXPECT_NE(game.FrontLoop<TLoadingLoop>(), nullptr);
+  EXPECT_EQ(game.LoopStack().GetCount(), 1u);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+float Yaw(TBattleLoop& dungeon) { return dungeon.GetFieldCamera()->GetYaw(); }
+
+float Gap(float a, float b) { return std::fabs(TCamera::WrapDegrees(a, -b)); }
+
+TEST(DungeonLoop, TheShouldersTurnReCentreAndLookFreely) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  TBattleLoop& dungeon = *game.FrontLoop<TBattleLoop>();
+  const float behind = Yaw(dungeon);
+
+  // One shoulder turns, both pressed briefly re-centre once the lock ran out.
+  game.HoldButtons(0x200);
+  game.Step(10);
+  EXPECT_GT(Gap(Yaw(dungeon), behind), 20.0f);
+  game.HoldButtons(0x600);
+  game.Step(3);
+  game.HoldButtons(0);
+  game.Step(3);
+  EXPECT_GT(Gap(Yaw(dungeon), behind), 20.0f) << "the lock still runs";
+  game.Step(2);
+  EXPECT_LT(Gap(Yaw(dungeon), behind), 1.0f) << "re-centred behind the hero";
+  EXPECT_EQ(HeldButtonLatch, 0);
+
+  // Held longer: free-look until both are released.
+  game.Step(2);
+  game.HoldButtons(0x600);
+  game.Step(8);
+  EXPECT_EQ(HeldButtonLatch, 1);
+  game.HoldButtons(0x200);
+  game.Step(1);
+  EXPECT_EQ(HeldButtonLatch, 1) << "one still held";
+  game.HoldButtons(0);
+  game.Step(1);
+  EXPECT_EQ(HeldButtonLatch, 0);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, AMapLeftLongAgoCatchesUpAtMostAThousandFrames) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  EXPECT_EQ(game.FrontLoop<TBattleLoop>()->GetCatchUpFrames(), 0u) << "the first visit";
+  GetEventManager()->RequestScene({3, "", 0});
+  game.Step(1);
+  for (int i = 0; i < 5000; ++i) AdvanceFieldClock();
+  GetEventManager()->RequestScene({0, DungeonMap, 0});
+  game.Step(2);
+  ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
+  EXPECT_EQ(game.FrontLoop<TBattleLoop>()->GetCatchUpFrames(), 1000u);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(DungeonLoop, AFailingFieldUpdateIsLoggedAndTheNextFrameRuns) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  TBattleLoop* dungeon = game.FrontLoop<TBattleLoop>();
+  Real = FieldLoopServices;
+  static int calls = 0;
+  calls = 0;
+  FieldLoopServices.updateHits = [] {
+    if (++calls == 1) VORN_THROW(vornSDK::Common::CRuntimeException, "the hits failed");
+    Real.updateHits();
+  };
+  EXPECT_EQ(dungeon->GuardedUpdate(), 0x08u);
+  EXPECT_NE(game.Log().find("the hits failed"), std::string::npos);
+  EXPECT_NE(game.Log().find("exception CatchHandler"), std::string::npos);
+  game.Step(1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(game.FrontLoop<TBattleLoop>(), dungeon);
+  FieldLoopServices = Real;
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace
