@@ -2,7 +2,10 @@
 // the sample's field rows choose the map and its music.
 #include <gtest/gtest.h>
 
+#include "Char/CharacterCreation.h"
+#include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Event/TScriptManager.h"
 #include "Global/GameState.h"
 #include "Field/TFieldManager.h"
@@ -50,6 +53,35 @@ TEST(SampleScenes, TheTownsExitsLeadToTheTownOfTheStoryStage) {
   EXPECT_EQ(requests[1].mapName, "twn00f_00_00f.bmap");
   // Every map a change names has its row; none fell back to "null.bmap".
   EXPECT_EQ(game.Log().find("Field.tbl holds neither"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(SampleScenes, ObjectScriptsDressTheirCharacterFromTheSampleFiles) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
+  {
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    scene = vornSDK::DX8::CreateFrame("Scene", identity);
+  }
+  const vornSDK::VTL::smart_ptr<TCharacter> figure = CreateHero(false, {0, 0, 0}, {0, 0, 1}, scene);
+  GetEventManager()->AddEventObject(vornSDK::VTL::smart_ptr<TEventObject>(new TEventObject(40, figure)));
+  TCharacterModel& model = figure->GetModel();
+  TScriptManager::GetScript("SetTob")(40, "0:cloth10.tob:cloth.ptx/cloth00");
+  ASSERT_NE(model.GetPart(0), nullptr);
+  EXPECT_EQ(model.GetPart(0)->name, "SetTob:0:cloth10.tob:cloth.ptx/cloth00");
+  ASSERT_TRUE(model.GetPart(0)->GetMeshData().animation) << "the character's own motions";
+  EXPECT_EQ(model.GetPart(0)->GetMeshData().animation->GetMotionCount(),
+            figure->GetMainMesh()->GetMeshData().animation->GetMotionCount());
+  TScriptManager::GetScript("SetExtensionTob")(40, "6:face00.tob:face.ptx/face00:face00.ani");
+  EXPECT_EQ(model.GetAnimatedAttachments().count(6), 1u);
+  TScriptManager::GetScript("SetMesh")(40, "3:sword01.msh:wep.ptx/sword01");
+  EXPECT_EQ(model.GetFixedAttachments().count(3), 1u);
+  // A number naming no object does nothing.
+  TScriptManager::GetScript("SetTob")(41, "0:shoes01.tob:cloth.ptx/shoes00");
+  EXPECT_EQ(model.GetPart(0)->name, "SetTob:0:cloth10.tob:cloth.ptx/cloth00");
+  GetEventManager()->RemoveEventObject(40);
   EXPECT_EQ(game.Close(), 0);
 }
 
