@@ -1,12 +1,9 @@
 #include "Enemy/AllyStates.h"
 
 #include "Char/TCharacter.h"
-#include "Enemy/EnemyAiAction.h"
 #include "Status/TStatusManager.h"
 
 namespace {
-
-constexpr uint32_t VariantBit = 0x10000000;
 
 TAllyStatus* AllyStatusOf(TCharacter* owner) {
   TStatusManager* manager = GetStatusManager();
@@ -48,27 +45,6 @@ uint32_t DeathMotion(uint8_t reaction) {
 
 }  // namespace
 
-TAllyMoveState::TAllyMoveState(TCharacter* owner, uint32_t code, uint8_t repetitions)
-    : TPartialMonsterState(owner, "TAllyMoveState", 0), code(code), repetitions(repetitions),
-      status(AllyStatusOf(owner)) {}
-
-void TAllyMoveState::Enter() {
-  switch (code & ~VariantBit) {
-    case ENEMY_FRONT:
-      firstMotion = 3;
-      break;
-    case ENEMY_BACK:
-      firstMotion = 4;
-      break;
-    case ENEMY_SIDE:
-      firstMotion = status == nullptr || status->TargetAngle >= 0.0f ? 5 : 6;
-      break;
-    default:
-      firstMotion = 0;
-  }
-  TPartialMonsterState::Enter();
-}
-
 TAllyIdleState::TAllyIdleState(TCharacter* owner, const char* name)
     : TPartialMonsterState(owner, name, 0), status(AllyStatusOf(owner)) {}
 
@@ -76,7 +52,7 @@ bool TAllyIdleState::GetHitFlag() const { return status != nullptr && status->Hi
 
 TAllyDamageState::TAllyDamageState(TCharacter* owner, uint8_t reaction, float strength, uint16_t power)
     : TPartialMonsterState(owner, "TAllyDamageState", DamageMotion(reaction, strength)),
-      reaction(reaction == 8 ? 5 : reaction == 9 ? 3 : reaction),
+      reaction(reaction == 8 ? 5 : reaction == 9 ? 3 : reaction == 10 ? 4 : reaction),
       strength(strength),
       power(power) {}
 

@@ -1,37 +1,18 @@
 // The states of a monster on the hero's side that its think dispatcher and
-// its hits start: the moves and the dash, idling and following, the hit
-// reactions, the death and the revert of a won-over monster. For now each
-// plays its first motion (TPartialMonsterState) with its real query answers;
-// the monster states complete them.
+// its hits start: the moves, the dash, the attack and the guard, the
+// entrances, idling and following, the hit reactions, the death and the
+// revert of a won-over monster. Idling, the reactions and the leaving states
+// still play only their first motion (TPartialMonsterState) with their real
+// query answers.
 #pragma once
 
 #include <cstdint>
 
+#include "Enemy/AllyActionStates.h"
+#include "Enemy/AllyEntranceStates.h"
 #include "Enemy/TPartialMonsterState.h"
 
 class TAllyStatus;
-
-class TAllyMoveState : public TPartialMonsterState {
- public:
-  TAllyMoveState(TCharacter* owner, uint32_t code, uint8_t repetitions);
-  void Enter() override;
-  uint32_t GetCode() const { return code; }
-  uint8_t GetRepetitions() const { return repetitions; }
-
- private:
-  uint32_t code;
-  uint8_t repetitions;
-  TAllyStatus* status;
-};
-
-class TAllyDashState : public TPartialMonsterState {
- public:
-  TAllyDashState(TCharacter* owner, uint16_t count) : TPartialMonsterState(owner, "TAllyDashState", 1), count(count) {}
-  uint16_t GetCount() const { return count; }
-
- private:
-  uint16_t count;
-};
 
 // Idling and following answer the hit test's guard flag with the hired byte.
 class TAllyIdleState : public TPartialMonsterState {

@@ -11,17 +11,9 @@ namespace {
 
 constexpr uint8_t LifetimeOverReaction = 15;
 
-smart_ptr<TCharState> IdleState(const TAllyStatus& status, TCharacter* owner) {
-  if (status.Following != 0) return smart_ptr<TCharState>(new TAllyFollowState(owner));
-  return smart_ptr<TCharState>(new TAllyNeutralState(owner));
-}
-
 smart_ptr<TCharState> NextState(TAllyStatus& status, TCharacter* owner) {
-  if (!status.HasTimeLeft()) {
-    if (status.FormerEnemyStatus) return smart_ptr<TCharState>(new TAllyRevertState(owner));
-    return smart_ptr<TCharState>(new TAllyDeathState(owner, LifetimeOverReaction));
-  }
-  if (!status.TargetFound) return IdleState(status, owner);
+  if (!status.HasTimeLeft()) return MakeAllyEndState(status, owner);
+  if (!status.TargetFound) return MakeAllyIdleState(status, owner);
   EnemyAiAction action;
   GetNextEnemyAiAction(action, status);
   const uint32_t code = action.code;
@@ -29,11 +21,21 @@ smart_ptr<TCharState> NextState(TAllyStatus& status, TCharacter* owner) {
     return smart_ptr<TCharState>(new TAllyMoveState(owner, code, static_cast<uint8_t>(action.param)));
   }
   if (code == ENEMY_DASH) return smart_ptr<TCharState>(new TAllyDashState(owner, action.param));
-  if (code >= ENEMY_CHASE_DASH && code <= ENEMY_TARGETLOST) return IdleState(status, owner);
+  if (code >= ENEMY_CHASE_DASH && code <= ENEMY_TARGETLOST) return MakeAllyIdleState(status, owner);
   return {};
 }
 
 }  // namespace
+
+smart_ptr<TCharState> MakeAllyIdleState(const TAllyStatus& status, TCharacter* owner) {
+  if (status.Following != 0) return smart_ptr<TCharState>(new TAllyFollowState(owner));
+  return smart_ptr<TCharState>(new TAllyNeutralState(owner));
+}
+
+smart_ptr<TCharState> MakeAllyEndState(const TAllyStatus& status, TCharacter* owner) {
+  if (status.FormerEnemyStatus) return smart_ptr<TCharState>(new TAllyRevertState(owner));
+  return smart_ptr<TCharState>(new TAllyDeathState(owner, LifetimeOverReaction));
+}
 
 void ChangeStateByAllyAi(TAllyStatus& status, TCharacter* owner) {
   smart_ptr<TCharState> next = NextState(status, owner);

@@ -5,6 +5,7 @@
 #include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Enemy/MonsterAilments.h"
+#include "Enemy/MonsterBattleSteps.h"
 #include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
@@ -44,34 +45,14 @@ float TEnemyBattleMethod::GetEffectScale() {
                                                                            : 1.0f;
 }
 
-void TEnemyBattleMethod::AddHit(uint8_t number) {
-  const auto live = hits.find(number);
-  if (live != hits.end()) {
-    live->second->Finish();
-    hits.erase(live);
-    return;
-  }
-  const CMesh8* mesh = owner->GetMainMesh();
-  const uint32_t motion = mesh != nullptr ? (mesh->motion & 0xFF) : 0;
-  const uint32_t key = status->MonsterId * 65536 + motion * 256 + number;
-  VTL::smart_ptr<THit> hit;
-  GetHitManager()->AddHit(hit, key, owner, nullptr);
-  hits[number] = hit;
-}
+void TEnemyBattleMethod::AddHit(uint8_t number) { ToggleMonsterHit(*this, status->MonsterId, number); }
 
 uint32_t TEnemyBattleMethod::GetHitSphereCount() {
   return status && status->MonsterData != nullptr ? Data().SphereCount : 0;
 }
 
 void TEnemyBattleMethod::GetHitSphere(uint32_t& index, D3DXVECTOR3* centre, float* radius) {
-  const TMonsterData::TSphere& sphere = Data().CollisionSpheres.at(index);
-  *radius = sphere.radius;
-  if (sphere.part == 0) {
-    *centre = owner->GetPosition();
-    centre->y += sphere.radius;
-  } else {
-    *centre = PartPosition(*owner, static_cast<uint16_t>(sphere.part - 1));
-  }
+  MonsterHitSphere(*owner, Data(), index, centre, radius);
 }
 
 void TEnemyBattleMethod::GetColCharInfo(uint16_t index, D3DXVECTOR3* centre, float* radius) {

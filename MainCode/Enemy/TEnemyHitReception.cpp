@@ -2,9 +2,6 @@
 // hero's side, the critical roll and the damage, the contact effect and sound,
 // the damage digits, the reaction state, the turn toward the attack, the
 // ailments of the row and the defeat.
-#include <cfloat>
-#include <cmath>
-
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
 #include "Char/charstate/TCharState.h"
@@ -13,6 +10,7 @@
 #include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
 #include "Enemy/EnemySearchStates.h"
+#include "Enemy/MonsterBattleSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
 #include "Camera/CurrentCamera.h"
 #include "Event/TEventManager.h"
@@ -43,19 +41,10 @@ constexpr uint32_t LastAttackerEffect = 347;
 constexpr uint16_t AttackerEffectPart = 1;
 
 uint32_t ContactEffect(const THitRecord& row) {
-  uint32_t effect = row.contactEffect;
-  if (effect == 0) {
-    if (row.reactionKind == 1 || row.reactionKind == 2) effect = 302;
-    if (row.reactionKind >= 3 && row.reactionKind <= 5) effect = 304;
-    if (row.reactionKind == 6 || row.reactionKind == 7) effect = 306;
-  }
+  uint32_t effect = ReactionContactEffect(row);
   if (row.ailmentKind == 10) effect = StealContactEffect;
   if (row.attackKind == 0 && row.ailmentKind == 7) effect = SlayContactEffect;
   return effect;
-}
-
-bool IsZero(const D3DXVECTOR3& v) {
-  return std::fabs(v.x) <= FLT_EPSILON && std::fabs(v.y) <= FLT_EPSILON && std::fabs(v.z) <= FLT_EPSILON;
 }
 
 bool IsHeavy(uint8_t kind) { return kind >= 5 && kind <= 7; }
@@ -117,10 +106,10 @@ float TEnemyBattleMethod::CriticalChance(const THit& hit) const {
 
 void TEnemyBattleMethod::PlayContact(THit& hit, bool critical) {
   const uint32_t effect = ContactEffect(*hit.record);
-  const D3DXMATRIX* contact = hit.UpdateTransform();
-  TEventManager* events = GetEventManager();
   if (effect >= FirstAttackerEffect && effect <= LastAttackerEffect) {
     // The attacker's own flash; gone with an attacker that left the field.
+    hit.UpdateTransform();
+    TEventManager* events = GetEventManager();
     TCharacter* attacker = GetFieldManager()->FindCharacter(hit.GetOwnerId());
     if (attacker == nullptr) return;
     CFrame* part = attacker->GetPart(AttackerEffectPart).operator->();
@@ -132,14 +121,7 @@ void TEnemyBattleMethod::PlayContact(THit& hit, bool critical) {
     }
     return;
   }
-  CFrame* scene = events->GetScene().get();
-  // Effect 0 (no contact effect and reaction kind 0) plays nothing.
-  if (effect != 0) {
-    events->CreateEffect(THitEffect::Create(effect, scene, nullptr, scene, nullptr, contact, 1.0f, nullptr));
-  }
-  if (critical) {
-    events->CreateEffect(THitEffect::Create(CriticalEffect, scene, nullptr, scene, nullptr, contact, 1.0f, nullptr));
-  }
+  CreateContactEffects(hit, effect, critical);
 }
 
 void TEnemyBattleMethod::TakeDamage(THit& hit, float rate, uint8_t guard) {
@@ -254,11 +236,7 @@ void TEnemyBattleMethod::TurnTowardAttack(THit& hit) {
   } else {
     return;
   }
-  const D3DXVECTOR3 here = owner->GetPosition();
-  D3DXVECTOR3 direction(toward.x - here.x, 0.0f, toward.z - here.z);
-  if (IsZero(direction)) return;
-  D3DXVec3Normalize(&direction, &direction);
-  if (!IsZero(direction)) owner->GetControl().SetDirection(direction);
+  TurnTowardPoint(*owner, toward);
 }
 
 void TEnemyBattleMethod::Die() {

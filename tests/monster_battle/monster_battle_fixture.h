@@ -26,11 +26,13 @@ class TPoseState : public TCharState {
   uint8_t GetGuardKind() const override { return guard; }
   uint8_t GetActionKind() const override { return action; }
   bool IsDisengaged() const override { return disengaged; }
+  bool GetHitFlag() const override { return hitFlag; }
 
   uint8_t reaction;
   uint8_t guard;
   uint8_t action;
   bool disengaged;
+  bool hitFlag = false;
 };
 
 class MonsterBattleTest : public hero_test::BattleTest {

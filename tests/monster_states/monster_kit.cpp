@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "Enemy/TAllyBattleMethod.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Status/TStatusManager.h"
@@ -34,15 +35,43 @@ void MonsterKit::SetUp() {
 
 void MonsterKit::TearDown() {
   if (enemy != nullptr) GetFieldManager()->GetEnemies()->erase(enemy->GetId());
+  if (enemy != nullptr) GetFieldManager()->GetAllies()->erase(enemy->GetId());
+  if (foeHolder) GetFieldManager()->GetEnemies()->erase(foeHolder->GetId());
+  foeHolder.reset();
   enemyHolder.reset();
   FieldObjectTest::TearDown();
 }
 
-TCharacter* MonsterKit::Enemy(float height) {
+TCharacter* MonsterKit::Body(float height) {
   monsterMesh = character_test::MotionMesh(lengths);
   enemyHolder = character_test::MakeCharacter(scene, {0, height, 0}, 0.5f, TCharacter::RankCharacter, &monsterMesh,
                                               character_test::PartCloth());
   enemy = enemyHolder.get();
+  enemy->GetCollisionQuery()->hitFloor = height <= 0.0f ? 1 : 0;
+  return enemy;
+}
+
+TCharacter* MonsterKit::Ally(float height) {
+  Body(height);
+  smart_ptr<TAllyStatus> made(new TAllyStatus(hero->GetId(), 7, 1, 0));
+  made->MaxHp = made->Hp = 100;
+  GetStatusManager()->AddAllyStatus(enemy->GetId(), made);
+  (*GetFieldManager()->GetAllies())[enemy->GetId()] = enemyHolder;
+  ally = made.get();
+  enemy->SetBattleMethod(smart_ptr<TBattleMethod>(new TAllyBattleMethod(enemy)));
+  return enemy;
+}
+
+TCharacter* MonsterKit::Foe(const D3DXVECTOR3& at) {
+  if (foeHolder) GetFieldManager()->GetEnemies()->erase(foeHolder->GetId());
+  foeHolder = character_test::MakeCharacter(scene, at, 0.5f, TCharacter::RankCharacter, nullptr,
+                                            character_test::PartCloth());
+  (*GetFieldManager()->GetEnemies())[foeHolder->GetId()] = foeHolder;
+  return foeHolder.get();
+}
+
+TCharacter* MonsterKit::Enemy(float height) {
+  Body(height);
   smart_ptr<TEnemyStatus> made(new TEnemyStatus);
   made->MonsterId = 7;
   made->MonsterData = kind;
@@ -52,7 +81,6 @@ TCharacter* MonsterKit::Enemy(float height) {
   (*GetFieldManager()->GetEnemies())[enemy->GetId()] = enemyHolder;
   status = made.get();
   enemy->SetBattleMethod(smart_ptr<TBattleMethod>(new TEnemyBattleMethod(enemy)));
-  enemy->GetCollisionQuery()->hitFloor = height <= 0.0f ? 1 : 0;
   return enemy;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Enemy/TEnemyBattleMethod.h"
+#include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
 #include "field_objects_fixture.h"
 
@@ -32,6 +33,11 @@ class MonsterKit : public field_objects_test::FieldObjectTest {
 
   // The enemy, at the height given (in the air above 0), in its neutral state.
   TCharacter* Enemy(float height = 0.0f);
+  // The monster on the hero's side instead (the hero its master), with the
+  // ally battle method.
+  TCharacter* Ally(float height = 0.0f);
+  // A field enemy standing at the point that the ally fights: its target.
+  TCharacter* Foe(const D3DXVECTOR3& at);
   void Give(TCharState* state);
   // One frame of the enemy: its update, then its displacement applied over
   // the ground. True when the enemy asked to leave the field.
@@ -64,13 +70,17 @@ class MonsterKit : public field_objects_test::FieldObjectTest {
   std::vector<uint16_t> lengths;
   vornSDK::DX8::CMesh8 monsterMesh;
   smart_ptr<TCharacter> enemyHolder;
+  // The monster whose states are traced, of either side.
   TCharacter* enemy = nullptr;
   TEnemyStatus* status = nullptr;
+  TAllyStatus* ally = nullptr;
+  smart_ptr<TCharacter> foeHolder;
   TMonsterData* kind = nullptr;
   std::vector<TPlay> plays;
 
  private:
   void Note();
+  TCharacter* Body(float height);
   const void* lastState = nullptr;
   uint32_t lastMotion = 0xFFFFFFFFu;
   uint32_t lastFrame = 0;
