@@ -4,6 +4,7 @@
 #include "Char/TCharacterModel.h"
 #include "Char/charstate/HeroBattleActions.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
+#include "Enemy/MonsterReactionSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
@@ -22,8 +23,6 @@ constexpr uint8_t VanishAtCount = 5;
 // Monster classes: bosses of class 2 stay on the field when beaten.
 constexpr uint8_t OrdinaryClass = 0;
 constexpr uint8_t StayingClass = 2;
-
-bool IsFinalMotion(uint32_t motion) { return motion == 7 || motion == 0 || motion == 14 || motion == 20; }
 
 }  // namespace
 
@@ -46,24 +45,8 @@ void TEnemyDeathState::Enter() {
     StartMotion(7);
     return;
   }
-  const uint32_t motion = CurrentMotion();
-  switch (reaction) {
-    case 1:
-    case 3:
-      reaction = 3;
-      if (motion != 16 && motion != 17 && motion != 19 && motion != 20) StartMotion(16);
-      break;
-    case 2:
-    case 4:
-      reaction = 4;
-      if (motion != 13 && motion != 14) StartMotion(13);
-      break;
-    case 15:
-      StartMotion(0);
-      break;
-    default:
-      break;
-  }
+  const uint32_t first = FirstDeathMotion(reaction, CurrentMotion());
+  if (first != NoMotion) StartMotion(first);
 }
 
 bool TEnemyDeathState::UpdateLogic() {
@@ -114,28 +97,12 @@ bool TEnemyDeathState::Remove() {
 bool TEnemyDeathState::UpdateMotion() {
   if (StepBodyMotion(false)) return false;
   const uint32_t motion = CurrentMotion();
-  if (IsFinalMotion(motion) && count != 0) {
+  if (IsFinalDeathMotion(motion) && count != 0) {
     --count;
     if (count == 0 && DataOf(status).MonsterClass != StayingClass) return Remove();
   }
-  switch (reaction) {
-    case 3:
-      if (motion == 16) StartMotion(17);
-      else if (motion == 17 || motion == 18) StartMotion(19);
-      else if (motion == 19) StartMotion(20);
-      else if (motion == 20) StartMotion(20);
-      break;
-    case 4:
-      if (motion == 13 || motion == 14) StartMotion(14);
-      break;
-    case 5:
-    case 6:
-    case 7:
-      if (motion == 19 || motion == 20) StartMotion(20);
-      break;
-    default:
-      break;
-  }
+  const uint32_t next = NextDeathMotion(reaction, motion);
+  if (next != NoMotion) StartMotion(next);
   return false;
 }
 

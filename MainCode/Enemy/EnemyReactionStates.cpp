@@ -6,6 +6,7 @@
 #include "Char/TCharacter.h"
 #include "Char/charstate/HeroBattleActions.h"
 #include "Common/vornRandom.h"
+#include "Enemy/MonsterReactionSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
 #include "Global/GameState.h"
 #include "Sound/TSoundManager.h"
@@ -27,15 +28,6 @@ constexpr int32_t BounceLiftLimit = 6;
 uint32_t ByForce(float force, uint32_t first) {
   if (force < 2.0f) return first;
   return force < 3.0f ? first + 1 : first + 2;
-}
-
-// The slide of a knock-back on the ground, in the enemy's own frame.
-float SlideBack(uint32_t motion, uint32_t frame) {
-  if (motion == 16) {
-    static constexpr float Start[] = {0.3f, 0.2f, 0.1f};
-    return frame < 3 ? Start[frame] : 0.05f;
-  }
-  return motion == 17 || motion == 18 ? 0.05f : 0.0f;
 }
 
 }  // namespace
@@ -187,26 +179,7 @@ bool TEnemyDamageState::UpdateLogic() {
 }
 
 bool TEnemyDamageState::UpdateMovement() {
-  *displacement = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-  const uint32_t motion = CurrentMotion();
-  if (body->hitFloor != 0) {
-    *velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    if (reaction == 3) {
-      const float slide = SlideBack(motion, CurrentFrame());
-      if (slide != 0.0f) owner->Move(D3DXVECTOR3(0.0f, 0.0f, slide));
-    }
-    return false;
-  }
-  float gravity = MoveUnit;
-  if ((reaction == 5 || reaction == 6) && motion == 17) {
-    ++fallCount;
-    gravity = MoveUnit + static_cast<float>(fallCount) * FallAcceleration;
-  } else if (reaction == 7) {
-    gravity = static_cast<float>(fallCount) * 0.005f + 0.011f;
-    ++fallCount;
-  }
-  velocity->y -= gravity;
-  owner->Move(*velocity);
+  MoveInReaction(*owner, reaction, CurrentMotion(), CurrentFrame(), fallCount);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "Char/TCharacterControl.h"
 #include "Common/vornRandom.h"
 #include "Enemy/ChangeStateByEnemyAi.h"
+#include "Enemy/MonsterReactionSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
@@ -20,7 +21,6 @@ using vornSDK::VTL::smart_ptr;
 namespace {
 
 constexpr float SearchGravity = 0.02f;
-constexpr float DegreesToRadians = 0.017453292f;
 
 uint32_t Draw() { return vornSDK::Common::GetRandom().Next(); }
 
@@ -81,39 +81,14 @@ void TEnemySearchingState::RestoreFieldMusic() {
 
 void TEnemySearchingState::Wander() {
   const D3DXVECTOR3 facing = owner->GetDirection();
-  if (body->hitWall == 0) {
-    switch (Draw() % 3) {
-      case 0: {
-        const bool left = Draw() % 2 == 0;
-        const auto size = static_cast<float>(30 + Draw() % 30);
-        D3DXMATRIX turn;
-        D3DXMatrixRotationY(&turn, (left ? size : -size) * DegreesToRadians);
-        D3DXVec3TransformNormal(&walkDirection, &facing, &turn);
-        StartMotion(3);
-        stepTimer = 1;
-        break;
-      }
-      case 1:
-        StartMotion(3);
-        walkDirection = facing;
-        stepTimer = 1;
-        break;
-      default:
-        if (CurrentMotion() == 3) StartMotion(0);
-        stepTimer = 3;
-        break;
-    }
-    return;
+  const TWanderStep step = body->hitWall == 0 ? ChooseWanderStep(facing) : WallWanderStep(facing, *body);
+  if (step.walk) {
+    walkDirection = step.direction;
+    StartMotion(3);
+  } else if (CurrentMotion() == 3) {
+    StartMotion(0);
   }
-  const D3DXVECTOR3& normal = body->wallNormal;
-  if (body->wallByEdge == 0) {
-    const D3DXVECTOR3 reflected = facing - 2.0f * D3DXVec3Dot(&facing, &normal) * normal;
-    D3DXVec3Normalize(&walkDirection, &reflected);
-  } else {
-    walkDirection = normal;
-  }
-  StartMotion(3);
-  stepTimer = 2;
+  stepTimer = step.steps;
 }
 
 bool TEnemySearchingState::WalkAndFall() {

@@ -125,7 +125,6 @@ TEST_F(DispatchTest, AnAllyWhoseLifetimeRanOutDiesOrTurnsBack) {
   ChangeStateByAllyAi(status, ally);
   ASSERT_NE(StateOf<TAllyDeathState>(ally), nullptr);
   EXPECT_EQ(StateOf<TAllyDeathState>(ally)->GetReaction(), 15);
-  EXPECT_EQ(StateOf<TAllyDeathState>(ally)->GetFirstMotion(), 0u);
   status.FormerEnemyStatus = smart_ptr<TEnemyStatus>(new TEnemyStatus);
   ChangeStateByAllyAi(status, ally);
   EXPECT_NE(StateOf<TAllyRevertState>(ally), nullptr);

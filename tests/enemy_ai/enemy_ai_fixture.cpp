@@ -1,5 +1,6 @@
 #include "enemy_ai_fixture.h"
 
+#include "Enemy/TAllyBattleMethod.h"
 #include "Enemy/TEnemyAiTable.h"
 #include "Enemy/TEnemyAttackAiTable.h"
 #include "Field/TBodyRegistry.h"
@@ -101,6 +102,7 @@ TCharacter* EnemyAiTest::Ally(uint32_t lifetime) {
   ally->ChangeState(smart_ptr<TCharState>(new TKindState(ally.get(), 0)));
   smart_ptr<TAllyStatus> status(new TAllyStatus(0, MonsterId, 1, lifetime));
   GetStatusManager()->AddAllyStatus(ally->GetId(), status);
+  ally->SetBattleMethod(smart_ptr<TBattleMethod>(new TAllyBattleMethod(ally.get())));
   characters.push_back(ally);
   return ally.get();
 }

@@ -11,6 +11,7 @@
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
+#include "Status/TStatusManager.h"
 #include "monster_battle_fixture.h"
 #include "support/fixed_status.h"
 
@@ -35,6 +36,7 @@ class AllyAilmentTest : public MonsterBattleTest {
   TCharacter* Ally() {
     smart_ptr<TCharacter> ally = character_test::MakeCharacter(scene, {0, 0, 2}, 0.5f, TCharacter::RankCharacter,
                                                                nullptr, character_test::PartCloth());
+    GetStatusManager()->AddAllyStatus(ally->GetId(), smart_ptr<TAllyStatus>(new TAllyStatus(0, MonsterId, 10, 0)));
     method = new character_test::TSphereBattleMethod(ally.get(), {0.5f}, 0.5f);
     ally->SetBattleMethod(smart_ptr<TBattleMethod>(method));
     ally->ChangeState(smart_ptr<TCharState>(new TPoseState(ally.get(), 0, 0, 0, false)));
