@@ -19,6 +19,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "ManagerSteps.h"
+#include "Menu/InstallFieldMenus.h"
 #include "NightRest.h"
 #include "GameData/SaveFile.h"
 #include "Shop/TShopManager.h"
@@ -97,6 +98,7 @@ void LoadSettings() {
   MakeGameFont(ini);
   SetOptionAndStateStartValues();
   GameServices = {&RestOvernight, &SaveGame, &LoadGame};
+  InstallFieldMenus();
   SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   RunManagerSteps(FirstManagers);
   SetMovementTuning();

@@ -4,6 +4,7 @@
 #include "Common/TCheckedReader.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
+#include "Event/FieldMenuFactory.h"
 #include "Event/TEventActor.h"
 #include "Event/TEventCamera.h"
 #include "Event/TEventCommand.h"
@@ -17,8 +18,6 @@
 #include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "HitEffect/THitEffect.h"
-#include "Menu/FieldMenu.h"
-#include "Menu/TMainMenu.h"
 #include "effect/vornEffectManager.h"
 
 using namespace vornSDK;
@@ -235,7 +234,7 @@ void TEventManager::StartEvent(const std::string& name, std::string argument) {
   startedEvents.emplace_back(name, argument);
   if (startedEvents.size() > StartedEventsKept) startedEvents.erase(startedEvents.begin());
   if (name == "MainMenu") {
-    directCommand = Command(new TMainMenu);
+    directCommand = MakeMainMenu();
     return;
   }
   const ScriptFunc script = TScriptManager::GetScript(name);
@@ -251,7 +250,7 @@ TEventCommand* TEventManager::GetCommand(uint32_t serial) const {
 }
 
 void TEventManager::CloseDirectCommand() {
-  CloseFieldMenu();
+  CallCloseFieldMenu();
   directCommand.reset();
 }
 

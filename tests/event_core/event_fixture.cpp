@@ -1,8 +1,10 @@
 #include "event_fixture.h"
 
+#include "Event/FieldMenuFactory.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
+#include "Menu/InstallFieldMenus.h"
 
 using namespace vornSDK;
 
@@ -18,12 +20,14 @@ void EventTest::SetUp() {
   GameOverFlag = 0;
   ReleaseEventManager();
   ReleaseMessageWindow();
+  InstallFieldMenus();
   current = &trace;
 }
 
 void EventTest::TearDown() {
   current = nullptr;
   ReleaseEventManager();
+  FieldMenuFactory = TFieldMenuFactory();
   ReleaseMessageWindow();
   FieldStopFlag = 0;
   SharedButtonTracker.reset();

@@ -7,6 +7,8 @@
 #include "Event/TScriptManager.h"
 #include "Event/TWaitCommands.h"
 #include "Menu/TPauseMenu.h"
+#include "Event/FieldMenuFactory.h"
+#include "Common/vornException.h"
 #include "Global/GameState.h"
 #include "event_fixture.h"
 #include "support/log_in_temp_dir.h"
@@ -133,18 +135,36 @@ TEST_F(EventManagerTest, AnEventEndsInTheFrameItsLastCommandFinishesAndItsObject
       << "the end of the event dropped the idle command";
 }
 
-TEST_F(EventManagerTest, MainMenuRunsOutsideTheChannelsUntilItIsDone) {
-  MenuRequestFlag = 1;
-  FieldControlFlag = 0;
-  Window().windowOpacity = 1.0f;
+TEST_F(EventManagerTest, MainMenuRunsOutsideTheChannelsUntilItIsDoneAndADropClosesIt) {
+  static int closes = 0;
+  closes = 0;
+  FieldMenuFactory.makeMainMenu = []() -> TEventCommand* {
+    return new ProbeCommand(*EventTest::current, "menu", EventChannelMain, 2);
+  };
+  FieldMenuFactory.closeFieldMenu = [] { ++closes; };
   Manager().StartEvent("MainMenu", "ignored");
   EXPECT_FALSE(Manager().IsEventRunning());
   EXPECT_TRUE(Manager().IsBusy());
   RunFrame(trace);
+  EXPECT_TRUE(Manager().IsBusy());
+  RunFrame(trace);
   EXPECT_FALSE(Manager().IsBusy());
-  EXPECT_EQ(MenuRequestFlag, 0);
-  EXPECT_EQ(FieldControlFlag, 1);
-  EXPECT_EQ(Window().windowOpacity, 0.0f);
+  EXPECT_EQ(trace.Take(), (Trace{{0, "menu", Step::Executed}, {1, "menu", Step::Executed}, {1, "menu", Step::Done}}));
+  EXPECT_EQ(closes, 0) << "a menu that ends closes itself";
+
+  Manager().StartEvent("MainMenu", "");
+  Manager().Reset();
+  EXPECT_FALSE(Manager().IsBusy());
+  EXPECT_EQ(closes, 1);
+
+  FieldMenuFactory = TFieldMenuFactory();
+  try {
+    Manager().StartEvent("MainMenu", "");
+    ADD_FAILURE() << "no factory";
+  } catch (const vornSDK::Common::CNullPointerException& e) {
+    EXPECT_NE(std::string(e.what()).find("MakeMainMenu"), std::string::npos);
+  }
+  EXPECT_FALSE(Manager().IsBusy());
 }
 
 TEST_F(EventManagerTest, UnknownNamesRunNothingAndStartNoEvent) {

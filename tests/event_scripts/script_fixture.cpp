@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Event/FieldMenuFactory.h"
 #include "Event/TMapEventRecord.h"
 #include "Event/TMessageCommand.h"
 #include "Event/TScriptManager.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
+#include "Menu/InstallFieldMenus.h"
 #include "support/d3dx_matrices.h"
 
 namespace script_test {
@@ -33,6 +35,7 @@ void ScriptTest::SetUp() {
   events->SetScene(scene);
   events->SetCameraFrames(eye, target);
   TScriptManager::RegisterScripts();
+  InstallFieldMenus();
   FieldStopFlag = 0;
   ReturnPointMapName.clear();
   ReturnPointIsTown = 0;
@@ -41,6 +44,7 @@ void ScriptTest::SetUp() {
 }
 
 void ScriptTest::TearDown() {
+  FieldMenuFactory = TFieldMenuFactory();
   FieldStopFlag = 0;
   ReturnPointMapName.clear();
   BackFromDungeonFlag = 0;

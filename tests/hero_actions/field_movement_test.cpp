@@ -10,6 +10,7 @@
 #include "Char/charstate/THeroNeutralState.h"
 #include "Char/charstate/THeroTownState.h"
 #include "Char/composite/TButtonEvent.h"
+#include "Event/FieldMenuFactory.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Global/GameState.h"
@@ -157,6 +158,13 @@ TEST_F(FieldMovementTest, TheMenuButtonOpensTheMenuOnlyOnTheGroundAndWhenNoEvent
       {"event running", false, true, false, false}, {"town, standing", false, false, true, true},
       {"town, event running", false, true, true, false},
   };
+  // The item menu itself stands above the hero: a command that ends at once.
+  struct MenuStandIn : TEventCommand {
+    bool Execute() override { return done = true; }
+    uint32_t GetChannel() const override { return EventChannelMain; }
+    bool IsDone() override { return done; }
+  };
+  FieldMenuFactory.makeMainMenu = []() -> TEventCommand* { return new MenuStandIn; };
   for (const Case& c : cases) {
     ReleaseEventManager();
     GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(hero.get())));
@@ -180,6 +188,7 @@ TEST_F(FieldMovementTest, TheMenuButtonOpensTheMenuOnlyOnTheGroundAndWhenNoEvent
     // while an event runs).
     EXPECT_EQ(hero->GetButtonEvent().checkPress, c.opens || (c.town && c.busy) ? 0 : 1) << c.name;
   }
+  FieldMenuFactory = TFieldMenuFactory();
 }
 
 TEST_F(FieldMovementTest, WhileTheMenuIsOpenTheHeroStandsAndFalls) {

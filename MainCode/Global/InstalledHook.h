@@ -1,0 +1,12 @@
+// A hook that an upper library installs for a lower one: its call site asks for
+// it through Installed, which raises CNullPointerException naming the hook when
+// nothing was installed yet.
+#pragma once
+
+#include "Common/vornException.h"
+
+template <class Hook>
+Hook Installed(Hook hook, const char* name, const char* file, long line) {
+  if (hook == nullptr) throw vornSDK::Common::CNullPointerException(name, file, line);
+  return hook;
+}
