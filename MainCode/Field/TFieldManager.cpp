@@ -163,10 +163,6 @@ void TFieldManager::UpdateModels() {
   for (const auto& [id, ally] : allies) ally->UpdateModel();
 }
 
-void TFieldManager::DressMonster(TCharacter*, const TMonsterData&) {
-  LogPartialOnce("TFieldManager::DressMonster", "no monster model parts yet: monsters wear their kind's mesh alone");
-}
-
 void TFieldManager::AddFieldModel(const VTL::smart_ptr<TFieldModel>& model) { fieldModels.push_back(model); }
 
 // ---- object managers ---------------------------------------------------------

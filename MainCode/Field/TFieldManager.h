@@ -90,8 +90,6 @@ class TFieldManager {
   void EndExtraRun();
   // A night's rest: every kept map's Elapse, then the companions' day.
   void Rest();
-  // Applies the monster kind's model parts to a new monster.
-  void DressMonster(TCharacter* monster, const TMonsterData& data);
   void UpdateModels();
   void AddFieldModel(const vornSDK::VTL::smart_ptr<TFieldModel>& model);
   const FieldModelList& GetFieldModels() const { return fieldModels; }

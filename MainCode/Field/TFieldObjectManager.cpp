@@ -9,6 +9,7 @@
 #include "Enemy/TEnemyAppearState.h"
 #include "Enemy/TEnemyBattleMethod.h"
 #include "Field/FieldDraws.h"
+#include "Field/MonsterAppearance.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Global/FieldClock.h"
@@ -224,7 +225,7 @@ uint32_t TFieldObjectManager::SpawnEnemy(const D3DXVECTOR3& position, const D3DX
   VTL::smart_ptr<TCharacter> monster =
       CreateMonster(*statuses->GetMonsterModel(data.MonsterId), position, facing, scene, data.Scale);
   if (!data.VoiceBank.empty()) monster->LoadVoices(data.VoiceBank);
-  Fields()->DressMonster(monster.get(), data);
+  SetupMonsterAppearance(monster.get(), data);
   if (data.RankFlag != 0) monster->SetBodyRank(3);
   RegisterBody(monster.get());
   GetHitManager()->AddCharacter(monster.get());
