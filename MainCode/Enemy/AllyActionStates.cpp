@@ -67,16 +67,6 @@ uint32_t TAllyMoveState::AttackAiId() const {
   return done == 2 ? data.AttackAi2 : data.AttackAi3;
 }
 
-void TAllyMoveState::FollowTargetSide() {
-  const uint32_t motion = CurrentMotion();
-  const uint32_t wanted = status->TargetAngle < 0.0f ? 6 : 5;
-  if (motion == wanted) return;
-  // The step goes on from where it was when the target crosses over.
-  const uint32_t frame = motion == 5 || motion == 6 ? CurrentFrame() : 0;
-  StartMotion(wanted);
-  if (*bodyMesh != nullptr) (*bodyMesh)->SetFrame(frame);
-}
-
 bool TAllyMoveState::UpdateLogic() {
   TCharacter* ally = owner;
   TAllyStatus& allyStatus = *status;
@@ -93,7 +83,7 @@ bool TAllyMoveState::UpdateLogic() {
     }
     return false;
   }
-  if ((code & ~VariantBit) == ENEMY_SIDE) FollowTargetSide();
+  if ((code & ~VariantBit) == ENEMY_SIDE) FollowTargetSide(status->TargetAngle);
   return false;
 }
 

@@ -28,7 +28,6 @@ class TAllyMoveState : public TAllyState {
 
  private:
   uint32_t AttackAiId() const;
-  void FollowTargetSide();
 
   uint8_t repetitions;
   uint32_t code;

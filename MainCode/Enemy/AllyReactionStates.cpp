@@ -1,21 +1,17 @@
 #include "Enemy/AllyReactionStates.h"
 
-#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Char/charstate/HeroBattleActions.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Enemy/ChangeStateByAllyAi.h"
 #include "Enemy/MonsterReactionSteps.h"
 #include "Global/GameState.h"
-#include "Sound/TSoundManager.h"
 #include "Status/TAllyStatus.h"
 
 using vornSDK::VTL::smart_ptr;
 
 namespace {
 
-constexpr uint32_t LandingEffect = 258;
-constexpr uint32_t LandingSound = 304;
 constexpr uint32_t FaintEffect = 267;
 constexpr uint32_t FreezeEffect = 295;
 constexpr uint32_t ThawEffect = 296;
@@ -107,32 +103,18 @@ void TAllyDamageState::Enter() {
   }
 }
 
-void TAllyDamageState::StartFall() {
-  StartMotion(17);
-  velocity->y = 0.0f;
-  fallCount = 0;
-}
-
 void TAllyDamageState::UpdateLaunch() {
   TCharacter* ally = owner;
   const uint32_t motion = CurrentMotion();
   if (motion == 16 || motion == 18) {
-    if (velocity->y < 0.0f) {
-      StartFall();
-    } else if (body->hitCeiling != 0) {
-      StartFall();
-      ShakeCurrentCamera(1, 10, 0.06f, 0);
-      GetSoundManager()->PlaySe(LandingSound, 0, false, true);
-    } else if (body->hitFloor != 0) {
-      StartFall();
-    }
+    EndRise(fallCount);
   } else if (motion == 17 && body->hitFloor != 0) {
     PlayLandingReaction(ally, 10, 0.06f);
     if (reaction == 6) {
       Down(ally, 18, 40);
       return;
     }
-    const auto bounce = static_cast<int32_t>(-velocity->y / MoveUnit / JumpFrameDivisor);
+    const int32_t bounce = BounceLift();
     if (bounce > BounceLimit) {
       body->hitFloor = 0;
       ally->ChangeState(smart_ptr<TCharState>(
@@ -184,25 +166,7 @@ bool TAllyDamageState::UpdateMovement() {
 }
 
 bool TAllyDamageState::UpdateMotion() {
-  if (StepBodyMotion(false) || reaction != 3) return false;
-  switch (CurrentMotion()) {
-    case 16:
-    case 18:
-      StartMotion(17);
-      break;
-    case 17:
-      if (landed == 0) {
-        StartMotion(18);
-        GetSoundManager()->PlaySe(LandingSound, 0, false, true);
-        PlayOn(owner, LandingEffect, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 1.0f);
-        landed = 1;
-      } else {
-        StartMotion(19);
-      }
-      break;
-    default:
-      break;
-  }
+  if (!StepBodyMotion(false) && reaction == 3) ChainKnockBack(landed);
   return false;
 }
 
@@ -227,28 +191,7 @@ bool TAllyDownState::UpdateLogic() {
 }
 
 bool TAllyDownState::UpdateMotion() {
-  if (StepBodyMotion(false)) return false;
-  switch (CurrentMotion()) {
-    case 19:
-      StartMotion(20);
-      return false;
-    case 18:
-      StartMotion(17);
-      return false;
-    case 17:
-      StartMotion(19);
-      return false;
-    default:
-      break;
-  }
-  if (count != 0) {
-    --count;
-    StartMotion(CurrentMotion());
-  } else if (CurrentMotion() == 14) {
-    StartMotion(15);
-  } else if (CurrentMotion() == 20) {
-    StartMotion(21);
-  }
+  if (!StepBodyMotion(false)) ChainDown(count);
   return false;
 }
 

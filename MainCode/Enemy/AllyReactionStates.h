@@ -32,7 +32,6 @@ class TAllyDamageState : public TAllyState {
 
  private:
   void Launch();
-  void StartFall();
   void UpdateLaunch();
 
   uint8_t reaction;

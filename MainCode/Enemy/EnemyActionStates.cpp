@@ -92,16 +92,6 @@ uint32_t TEnemyMoveState::AttackAiId() const {
   return done == 2 ? data.AttackAi2 : data.AttackAi3;
 }
 
-void TEnemyMoveState::FollowTargetSide() {
-  const uint32_t motion = CurrentMotion();
-  const uint32_t wanted = status->TargetAngle < 0.0f ? 6 : 5;
-  if (motion == wanted) return;
-  // The step goes on from where it was when the target crosses over.
-  const uint32_t frame = motion == 5 || motion == 6 ? CurrentFrame() : 0;
-  StartMotion(wanted);
-  if (*bodyMesh != nullptr) (*bodyMesh)->SetFrame(frame);
-}
-
 bool TEnemyMoveState::UpdateLogic() {
   TCharacter* enemy = owner;
   TEnemyStatus* enemyStatus = status;
@@ -129,7 +119,7 @@ bool TEnemyMoveState::UpdateLogic() {
     }
     return false;
   }
-  if ((code & ~VariantBit) == ENEMY_SIDE) FollowTargetSide();
+  if ((code & ~VariantBit) == ENEMY_SIDE) FollowTargetSide(status->TargetAngle);
   return false;
 }
 

@@ -33,7 +33,6 @@ class TEnemyMoveState : public TEnemyState {
 
  private:
   uint32_t AttackAiId() const;
-  void FollowTargetSide();
 
   uint8_t repetitions;
   uint32_t code;

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Char/charstate/HeroBattleActions.h"
 #include "Common/vornRandom.h"
 #include "Enemy/MonsterReactionSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
 #include "Global/GameState.h"
-#include "Sound/TSoundManager.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TMonsterData.h"
 
@@ -17,8 +15,6 @@ using vornSDK::VTL::smart_ptr;
 
 namespace {
 
-constexpr uint32_t LandingEffect = 258;
-constexpr uint32_t LandingSound = 304;
 constexpr float DownGravity = 0.02f;
 constexpr float BounceForceFactor = 0.8f;
 // Above this many launch units a landing bounces.
@@ -104,12 +100,6 @@ void TEnemyDamageState::Enter() {
   }
 }
 
-void TEnemyDamageState::StartFall() {
-  StartMotion(17);
-  velocity->y = 0.0f;
-  fallCount = 0;
-}
-
 bool TEnemyDamageState::UpdateLaunch() {
   TCharacter* enemy = owner;
   const uint32_t motion = CurrentMotion();
@@ -119,7 +109,7 @@ bool TEnemyDamageState::UpdateLaunch() {
       enemy->ChangeState(smart_ptr<TCharState>(new TEnemyDownState(enemy, 18)));
       return false;
     }
-    const auto n = static_cast<int32_t>(-velocity->y / MoveUnit / JumpFrameDivisor);
+    const int32_t n = BounceLift();
     if (n > BounceLiftLimit) {
       body->hitFloor = 0;
       enemy->ChangeState(smart_ptr<TCharState>(
@@ -128,15 +118,7 @@ bool TEnemyDamageState::UpdateLaunch() {
       StartMotion(19);
     }
   } else if (motion == 16 || motion == 18) {
-    if (velocity->y < 0.0f) {
-      StartFall();
-    } else if (body->hitCeiling != 0) {
-      StartFall();
-      ShakeCurrentCamera(1, 10, 0.06f, 0);
-      GetSoundManager()->PlaySe(LandingSound, 0, false, true);
-    } else if (body->hitFloor != 0) {
-      StartFall();
-    }
+    EndRise(fallCount);
   } else if (motion == 19 && IsAtLastFrame()) {
     enemy->ChangeState(smart_ptr<TCharState>(new TEnemyDownState(enemy, 20)));
   }
@@ -184,26 +166,7 @@ bool TEnemyDamageState::UpdateMovement() {
 }
 
 bool TEnemyDamageState::UpdateMotion() {
-  if (StepBodyMotion(false) || reaction != 3) return false;
-  switch (CurrentMotion()) {
-    case 16:
-    case 18:
-      StartMotion(17);
-      break;
-    case 17:
-      if (phase == 0) {
-        StartMotion(18);
-        // The knock-back hits the ground: effect and sound, no shake.
-        PlayAttachedEffect(LandingEffect, owner->GetBodyNode().get(), D3DXVECTOR3(0.0f, 0.0f, 0.0f), 1.0f, owner);
-        GetSoundManager()->PlaySe(LandingSound, 0, false, true);
-        phase = 1;
-      } else {
-        StartMotion(19);
-      }
-      break;
-    default:
-      break;
-  }
+  if (!StepBodyMotion(false) && reaction == 3) ChainKnockBack(phase);
   return false;
 }
 
@@ -233,28 +196,7 @@ bool TEnemyDownState::UpdateLogic() {
 bool TEnemyDownState::UpdateMovement() { return Fall(DownGravity); }
 
 bool TEnemyDownState::UpdateMotion() {
-  if (StepBodyMotion(false)) return false;
-  switch (CurrentMotion()) {
-    case 19:
-      StartMotion(20);
-      return false;
-    case 18:
-      StartMotion(17);
-      return false;
-    case 17:
-      StartMotion(19);
-      return false;
-    default:
-      break;
-  }
-  if (holdLoops != 0) {
-    --holdLoops;
-    StartMotion(CurrentMotion());
-  } else if (CurrentMotion() == 14) {
-    StartMotion(15);
-  } else if (CurrentMotion() == 20) {
-    StartMotion(21);
-  }
+  if (!StepBodyMotion(false)) ChainDown(holdLoops);
   return false;
 }
 

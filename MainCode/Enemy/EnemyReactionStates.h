@@ -30,7 +30,6 @@ class TEnemyDamageState : public TEnemyState {
 
  private:
   void Launch(float speed);
-  void StartFall();
   bool UpdateLaunch();
 
   uint8_t reaction;

@@ -7,7 +7,7 @@
 #include "Status/TStatusManager.h"
 
 TAllyState::TAllyState(TCharacter* owner)
-    : TCharState(owner), status(GetStatusManager()->GetAllyStatus(owner->GetId())) {}
+    : TMonsterState(owner), status(GetStatusManager()->GetAllyStatus(owner->GetId())) {}
 
 const TMonsterData& TAllyState::Data() const {
   static const TMonsterData none;

@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-#include "Char/charstate/TCharState.h"
+#include "Enemy/TMonsterState.h"
 #include "VTL/smart_ptr.h"
 
 class TAllyStatus;
 class THitEffect;
 class TMonsterData;
 
-class TAllyState : public TCharState {
+class TAllyState : public TMonsterState {
  public:
   // Falling a frame in most of the allies' states.
   static constexpr float AllyGravity = 0.011f;

@@ -18,7 +18,7 @@ constexpr uint32_t HealEffect = 703;
 }  // namespace
 
 TEnemyState::TEnemyState(TCharacter* owner)
-    : TCharState(owner), status(GetStatusManager()->GetEnemyStatus(owner->GetId())) {}
+    : TMonsterState(owner), status(GetStatusManager()->GetEnemyStatus(owner->GetId())) {}
 
 TEnemyBattleMethod* TEnemyState::Method() const {
   return dynamic_cast<TEnemyBattleMethod*>(&owner->GetBattleMethod());

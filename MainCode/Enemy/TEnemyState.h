@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Char/charstate/TCharState.h"
+#include "Enemy/TMonsterState.h"
 #include "VTL/smart_ptr.h"
 
 class TEnemyBattleMethod;
@@ -13,7 +13,7 @@ class TEnemyStatus;
 class THitEffect;
 class TMonsterData;
 
-class TEnemyState : public TCharState {
+class TEnemyState : public TMonsterState {
  public:
   // An enemy without a registered status raises "null".
   explicit TEnemyState(TCharacter* owner);

@@ -25,25 +25,8 @@ class ActionStateTest : public MonsterKit {
   void SetUp() override {
     MonsterKit::SetUp();
     if (HasFatalFailure()) return;
-    kind->AttackAi1 = 11;
-    kind->AttackAi2 = 12;
-    kind->AttackAi3 = 13;
-    kind->AttackAiFirst = 14;
-    kind->AttackAiDash = 15;
     // Every think waits a loop in the neutral state.
-    std::vector<vorn_tools::EnemyAiTableRow> rows;
-    for (uint32_t band = 0; band < 4; ++band) rows.push_back({0, band, 1, "ENEMY_NONTURN", 1, 1});
-    auto ai = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAiTable(rows));
-    ASSERT_TRUE(ReadEnemyAiTable(ai));
-  }
-  void TearDown() override {
-    ClearEnemyAiTable();
-    ClearEnemyAttackAiTable();
-    MonsterKit::TearDown();
-  }
-  void Attacks(const std::vector<vorn_tools::EnemyAttackAiTableRow>& rows) {
-    auto stream = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAttackAiTable(rows));
-    ASSERT_TRUE(ReadEnemyAttackAiTable(stream));
+    ThinkWithoutActing();
   }
   // The enemy facing +z with the hero in view at the place given, as its target.
   void Engage(const D3DXVECTOR3& heroAt) {

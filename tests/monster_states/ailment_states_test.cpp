@@ -24,7 +24,11 @@ TEST_F(AilmentStateTest, AFaintedEnemyLiesRisesAndHasLostItsTarget) {
   EXPECT_EQ(EffectsPlayed(), std::vector<uint32_t>{267});
   const smart_ptr<THitEffect> held = GetEventManager()->GetPlayedEffects().back().effect;
   RunUntil<TEnemyTargetLostState>(500);
-  EXPECT_EQ(Seen(), (Sequence{{22, 1}, {23, 12}, {24, 1}, {3, 1}}));
+  ASSERT_NE(StateAs<TEnemyTargetLostState>(), nullptr);
+  // Then the lost target's first wander step, which the generator chooses.
+  const Sequence seen = Seen();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(Sequence(seen.begin(), seen.begin() + 3), (Sequence{{22, 1}, {23, 12}, {24, 1}}));
   EXPECT_EQ(Method().noHitCountdown, 90);
   EXPECT_EQ(Method().noHitEffectFlag, 1);
   ASSERT_TRUE(held);

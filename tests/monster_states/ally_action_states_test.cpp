@@ -26,26 +26,8 @@ class AllyActionTest : public MonsterKit {
   void SetUp() override {
     MonsterKit::SetUp();
     if (HasFatalFailure()) return;
-    kind->AttackAi1 = 11;
-    kind->AttackAi2 = 12;
-    kind->AttackAi3 = 13;
-    kind->AttackAiFirst = 14;
-    kind->AttackAiDash = 15;
-    kind->AiDefault = 0;
     // Every think sends the ally idling or following.
-    std::vector<vorn_tools::EnemyAiTableRow> rows;
-    for (uint32_t band = 0; band < 4; ++band) rows.push_back({0, band, 1, "ENEMY_NONTURN", 1, 1});
-    auto ai = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAiTable(rows));
-    ASSERT_TRUE(ReadEnemyAiTable(ai));
-  }
-  void TearDown() override {
-    ClearEnemyAiTable();
-    ClearEnemyAttackAiTable();
-    MonsterKit::TearDown();
-  }
-  void Attacks(const std::vector<vorn_tools::EnemyAttackAiTableRow>& rows) {
-    auto stream = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAttackAiTable(rows));
-    ASSERT_TRUE(ReadEnemyAttackAiTable(stream));
+    ThinkWithoutActing();
   }
   // The ally facing +z with a field enemy at the point as its target.
   void Engage(const D3DXVECTOR3& foeAt) {

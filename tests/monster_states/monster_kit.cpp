@@ -3,24 +3,23 @@
 #include <typeinfo>
 
 #include "Enemy/TAllyBattleMethod.h"
+#include "Enemy/TEnemyAiTable.h"
+#include "Enemy/TEnemyAttackAiTable.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Status/TStatusManager.h"
 #include "character_fixture.h"
+#include "support/memory_stream.h"
 
 namespace monster_states_test {
 
-namespace {
-
-std::string ClassName(const TCharState& state) {
+std::string StateClassName(const TCharState& state) {
   std::string name = typeid(state).name();
   // Itanium names are the length and then the name.
   size_t digits = 0;
   while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
   return name.substr(digits);
 }
-
-}  // namespace
 
 void MonsterKit::SetUp() {
   FieldObjectTest::SetUp();
@@ -34,12 +33,32 @@ void MonsterKit::SetUp() {
 }
 
 void MonsterKit::TearDown() {
+  ClearEnemyAiTable();
+  ClearEnemyAttackAiTable();
   if (enemy != nullptr) GetFieldManager()->GetEnemies()->erase(enemy->GetId());
   if (enemy != nullptr) GetFieldManager()->GetAllies()->erase(enemy->GetId());
   if (foeHolder) GetFieldManager()->GetEnemies()->erase(foeHolder->GetId());
   foeHolder.reset();
   enemyHolder.reset();
   FieldObjectTest::TearDown();
+}
+
+void MonsterKit::ThinkWithoutActing() {
+  kind->AttackAi1 = 11;
+  kind->AttackAi2 = 12;
+  kind->AttackAi3 = 13;
+  kind->AttackAiFirst = 14;
+  kind->AttackAiDash = 15;
+  kind->AiDefault = 0;
+  std::vector<vorn_tools::EnemyAiTableRow> rows;
+  for (uint32_t band = 0; band < 4; ++band) rows.push_back({0, band, 1, "ENEMY_NONTURN", 1, 1});
+  auto ai = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAiTable(rows));
+  ASSERT_TRUE(ReadEnemyAiTable(ai));
+}
+
+void MonsterKit::Attacks(const std::vector<vorn_tools::EnemyAttackAiTableRow>& rows) {
+  auto stream = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAttackAiTable(rows));
+  ASSERT_TRUE(ReadEnemyAttackAiTable(stream));
 }
 
 TCharacter* MonsterKit::Body(float height) {
@@ -113,7 +132,7 @@ void MonsterKit::Note() {
   const TCharState* state = enemy->GetState().get();
   const uint32_t motion = Motion();
   const uint32_t frame = Frame();
-  const std::string name = ClassName(*state);
+  const std::string name = StateClassName(*state);
   if (state != lastState || motion != lastMotion) {
     if (!plays.empty() && plays.back().state == name && plays.back().motion == motion) {
       ++plays.back().times;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Enemy/TEnemyBattleMethod.h"
+#include "lib/enemy_ai_table_writer.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
 #include "field_objects_fixture.h"
@@ -16,6 +17,9 @@
 namespace monster_states_test {
 
 using vornSDK::VTL::smart_ptr;
+
+// The class of the state, as the traces name it.
+std::string StateClassName(const TCharState& state);
 
 // One play of a motion: the state class, the motion and how many times in a
 // row it was played from its start.
@@ -42,6 +46,11 @@ class MonsterKit : public field_objects_test::FieldObjectTest {
   // One frame of the enemy: its update, then its displacement applied over
   // the ground. True when the enemy asked to leave the field.
   bool Step();
+  // Attack AI ids 11 to 15 (1, 2, 3, first, dash) and an AI table whose
+  // every draw is ENEMY_NONTURN; the kit clears both tables at its end.
+  void ThinkWithoutActing();
+  // Files the attack AI table's rows.
+  void Attacks(const std::vector<vorn_tools::EnemyAttackAiTableRow>& rows);
   // Steps until the enemy asks to leave or the frames are spent, noting the
   // plays; answers the frames run.
   int Run(int frames);

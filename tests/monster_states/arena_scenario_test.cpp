@@ -1,0 +1,277 @@
+// A fight in the arena, 1,200 frames: the hero swings at two monsters of the
+// sample's two classes on a fixed schedule from a fixed seed. The ordinary
+// monster reacts, dies, drops its item, gives its experience and is counted
+// in the book; the class-1 monster is left standing at 0 hit points. The
+// trace of the fight (state changes with their motion, contacts with the
+// swing, target and damage, effects, sounds, drops, experience and the book)
+// equals the stored one, and a second run gives the same trace.
+//
+// VORN_UPDATE_GOLDEN=1 stores the trace of this run instead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Char/composite/THeroBattleMethod.h"
+#include "Common/vornRandom.h"
+#include "EnemyBookManager/TEnemyBookManager.h"
+#include "Enemy/EnemySearchStates.h"
+#include "Enemy/TEnemyAiTable.h"
+#include "Enemy/TEnemyAttackAiTable.h"
+#include "Enemy/TEnemyBattleMethod.h"
+#include "Event/TEventManager.h"
+#include "Field/TBodyRegistry.h"
+#include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Hit/THit.h"
+#include "Hit/THitManager.h"
+#include "Item/TItemManager.h"
+#include "HitEffect/THitEffect.h"
+#include "Sound/TSoundManager.h"
+#include "Status/TStatusManager.h"
+#include "character_fixture.h"
+#include "lib/enemy_ai_table_writer.h"
+#include "monster_kit.h"
+#include "support/memory_stream.h"
+
+namespace monster_states_test {
+namespace {
+
+constexpr int Frames = 1200;
+constexpr uint32_t SwingRow = 1;
+constexpr uint32_t BookPage = 3;
+constexpr uint32_t DropItem = 11;
+// The hero swings every 40 frames; each swing lasts 6 frames.
+constexpr int SwingEvery = 40;
+constexpr int SwingFrames = 6;
+constexpr int16_t SwingPower = 30;
+// The sounds the fight may start, as the sound bank of the fixture holds them.
+constexpr uint32_t WatchedSounds[] = {5, 100, 101, 304};
+
+class ArenaScenarioTest : public MonsterKit {
+ protected:
+  struct TFighter {
+    std::string name;
+    smart_ptr<TCharacter> body;
+    vornSDK::DX8::CMesh8 mesh;
+    TEnemyStatus* status = nullptr;
+    const void* lastState = nullptr;
+    int32_t lastHp = 0;
+  };
+
+  void SetUp() override {
+    MonsterKit::SetUp();
+    if (HasFatalFailure()) return;
+    // Every think in band 0 or 1 attacks, farther off the monster steps in.
+    std::vector<vorn_tools::EnemyAiTableRow> ai;
+    for (uint32_t band = 0; band < 4; ++band) {
+      ai.push_back({0, band, 3, band < 2 ? "ENEMY_FIRST" : "ENEMY_FRONT", 1, 1});
+      ai.push_back({0, band, 1, "ENEMY_SIDE", 1, 2});
+    }
+    auto aiStream = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAiTable(ai));
+    ASSERT_TRUE(ReadEnemyAiTable(aiStream));
+    std::vector<vorn_tools::EnemyAttackAiTableRow> attacks;
+    for (uint32_t band = 0; band < 4; ++band) attacks.push_back({1, band, 180.0f, 5.0f, 20, 1});
+    Attacks(attacks);
+    // The monster's drop, lying on the floor as the item model.
+    TItemRecord drop;
+    drop.itemId = DropItem;
+    drop.kind = TItem::KindPlain;
+    drop.name = "石";
+    drop.meshName = "item.msh";
+    GetItemManager()->FileRecord(drop);
+    hero->SetBattleMethod(smart_ptr<TBattleMethod>(new THeroBattleMethod(hero.get())));
+    THitRecord row;
+    row.key = SwingRow;
+    row.reactionKind = 1;
+    row.reactionForce = 1.0f;
+    row.damageFactor = 1.0f;
+    row.pushMode = 1;
+    row.radius = 6.0f;
+    row.contacts = 1;
+    row.contactSound = 5;
+    GetHitManager()->FileRecord(row);
+  }
+  void TearDown() override {
+    LeaveField();
+    MonsterKit::TearDown();
+  }
+
+  // The fighters still on the field leave it.
+  void LeaveField() {
+    for (TFighter& fighter : fighters) {
+      if (!fighter.body) continue;
+      fighter.body->Terminate();
+      objects->GetCharacters().erase(fighter.body->GetId());
+      fighter.body.reset();
+    }
+  }
+
+  // A kind of its own for each fighter, from the kit's kind.
+  TMonsterData* Kind(uint32_t id, uint8_t monsterClass) {
+    smart_ptr<TMonsterData> made(new TMonsterData(*kind));
+    made->MonsterId = id;
+    made->MonsterClass = monsterClass;
+    made->BookNumber = BookPage;
+    made->ReactionOpen34 = 1;
+    made->DropItem[0] = DropItem;
+    made->DropChance[0] = 10.0f;
+    made->AttackAi1 = made->AttackAi2 = made->AttackAi3 = made->AttackAiFirst = made->AttackAiDash = 1;
+    made->SphereCount = 1;
+    made->CollisionSpheres = {{0, 0.5f}};
+    GetStatusManager()->GetMonsterDataTable()[id] = made;
+    return made.get();
+  }
+  void Fighter(const std::string& name, uint32_t kindId, uint8_t monsterClass, const D3DXVECTOR3& at) {
+    TMonsterData* data = Kind(kindId, monsterClass);
+    TFighter& fighter = fighters.emplace_back();
+    fighter.name = name;
+    fighter.mesh = character_test::MotionMesh(lengths);
+    fighter.body = character_test::MakeCharacter(scene, at, 0.5f, TCharacter::RankCharacter, &fighter.mesh,
+                                                 character_test::PartCloth());
+    TCharacter* body = fighter.body.get();
+    smart_ptr<TEnemyStatus> status(new TEnemyStatus);
+    status->MonsterId = kindId;
+    status->MonsterData = data;
+    // Five levels above the hero: worth experience.
+    status->Level = GetStatusManager()->GetHeroStatus()->GetLevel() + 5;
+    status->MaxHp = status->Hp = 150;
+    GetStatusManager()->AddEnemyStatus(body->GetId(), status);
+    fighter.status = status.get();
+    fighter.lastHp = status->Hp;
+    objects->GetCharacters()[body->GetId()] = fighter.body;
+    GetHitManager()->AddCharacter(body);
+    body->SetBattleMethod(smart_ptr<TBattleMethod>(new TEnemyBattleMethod(body)));
+    body->ChangeState(smart_ptr<TCharState>(new TEnemyFindState(body)));
+  }
+
+  // The flat floor of the arena under every fighter that is still there.
+  void Ground() {
+    for (TFighter& fighter : fighters) {
+      if (!fighter.body) continue;
+      TCharacter& body = *fighter.body;
+      D3DXVECTOR3 position = body.GetPosition() + *body.GetDisplacement();
+      TCollisionQuery& query = *body.GetCollisionQuery();
+      query.hitFloor = position.y <= 0.0f ? 1 : 0;
+      query.groundFound = 1;
+      query.groundPoint = D3DXVECTOR3(position.x, 0.0f, position.z);
+      query.groundPlane = D3DXPLANE(0.0f, 1.0f, 0.0f, 0.0f);
+      if (position.y < 0.0f) position.y = 0.0f;
+      body.SetPosition(position);
+      *body.GetDisplacement() = D3DXVECTOR3(0, 0, 0);
+    }
+  }
+
+  std::vector<std::string> Fight() {
+    vornSDK::Common::GetRandom().Seed(20261216);
+    GetEventManager()->ClearPlayedEffects();
+    GetEventManager()->ClearCreatedEffects();
+    Hush();
+    LeaveField();
+    fighters.clear();
+    fighters.reserve(2);
+    PlaceHero({0, 0, 0});
+    Fighter("ordinary", 21, 0, {0, 0, 3});
+    Fighter("staying", 22, 1, {2, 0, 3});
+    // The book's pages come from the kinds.
+    TEnemyBookManager::Reset();
+    std::vector<std::string> trace;
+    const uint32_t startExperience = GetStatusManager()->GetHeroStatus()->GetExp();
+    uint32_t experience = startExperience;
+    const size_t startDrops = objects->GetDroppedItems().size();
+    size_t drops = startDrops;
+    int32_t defeats = 0;
+    smart_ptr<THit> swing;
+    int swings = 0;
+    for (int frame = 0; frame < Frames; ++frame) {
+      std::ostringstream line;
+      if (frame % SwingEvery == 0) {
+        GetHitManager()->AddHit(swing, SwingRow, hero.get(), nullptr);
+        swing->basePower = SwingPower;
+        ++swings;
+      } else if (frame % SwingEvery == SwingFrames && swing) {
+        swing->Finish();
+        swing.reset();
+      }
+      objects->Update();
+      Ground();
+      GetHitManager()->Update();
+      for (TFighter& fighter : fighters) {
+        if (!fighter.body) continue;
+        if (objects->GetCharacters().count(fighter.body->GetId()) == 0) {
+          line << " " << fighter.name << " left";
+          fighter.body.reset();
+          continue;
+        }
+        const TCharState* state = fighter.body->GetState().get();
+        if (state != fighter.lastState) {
+          line << " " << fighter.name << " " << StateClassName(*state) << " m" << fighter.body->GetMainMesh()->motion;
+          fighter.lastState = state;
+        }
+        if (fighter.status->Hp != fighter.lastHp) {
+          line << " " << fighter.name << " struck by swing " << swings << " for " << fighter.lastHp - fighter.status->Hp
+               << " to " << fighter.status->Hp;
+          fighter.lastHp = fighter.status->Hp;
+        }
+      }
+      for (const auto& played : GetEventManager()->GetPlayedEffects()) line << " effect " << played.effectNo;
+      GetEventManager()->ClearPlayedEffects();
+      for (const auto& created : GetEventManager()->GetCreatedEffects()) line << " contact " << created->GetEffectNo();
+      GetEventManager()->ClearCreatedEffects();
+      for (uint32_t sound : WatchedSounds) {
+        if (Sounded(sound)) line << " sound " << sound;
+      }
+      Hush();
+      if (objects->GetDroppedItems().size() != drops) {
+        drops = objects->GetDroppedItems().size();
+        line << " drops " << drops - startDrops;
+      }
+      if (GetStatusManager()->GetHeroStatus()->GetExp() != experience) {
+        experience = GetStatusManager()->GetHeroStatus()->GetExp();
+        line << " experience +" << experience - startExperience;
+      }
+      if (const TEnemyBookEntry* entry = GetEnemyBookManager()->GetEntry(BookPage);
+          entry != nullptr && entry->GetDefeatCount() != defeats) {
+        defeats = entry->GetDefeatCount();
+        line << " book " << defeats;
+      }
+      if (!line.str().empty()) trace.push_back(std::to_string(frame) + ":" + line.str());
+    }
+    if (swing) swing->Finish();
+    return trace;
+  }
+
+  std::vector<TFighter> fighters;
+};
+
+TEST_F(ArenaScenarioTest, TheFightFollowsItsStoredTraceAndRepeatsIt) {
+  const std::vector<std::string> first = Fight();
+  ASSERT_EQ(fighters.size(), 2u);
+  EXPECT_FALSE(fighters[0].body) << "the ordinary monster died and left";
+  ASSERT_TRUE(fighters[1].body) << "the class-1 monster stays";
+  EXPECT_EQ(fighters[1].status->Hp, 0);
+  EXPECT_EQ(objects->GetDroppedItems().size(), 1u);
+  EXPECT_EQ(GetEnemyBookManager()->GetEntry(BookPage)->GetDefeatCount(), 1);
+
+  const std::string path = std::string(MONSTER_STATES_GOLDEN_DIR) + "/arena_fight.txt";
+  if (const char* update = std::getenv("VORN_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+    std::ofstream out(path);
+    for (const std::string& line : first) out << line << "\n";
+    ASSERT_TRUE(out) << "cannot write " << path;
+    GTEST_SKIP() << "stored " << path;
+  }
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "no stored trace at " << path;
+  std::vector<std::string> stored;
+  for (std::string line; std::getline(in, line);) stored.push_back(line);
+  for (size_t i = 0; i < std::min(stored.size(), first.size()); ++i) {
+    ASSERT_EQ(first[i], stored[i]) << "line " << i + 1 << " of " << path;
+  }
+  EXPECT_EQ(first.size(), stored.size());
+
+  EXPECT_EQ(Fight(), first) << "a second run gives the same trace";
+}
+
+}  // namespace
+}  // namespace monster_states_test
