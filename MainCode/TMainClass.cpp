@@ -17,6 +17,7 @@
 #include "Screen/TEnemyBookCommand.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TQuitLoop.h"
+#include "ScreenSmashStart.h"
 #include "StartupSettings.h"
 #include "TForegroundRenderMode.h"
 #include "Thread/vornMessageBox.h"
@@ -51,6 +52,7 @@ TMainClass::TMainClass()
     return AppFrame::make_smart_ptr(new TLoadingLoop(owner));
   });
   InstallEnemyBookCommand();
+  InstallScreenSmashStarter();
 }
 
 TMainClass::~TMainClass() {

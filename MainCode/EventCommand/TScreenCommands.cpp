@@ -1,5 +1,6 @@
 #include "EventCommand/TScreenCommands.h"
 
+#include "EventCommand/ScreenSmashStarter.h"
 #include "Interface/TInterfaceManager.h"
 
 bool TScreenColorCommand::Execute() {
@@ -19,5 +20,11 @@ bool TStatusPanelSlideCommand::Execute() {
     offset = next >= 0.0f ? 0.0f : next;
     done = next >= 0.0f;
   }
+  return done;
+}
+
+bool TScreenSmashCommand::Execute() {
+  StartFrontLoopScreenSmash();
+  done = true;
   return done;
 }

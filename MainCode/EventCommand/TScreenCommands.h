@@ -1,6 +1,6 @@
-// Main-queue commands of the screen: the colour of the fade sprite, and the
+// Main-queue commands of the screen: the colour of the fade sprite, the
 // status panel sliding out above the screen (to -128) or back (to 0) by 16 a
-// frame.
+// frame, and the shatter of the field's scene.
 #pragma once
 
 #include <cstdint>
@@ -29,4 +29,11 @@ class TStatusPanelSlideCommand : public TMainQueueCommand {
 
  private:
   uint8_t show;
+};
+
+// Story scenes break the field's picture into falling pieces in dungeon fights.
+class TScreenSmashCommand : public TMainQueueCommand {
+ public:
+  bool Execute() override;
+  bool IsDone() override { return done || Execute(); }
 };

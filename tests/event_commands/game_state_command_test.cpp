@@ -3,6 +3,7 @@
 // hooks of the game's top.
 #include <gmock/gmock.h>
 
+#include "EventCommand/ScreenSmashStarter.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "EventCommand/TItemCommands.h"
 #include "EventCommand/TNoticeSoundCommands.h"
@@ -103,6 +104,20 @@ TEST_F(GameStateCommandTest, FlagsSoundsColoursAndItemsTakeOneFrameNoticesOneEac
                                              {5, "last", Step::Executed},
                                              {5, "last", Step::Done}}))
       << "the three run in the probe's frame; the notices take frames 2, 3 and 4";
+}
+
+TEST_F(GameStateCommandTest, TheScreenShatterStartsOnceThroughItsStarter) {
+  static int starts;
+  starts = 0;
+  SetScreenSmashStarter(nullptr);
+  TScreenSmashCommand unready;
+  EXPECT_THROW(unready.IsDone(), vornSDK::Common::CNullPointerException);
+  SetScreenSmashStarter([] { ++starts; });
+  TScreenSmashCommand smash;
+  EXPECT_TRUE(smash.IsDone()) << "takes effect as it reaches the front";
+  EXPECT_TRUE(smash.IsDone());
+  SetScreenSmashStarter(nullptr);
+  EXPECT_EQ(starts, 1);
 }
 
 TEST_F(GameStateCommandTest, TopHooksRunAndRaiseWhenMissing) {

@@ -8,6 +8,7 @@
 #include "Event/TEventObject.h"
 #include "Event/TScriptManager.h"
 #include "Global/GameState.h"
+#include "EventCommand/TScreenCommands.h"
 #include "Field/TFieldManager.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
@@ -82,6 +83,15 @@ TEST(SampleScenes, ObjectScriptsDressTheirCharacterFromTheSampleFiles) {
   TScriptManager::GetScript("SetTob")(41, "0:shoes01.tob:cloth.ptx/shoes00");
   EXPECT_EQ(model.GetPart(0)->name, "SetTob:0:cloth10.tob:cloth.ptx/cloth00");
   GetEventManager()->RemoveEventObject(40);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(SampleScenes, TheScreenShatterGoesThroughTheStarterTheGameInstalls) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  TScreenSmashCommand smash;
+  EXPECT_TRUE(smash.IsDone());
+  EXPECT_NE(game.Log().find("StartFrontLoopScreenSmash: partial"), std::string::npos) << game.Log();
   EXPECT_EQ(game.Close(), 0);
 }
 
