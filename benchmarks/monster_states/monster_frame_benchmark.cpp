@@ -4,8 +4,8 @@
 // states (searching, moving, dashing, attacking, flinching, lying, idling and
 // following) and then left to their own decisions. A frame is the field
 // manager's update (every character's state, motion keys and battle method),
-// the body pass over an open floor and the hit manager's update, on the
-// recording device. The bodies carry no motions, so every motion ends at once
+// the body pass in the sample's walled arena and the hit manager's update, on
+// the recording device. The bodies carry no motions, so every motion ends at once
 // and the monsters decide every frame: the heavy end of a real frame.
 // Goal: at most 2 ms of CPU time a frame.
 #include <benchmark/benchmark.h>
@@ -29,6 +29,7 @@
 #include "Global/SharedServices.h"
 #include "Hit/THitManager.h"
 #include "Map/TMapCollision.h"
+#include "Map/TMapPart.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornCollisionMesh.h"
 #include "enemy_ai/action_kind_state.h"
@@ -78,9 +79,10 @@ TCharState* AllyState(TCharacter* ally, int i) {
   }
 }
 
-// Ten columns by six rows, 2.5 apart, in front of the hero.
+// Ten columns by six rows, 1.5 apart, in front of the hero and inside the
+// arena's walls (8 from its centre).
 D3DXVECTOR3 Place(int i) {
-  return D3DXVECTOR3(static_cast<float>(i % 10) * 2.5f - 11.25f, 0.0f, static_cast<float>(i / 10) * 2.5f - 7.5f);
+  return D3DXVECTOR3(static_cast<float>(i % 10) * 1.5f - 6.75f, 0.0f, static_cast<float>(i / 10) * 1.5f - 6.0f);
 }
 
 void BM_MonsterFrame(benchmark::State& state) {
@@ -95,9 +97,16 @@ void BM_MonsterFrame(benchmark::State& state) {
   GameOverFlag = 0;
   TFieldManager* field = GetFieldManager();
   field->CreateObjectManager("arena.bmap");
-  smart_ptr<TMapCollision> world(new TMapCollision(smart_ptr<DX8::CCollisionMesh>(new DX8::CCollisionMesh), 2.5f, 2.5f));
-  SetCurrentCollisions(world, world, world);
   ResourceFileSystems = game.OpenArchives({"main.cr"});
+  // The sample arena's walled body form.
+  const TMapPart arena("arena.bmap", *ResourceFileSystems);
+  DX8::CMesh8 walls(*ResourceFileSystems->OpenByName("0_" + arena.meshName), "", false);
+  smart_ptr<DX8::CCollisionMesh> collision(new DX8::CCollisionMesh);
+  collision->SetMesh(walls);
+  smart_ptr<TMapCollision> world(
+      new TMapCollision(collision, arena.GetCollisionCellWidth(), arena.GetCollisionCellDepth()));
+  world->Build();
+  SetCurrentCollisions(world, world, world);
   LoadEnemyAiTable();
   LoadEnemyAttackAiTable();
   {
@@ -108,7 +117,7 @@ void BM_MonsterFrame(benchmark::State& state) {
     GetStatusManager()->GetMonsterDataTable()[kind->MonsterId] = kind;
     smart_ptr<DX8::CFrame> scene = DX8::CreateFrame("Scene", vorn_test::Identity());
     const smart_ptr<TAnimationList> motions = TAnimationList::CreateEmpty("bench.ani");
-    smart_ptr<TCharacter> hero = vorn_bench::MakeBareCharacter(scene, D3DXVECTOR3(0, 0, 12), motions);
+    smart_ptr<TCharacter> hero = vorn_bench::MakeBareCharacter(scene, D3DXVECTOR3(0, 0, 6), motions);
     hero->SetBattleMethod(smart_ptr<TBattleMethod>(new vorn_bench::TTwoSphereMethod(hero.get())));
     hero->ChangeState(smart_ptr<TCharState>(new enemy_ai_test::TKindState(hero.get(), 0)));
     field->AddCharacter(hero.get());

@@ -97,7 +97,9 @@ TEST_F(AllyStateTest, TheSearchReachesTheKindsRangesTimesOnePointThree) {
     Give(new TAllyNeutralState(enemy));
     Run(1);
     EXPECT_EQ(ally->TargetFound != 0, found) << distance;
-    if (found) EXPECT_EQ(ally->TargetId, foe);
+    if (found) {
+      EXPECT_EQ(ally->TargetId, foe);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "lib/msh_writer.h"
 
+#include <array>
+
 #include "lib/prefixed_string.h"
 
 namespace vorn_tools {
@@ -122,6 +124,31 @@ MshMesh MakeFloorMsh(const std::string& name, const std::string& subsetName, con
   });
   // Wound so that the normal points up.
   mesh.faces = {{0, 1, 2, 0}, {2, 1, 3, 0}};
+  return mesh;
+}
+
+MshMesh MakeRoomMsh(const std::string& name, const std::string& subsetName, const std::string& texture, float x0,
+                    float z0, float x1, float z1, float y, float wallHeight) {
+  MshMesh mesh = MakeFloorMsh(name, subsetName, texture, x0, z0, x1, z1, y);
+  const float top = y + wallHeight;
+  // Each wall from its bottom-left corner seen from inside the room.
+  const std::array<std::array<float, 4>, 4> walls = {{
+      {x1, z0, x0, z0},  // the near wall, facing +z
+      {x0, z1, x1, z1},  // the far wall, facing -z
+      {x0, z0, x0, z1},  // the left wall, facing +x
+      {x1, z1, x1, z0},  // the right wall, facing -x
+  }};
+  std::vector<MshVertex>& vertices = mesh.frames.front();
+  for (const auto& wall : walls) {
+    const auto first = static_cast<uint16_t>(vertices.size());
+    vertices.push_back({wall[0], y, wall[1], 0xFFFFFFFF, 0, 1});
+    vertices.push_back({wall[0], top, wall[1], 0xFFFFFFFF, 0, 0});
+    vertices.push_back({wall[2], y, wall[3], 0xFFFFFFFF, 1, 1});
+    vertices.push_back({wall[2], top, wall[3], 0xFFFFFFFF, 1, 0});
+    mesh.faces.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), 0});
+    mesh.faces.push_back(
+        {static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 3), 0});
+  }
   return mesh;
 }
 

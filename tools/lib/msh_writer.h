@@ -90,4 +90,9 @@ MshMesh MakeQuadMsh(const std::string& name, const std::string& subsetName, cons
 MshMesh MakeFloorMsh(const std::string& name, const std::string& subsetName, const std::string& texture, float x0,
                      float z0, float x1, float z1, float y);
 
+// The floor of MakeFloorMsh walled in: four walls of the height stand on its
+// edges and meet at the corners, all facing inward.
+MshMesh MakeRoomMsh(const std::string& name, const std::string& subsetName, const std::string& texture, float x0,
+                    float z0, float x1, float z1, float y, float wallHeight);
+
 }  // namespace vorn_tools

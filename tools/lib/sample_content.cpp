@@ -118,7 +118,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows"});
   } else if (entry.kind == "mesh") {
-    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs"});
+    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
     entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
@@ -214,8 +214,11 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
     return WriteMsh(MakeStripMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "strip"), entry.place),
                                  ToCp932(entry.Option("texture", ""), entry.place), pairs));
   }
-  if (shape != "floor") throw ManifestError(entry.place, entry.name + ": shape= is quad, floor or strip");
-  entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin"});
+  if (shape != "floor" && shape != "room") {
+    throw ManifestError(entry.place, entry.name + ": shape= is quad, floor, room or strip");
+  }
+  entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "walls"});
+  if (shape == "floor" && entry.Has("walls")) throw ManifestError(entry.place, entry.name + ": walls= needs shape=room");
   uint32_t width = 4, depth = 4;
   if (entry.Has("size")) Size(entry, width, depth);
   const std::string origin = entry.Option("origin", "corner");
@@ -223,8 +226,14 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
   const float x0 = origin == "corner" ? 0.0f : -0.5f * width;
   const float z0 = origin == "corner" ? -static_cast<float>(depth) : -0.5f * depth;
   const auto y = static_cast<float>(Number(entry, "height", 0, -1000, 1000));
-  return WriteMsh(MakeFloorMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
-                               ToCp932(entry.Option("texture", ""), entry.place), x0, z0, x0 + width, z0 + depth, y));
+  const std::string meshName = ToCp932(stem, entry.place);
+  const std::string subset = ToCp932(entry.Option("subset", "OPAQUE"), entry.place);
+  const std::string texture = ToCp932(entry.Option("texture", ""), entry.place);
+  if (shape == "room") {
+    const auto walls = static_cast<float>(Number(entry, "walls", 2, 1, 1000));
+    return WriteMsh(MakeRoomMsh(meshName, subset, texture, x0, z0, x0 + width, z0 + depth, y, walls));
+  }
+  return WriteMsh(MakeFloorMsh(meshName, subset, texture, x0, z0, x0 + width, z0 + depth, y));
 }
 
 Bytes MakeSoundFile(const ManifestEntry& entry) {
