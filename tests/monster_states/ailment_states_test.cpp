@@ -78,5 +78,21 @@ TEST_F(AilmentStateTest, StoneStaysWhileStandingAndShattersOnLanding) {
   EXPECT_TRUE(Step());
 }
 
+TEST_F(AilmentStateTest, AShatteredBodyFliesApartInAPieceATriangleAndGoesAfterTheLast) {
+  withGeometry = true;
+  Enemy(0.5f);
+  ASSERT_EQ(enemy->GetMainMesh()->GetFaceCount(), 10u);
+  Give(new TEnemyPetrifiedState(enemy, 0));
+  for (int frames = 0; frames < 100 && !StateAs<TEnemyPetrifiedState>()->IsShattering(); ++frames) Step();
+  auto* stone = StateAs<TEnemyPetrifiedState>();
+  ASSERT_TRUE(stone->IsShattering());
+  EXPECT_EQ(stone->GetPieces()->size(), 10u) << "a piece per triangle";
+  EXPECT_FALSE(Step()) << "stays while pieces fly";
+  stone->GetPieces()->pop_back();
+  EXPECT_FALSE(Step());
+  stone->GetPieces()->clear();
+  EXPECT_TRUE(Step()) << "goes after the last piece";
+}
+
 }  // namespace
 }  // namespace monster_states_test

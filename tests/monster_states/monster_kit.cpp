@@ -9,6 +9,7 @@
 #include "Field/TFieldManager.h"
 #include "Status/TStatusManager.h"
 #include "character_fixture.h"
+#include "lib/msh_writer.h"
 #include "support/memory_stream.h"
 
 namespace monster_states_test {
@@ -63,6 +64,14 @@ void MonsterKit::Attacks(const std::vector<vorn_tools::EnemyAttackAiTableRow>& r
 
 TCharacter* MonsterKit::Body(float height) {
   monsterMesh = character_test::MotionMesh(lengths);
+  if (withGeometry) {
+    vornSDK::Common::CMemoryStream file =
+        vorn_test::MemoryStreamOf(vorn_tools::WriteMsh(vorn_tools::MakeRoomMsh("body", "OPAQUE", "", -0.5f, -0.5f, 0.5f,
+                                                                               0.5f, 0.0f, 1.0f)));
+    vornSDK::DX8::CMesh8 shaped(file, "", false);
+    shaped.GetMeshData().animation = monsterMesh.GetMeshData().animation;
+    monsterMesh = shaped;
+  }
   enemyHolder = character_test::MakeCharacter(scene, {0, height, 0}, 0.5f, TCharacter::RankCharacter, &monsterMesh,
                                               character_test::PartCloth());
   enemy = enemyHolder.get();

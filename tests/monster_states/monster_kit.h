@@ -75,6 +75,8 @@ class MonsterKit : public field_objects_test::FieldObjectTest {
   Sequence Seen() const;
   TEnemyBattleMethod& Method() const { return static_cast<TEnemyBattleMethod&>(enemy->GetBattleMethod()); }
 
+  // When set, the monster's body mesh has the ten triangles of a walled room.
+  bool withGeometry = false;
   // Motion lengths: 10 frames each, 5 for the flinches and the down loops.
   std::vector<uint16_t> lengths;
   vornSDK::DX8::CMesh8 monsterMesh;
