@@ -88,6 +88,56 @@ class TItem : public TItemTexts {
   // Writes the save block, the blocks of its socket items inside it.
   void Save(vornSDK::Common::IByteStream& stream) const;
 
+  // ---- panels: text lines (alpha 0) appended to the interface manager's
+  // list of that name at the origin (x, y) ----
+  // The panel of the item's kind for the view mode: equipment 0 detail, 1
+  // comparison with the worn item, 2 description; weapons and rings 3 and 4
+  // after refining and its comparison, above that the refining result's
+  // description; armour above 1 its description. Other kinds show one panel
+  // whatever the mode; an unknown kind shows nothing.
+  void DrawDetail(const std::string& listName, int32_t x, int32_t y, uint16_t mode) const;
+  // The compose preview of equipment with the partner item set into the
+  // socket (0-4 upper, 5-9 lower): mode 0 the values after synthesis, 1
+  // their comparison with the worn item, any other the description.
+  void DrawSynthesisView(const std::string& listName, int32_t x, int32_t y, uint16_t mode, uint32_t partnerSerial,
+                         uint16_t socketIndex) const;
+
+  void DrawWeaponDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawRingDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawGuardDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawItemDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawImportantItemDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawBuildupItemDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawSkillMagicDetail(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawWeaponComparison(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawRingComparison(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawGuardComparison(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawWeaponAfterSynthesis(const std::string& listName, int32_t x, int32_t y, uint32_t partnerSerial,
+                                uint16_t socketIndex) const;
+  void DrawRingAfterSynthesis(const std::string& listName, int32_t x, int32_t y, uint32_t partnerSerial,
+                              uint16_t socketIndex) const;
+  void DrawGuardAfterSynthesis(const std::string& listName, int32_t x, int32_t y, uint32_t partnerSerial,
+                               uint16_t socketIndex) const;
+  void DrawWeaponSynthesisComparison(const std::string& listName, int32_t x, int32_t y, uint32_t partnerSerial,
+                                     uint16_t socketIndex) const;
+  void DrawRingSynthesisComparison(const std::string& listName, int32_t x, int32_t y, uint32_t partnerSerial,
+                                   uint16_t socketIndex) const;
+  void DrawGuardSynthesisComparison(const std::string& listName, int32_t x, int32_t y, uint32_t partnerSerial,
+                                    uint16_t socketIndex) const;
+  void DrawWeaponDescription(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawRingDescription(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawGuardDescription(const std::string& listName, int32_t x, int32_t y) const;
+  // The description of the item refining this one yields; nothing for an
+  // item without a refining result.
+  void DrawWeaponResultDescription(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawRingResultDescription(const std::string& listName, int32_t x, int32_t y) const;
+  // The values refining gives, and their comparison with the worn item;
+  // nothing for an item without a refining result.
+  void DrawWeaponAfterRefining(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawRingAfterRefining(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawWeaponRefiningComparison(const std::string& listName, int32_t x, int32_t y) const;
+  void DrawRingRefiningComparison(const std::string& listName, int32_t x, int32_t y) const;
+
   // The socket items that count for parameters and base value: open lower
   // sockets with a serial.
   bool LowerSocketCounts(int k) const { return lowerSockets[k] != 0 && lowerSocketSerials[k] != 0; }

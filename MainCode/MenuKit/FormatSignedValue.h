@@ -1,5 +1,5 @@
-// A signed 16-bit value as the stat and resistance lines show it: right-aligned
-// in `width` characters as printf's "% ld" writes it, or "% +ld" when `plus` is
+// Signed values as the stat and resistance lines show them: right-aligned in
+// `width` characters as printf's "% ld" writes them, or "% +ld" when `plus` is
 // set and the value is not 0 (so 0 never gets a sign). A value longer than the
 // width is written whole.
 #pragma once
@@ -8,3 +8,5 @@
 #include <string>
 
 std::string FormatSignedValue(int16_t value, bool plus, uint16_t width);
+// The same for a 32-bit value (durabilities, levels, differences).
+std::string FormatSignedLong(int32_t value, bool plus, uint16_t width);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MenuKit/FormatSignedValue.h"
+#include "MenuKit/MakeSignedText.h"
 #include "MenuKit/TMenuText.h"
 #include "MenuKit/TSpriteMove.h"
 
@@ -156,6 +157,33 @@ TEST(FormatSignedValue, RightAlignedAsPrintfWritesIt) {
       {-32768, false, 3, "-32768"}, {12345, false, 1, " 12345"}, {0, false, 0, " 0"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSignedValue(c.value, c.plus, c.width), c.text) << c.value;
+}
+
+TEST(FormatSignedLong, KeepsTheSignPositionOfWideValues) {
+  EXPECT_EQ(FormatSignedLong(1234567, false, 7), " 1234567");
+  EXPECT_EQ(FormatSignedLong(-1234567, false, 7), "-1234567");
+  EXPECT_EQ(FormatSignedLong(5, true, 7), "     +5");
+  EXPECT_EQ(FormatSignedLong(0, true, 7), "      0");
+  EXPECT_EQ(FormatSignedLong(-2147483647 - 1, true, 7), "-2147483648");
+}
+
+TEST(MakeSignedText, ColoursByTheSignAndStaysHidden) {
+  const struct {
+    int16_t value;
+    float red, green, blue;
+  } cases[] = {{1, 0, 1, 0}, {0, 1, 1, 1}, {-1, 1, 0, 0}, {32767, 0, 1, 0}, {-32768, 1, 0, 0}};
+  for (const auto& c : cases) {
+    const TMenuText line = MakeSignedText(c.value, "v", 12, -3, 7);
+    EXPECT_EQ((std::vector<float>{line.red, line.green, line.blue}), (std::vector<float>{c.red, c.green, c.blue}))
+        << c.value;
+    EXPECT_EQ(line.alpha, 0.0f);
+    EXPECT_EQ(line.text, "v");
+    EXPECT_EQ(line.x, 12.0f);
+    EXPECT_EQ(line.y, -3.0f);
+    EXPECT_EQ(line.width, 0.0f);
+    EXPECT_EQ(line.height, 0.0f);
+    EXPECT_EQ(line.tag, 7u);
+  }
 }
 
 }  // namespace
