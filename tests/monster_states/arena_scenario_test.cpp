@@ -1,5 +1,5 @@
-// A fight in the arena, 1,200 frames: the hero swings at two monsters of the
-// sample's two classes on a fixed schedule from a fixed seed. The ordinary
+// A fight in the arena, 1,200 frames: the hero swings at the sample game's two
+// monsters (with its AI tables) on a fixed schedule from a fixed seed. The ordinary
 // monster reacts, dies, drops its item, gives its experience and is counted
 // in the book; the class-1 monster is left standing at 0 hit points. The
 // trace of the fight (state changes with their motion, contacts with the
@@ -34,14 +34,18 @@
 #include "lib/enemy_ai_table_writer.h"
 #include "monster_kit.h"
 #include "support/memory_stream.h"
+#include "support/sample_game_dir.h"
 
 namespace monster_states_test {
 namespace {
 
 constexpr int Frames = 1200;
 constexpr uint32_t SwingRow = 1;
-constexpr uint32_t BookPage = 3;
-constexpr uint32_t DropItem = 11;
+// The sample's two monster kinds: the slime (class 0) and the golem (class 1).
+constexpr uint32_t OrdinaryKind = 1;
+constexpr uint32_t StayingKind = 2;
+// The slime's drop.
+constexpr uint32_t DropItem = 1001;
 // The hero swings every 40 frames; each swing lasts 6 frames.
 constexpr int SwingEvery = 40;
 constexpr int SwingFrames = 6;
@@ -49,7 +53,7 @@ constexpr int16_t SwingPower = 30;
 // The sounds the fight may start, as the sound bank of the fixture holds them.
 constexpr uint32_t WatchedSounds[] = {5, 100, 101, 304};
 
-class ArenaScenarioTest : public MonsterKit {
+class ArenaScenarioTest : public vorn_test::WithSuiteSampleGame<MonsterKit> {
  protected:
   struct TFighter {
     std::string name;
@@ -60,20 +64,25 @@ class ArenaScenarioTest : public MonsterKit {
     int32_t lastHp = 0;
   };
 
+  static void SetUpTestSuite() { SetUpSampleGame(VORN_SAMPLE_MANIFEST); }
+
   void SetUp() override {
     MonsterKit::SetUp();
     if (HasFatalFailure()) return;
-    // Every think in band 0 or 1 attacks, farther off the monster steps in.
-    std::vector<vorn_tools::EnemyAiTableRow> ai;
-    for (uint32_t band = 0; band < 4; ++band) {
-      ai.push_back({0, band, 3, band < 2 ? "ENEMY_FIRST" : "ENEMY_FRONT", 1, 1});
-      ai.push_back({0, band, 1, "ENEMY_SIDE", 1, 2});
+    // The sample game's monster kinds and AI tables.
+    const auto archives = game->OpenArchives({"main.cr"});
+    ASSERT_TRUE(archives);
+    for (const char* table : {"EnemyAi.tbl", "EnemyAttackAi.tbl"}) {
+      const auto stream = archives->OpenByName(table);
+      ASSERT_TRUE(stream) << table;
+      ASSERT_TRUE(std::string(table) == "EnemyAi.tbl" ? ReadEnemyAiTable(*stream) : ReadEnemyAttackAiTable(*stream));
     }
-    auto aiStream = vorn_test::MemoryStreamOf(vorn_tools::MakeEnemyAiTable(ai));
-    ASSERT_TRUE(ReadEnemyAiTable(aiStream));
-    std::vector<vorn_tools::EnemyAttackAiTableRow> attacks;
-    for (uint32_t band = 0; band < 4; ++band) attacks.push_back({1, band, 180.0f, 5.0f, 20, 1});
-    Attacks(attacks);
+    TStatusManager sample(*archives);
+    for (uint32_t id : {OrdinaryKind, StayingKind}) {
+      ASSERT_NE(sample.GetMonsterDataTable().count(id), 0u) << id;
+      GetStatusManager()->GetMonsterDataTable()[id] =
+          smart_ptr<TMonsterData>(new TMonsterData(*sample.GetMonsterDataTable().at(id)));
+    }
     // The monster's drop, lying on the floor as the item model.
     TItemRecord drop;
     drop.itemId = DropItem;
@@ -106,25 +115,12 @@ class ArenaScenarioTest : public MonsterKit {
       objects->GetCharacters().erase(fighter.body->GetId());
       fighter.body.reset();
     }
+    // Nobody chases the hero any more.
+    GetFieldManager()->GetChasers()->clear();
   }
 
-  // A kind of its own for each fighter, from the kit's kind.
-  TMonsterData* Kind(uint32_t id, uint8_t monsterClass) {
-    smart_ptr<TMonsterData> made(new TMonsterData(*kind));
-    made->MonsterId = id;
-    made->MonsterClass = monsterClass;
-    made->BookNumber = BookPage;
-    made->ReactionOpen34 = 1;
-    made->DropItem[0] = DropItem;
-    made->DropChance[0] = 10.0f;
-    made->AttackAi1 = made->AttackAi2 = made->AttackAi3 = made->AttackAiFirst = made->AttackAiDash = 1;
-    made->SphereCount = 1;
-    made->CollisionSpheres = {{0, 0.5f}};
-    GetStatusManager()->GetMonsterDataTable()[id] = made;
-    return made.get();
-  }
-  void Fighter(const std::string& name, uint32_t kindId, uint8_t monsterClass, const D3DXVECTOR3& at) {
-    TMonsterData* data = Kind(kindId, monsterClass);
+  void Fighter(const std::string& name, uint32_t kindId, const D3DXVECTOR3& at) {
+    TMonsterData* data = GetStatusManager()->GetMonsterData(kindId);
     TFighter& fighter = fighters.emplace_back();
     fighter.name = name;
     fighter.mesh = character_test::MotionMesh(lengths);
@@ -172,8 +168,8 @@ class ArenaScenarioTest : public MonsterKit {
     fighters.clear();
     fighters.reserve(2);
     PlaceHero({0, 0, 0});
-    Fighter("ordinary", 21, 0, {0, 0, 3});
-    Fighter("staying", 22, 1, {2, 0, 3});
+    Fighter("slime", OrdinaryKind, {0, 0, 3});
+    Fighter("golem", StayingKind, {2, 0, 3});
     // The book's pages come from the kinds.
     TEnemyBookManager::Reset();
     std::vector<std::string> trace;
@@ -181,7 +177,7 @@ class ArenaScenarioTest : public MonsterKit {
     uint32_t experience = startExperience;
     const size_t startDrops = objects->GetDroppedItems().size();
     size_t drops = startDrops;
-    int32_t defeats = 0;
+    int32_t defeats[2] = {0, 0};
     smart_ptr<THit> swing;
     int swings = 0;
     for (int frame = 0; frame < Frames; ++frame) {
@@ -231,10 +227,13 @@ class ArenaScenarioTest : public MonsterKit {
         experience = GetStatusManager()->GetHeroStatus()->GetExp();
         line << " experience +" << experience - startExperience;
       }
-      if (const TEnemyBookEntry* entry = GetEnemyBookManager()->GetEntry(BookPage);
-          entry != nullptr && entry->GetDefeatCount() != defeats) {
-        defeats = entry->GetDefeatCount();
-        line << " book " << defeats;
+      for (int i = 0; i < 2; ++i) {
+        const uint32_t page = GetStatusManager()->GetMonsterData(i == 0 ? OrdinaryKind : StayingKind)->BookNumber;
+        if (const TEnemyBookEntry* entry = GetEnemyBookManager()->GetEntry(page);
+            entry != nullptr && entry->GetDefeatCount() != defeats[i]) {
+          defeats[i] = entry->GetDefeatCount();
+          line << " book " << page << " " << defeats[i];
+        }
       }
       if (!line.str().empty()) trace.push_back(std::to_string(frame) + ":" + line.str());
     }
@@ -252,7 +251,13 @@ TEST_F(ArenaScenarioTest, TheFightFollowsItsStoredTraceAndRepeatsIt) {
   ASSERT_TRUE(fighters[1].body) << "the class-1 monster stays";
   EXPECT_EQ(fighters[1].status->Hp, 0);
   EXPECT_EQ(objects->GetDroppedItems().size(), 1u);
-  EXPECT_EQ(GetEnemyBookManager()->GetEntry(BookPage)->GetDefeatCount(), 1);
+  EXPECT_EQ(GetEnemyBookManager()->GetEntry(GetStatusManager()->GetMonsterData(OrdinaryKind)->BookNumber)
+                ->GetDefeatCount(),
+            1);
+  EXPECT_EQ(GetEnemyBookManager()->GetEntry(GetStatusManager()->GetMonsterData(StayingKind)->BookNumber)
+                ->GetDefeatCount(),
+            0)
+      << "a class-1 monster is not beaten";
 
   const std::string path = std::string(MONSTER_STATES_GOLDEN_DIR) + "/arena_fight.txt";
   if (const char* update = std::getenv("VORN_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
