@@ -6,6 +6,7 @@
 #include "Event/TEventTrigger.h"
 #include "Event/TScriptManager.h"
 #include "Interface/TInterfaceManager.h"
+#include "character_fixture.h"
 #include "script_fixture.h"
 
 namespace script_test {
@@ -61,6 +62,20 @@ TEST_F(ObjectScriptTest, TriggerVisualAndNotices) {
   RunScript("Comment", 0, "扉:が開いた:true");
   RunScript("Comment", 0, "宝箱:true");
   EXPECT_EQ(Notices(), (std::vector<std::string>{"扉", "宝箱"}));
+}
+
+TEST_F(ObjectScriptTest, SetExtGivesAClothModelOnlyToACharacterWithoutOne) {
+  MountModels(true);
+  const smart_ptr<TCharacter> figure = character_test::MakeCharacter(scene, {2, 0, 2});
+  ASSERT_FALSE(figure->GetExtensionFrame());
+  GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(50, figure)));
+  RunScript("SetExt", 50, "mon01.exm:ignored");
+  const smart_ptr<vornSDK::DX8::CExtensionFrame> cloth = figure->GetExtensionFrame();
+  ASSERT_TRUE(cloth);
+  EXPECT_EQ(figure->GetModel().GetExtensionFrame(), cloth) << "the model poses its parts on it";
+  RunScript("SetExt", 50, "none.exm");
+  EXPECT_EQ(figure->GetExtensionFrame(), cloth) << "kept; the other file is not read";
+  GetEventManager()->RemoveEventObject(50);
 }
 
 TEST_F(ObjectScriptTest, PopPointsAndBoxesNeedTheMapsObjects) {
