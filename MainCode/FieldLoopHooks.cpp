@@ -67,6 +67,7 @@ void InstallFieldLoopServices() {
   };
   s.setEventHero = [](const FieldCharacter& hero) { Events().SetHero(hero); };
   s.setMessageWindowLayer = [](uint8_t flag) { GetMessageWindow()->drawOrderFlag = flag != 0; };
+  s.messageWindowLayer = []() -> uint8_t { return GetMessageWindow()->drawOrderFlag ? 1 : 0; };
   s.drawMessageWindow = [] { GetMessageWindow()->Draw(); };
 
   s.clearHits = [] { GetHitManager()->Clear(); };

@@ -51,6 +51,7 @@ struct TFieldLoopServices {
   void (*addHeroEventObject)(TCharacter* hero, TIMap* map) = nullptr;
   void (*setEventHero)(const FieldCharacter& hero) = nullptr;
   void (*setMessageWindowLayer)(uint8_t flag) = nullptr;
+  uint8_t (*messageWindowLayer)() = nullptr;
   void (*drawMessageWindow)() = nullptr;
 
   // ---- hits and statuses

@@ -3,12 +3,11 @@
 #include "AppFrame/vornGameLoopStack.h"
 #include "AppFrame/vornGameWnd.h"
 #include "AppFrame/vornLoopHolder.h"
-#include "Common/vornLog.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
 #include "Loop/FieldLoopServices.h"
 #include "Loop/TBattleLoop.h"
+#include "Loop/TTownLoop.h"
 #include "Screen/ScreenFrame.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TTitleLoop.h"
@@ -23,22 +22,21 @@ TLoadingLoop::TLoadingLoop(CGameWnd* ownerObject) : CGameLoop(40, true), owner(o
   FieldKind = LoadingFieldKind;
   SetUpScreenCamera(camera, 50.0f);
   SetUpdater(vornSDK::VTL::make_member_result_callback(this, &TLoadingLoop::UpdateFrame));
-  SetRenderer(vornSDK::VTL::make_member_callback(this, &TLoadingLoop::Draw));
+  // It draws nothing: the window keeps the last presented frame.
+  SetRenderer(LoopRenderer());
 }
 
 uint32_t TLoadingLoop::UpdateFrame() {
-  if (townRequested) {
-    owner->GetLoopStack().AddLoop(make_smart_ptr(new TTitleLoop(owner, false)));
-    return HandOver;
-  }
   FIELD_HOOK(runQueues)();
   FIELD_HOOK(setMessageWindowLayer)(1);
+  std::string map;
   uint32_t entry = 0;
-  const uint32_t code = FIELD_HOOK(takeSceneRequest)(&requestedMap, &entry);
+  const uint32_t code = FIELD_HOOK(takeSceneRequest)(&map, &entry);
+  if (code <= 2) requestedMap = map;
   LoopPointer next;
   switch (code) {
     case 0:
-      next = make_smart_ptr(new TBattleLoop(owner, requestedMap, entry));
+      next = make_smart_ptr(new TBattleLoop(owner, map, entry));
       break;
     case 2:
       if (BackFromDungeonFlag != 0) {
@@ -47,10 +45,8 @@ uint32_t TLoadingLoop::UpdateFrame() {
       }
       [[fallthrough]];
     case 1:
-      LogPartialOnce("TLoadingLoop", "no town loop yet: a town request returns to the title");
-      vornSDK::Common::WriteLogLine("TLoadingLoop: map " + requestedMap + " requested");
-      townRequested = true;
-      return FrameEndPass;
+      next = make_smart_ptr(new TTownLoop(owner, map, entry));
+      break;
     case 4:
       next = make_smart_ptr(new TTitleLoop(owner, false));
       break;
@@ -62,10 +58,4 @@ uint32_t TLoadingLoop::UpdateFrame() {
   }
   owner->GetLoopStack().AddLoop(next);
   return HandOver;
-}
-
-void TLoadingLoop::Draw() {
-  // Nothing: the last presented frame stays, except the black frame before
-  // the title that stands in for a town.
-  if (townRequested && BeginScreenFrame()) EndScreenFrame();
 }

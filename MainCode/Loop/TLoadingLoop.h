@@ -31,13 +31,8 @@ class TLoadingLoop : public vornSDK::AppFrame::CGameLoop {
   vornSDK::DX8::CCamera& GetCamera() { return camera; }
 
  private:
-  void Draw();
-
   // The application object, whose loop stack receives the next loop.
   vornSDK::AppFrame::CGameWnd* owner;
   vornSDK::DX8::CCamera camera;
   std::string requestedMap;
-  // A town was asked for while there is no town loop: this frame is drawn
-  // black and the title follows.
-  bool townRequested = false;
 };

@@ -27,107 +27,13 @@
 #include "Loop/TLoadingLoop.h"
 #include "MapManager/TMapWindow.h"
 #include "field_steps.h"
+#include "hook_recorder.h"
 
 namespace {
 
 using vorn_test::HeadlessGame;
 using namespace field_steps;
-
-// ---- the construction's hooks, recorded with what stood when each ran
-TFieldLoopServices Real;
-std::vector<std::string> Trace;
-std::vector<std::string> Faults;
-void Check(bool ok, const char* what) {
-  if (!ok) Faults.push_back(what);
-}
-
-void InstallRecorder() {
-  Real = FieldLoopServices;
-  Trace.clear();
-  Faults.clear();
-  TFieldLoopServices& s = FieldLoopServices;
-  s.clearHits = [] {
-    Trace.push_back("clearHits");
-    Check(FieldKind == 0 && BackFromDungeonFlag == 1 && MapAllowedFlag == 1, "flags before the hits");
-    Real.clearHits();
-  };
-  s.loadMapEvents = [](TIMap& map, const FieldFrame& scene, const FieldFrame& camera, const FieldFrame& target) {
-    Trace.push_back("loadMapEvents");
-    Check(GetBodyRegistry().GetBodyWorld().get() == map.GetBodyCollision().get(), "worlds current");
-    Check(scene->GetName() == "Scene" && camera->GetName() == "Camera" && target->GetName() == "Target", "frames");
-    Real.loadMapEvents(map, scene, camera, target);
-  };
-  s.placeEventObjects = [] {
-    Trace.push_back("placeEventObjects");
-    Real.placeEventObjects();
-  };
-  s.runLoadScripts = [] {
-    Trace.push_back("runLoadScripts");
-    Check(GetFieldManager()->HasObjectManager(), "objects set up before the load scripts");
-    Real.runLoadScripts();
-  };
-  s.updateEventEffects = [] {
-    Trace.push_back("updateEventEffects");
-    Real.updateEventEffects();
-  };
-  s.createHero = [](bool dungeon, const D3DXVECTOR3& p, const D3DXVECTOR3& d, FieldFrame& parent, TCharacter** c) {
-    Trace.push_back("createHero");
-    Check(dungeon && parent->GetName() == "Scene", "dungeon hero under the scene");
-    return Real.createHero(dungeon, p, d, parent, c);
-  };
-  s.loadVoices = [](TCharacter* hero, const std::string& table) {
-    Trace.push_back("loadVoices " + table);
-    Real.loadVoices(hero, table);
-  };
-  s.setTob = [](TCharacter* hero, uint32_t part, const std::string& mesh, const std::string& a, const std::string& t) {
-    Trace.push_back("setTob " + std::to_string(part) + " " + a);
-    Real.setTob(hero, part, mesh, a, t);
-  };
-  s.setPart = [](TCharacter* hero, uint8_t id, const std::string& mesh, const std::string& a, const std::string& t) {
-    Trace.push_back("setPart " + std::to_string(id) + " " + mesh);
-    Real.setPart(hero, id, mesh, a, t);
-  };
-  s.setWeapon = [](TCharacter* hero, const std::string& mesh, const std::string& texture) {
-    Trace.push_back("setWeapon");
-    Real.setWeapon(hero, mesh, texture);
-  };
-  s.addHeroEventObject = [](TCharacter* hero, TIMap* map) {
-    Trace.push_back("addHeroEventObject");
-    Check(!IsBodyRegistered(hero->GetId()), "event object before the body");
-    Real.addHeroEventObject(hero, map);
-  };
-  s.addHitTarget = [](TCharacter* hero) {
-    Trace.push_back("addHitTarget");
-    Check(IsBodyRegistered(hero->GetId()), "body before the hit target");
-    Real.addHitTarget(hero);
-  };
-  s.setEventHero = [](const FieldCharacter& hero) {
-    Trace.push_back("setEventHero");
-    Check(GetFieldManager()->GetHeroSide().count(hero->GetId()) == 1, "field manager before the event hero");
-    Real.setEventHero(hero);
-  };
-  s.classSkillCountdown = [] {
-    Trace.push_back("classSkillCountdown");
-    return Real.classSkillCountdown();
-  };
-  s.updateEventCharacters = [] {
-    Trace.push_back("updateEventCharacters");
-    Real.updateEventCharacters();
-  };
-  s.updateObjectVisuals = [] {
-    Trace.push_back("updateObjectVisuals");
-    Real.updateObjectVisuals();
-  };
-}
-
-// A new game with its weapon and ring worn, at the start of the game.
-bool NewGame(HeadlessGame& game) {
-  if (!game.Start()) return false;
-  game.Step(1);
-  ResetGameData();
-  WearWeaponAndRing();
-  return true;
-}
+using namespace hook_recorder;
 
 TEST(DungeonLoop, ConstructionRunsItsStepsInOrder) {
   HeadlessGame game;
@@ -138,7 +44,7 @@ TEST(DungeonLoop, ConstructionRunsItsStepsInOrder) {
     FieldLoopServices = Real;
     std::vector<std::string> expected = {"clearHits", "loadMapEvents", "placeEventObjects", "runLoadScripts"};
     expected.insert(expected.end(), 10, "updateEventEffects");
-    for (const char* step : {"createHero", "loadVoices character00.tbl", "setTob 0 bt00.ani", "setTob 1 bt00.ani",
+    for (const char* step : {"createHero dungeon", "loadVoices character00.tbl", "setTob 0 bt00.ani", "setTob 1 bt00.ani",
                              "setTob 2 bt00.ani", "setPart 6 face00.tob", "setWeapon", "addHeroEventObject",
                              "addHitTarget", "setEventHero", "classSkillCountdown", "updateEventCharacters",
                              "updateObjectVisuals"}) {
@@ -230,11 +136,16 @@ TEST(DungeonLoop, AMapWhoseRecordIsNoDungeonsRaisesOnceBuilt) {
 
 // ---- the frame
 
-bool InTheDungeon(HeadlessGame& game) {
-  if (!NewGame(game)) return false;
-  Request(game, 0, DungeonMap);
-  game.Step(2);
-  return game.FrontLoop<TBattleLoop>() != nullptr;
+bool InTheDungeon(HeadlessGame& game) { return NewGameIn<TBattleLoop>(game, 0, DungeonMap) != nullptr; }
+
+TEST(DungeonLoop, TheSampleFloorFillsWithItsMonstersAndRunsWithoutAFailure) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  game.Step(300);
+  ASSERT_NE(GetFieldManager()->GetEnemies(), nullptr);
+  EXPECT_FALSE(GetFieldManager()->GetEnemies()->empty());
+  EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Close(), 0);
 }
 
 TEST(DungeonLoop, TheMapKeyRefusesWithANoticeOrRunsTheMapScreenAlone) {

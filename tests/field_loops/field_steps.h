@@ -38,14 +38,22 @@ inline void Request(vorn_test::HeadlessGame& game, uint32_t code, const std::str
   game.LoopStack().AddLoop(MakeLoadingLoop(&game.Game()));
 }
 
-// A new game started and worn, then the request taken and its loop's first frame run.
-inline bool StartAndEnter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map, uint32_t entry = 0) {
+// A new game with its weapon and ring worn, at the start of the game.
+inline bool NewGame(vorn_test::HeadlessGame& game) {
   if (!game.Start()) return false;
   game.Step(1);
   ResetGameData();
   WearWeaponAndRing();
-  Request(game, code, map, entry);
-  return game.Step(2) == 2;
+  return true;
+}
+
+// A new game worn and its request taken; the front loop when it is of the type.
+template <class Loop>
+Loop* NewGameIn(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map) {
+  if (!NewGame(game)) return nullptr;
+  Request(game, code, map);
+  game.Step(2);
+  return game.FrontLoop<Loop>();
 }
 
 }  // namespace field_steps

@@ -12,6 +12,7 @@
 #include "Global/GameState.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TLoadingLoop.h"
+#include "Loop/TTownLoop.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TTitleLoop.h"
 #include "dx/dx8_3d/vornD3D8.h"
@@ -33,7 +34,8 @@ TEST(LoadingLoop, EachDestinationCodeBuildsItsLoopAndTheOthersWait) {
     bool (*front)(HeadlessGame&);
   };
   const Case cases[] = {
-      {0, &Front<TBattleLoop>}, {4, &Front<TTitleLoop>},   {5, &Front<TEndingLoop>},
+      {0, &Front<TBattleLoop>}, {1, &Front<TTownLoop>},   {2, &Front<TTownLoop>},
+      {4, &Front<TTitleLoop>},  {5, &Front<TEndingLoop>},
       {3, &Front<TLoadingLoop>}, {6, &Front<TLoadingLoop>}, {7, &Front<TLoadingLoop>},
   };
   HeadlessGame game;

@@ -7,9 +7,11 @@
 
 #include "AppFrame/vornLoopHolder.h"
 #include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TLoadingLoop.h"
+#include "Loop/TTownLoop.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TTitleLoop.h"
@@ -45,8 +47,8 @@ TEST(TitleScreen, LoadReadsTheSaveAndAsksForItsTownMap) {
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "the map starts covered";
   // The music command runs on the first frame, the scene change on the second.
   game.Step(2);
-  ASSERT_NE(game.FrontLoop<TLoadingLoop>(), nullptr);
-  EXPECT_EQ(game.FrontLoop<TLoadingLoop>()->GetRequestedMap(), "hus00f_07_00.bmap");
+  ASSERT_NE(game.FrontLoop<TTownLoop>(), nullptr) << game.Log();
+  EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "hus00f_07_00.bmap");
 }
 
 TEST(TitleScreen, ALoadThatFailsSaysSoAndStaysOnTheTitle) {

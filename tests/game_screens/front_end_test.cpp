@@ -5,10 +5,12 @@
 
 #include "Common/vornException.h"
 #include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TLoadingLoop.h"
+#include "Loop/TTownLoop.h"
 #include "Screen/LoadingLoopMaker.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TOpeningLoop.h"
@@ -156,14 +158,8 @@ TEST(TitleScreen, NewGameResetsPlaysTheOpeningAndAsksForTheFirstMap) {
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f);
   EXPECT_EQ(FieldStopFlag, 1);
   game.Step(1);
-  ASSERT_NE(game.FrontLoop<TLoadingLoop>(), nullptr) << "one black frame";
-  EXPECT_EQ(game.FrontLoop<TLoadingLoop>()->GetRequestedMap(), "id_00.bmap");
-  EXPECT_NE(game.Log().find("TLoadingLoop: map id_00.bmap requested"), std::string::npos);
-  EXPECT_TRUE(game.Sprites().empty()) << "the black frame";
-  game.Step(1);
-  TTitleLoop* again = game.FrontLoop<TTitleLoop>();
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->GetState(), &TTitleLoop::UpdateMenuFadeIn) << "no prologue";
+  ASSERT_NE(game.FrontLoop<TTownLoop>(), nullptr) << game.Log();
+  EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "id_00.bmap");
   game.Step(1);
   EXPECT_EQ(FieldStopFlag, 0) << "the queued pause command ran";
 }
