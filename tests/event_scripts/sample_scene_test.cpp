@@ -2,7 +2,11 @@
 // the sample's field rows choose the map and its music.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Char/CharacterCreation.h"
+#include "Common/vornException.h"
 #include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -14,6 +18,8 @@
 #include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
+#include "lib/event_block_writer.h"
+#include "lib/save_file_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {
@@ -83,6 +89,41 @@ TEST(SampleScenes, ObjectScriptsDressTheirCharacterFromTheSampleFiles) {
   TScriptManager::GetScript("SetTob")(41, "0:shoes01.tob:cloth.ptx/shoes00");
   EXPECT_EQ(model.GetPart(0)->name, "SetTob:0:cloth10.tob:cloth.ptx/cloth00");
   GetEventManager()->RemoveEventObject(40);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(SampleScenes, LoadChangeEntersTheSavedGameOrRaisesWhenTheLoadFails) {
+  HeadlessGame::Options options;
+  options.prepare = [](const std::filesystem::path& folder) {
+    vorn_tools::SaveGameContents contents;
+    contents.eventBlock = vorn_tools::EventBlock({{4005, 2}});
+    const vorn_tools::Bytes file = vorn_tools::SaveFileBytes(vorn_tools::SaveGamePayload(contents));
+    std::filesystem::create_directories(folder / "save");
+    std::ofstream(folder / "save" / "save00.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  };
+  {
+    HeadlessGame game(options);
+    ASSERT_TRUE(game.Start()) << game.Log();
+    const std::vector<SceneRequest> requests = RunChange("LoadChange", "hus00f_07_00.bmap:2");
+    ASSERT_EQ(requests.size(), 2u) << game.Log();
+    EXPECT_EQ(requests[0].code, SceneLeaveField);
+    EXPECT_EQ(requests[1].code, SceneTown);
+    EXPECT_EQ(requests[1].mapName, "hus00f_07_00.bmap");
+    EXPECT_EQ(requests[1].entry, 2u);
+    EXPECT_EQ(GetEventManager()->GetGlobalFlag(4005), 2) << "the save's flags";
+    EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f) << "the fade-in ran after the load";
+    EXPECT_EQ(FieldStopFlag, 0);
+    EXPECT_EQ(game.Close(), 0);
+  }
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  try {
+    RunChange("LoadChange", "hus00f_07_00.bmap:2");
+    ADD_FAILURE() << "no save, no raise";
+  } catch (const vornSDK::Common::CException& e) {
+    EXPECT_NE(std::string(e.what()).find("Loadに失敗しました"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(game.Close(), 0);
 }
 
