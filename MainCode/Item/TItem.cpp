@@ -4,6 +4,7 @@
 #include "Common/TCheckedReader.h"
 #include "Global/GameState.h"
 #include "Global/SaveStream.h"
+#include "Item/SocketNesting.h"
 #include "Item/TItemManager.h"
 
 using namespace vornSDK;
@@ -41,6 +42,7 @@ TItem::TItem() : serial(NextSerial()) {}
 
 TItem::TItem(Common::IByteStream& stream) : TItem() {
   TCheckedReader in(stream, "save file item block");
+  const TSocketNesting nesting(in);
   ReadBlockHead(in, *this);
   TItemManager& manager = *GetItemManager();
   for (uint32_t& s : socketSerials) {

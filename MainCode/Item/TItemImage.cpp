@@ -2,6 +2,7 @@
 
 #include "Common/TCheckedReader.h"
 #include "Item/ItemImageReading.h"
+#include "Item/SocketNesting.h"
 #include "Item/TItemManager.h"
 
 using namespace vornSDK;
@@ -24,6 +25,7 @@ void FileReadImage(const VTL::smart_ptr<TItemImage>& image) {
 
 TItemImage::TItemImage(Common::IByteStream& stream) : key(++imageKeyCounter) {
   TCheckedReader in(stream, "imported save file item block");
+  const TSocketNesting nesting(in);
   itemId = in.U32("item id");
   maxDurability = in.U32("maximum durability");
   durability = in.U32("durability");

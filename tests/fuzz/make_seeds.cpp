@@ -15,6 +15,7 @@
 #include "lib/file_bytes.h"
 #include "lib/hostile_files.h"
 #include "lib/ini_writer.h"
+#include "lib/item_table_writer.h"
 #include "lib/mendkit_archive_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/mta_writer.h"
@@ -96,6 +97,26 @@ void WriteSeeds(const Writer& seed) {
   }
   seed("save_block", "payload.sav", WrapSaveBlock(ZlibCompress(ToBytes("save data: level 3, 120 gold")), 7));
   seed("save_block", "empty_payload.sav", WrapSaveBlock(ZlibCompress(Bytes{}), 0));
+  {
+    // A worn weapon with a skill and a stone in its sockets, a worn ring and
+    // body armour, a potion in the bag, a ring in storage, a learned magic.
+    SavedItem stone{5001, 0, 0, 5};
+    SavedItem weapon{4100, 40, 30, 20};
+    weapon.upperOpen = {1, 1, 0, 0, 0};
+    weapon.upper[0] = {SavedItem{6101}};
+    weapon.lowerOpen = {1, 0, 0, 0, 0};
+    weapon.lower[0] = {stone};
+    weapon.params[0] = 3;
+    SavedInventory inventory;
+    inventory.worn[0] = {weapon};
+    inventory.worn[1] = {SavedItem{4103, 30, 30, 10}};
+    inventory.worn[2] = {SavedItem{15050}};
+    inventory.bag = {SavedItem{3050}};
+    inventory.storage = {SavedItem{4103, 30, 12, 8}};
+    inventory.learned = {SavedItem{7001}};
+    seed("item_block", "inventory.bin", ItemManagerBlock(inventory));
+    seed("item_block", "empty.bin", ItemManagerBlock(SavedInventory{}));
+  }
   {
     TblWriter table({{"small", kTblU8}, {"middle", kTblU16}, {"large", kTblU32}, {"text", kTblText}});
     table.U8(1).U16(300).U32(70000).Text("ひとつ").EndRow();

@@ -1,11 +1,13 @@
 // The item's values with its socket items counted, its durability, repair
 // price and save block, and its serial numbers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Common/GameNumerics.h"
 #include "Global/GameState.h"
 #include "Global/SaveStream.h"
 #include "item_fixture.h"
+#include "support/exception_text.h"
 #include "support/memory_stream.h"
 
 namespace item_test {
@@ -162,6 +164,32 @@ TEST_F(ItemValuesTest, SaveBlockCarriesItsSocketItemsAndReloadsUnderNewSerials) 
   EXPECT_EQ(newSkill->itemId, 6101u);
   EXPECT_EQ(back->GetStr(), 4);
   EXPECT_EQ(back->params[17], -2);
+}
+
+TEST_F(ItemValuesTest, SocketItemsNestedPastEightLevelsAreRefused) {
+  TItemRecord record;
+  record.itemId = 4100;
+  items.FileRecord(record);
+  // Each level's first upper socket holds the next item.
+  const auto nested = [](int depth) {
+    vorn_tools::SavedItem item{4100};
+    for (int level = 1; level < depth; ++level) {
+      vorn_tools::SavedItem host{4100};
+      host.upperOpen[0] = 1;
+      host.upper[0] = {item};
+      item = host;
+    }
+    return vorn_tools::ItemBlock(item);
+  };
+  auto eight = vorn_test::MemoryStreamOf(nested(8));
+  EXPECT_EQ(vorn_test::ExceptionText([&] { items.LoadItem(eight); }), "no exception");
+  auto nine = vorn_test::MemoryStreamOf(nested(9));
+  EXPECT_THAT(vorn_test::ExceptionText([&] { items.LoadItem(nine); }), ::testing::HasSubstr("nested deeper than 8"));
+  auto images = vorn_test::MemoryStreamOf(nested(9));
+  EXPECT_THAT(vorn_test::ExceptionText([&] { TItemManager::ReadItemImage(images); }),
+              ::testing::HasSubstr("nested deeper than 8"));
+  auto again = vorn_test::MemoryStreamOf(nested(8));
+  EXPECT_EQ(vorn_test::ExceptionText([&] { items.LoadItem(again); }), "no exception") << "the depth unwinds";
 }
 
 }  // namespace
