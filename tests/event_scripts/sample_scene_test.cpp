@@ -20,6 +20,9 @@
 #include "Status/TStatusManager.h"
 #include "lib/event_block_writer.h"
 #include "lib/save_file_writer.h"
+#include "Loop/ScreenSmash.h"
+#include "Loop/TTownLoop.h"
+#include "field_steps.h"
 #include "support/game/headless_game.h"
 
 namespace {
@@ -127,12 +130,25 @@ TEST(SampleScenes, LoadChangeEntersTheSavedGameOrRaisesWhenTheLoadFails) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(SampleScenes, TheScreenShatterGoesThroughTheStarterTheGameInstalls) {
+TEST(SampleScenes, TheScreenShattersOverTheTownLoopsSceneOnly) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
+  {
+    TScreenSmashCommand smash;
+    EXPECT_TRUE(smash.IsDone());
+  }
+  EXPECT_EQ(GetScreenSmash(), nullptr) << "the front loop is no field loop";
+  EXPECT_NE(game.Log().find("StartFrontLoopScreenSmash: partial"), std::string::npos) << game.Log();
+  game.Step(1);
+  ResetGameData();
+  field_steps::WearWeaponAndRing();
+  field_steps::Request(game, SceneTown, field_steps::TownMap);
+  game.Step(2);
+  ASSERT_NE(game.FrontLoop<TTownLoop>(), nullptr) << game.Log();
   TScreenSmashCommand smash;
   EXPECT_TRUE(smash.IsDone());
-  EXPECT_NE(game.Log().find("StartFrontLoopScreenSmash: partial"), std::string::npos) << game.Log();
+  EXPECT_NE(GetScreenSmash(), nullptr) << "the town's picture captured, waiting for a dungeon loop";
+  ReleaseScreenSmash();
   EXPECT_EQ(game.Close(), 0);
 }
 
