@@ -9,7 +9,6 @@
 #include "Field/TFieldModel.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Status/TAllyStatus.h"
@@ -284,8 +283,3 @@ TCharacter* TFieldManager::FindEnemy(uint32_t id) {
 
 void TFieldManager::AddCompanion(const VTL::smart_ptr<TAllyStatus>& companion) { companions.push_back(companion); }
 
-void TFieldManager::JoinCompanion(const VTL::smart_ptr<TAllyStatus>& companion, const D3DXVECTOR3*,
-                                  const D3DXVECTOR3*) {
-  LogPartialOnce("TFieldManager::JoinCompanion", "the companion is filed, not spawned at once");
-  AddCompanion(companion);
-}

@@ -30,6 +30,7 @@
 #include "VTL/smart_ptr.h"
 
 class TAllyStatus;
+class TCharState;
 class TCharacter;
 class TFieldModel;
 class TMonsterData;
@@ -167,38 +168,34 @@ class TFieldManager {
   uint32_t GetLastChaser(uint32_t targetId);
   ChaserMap* GetChasers() { return &chasers; }
 
-  // Summons a monster to the hero's side for the lifetime in frames at the
-  // position, facing the direction (TFieldSummons.cpp). For now the request is
-  // recorded and nothing is spawned.
-  struct TSummonRequest {
-    uint32_t masterId;
-    uint32_t monsterId;
-    uint16_t level;
-    uint32_t lifetime;
-    D3DXVECTOR3 position;
-    D3DXVECTOR3 direction;
-  };
-  void SummonAlly(uint32_t masterId, uint32_t monsterId, uint16_t level, uint32_t lifetime,
-                  const D3DXVECTOR3* position, const D3DXVECTOR3* direction);
-  const std::vector<TSummonRequest>& GetSummonRequests() const { return summonRequests; }
-  // A field enemy won over by a control hit becomes a monster on the master's
-  // side from its kept status, where it stood and facing the same way. For
-  // now the request is recorded and nothing is spawned.
-  struct TConversionRequest {
-    uint32_t masterId;
-    vornSDK::VTL::smart_ptr<TEnemyStatus> status;
-    uint32_t control;
-    D3DXVECTOR3 position;
-    D3DXVECTOR3 direction;
-  };
-  void ConvertToAlly(uint32_t masterId, const vornSDK::VTL::smart_ptr<TEnemyStatus>& status, uint32_t control,
+  // The monsters on the hero's side (TFieldAllies.cpp). Each spawner builds
+  // the monster of its status's kind under the current map's scene, dressed,
+  // with its voices, registered as a body, a hit target and in both maps,
+  // its status filed under its id, with the allies' battle method and first
+  // state; without a current map the access raises "null".
+  // A summon of the hero's class skill for the lifetime in frames. At most
+  // two earlier summons stay (the lowest ids end first); a large one ends
+  // every summon, and any new one ends a large one.
+  TCharacter* SummonAlly(uint32_t masterId, uint32_t monsterId, uint16_t level, uint32_t lifetime,
+                         const D3DXVECTOR3* position, const D3DXVECTOR3* direction);
+  // A field enemy won over: its kept status on the master's side for the
+  // lifetime, where it stood; the side-change mark plays at its part 7.
+  bool ConvertToAlly(uint32_t masterId, const vornSDK::VTL::smart_ptr<TEnemyStatus>& former, uint32_t lifetime,
                      const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
-  const std::vector<TConversionRequest>& GetConversionRequests() const { return conversionRequests; }
+  // A companion at the spot with the facing, following the hero.
+  TCharacter* SpawnCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion, const D3DXVECTOR3* position,
+                             const D3DXVECTOR3* direction);
+  // Map entry: every companion of any area (area byte 0) or of the field's
+  // area stands behind the hero, turned by a whole degree in -60..59 drawn
+  // from the shared generator, as far as the body world lets it.
+  void PlaceCompanions();
+  // Companions whose level follows the hero's take the hero's level again.
+  void UpdateCompanionLevels();
 
   // Companions.
   void AddCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion);
   // Files the companion and spawns it at once at the position with the
-  // facing. For now it is only filed (spawned when the next field is set up).
+  // facing; without a current map (a town) it is only filed.
   void JoinCompanion(const vornSDK::VTL::smart_ptr<TAllyStatus>& companion, const D3DXVECTOR3* position,
                      const D3DXVECTOR3* facing);
   CompanionList* GetCompanions() { return &companions; }
@@ -209,9 +206,11 @@ class TFieldManager {
   void ReadTables(vornSDK::Utility::CFileSystemManager& fileSystems);
   TFieldRecord* FindRecord(const std::string& mapFileName, const char* caller);
   void UpdateExtraClock();
+  TCharacter* PutAllyOnField(const TMonsterData& data, const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
+  void StartAlly(TCharacter* ally, const vornSDK::VTL::smart_ptr<TAllyStatus>& status,
+                 TCharState* (*firstState)(TCharacter*));
+  void LimitSummons(bool largeCalled);
 
-  std::vector<TSummonRequest> summonRequests;
-  std::vector<TConversionRequest> conversionRequests;
   vornSDK::VTL::smart_ptr<TFieldObjectManager> currentObjectManager;
   ObjectManagerMap keptObjectManagers;
   HeroSideMap heroSide;

@@ -110,6 +110,8 @@ class TFieldObjectManager {
   const PopPointMap& GetPopPoints() const { return popPoints; }
   const std::list<TPlacementRecord>& GetTreasurePoints() const { return treasurePoints; }
   CharacterMap& GetCharacters() { return characters; }
+  // The scene frame the map's monsters stand under.
+  const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetSceneFrame() const { return scene; }
   const std::string& GetMapFileName() const { return mapFileName; }
   bool IsVisited() const { return visited; }
   uint32_t GetLeaveTime() const { return leaveTime; }

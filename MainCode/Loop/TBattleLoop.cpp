@@ -8,7 +8,6 @@
 #include "Field/TFieldManager.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
@@ -68,9 +67,7 @@ TBattleLoop::TBattleLoop(AppFrame::CGameWnd* owner, const std::string& mapFileNa
   const bool hasRecord = PlayFieldMusic();
   if (hasRecord) {
     EnterArea();
-    if (fields->GetCurrentField()->areaName != LabyrinthName) {
-      LogPartialOnce("TBattleLoop", "the hired companions are not brought onto the map yet");
-    }
+    if (fields->GetCurrentField()->areaName != LabyrinthName) fields->PlaceCompanions();
   }
 
   SetUpdater(VTL::make_member_result_callback(this, &TBattleLoop::GuardedUpdate));

@@ -13,6 +13,14 @@
 #include "Char/composite/TButtonEvent.h"
 #include "Field/TFieldManager.h"
 #include "HitEffect/THitEffect.h"
+#include "Status/TAllyStatus.h"
+#include "Status/TStatusManager.h"
+#include "lib/character_model_files.h"
+#include "lib/exm_writer.h"
+#include "lib/msh_writer.h"
+#include "support/monster_kinds.h"
+#include "support/mounted_archive.h"
+#include "HitEffect/TAfterImage.h"
 #include "Input/TButtonTracker.h"
 #include "battle_fixture.h"
 
@@ -39,6 +47,23 @@ class ClassSkillTest : public BattleTest {
     Weapon().weaponValues[0] = 2.0f;
     Weapon().weaponValues[1] = 1.0f;
     Ring().params[6] = 50;  // fire: element 1
+    // Monster kind 1 of a small model, to be summoned.
+    ASSERT_TRUE(vorn_test::MountArchive(
+        meshDir, {{"dark0012.msh", vorn_tools::WriteMsh(vorn_tools::MakeQuadMsh("dark0012", "orb", ""))},
+                  {TAfterImage::MeshName, vorn_tools::WriteMsh(vorn_tools::MakeStripMsh("ef_swd", "strip", "", 22))},
+                  {"shadow00_00.msh", vorn_tools::WriteMsh(vorn_tools::MakePartMesh("shadow00_00", "", 1))},
+                  {"mon01.tob", vorn_tools::WriteMsh(vorn_tools::MakePartMesh("mon01", "", 1))},
+                  {"mon01.exm", vorn_tools::WriteExm(vorn_tools::MakeClothFile(8, 1))}}));
+    vorn_test::FileMonsterKind(1);
+    smart_ptr<TMonsterModel> model(new TMonsterModel);
+    model->mesh = DX8::CMesh8("mon01.tob", "", false);
+    model->extensionFrameFile = "mon01.exm";
+    model->radius = 0.5f;
+    GetStatusManager()->FileMonsterModel(1, model);
+  }
+  void TearDown() override {
+    GetFieldManager()->LeaveMap();
+    BattleTest::TearDown();
   }
   // Builds the class's skill state through the hero status.
   void Start(uint32_t classBit, uint8_t grade = Grade) {
@@ -168,15 +193,16 @@ TEST_F(ClassSkillTest, TheSummonAppearsHalfAUnitAhead) {
   hero->SetPosition(D3DXVECTOR3(1, 0, 2));
   Start(0x800);
   RunUntilMotionChanges();
-  const auto& summons = GetFieldManager()->GetSummonRequests();
-  ASSERT_EQ(summons.size(), 1u);
-  EXPECT_EQ(summons[0].masterId, hero->GetId());
-  EXPECT_EQ(summons[0].monsterId, 1u);
-  EXPECT_EQ(summons[0].level, 1);
-  EXPECT_EQ(summons[0].lifetime, 120u);
-  EXPECT_NEAR(summons[0].position.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(summons[0].position.y, 0.0f, 1e-5f);
-  EXPECT_NEAR(summons[0].position.z, 2.5f, 1e-5f);
+  ASSERT_EQ(GetFieldManager()->GetAllies()->size(), 1u);
+  TCharacter* summoned = GetFieldManager()->GetAllies()->begin()->second.get();
+  const TAllyStatus* status = GetStatusManager()->GetAllyStatus(summoned->GetId());
+  EXPECT_EQ(status->MasterId, hero->GetId());
+  EXPECT_EQ(status->MonsterId, 1u);
+  EXPECT_EQ(status->Level, 1u);
+  EXPECT_EQ(status->Lifetime, 120u);
+  EXPECT_NEAR(summoned->GetPosition().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(summoned->GetPosition().y, 0.0f, 1e-5f);
+  EXPECT_NEAR(summoned->GetPosition().z, 2.5f, 1e-5f);
 }
 
 TEST_F(ClassSkillTest, TheChainTakesOverOnlyOnceTheSkillHasTakenEffect) {

@@ -4,6 +4,8 @@
 // change of sides a frame after a control took hold.
 #include <gtest/gtest.h>
 
+#include "Status/TAllyStatus.h"
+
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
@@ -91,13 +93,14 @@ TEST_F(LeaveStateTest, AWonOverEnemyBecomesAnAllyAFrameLater) {
   EXPECT_TRUE(enemy->GetState()->IsDisengaged());
   EXPECT_EQ(Method().noHitCountdown, 1);
   ASSERT_TRUE(Step());
-  const auto& requests = GetFieldManager()->GetConversionRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].status.get(), status);
-  EXPECT_EQ(requests[0].control, 77u);
-  EXPECT_FLOAT_EQ(requests[0].position.x, 2.0f);
-  EXPECT_FLOAT_EQ(requests[0].position.z, 3.0f);
-  EXPECT_NEAR(requests[0].direction.x, 1.0f, 1e-5f);
+  ASSERT_EQ(GetFieldManager()->GetAllies()->size(), 1u);
+  TCharacter* ally = GetFieldManager()->GetAllies()->begin()->second.get();
+  const TAllyStatus* allyStatus = GetStatusManager()->GetAllyStatus(ally->GetId());
+  EXPECT_EQ(allyStatus->FormerEnemyStatus.get(), status);
+  EXPECT_EQ(allyStatus->Lifetime, 77u);
+  EXPECT_FLOAT_EQ(ally->GetPosition().x, 2.0f);
+  EXPECT_FLOAT_EQ(ally->GetPosition().z, 3.0f);
+  EXPECT_NEAR(ally->GetDirection().x, 1.0f, 1e-5f);
 }
 
 }  // namespace
