@@ -1,17 +1,23 @@
 // The town loop on the sample game through the headless game fixture: its
 // construction against the dungeon's, the tracker and the pause button in a
-// stopped or lost game, the shoulders' lock, and the hand-over.
+// stopped or lost game, F2, the shoulders' lock, the entry and its area notice,
+// the message window's place in the scene draw, and the hand-over.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Event/TMessageWindow.h"
+#include "Field/TFieldManager.h"
+#include "Interface/TInterfaceManager.h"
+#include "Loop/FieldLoopServices.h"
 #include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
 #include "Loop/ShoulderCamera.h"
 #include "Loop/TLoadingLoop.h"
 #include "Loop/TTownLoop.h"
+#include "dx/dx8_3d/vornD3D8.h"
+#include "dx/dx8_3d/vornSprite8.h"
 #include "field_steps.h"
 #include "hook_recorder.h"
 
@@ -96,6 +102,70 @@ TEST(TownLoop, CodeThreeHandsOverAndOtherCodesAreDropped) {
   GetEventManager()->RequestScene({3, "", 0});
   EXPECT_EQ(town->UpdateFrame(), 0x2cu);
   EXPECT_FALSE(town->GetSceneFrame()->GetChildren().empty()) << "the town keeps its frames";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(TownLoop, TheHeroStandsAtTheEntryAndTheAreaIsNamedOnlyWhenItChanges) {
+  HeadlessGame game;
+  ShownPlaceName.clear();
+  TTownLoop* town = NewGameIn<TTownLoop>(game, 1, TownMap);
+  ASSERT_NE(town, nullptr) << game.Log();
+  const TPlacementRecord* entry = town->GetMap().FindPlacement(0);
+  const D3DXVECTOR3 at = town->GetHeroCharacter()->GetPosition();
+  EXPECT_NEAR(at.x, entry->position.x, 1e-3f);
+  EXPECT_NEAR(at.z, entry->position.z, 1e-3f);
+  EXPECT_EQ(ShownPlaceName, GetFieldManager()->GetCurrentField()->areaName);
+  TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+  banner.Reset();
+  {
+    TTownLoop again(&game.Game(), TownMap, 0);
+    EXPECT_EQ(banner.GetWaitingCount(), 0u) << "the area shown last";
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(TownLoop, F2StartsThePauseMenusSkipWhateverTheGameOverFlag) {
+  HeadlessGame game;
+  ASSERT_NE(NewGameIn<TTownLoop>(game, 1, TownMap), nullptr) << game.Log();
+  GameOverFlag = 1;
+  game.PressKey(FieldSkipKey);
+  game.Step(1);
+  game.ReleaseKey(FieldSkipKey);
+  ASSERT_FALSE(GetEventManager()->GetStartedEvents().empty());
+  EXPECT_EQ(GetEventManager()->GetStartedEvents().back(), TEventManager::StartedEvent("PauseMenu", "Skip"));
+  GameOverFlag = 0;
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The sprites already queued when the message window draws: the interface's
+// when it went first.
+std::vector<size_t> QueuedAtMessageWindow;
+TFieldLoopServices RealServices;
+uint8_t Layer = 0;
+
+TEST(TownLoop, TheLayerFlagPutsTheMessageWindowBeforeOrAfterTheInterface) {
+  HeadlessGame game;
+  TTownLoop* town = NewGameIn<TTownLoop>(game, 1, TownMap);
+  ASSERT_NE(town, nullptr);
+  game.Step(2);
+  RealServices = FieldLoopServices;
+  QueuedAtMessageWindow.clear();
+  FieldLoopServices.drawMessageWindow = [] {
+    QueuedAtMessageWindow.push_back(vornSDK::DX8::GetQueuedSpriteCount());
+    RealServices.drawMessageWindow();
+  };
+  FieldLoopServices.messageWindowLayer = [] { return Layer; };
+  vornSDK::DX8::CD3D8& d3d = vornSDK::DX8::CD3D8::GetInstance();
+  for (const uint8_t layer : {1, 0}) {
+    Layer = layer;
+    d3d.device->BeginScene();
+    town->DrawScene();
+    d3d.device->EndScene();
+  }
+  FieldLoopServices = RealServices;
+  ASSERT_EQ(QueuedAtMessageWindow.size(), 2u);
+  EXPECT_EQ(QueuedAtMessageWindow[0], 0u) << "set: the window before the interface";
+  EXPECT_GT(QueuedAtMessageWindow[1], 0u) << "clear: the interface first";
   EXPECT_EQ(game.Close(), 0);
 }
 
