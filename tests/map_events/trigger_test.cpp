@@ -2,7 +2,10 @@
 // interval gates, flag conditions, hit bodies, pop-point watches.
 #include <cmath>
 
+#include "Char/THeroInput.h"
+#include "Char/composite/TButtonEvent.h"
 #include "Event/TEventHit.h"
+#include "Input/TButtonTracker.h"
 #include "Global/GameState.h"
 #include "map_event_fixture.h"
 
@@ -116,6 +119,121 @@ TEST_F(TriggerTest, PopPointWatchWithoutItsPopPointsSwitchesOff) {
   found.OnPopPointCleared(3);
   EXPECT_TRUE(found.IsEnabled());
   EXPECT_EQ(Firings(found, 2), (std::vector<int>{1}));
+}
+
+
+// ---- the hero's pad and facing -------------------------------------------------
+
+// A hero with a pad input (the camera looking along +z) and a shared tracker
+// whose held direction and check press the tests set.
+class HeroInputTriggerTest : public TriggerTest {
+ protected:
+  void SetUp() override {
+    TriggerTest::SetUp();
+    saved = SharedButtonTracker;
+    SharedButtonTracker = smart_ptr<TButtonTracker>(new TButtonTracker(nullptr));
+    TCharacter& hero = Hero({0, 0, 0});
+    if (!hero.HasHeroInput()) hero.CreateHeroInput();
+    hero.GetHeroInput().SetCameraPosition(D3DXVECTOR3(0, 0, 1));
+    if (!hero.HasButtonEvent()) hero.SetButtonEvent(smart_ptr<TButtonEvent>(new TButtonEvent));
+    hero.GetButtonEvent().checkPress = 1;
+  }
+  void TearDown() override {
+    SharedButtonTracker = saved;
+    TriggerTest::TearDown();
+  }
+  // The direction code held on the pad (0: none): 1 walks along +z, 8 along +x.
+  static void Hold(uint8_t code) { SharedButtonTracker->direction = code; }
+  static void PressCheck(bool down) {
+    SharedButtonTracker->buttons = down ? TrackerPressed << TrackerGroupShift(3) : 0;
+  }
+  static D3DXMATRIX TurnY(float degrees) {
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, D3DXToRadian(degrees));
+    return turn;
+  }
+  // The hero at the point, turned about y (at 0 it faces -z).
+  TCharacter& Standing(const D3DXVECTOR3& at, float degrees) {
+    TCharacter& hero = Hero(at);
+    D3DXMATRIX placed = TurnY(degrees);
+    placed._41 = at.x;
+    placed._42 = at.y;
+    placed._43 = at.z;
+    hero.GetBodyNode()->localMatrix = placed;
+    hero.GetBodyNode()->SetDirty();
+    return hero;
+  }
+  // A push trigger of the kind facing the direction `degrees` about y from +z.
+  TEventTrigger& PushTrigger(uint32_t number, uint32_t kind, float degrees) {
+    TMapEventRecord record = TriggerRecord(kind, 2, {4, 2, 4});
+    record.facing = D3DXVECTOR3(std::sin(D3DXToRadian(degrees)), 0, std::cos(D3DXToRadian(degrees)));
+    return *Place(number, record).GetTrigger();
+  }
+
+  smart_ptr<TButtonTracker> saved;
+};
+
+TEST_F(HeroInputTriggerTest, PushingTowardTheFacingFiresOnTheEleventhPassInARow) {
+  const struct {
+    uint32_t kind;
+    float facing;
+    uint8_t code;
+    std::vector<int> fired;
+  } cases[] = {
+      {6, 40, 1, {11, 22}}, {3, -40, 1, {11, 22}}, {6, 60, 1, {}}, {6, 90, 8, {11, 22}}, {6, 0, 0, {}},
+  };
+  uint32_t number = 1;
+  for (const auto& c : cases) {
+    TEventTrigger& trigger = PushTrigger(number++, c.kind, c.facing);
+    Hold(c.code);
+    EXPECT_EQ(Firings(trigger, 22), c.fired) << "kind " << c.kind << " facing " << c.facing << " code " << int(c.code);
+  }
+
+  TEventTrigger& gap = PushTrigger(number++, 6, 0);
+  Hold(1);
+  EXPECT_EQ(Firings(gap, 5), (std::vector<int>{}));
+  Hold(0);
+  EXPECT_EQ(Firings(gap, 1), (std::vector<int>{})) << "letting go restarts the count";
+  Hold(1);
+  EXPECT_EQ(Firings(gap, 11), (std::vector<int>{11}));
+
+  // The facing turns with the object's frame.
+  TEventObject& turned = Place(number, [] {
+    TMapEventRecord record = TriggerRecord(6, 0, {4, 2, 4});
+    record.facing = D3DXVECTOR3(0, 0, 1);
+    return record;
+  }());
+  turned.GetFrame()->localMatrix = TurnY(90);
+  EXPECT_EQ(Firings(*turned.GetTrigger(), 11), (std::vector<int>{})) << "up no longer pushes it";
+  Hold(8);
+  EXPECT_EQ(Firings(*turned.GetTrigger(), 11), (std::vector<int>{11}));
+  Standing({5, 0, 0}, 0);
+  EXPECT_EQ(Firings(*turned.GetTrigger(), 22), (std::vector<int>{})) << "outside the box";
+}
+
+TEST_F(HeroInputTriggerTest, LookingWithinFortyFiveDegreesWhilePressingCheckFires) {
+  TEventTrigger& trigger = *Place(1, TriggerRecord(7, 3)).GetTrigger();
+  const struct {
+    float turn;
+    bool check;
+    uint8_t held;
+    bool fires;
+  } cases[] = {{0, true, 0, true}, {44, true, 0, true}, {-44, true, 0, true}, {50, true, 0, false},
+               {0, false, 0, false}, {0, true, 1, false}};
+  for (const auto& c : cases) {
+    // The hero stands at +z looking toward -z, at the object, turned as given.
+    Standing({0, 0, 2}, c.turn);
+    PressCheck(c.check);
+    Hold(c.held);
+    EXPECT_EQ(Firings(trigger, 1), c.fires ? std::vector<int>{1} : std::vector<int>{})
+        << "turned " << c.turn << " check " << c.check << " held " << int(c.held);
+    PressCheck(false);
+    Hold(0);
+    Firings(trigger, 1);  // a pass without the press, so the next case starts off the edge
+  }
+  PressCheck(true);
+  Standing({0, 0, 3.6f}, 0);
+  EXPECT_EQ(Firings(trigger, 1), (std::vector<int>{})) << "outside the sphere";
 }
 
 }  // namespace
