@@ -123,6 +123,15 @@ class TEventManager {
   std::set<uint32_t>& GetDamageFloorSet() { return damageFloorSet; }
 
   // ---- map load (TMapEventLoading.cpp) ----------------------------------------------
+  // A field loop's set-up: TIMap::Load, SetCurrentCollisions with the map's
+  // three worlds, LoadMapEvents (objects add their static meshes and models
+  // to the worlds), Build of each world, ProjectShadows (the body world must
+  // be current), RunLoadScripts (no hero held yet), then SetHero with the
+  // hero's wrapping object 0, UpdateCharacters and UpdateObjectVisuals.
+  // Every frame: Update, or RunQueues while the field is stopped;
+  // CheckTriggers in the dungeon loop only; UpdateEffects while the field is
+  // not stopped; UpdateCharacters and UpdateObjectVisuals in the draw step;
+  // TakeSceneRequest at the end.
   // Drops the previous map's objects, points, triggers, pending commands,
   // actors, camera, hero, local flags and effects (the old scene frame loses
   // its children and meshes), then builds an object from every record of the
@@ -134,8 +143,9 @@ class TEventManager {
                      TIMap* map, const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& sceneFrame,
                      const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& eyeFrame,
                      const vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& targetFrame);
-  // Every object's shadow onto the ground, then every load statement list,
-  // in ascending number.
+  // Every object's shadow onto the ground under it, then every load
+  // statement list, in ascending number. A shadow needs the current body
+  // world (without one: CNullPointerException "null").
   void ProjectShadows();
   void RunLoadScripts();
   // The floor of each block of five extra-dungeon floors that gets a second

@@ -218,6 +218,14 @@ void TEventObject::ProjectShadow() {
   const D3DXVECTOR4 light(0, 5, 0, 0);
   D3DXMATRIX flatten;
   D3DXMatrixShadow(&flatten, &light, &unit);
+  // The light's matrix scales w by the plane's dot with the light; the node
+  // takes an affine transform, so the scale is divided out. A face the light
+  // runs along casts no shadow.
+  if (std::fabs(flatten._44) <= Epsilon) return;
+  const float w = flatten._44;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) flatten.m[row][column] /= w;
+  }
   D3DXMATRIX placed;
   D3DXMatrixMultiply(&placed, frame->GetWorldMatrix(), &flatten);
   placed._42 += ProjectedShadowLift;

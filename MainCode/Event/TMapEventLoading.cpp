@@ -9,7 +9,6 @@
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "Event/TMapEventRecord.h"
-#include "Global/PartialNotice.h"
 #include "Map/TIMap.h"
 #include "Map/TMapPart.h"
 #include "dx/dx8_3d/vornFrame.h"
@@ -115,7 +114,7 @@ void TEventManager::PlaceExtraExits(std::vector<TMapEventRecord>& candidates, TI
 }
 
 void TEventManager::ProjectShadows() {
-  LogPartialOnce("TEventManager::ProjectShadows", "event objects have no shadows yet");
+  for (const auto& [number, object] : eventObjects) object->ProjectShadow();
 }
 
 void TEventManager::RunLoadScripts() {

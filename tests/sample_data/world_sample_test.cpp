@@ -176,11 +176,15 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(dungeon.rows, 3u);
   EXPECT_EQ(dungeon.GetCell(1, 1), 0);
   EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
-  ASSERT_EQ(dungeon.eventRecords.size(), 4u);
+  ASSERT_EQ(dungeon.eventRecords.size(), 18u) << "a box, two exits, a pop point and fourteen map events";
   EXPECT_EQ(dungeon.eventRecords[0].fileName, "TreasureBox.pev");
   EXPECT_EQ(dungeon.eventRecords[1].fileName, "exits.pev");
   EXPECT_EQ(dungeon.eventRecords[2].fileName, "PopPoint.pev");
   EXPECT_TRUE(dungeon.eventRecords[0].meshName.empty()) << "\"triangle.msh\" stands for no mesh";
+  const TMapEventRecord& door = dungeon.eventRecords[6];
+  EXPECT_EQ(door.fileName, "dungeon.pev");
+  EXPECT_EQ(door.bodyCollisionMesh, "door00.msh");
+  EXPECT_EQ(door.settingsText, "Door\r\nHit_Atrribute:1:1:1:1:1:1:1:0:1") << "lines end in CR LF";
 
   for (const char* name : {"id_00.bmap", "hus00f_07_00.bmap"}) {
     const TMapPart town(name, fileSystems);
@@ -189,13 +193,14 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
     EXPECT_EQ(town.minimapTextureName, "townmini.ptx/town");
     EXPECT_EQ(town.cameraCollision.present, 0);
     EXPECT_EQ(town.hitCollision.present, 1);
-    ASSERT_GE(town.eventRecords.size(), 1u);
+    ASSERT_EQ(town.eventRecords.size(), 4u);
     EXPECT_EQ(town.eventRecords[0].eventText, "Notice");
+    EXPECT_FLOAT_EQ(town.eventRecords[2].modelScale, 0.5f);
     EXPECT_EQ(town.placements.count(0), 1u);
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 2u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 4u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
 }
 

@@ -166,12 +166,14 @@ std::string Unescape(const std::string& text, const ManifestPlace& place) {
     const char c = text[++i];
     if (c == 'n') {
       out += '\n';
+    } else if (c == 'r') {
+      out += '\r';
     } else if (c == 't') {
       out += '\t';
     } else if (c == '\\') {
       out += '\\';
     } else {
-      throw ManifestError(place, std::string("unknown escape \\") + c + " (known: \\n \\t \\\\)");
+      throw ManifestError(place, std::string("unknown escape \\") + c + " (known: \\n \\r \\t \\\\)");
     }
   }
   return out;
