@@ -5,8 +5,9 @@
 #include "Common/vornException.h"
 #include "EventCommand/ScreenSmashStarter.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
+#include "Common/vornLog.h"
 #include "Loop/ScreenSmash.h"
+#include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "VTL/function_callback.h"
 
@@ -16,12 +17,14 @@ namespace {
 void StartOnTheFrontLoop() {
   if (MainWindow == nullptr) throw vornSDK::Common::CNullPointerException("null", __FILE__, __LINE__);
   vornSDK::AppFrame::CGameLoopStack& stack = MainWindow->GetLoopStack();
-  TTownLoop* town = stack.IsEmpty() ? nullptr : dynamic_cast<TTownLoop*>(stack.Front().get());
-  if (town == nullptr) {
-    LogPartialOnce("StartFrontLoopScreenSmash", "only the town loop draws its scene for the shatter yet; nothing shatters");
-    return;
+  vornSDK::AppFrame::CGameLoop* front = stack.IsEmpty() ? nullptr : stack.Front().get();
+  if (auto* dungeon = dynamic_cast<TBattleLoop*>(front)) {
+    StartScreenSmash(TSmashCallback(vornSDK::VTL::make_member_callback(dungeon, &TBattleLoop::DrawScene)), 0);
+  } else if (auto* town = dynamic_cast<TTownLoop*>(front)) {
+    StartScreenSmash(TSmashCallback(vornSDK::VTL::make_member_callback(town, &TTownLoop::DrawScene)), 0);
+  } else {
+    vornSDK::Common::WriteLogLine("StartFrontLoopScreenSmash: the front loop is no field loop; nothing shatters");
   }
-  StartScreenSmash(TSmashCallback(vornSDK::VTL::make_member_callback(town, &TTownLoop::DrawScene)), 0);
 }
 
 }  // namespace

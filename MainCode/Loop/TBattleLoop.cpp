@@ -145,11 +145,15 @@ void TBattleLoop::Draw() {
   GetFieldManager()->UpdateModels();
   map.Draw();
   if (!BeginFieldScene()) return;
+  DrawScene();
+  DrawScreenSmash();
+  EndFieldScene();
+}
+
+void TBattleLoop::DrawScene() {
   sceneFrame->Draw(viewCamera);
   DX8::RenderAllModes();
   GetInterfaceManager()->Draw();
   FIELD_HOOK(drawMessageWindow)();
   DX8::FlushSprites();
-  DrawScreenSmash();
-  EndFieldScene();
 }

@@ -32,6 +32,9 @@ class TBattleLoop : public TFieldLoop {
   uint32_t GuardedUpdate();
   uint32_t UpdateFrame();
   void Draw();
+  // The scene into a scene the caller has begun: the scene tree, the render
+  // modes, the interface, the message window over it, then the queued sprites.
+  void DrawScene();
 
   // The object updates the entry ran to catch the map up on its time away.
   uint32_t GetCatchUpFrames() const { return catchUpFrames; }

@@ -21,6 +21,7 @@
 #include "lib/event_block_writer.h"
 #include "lib/save_file_writer.h"
 #include "Loop/ScreenSmash.h"
+#include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "field_steps.h"
 #include "support/game/headless_game.h"
@@ -130,7 +131,7 @@ TEST(SampleScenes, LoadChangeEntersTheSavedGameOrRaisesWhenTheLoadFails) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(SampleScenes, TheScreenShattersOverTheTownLoopsSceneOnly) {
+TEST(SampleScenes, TheScreenShattersOverTheFieldLoopsScene) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
   {
@@ -138,7 +139,8 @@ TEST(SampleScenes, TheScreenShattersOverTheTownLoopsSceneOnly) {
     EXPECT_TRUE(smash.IsDone());
   }
   EXPECT_EQ(GetScreenSmash(), nullptr) << "the front loop is no field loop";
-  EXPECT_NE(game.Log().find("StartFrontLoopScreenSmash: partial"), std::string::npos) << game.Log();
+  EXPECT_NE(game.Log().find("StartFrontLoopScreenSmash: the front loop is no field loop"), std::string::npos)
+      << game.Log();
   game.Step(1);
   ResetGameData();
   field_steps::WearWeaponAndRing();
@@ -149,6 +151,14 @@ TEST(SampleScenes, TheScreenShattersOverTheTownLoopsSceneOnly) {
   EXPECT_TRUE(smash.IsDone());
   EXPECT_NE(GetScreenSmash(), nullptr) << "the town's picture captured, waiting for a dungeon loop";
   ReleaseScreenSmash();
+
+  field_steps::Request(game, SceneDungeon, field_steps::DungeonMap);
+  game.Step(2);
+  ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
+  TScreenSmashCommand fight;
+  EXPECT_TRUE(fight.IsDone());
+  ASSERT_NE(GetScreenSmash(), nullptr) << "the dungeon's picture captured";
+  EXPECT_TRUE(GetScreenSmash()->IsAttached()) << "over the running dungeon loop's scene";
   EXPECT_EQ(game.Close(), 0);
 }
 
