@@ -45,6 +45,9 @@ void TItemManager::SetUpItem(const TItemRecord& record, TItem& item, bool roll) 
   item.kind = record.kind;
   item.extraValue = record.extraValue;
   static_cast<TItemTexts&>(item) = record;
+  // The extra text of the socketed kinds' tables (reinforcement, skill,
+  // magic) names the picture a socket shows the item by.
+  item.iconName = record.extraText;
   item.gloveFlag = record.gloveFlag;
   item.classMask = record.classMask;
   item.requiredLevel = record.requiredLevel;

@@ -2,11 +2,13 @@
 
 #include "Event/TMessageWindow.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
+#include "Interface/TInterfaceManager.h"
 
 void CloseFieldMenu() {
-  LogPartialOnce("CloseFieldMenu", "the interface's menu mode and the window's state are not reset");
   MenuRequestFlag = 0;
   FieldControlFlag = 1;
+  TInterfaceManager* ui = GetInterfaceManager();
+  ui->menuActive = false;
+  ui->ClearLists();
   GetMessageWindow()->windowOpacity = 0.0f;
 }

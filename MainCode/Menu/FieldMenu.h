@@ -1,6 +1,7 @@
-// What every field menu does when it closes.
+// What every field menu leaves behind when it closes or is dropped.
 #pragma once
 
-// Clears the menu request, gives the field its control back and hides the
-// message window.
+// Clears the menu request, gives the field its control back, hides the menu
+// cursor, empties every named list of the interface and hides the message
+// window.
 void CloseFieldMenu();

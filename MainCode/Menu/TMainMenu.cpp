@@ -1,12 +1,115 @@
 #include "Menu/TMainMenu.h"
 
-#include "Global/PartialNotice.h"
-#include "Menu/FieldMenu.h"
+#include <iterator>
 
-TMainMenu::TMainMenu() { LogPartialOnce("TMainMenu", "no menu is shown; it closes at once"); }
+#include "Char/TCharacter.h"
+#include "Char/composite/TButtonEvent.h"
+#include "Common/vornException.h"
+#include "Common/vornLog.h"
+#include "Event/TEventManager.h"
+#include "Global/GameState.h"
+#include "Input/TButtonTracker.h"
+#include "Interface/TInterfaceManager.h"
+#include "Menu/FieldMenu.h"
+#include "Sound/TSoundManager.h"
+
+namespace {
+
+constexpr uint32_t ConfirmPress = 0x2;
+constexpr uint32_t CancelPress = 0x20;
+constexpr uint32_t MenuPress = 0x200;
+
+}  // namespace
+
+size_t CategoryOfKind(uint32_t kind) {
+  switch (kind) {
+    case TItem::KindWeapon:
+      return 1;
+    case TItem::KindRing:
+      return 2;
+    case TItem::KindArmour:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+TMainMenu::TMainMenu()
+    : ui(GetInterfaceManager()), items(GetItemManager()), tracker(&*SharedButtonTracker) {}
+
+TMainMenu::~TMainMenu() {
+  markerMoves.clear();
+  textMoves.clear();
+  windowMoves.clear();
+  listedItems.clear();
+}
 
 bool TMainMenu::Execute() {
-  if (!done) CloseFieldMenu();
-  done = true;
+  if (GameOverFlag != 0) {
+    CloseFieldMenu();
+    done = true;
+    return true;
+  }
+  tracker->Reset();
+  if (!done) {
+    FieldControlFlag = 0;
+    ui->menuActive = true;
+    ui->menuCursor.Update();
+    SocketMarker().Update();
+    (this->*state)();
+    if (!done) return false;
+  }
+  FieldControlFlag = 1;
+  ui->menuActive = false;
+  MenuRequestFlag = 0;
+  if (TCharacter* hero = GetEventManager()->GetHero()) {
+    hero->GetButtonEvent().ClearAttackQueue();
+  } else {
+    vornSDK::Common::WriteLogLine("TMainMenu: no hero to drop the attack inputs of");
+  }
   return true;
+}
+
+// Moves that arrived stay in their list until the list's last one arrives.
+bool TMainMenu::StepMoves() {
+  StepSpriteMoves(windowMoves);
+  StepSpriteMoves(textMoves);
+  StepSpriteMoves(markerMoves);
+  return !MovesRunning();
+}
+
+void TMainMenu::LatchPresses() {
+  if (ConfirmPressed()) confirmLatch = 1;
+  if (CancelPressed()) cancelLatch = 1;
+  if (MenuPressed()) closeAllLatch = 1;
+}
+
+void TMainMenu::Finish() {
+  done = true;
+  ui->menuActive = false;
+  ui->ClearLists();
+}
+
+void TMainMenu::PlaySe(uint32_t id) const { GetSoundManager()->PlaySe(id, 0, false, true); }
+
+TArrowMarker& TMainMenu::SocketMarker() const { return ui->arrowMarkers[TInterfaceManager::PointArrow]; }
+
+bool TMainMenu::ConfirmPressed() const { return (tracker->buttons & ConfirmPress) != 0; }
+bool TMainMenu::CancelPressed() const { return (tracker->buttons & CancelPress) != 0; }
+bool TMainMenu::MenuPressed() const { return (tracker->buttons & MenuPress) != 0; }
+bool TMainMenu::Pressed(uint32_t direction) const { return (tracker->directionBits & direction) != 0; }
+
+bool TMainMenu::Repeats(uint32_t direction, uint16_t from, uint16_t every) const {
+  if (Pressed(direction)) return true;
+  const uint16_t held = tracker->sameDirectionFrames;
+  return tracker->heldDirection == direction && held >= from && held % every == 0;
+}
+
+TItem& TMainMenu::Item(uint32_t serial) const {
+  const TItemManager::ItemPtr found = items->GetItem(serial);
+  return *found;  // an empty holder raises CNullPointerException "null"
+}
+
+uint32_t TMainMenu::SocketContent(const TItem& item, uint16_t socket) {
+  return socket < TItem::SocketCount ? item.socketSerials[socket] : item.lowerSocketSerials[socket - TItem::SocketCount];
 }

@@ -5,12 +5,23 @@
 // records by value in one list per element type and step them once a frame
 // until all have arrived.
 //
-// The element type provides the float members x, y and alpha; one that also
-// has OnArrive() (the menu window) has it called on the first moving frame of
-// a move that does not fade out. The element must outlive the record.
+// The element type provides the float members x, y and alpha (an arrow marker
+// its opacity); one that also has OnArrive() (the menu window) has it called
+// on the first moving frame of a move that does not fade out. The element must
+// outlive the record.
 #pragma once
 
 #include <cstdint>
+
+// The third value a move drives: the element's alpha, or its opacity.
+template <class Element>
+float& MoveAlpha(Element& element) {
+  if constexpr (requires { element.alpha; }) {
+    return element.alpha;
+  } else {
+    return element.opacity;
+  }
+}
 
 template <class Element>
 class TSpriteMove {
@@ -37,7 +48,7 @@ class TSpriteMove {
     mode = moveMode;
     element->x = startX;
     element->y = startY;
-    element->alpha = startAlpha;
+    MoveAlpha(*element) = startAlpha;
     return *this;
   }
 
@@ -45,7 +56,7 @@ class TSpriteMove {
   // the alpha goes to `toAlpha`.
   TSpriteMove& SetOffset(Element* target, float dx, float dy, float toAlpha, uint16_t frameCount,
                          uint16_t delayFrames, uint16_t moveMode) {
-    const float x = target->x, y = target->y, alpha = target->alpha;
+    const float x = target->x, y = target->y, alpha = MoveAlpha(*target);
     return Set(target, x, y, alpha, x + dx, y + dy, toAlpha, frameCount, delayFrames, moveMode);
   }
 
@@ -94,7 +105,7 @@ class TSpriteMove {
     if (stepIndex == frames) {
       element->x = endX;
       element->y = endY;
-      element->alpha = endAlpha;
+      MoveAlpha(*element) = endAlpha;
       stepIndex = Arrived;
     }
     return true;
@@ -114,7 +125,7 @@ class TSpriteMove {
   void TakeStart() {
     startX = element->x;
     startY = element->y;
-    startAlpha = element->alpha;
+    startAlpha = MoveAlpha(*element);
     stepX = (endX - startX) / static_cast<float>(frames);
     stepY = (endY - startY) / static_cast<float>(frames);
     stepAlpha = (endAlpha - startAlpha) / static_cast<float>(frames);
@@ -123,7 +134,7 @@ class TSpriteMove {
   void Advance(float dx, float dy, float dAlpha) {
     element->x += dx;
     element->y += dy;
-    element->alpha += dAlpha;
+    MoveAlpha(*element) += dAlpha;
   }
 };
 

@@ -84,6 +84,8 @@ void TSoundManager::Update() {
 }
 
 bool TSoundManager::PlaySe(uint32_t id, int32_t volume, bool stopCurrent, bool rewindStopped) {
+  if (requestedSe.size() == RequestedSeKept) requestedSe.pop_front();
+  requestedSe.push_back(id);
   CSound8* sound = effectBank->Find(id);
   if (sound == nullptr) return false;
   sound->SetVolume(volume);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "Sound/TSoundTables.h"
@@ -23,6 +24,7 @@
 class TSoundManager {
  public:
   static constexpr const char* EffectTable = "se.tbl";
+  static constexpr size_t RequestedSeKept = 64;
   static constexpr const char* AnimationTable = "AniToSeMapingTable.tbl";
   static constexpr const char* EffectKeyTable = "MtaToSeMapingTable.tbl";
   static constexpr const char* GameOverBgm = "gameover00.ogg";
@@ -48,6 +50,10 @@ class TSoundManager {
   // Sound effect `id` at `volume` (capped by the effect level); false when the
   // bank has no such id.
   bool PlaySe(uint32_t id, int32_t volume, bool stopCurrent, bool rewindStopped);
+  // The ids PlaySe was last asked for (at most 64, oldest first), kept for
+  // inspection.
+  const std::deque<uint32_t>& GetRequestedSe() const { return requestedSe; }
+  void ClearRequestedSe() { requestedSe.clear(); }
 
   // Makes `name` the scene's music and plays it now, unless it already is the
   // current music; "" stops the music.
@@ -90,6 +96,7 @@ class TSoundManager {
   TAniSeTable animationTable;
   TMtaSeTable effectKeyTable;
   uint16_t countdown = 0;
+  std::deque<uint32_t> requestedSe;
 };
 
 // The manager, built on the first call; a failed build leaves none, so the

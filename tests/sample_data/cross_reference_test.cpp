@@ -84,3 +84,24 @@ TEST(CrossReference, KeysAreUniqueAndMeshTexturesExist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CrossReference, ItemKindsAndSocketPicturesNameWhatTheItemMenuCanDraw) {
+  SampleFolder sample;
+  sample.Write("game.manifest", u8"[archive main.cr]\ntable WeponItem.tbl\ntable GuardItem.tbl\ntable SkillItem.tbl\n");
+  sample.Write("tables/WeponItem.tsv", u8"ID:u32:key=item\tKind:text\n4100\t剣\n4101\t弓\n");
+  sample.Write("tables/GuardItem.tsv", u8"ID:u32:key=item\tKindBits:u16\n15050\t8\n15100\t0\n15200\t9\n");
+  sample.Write("tables/SkillItem.tsv", u8"ID:u32:key=item\tExtraText:text\n6101\thole_icon00_skil\n6201\tstone\n");
+  const Problems problems = vorn_tools::CheckCrossReferences(sample.Load());
+  ASSERT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+  EXPECT_EQ(problems[0].rfind("WeponItem.tbl row 2, column Kind: ", 0), 0u) << problems[0];
+  EXPECT_NE(problems[0].find("is none of the nine weapon kinds (sample/tables/WeponItem.tsv:3)"), std::string::npos);
+  EXPECT_EQ(problems[1], "GuardItem.tbl row 2, column KindBits: 0 is no armour kind 1-8 (sample/tables/GuardItem.tsv:3)");
+  EXPECT_EQ(problems[2], "GuardItem.tbl row 3, column KindBits: 9 is no armour kind 1-8 (sample/tables/GuardItem.tsv:4)");
+  EXPECT_EQ(problems[3],
+            "SkillItem.tbl row 2, column ExtraText: no picture \"stone\" in the interface's sprite table "
+            "(sample/tables/SkillItem.tsv:3)");
+}
+
+}  // namespace

@@ -39,6 +39,60 @@ bool IsItemTable(const std::string& name) {
   return names.count(name) != 0;
 }
 
+// The nine weapon kinds a weapon row may name.
+bool IsWeaponKindName(const std::string& cp932) {
+  static const std::set<std::string> names = {"剣", "曲", "短", "細", "刀", "斧", "棍", "杖", "槌"};
+  return names.count(cp932) != 0;
+}
+
+// The names of the interface's sprite table a socket may show an item by.
+bool IsSpriteName(const std::string& name) {
+  static const std::set<std::string> names = {
+      "MessageWindow", "m96x32",   "m160x32",  "0relief_left", "0relief_right", "hole",     "hole_void00",
+      "hole_icon00_skil", "hole_icon00_mag", "hole_icon00_by", "256x256", "256x192", "256x32", "192x96",
+      "192x192",  "160x32",   "128x32",   "gauge01",  "gauge02",  "chargeBar00", "item",   "important",
+      "skill",    "magic",    "buildup",  "wepon1",   "wepon2",   "wepon4",   "wepon8",   "wepon16",
+      "wepon32",  "wepon64",  "wepon128", "wepon256", "ring",     "guard1",   "guard2",   "guard3",
+      "guard4",   "guard5",   "guard6",   "guard7",   "guard8",   "equ",      "cursorleft", "cursorright",
+      "graphbar"};
+  return names.count(name) != 0;
+}
+
+bool IsWeaponTable(const std::string& name) { return name == "WeponItem.tbl" || name == "FixWeponItem.tbl"; }
+bool IsArmourTable(const std::string& name) { return name == "GuardItem.tbl" || name == "FixGuardItem.tbl"; }
+// The tables of the items set into sockets: their extra text is the picture.
+bool IsSocketedTable(const std::string& name) {
+  return name == "BuildupItem.tbl" || name == "SkillItem.tbl" || name == "MagicItem.tbl";
+}
+
+// What the item menu draws an item's row and socket by: a weapon's kind name,
+// an armour's kind bits (1-8) and a socketed item's picture.
+void CheckPictures(const TableSource& source, std::vector<std::string>& problems) {
+  for (size_t c = 0; c < source.columns.size(); ++c) {
+    const TableColumn& column = source.columns[c];
+    const bool weaponKind = IsWeaponTable(source.tableName) && column.name == "Kind";
+    const bool armourKind = IsArmourTable(source.tableName) && column.name == "KindBits";
+    const bool picture = IsSocketedTable(source.tableName) && column.name == "ExtraText";
+    if (!weaponKind && !armourKind && !picture) continue;
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+      for (const std::string& value : source.rows[r].cells[c]) {
+        const std::string where = source.tableName + " row " + std::to_string(r + 1) + ", column " + column.name;
+        const std::string place = " (" + Describe(source.rows[r].place) + ")";
+        if (weaponKind && !IsWeaponKindName(ToCp932(value, source.rows[r].place))) {
+          problems.push_back(where + ": \"" + value + "\" is none of the nine weapon kinds" + place);
+        }
+        if (armourKind) {
+          const unsigned long long bits = std::stoull(value, nullptr, 0);
+          if (bits < 1 || bits > 8) problems.push_back(where + ": " + value + " is no armour kind 1-8" + place);
+        }
+        if (picture && !IsSpriteName(value)) {
+          problems.push_back(where + ": no picture \"" + value + "\" in the interface's sprite table" + place);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void CheckItemReferences(const SampleGameSources& sources, const NameSpaces& spaces, std::vector<std::string>& problems) {
@@ -52,6 +106,7 @@ void CheckItemReferences(const SampleGameSources& sources, const NameSpaces& spa
   for (const SampleTable& table : sources.tables) {
     const TableSource& source = table.source;
     if (!IsItemTable(source.tableName)) continue;
+    CheckPictures(source, problems);
     for (size_t c = 0; c < source.columns.size(); ++c) {
       const TableColumn& column = source.columns[c];
       const bool sockets = IsFixTable(source.tableName) && column.type == TableValueType::U32 &&
