@@ -8,6 +8,7 @@
 #include "Event/TEventManager.h"
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
+#include "GameSeams.h"
 #include "Global/GameServices.h"
 #include "Global/GameState.h"
 #include "Global/PlayClock.h"
@@ -99,6 +100,7 @@ void LoadSettings() {
   SetOptionAndStateStartValues();
   GameServices = {&RestOvernight, &SaveGame, &LoadGame};
   InstallFieldMenus();
+  InstallGameSeams();
   SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   RunManagerSteps(FirstManagers);
   SetMovementTuning();

@@ -10,3 +10,6 @@ Hook Installed(Hook hook, const char* name, const char* file, long line) {
   if (hook == nullptr) throw vornSDK::Common::CNullPointerException(name, file, line);
   return hook;
 }
+
+// The same at the caller's own file and line.
+#define VORN_HOOK(hook, name) Installed(hook, name, __FILE__, __LINE__)

@@ -204,7 +204,7 @@ void TInterfaceManager::AddPopup(int32_t value, const smart_ptr<vornSDK::DX8::CF
 
 // ---- per loop ------------------------------------------------------------------------
 
-void TInterfaceManager::Setup(const vornSDK::DX8::CCamera* loopCamera, const smart_ptr<TMapMarker>& marker) {
+void TInterfaceManager::Setup(const vornSDK::DX8::CCamera* loopCamera, const smart_ptr<TMinimap>& marker) {
   camera = loopCamera;
   minimapMarker = marker;
   popups.clear();

@@ -23,10 +23,10 @@
 #include "Interface/TDamageDisplay.h"
 #include "Interface/TMenuCursor.h"
 #include "Interface/TMenuWindow.h"
+#include "Interface/TMinimap.h"
 #include "Interface/TNoticeBanner.h"
 #include "Interface/TStatusPanel.h"
 #include "Interface/TTargetLabel.h"
-#include "Map/TMapMarker.h"
 #include "MenuKit/TMenuText.h"
 #include "VTL/smart_ptr.h"
 #include "dx/dx8_3d/vornCamera.h"
@@ -63,7 +63,7 @@ class TInterfaceManager {
   // become the manager's; popups, named lists, notices, figures and the
   // target label go. The fade, the cursor, the arrows, the panel and the
   // sprite table stay.
-  void Setup(const vornSDK::DX8::CCamera* loopCamera, const vornSDK::VTL::smart_ptr<TMapMarker>& marker);
+  void Setup(const vornSDK::DX8::CCamera* loopCamera, const vornSDK::VTL::smart_ptr<TMinimap>& marker);
   // The camera alone (screens that show popups without a map).
   void SetCamera(const vornSDK::DX8::CCamera* loopCamera) { camera = loopCamera; }
   // One interface frame. Without a minimap marker (no Setup yet) it raises
@@ -134,7 +134,7 @@ class TInterfaceManager {
   bool menuActive = false;
   // Left, right, up, down, point, second left, second right.
   std::array<TArrowMarker, ArrowCount> arrowMarkers;
-  vornSDK::VTL::smart_ptr<TMapMarker> minimapMarker;
+  vornSDK::VTL::smart_ptr<TMinimap> minimapMarker;
   // Its y is the status panel's offset (0 shown, -128 hidden).
   TStatusPanel statusPanel;
 

@@ -5,14 +5,10 @@
 // Everything only queues; the loop's sprite flush draws it.
 #include <algorithm>
 
-#include "Char/TCharacter.h"
-#include "Event/TEventManager.h"
-#include "Field/TFieldManager.h"
 #include "Global/GameState.h"
+#include "Interface/InterfaceReadings.h"
 #include "Interface/TInterfaceDrawing.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
-#include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornText8.h"
 
 using vornSDK::DX8::CSprite;
@@ -81,21 +77,15 @@ void TInterfaceManager::DrawAllyGauges() {
   if (camera == nullptr) return;
   CSprite& plate = *GetSprite("gauge02");
   CSprite& bar = *GetSprite("chargeBar00");
-  TStatusManager& statuses = *GetStatusManager();
-  for (const auto& [id, ally] : *GetFieldManager()->GetAllies()) {
-    if (ally->GetBodyRank() == 0) continue;
-    const TAllyStatus& status = *statuses.GetAllyStatus(id);
-    // A missing part raises the holder's CNullPointerException.
-    D3DXVECTOR3 at(0.0f, 0.0f, 0.0f);
-    ally->GetPart(status.MonsterData->MarkerPart)->GetPositionRelativeTo(nullptr, at);
+  for (const TAllyGauge& gauge : ReadAllyGauges()) {
+    D3DXVECTOR3 at = gauge.at;
     at.y += GaugeLift;
     if (!camera->GetFrustum().Contains(at)) continue;
     const D3DXVECTOR2 screen = camera->WorldToScreen(at, true);
     DrawAtTextureSize(plate, screen.x - 32.0f, screen.y - 24.0f);
     // No maximum: an empty bar rather than a division by zero.
-    const float ratio = status.MaxHp == 0 ? 0.0f
-                                                 : static_cast<float>(status.Hp) /
-                                                       static_cast<float>(status.MaxHp);
+    const float ratio =
+        gauge.maxHp == 0 ? 0.0f : static_cast<float>(gauge.hp) / static_cast<float>(gauge.maxHp);
     bar.DrawRect(screen.x - 24.0f, screen.y - 21.0f, GaugeBarWidth * ratio, 2.0f, 0.0f, 0.0f,
                  GaugeSourceWidth * ratio, 8.0f, nullptr, false, false, true);
   }
@@ -103,15 +93,14 @@ void TInterfaceManager::DrawAllyGauges() {
 
 float TInterfaceManager::GetMinimapScale() const {
   if (FieldKind != DungeonFieldKind) return TownMinimapScale;
-  const TItemManager& items = *GetItemManager();
-  if (items.HasItemInBag(LargeMapItem)) return LargeMinimapScale;
-  if (items.HasItemInBag(MiddleMapItem)) return MiddleMinimapScale;
+  if (BagHolds(LargeMapItem)) return LargeMinimapScale;
+  if (BagHolds(MiddleMapItem)) return MiddleMinimapScale;
   return TownMinimapScale;
 }
 
 bool TInterfaceManager::IsMinimapShown() const {
   return MapAllowedFlag != 0 && minimapMarker && (MinimapMode == MinimapFixed || MinimapMode == MinimapRotating) &&
-         !GetEventManager()->IsBusy();
+         !IsEventBusy();
 }
 
 void TInterfaceManager::DrawMinimap() {
@@ -153,8 +142,9 @@ void TInterfaceManager::DrawTextLists() {
 }
 
 void TInterfaceManager::DrawExtraClock() {
-  if (!GetStatusManager()->GetHeroStatus()->IsExtraClass()) return;
-  const uint32_t seconds = *GetFieldManager()->GetTimeLeft() / FramesPerSecond;
+  uint32_t framesLeft = 0;
+  if (!ReadExtraTimeLeft(framesLeft)) return;
+  const uint32_t seconds = framesLeft / FramesPerSecond;
   const uint32_t minutes = seconds / 60;
   // One minute digit: the time left stays within five minutes.
   DrawAtTextureSize(clockDigits.at(minutes), 288.0f, ClockY);

@@ -35,6 +35,10 @@ struct TStatusPanelView {
   uint32_t hp = 0;
 };
 
+// Tracker slots of the charge buttons: 0x10 the weapon, 0x20 the ring.
+inline constexpr int StatusPanelWeaponButton = 0;
+inline constexpr int StatusPanelRingButton = 1;
+
 // What the panel's frame update reads.
 struct TStatusPanelControls {
   uint32_t fieldKind = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/TMinimap.h"
 #include "Map/TVisitedCells.h"
 #include "dx/dx8_3d/vornSprite8.h"
 
@@ -26,24 +27,21 @@ struct TMinimapDraw {
   bool showUnvisited = false;
 };
 
-class TMapMarker {
+class TMapMarker : public TMinimap {
  public:
   // Map pixels per world unit and per cell.
   static constexpr int32_t PixelsPerUnit = 8;
   static constexpr int32_t CellPixels = 32;
 
-  virtual ~TMapMarker() = default;
   // Marks the cells touched by a 30-pixel square around the hero.
-  virtual void Update();
-  // The fixed (north-up) and the rotating minimap around the window centre.
-  virtual void DrawFixed(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale,
-                         uint8_t opacity, bool showUnvisited);
-  virtual void DrawRotating(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale,
-                            uint8_t opacity, bool showUnvisited);
+  void Update() override;
+  void DrawFixed(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale, uint8_t opacity,
+                 bool showUnvisited) override;
+  void DrawRotating(int32_t centreX, int32_t centreY, int32_t width, int32_t height, float scale, uint8_t opacity,
+                    bool showUnvisited) override;
   // Uses the array from now on (the map window's); null changes nothing.
   virtual void SetVisitedCells(TVisitedCells* cells);
-  // A point placed by an event, drawn with its own copy of the sprite.
-  void AddPoint(const D3DXVECTOR3& position, const vornSDK::DX8::CSprite& sprite);
+  void AddPoint(const D3DXVECTOR3& position, const vornSDK::DX8::CSprite& sprite) override;
 
   TVisitedCells& GetVisitedCells() { return *cells; }
   uint32_t GetWidth() const { return width; }

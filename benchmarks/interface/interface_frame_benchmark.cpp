@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "GameSeams.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Field/TFieldManager.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
+#include "Map/TMapMarker.h"
 #include "Status/TStatusManager.h"
 #include "Sound/TSoundManager.h"
 #include "dx/dx8_3d/vornFont8.h"
@@ -132,6 +134,7 @@ void InterfaceFrame(benchmark::State& state) {
 BENCHMARK(InterfaceFrame)->Unit(benchmark::kMicrosecond);
 
 void InterfaceManagerDraw(benchmark::State& state) {
+  InstallGameSeams();
   InstallEmptyItemManager();  // hand-made items, no item tables
   vorn_test::TempDir dir;
   if (!StartInterface(state, dir)) return;

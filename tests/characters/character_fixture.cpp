@@ -5,6 +5,7 @@
 #include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
+#include "GameSeams.h"
 #include "Global/GameState.h"
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
@@ -107,6 +108,7 @@ void TSphereBattleMethod::GetColCharInfo(uint16_t index, D3DXVECTOR3* centre, fl
 }
 
 void ResetCharacterWorld() {
+  InstallGameSeams();
   // The field manager reads its five tables when it is made: empty ones.
   vorn_test::InstallEmptyFieldTables();
   TCharacter::ResetIdCounter();

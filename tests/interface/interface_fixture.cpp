@@ -2,6 +2,7 @@
 
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "GameSeams.h"
 #include "Global/GameState.h"
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
@@ -56,6 +57,7 @@ std::vector<Quad> QueuedQuadsOf(const std::string& texture) {
 }
 
 void InterfaceTest::SetUp() {
+  InstallGameSeams();
   ASSERT_TRUE(sound.Started());
   ASSERT_TRUE(sound.Mount(InterfaceSounds()));
   ThreadObserverId = sound.ObserverId();

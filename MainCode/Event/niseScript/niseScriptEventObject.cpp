@@ -47,7 +47,7 @@ uint32_t ReadPartAndMesh(std::string& argument, std::string& mesh) {
 }  // namespace
 
 void AddPointSprite(uint32_t eventNumber, std::string argument) {
-  const vornSDK::VTL::smart_ptr<TMapMarker>& marker = GetInterfaceManager()->minimapMarker;
+  const vornSDK::VTL::smart_ptr<TMinimap>& marker = GetInterfaceManager()->minimapMarker;
   if (!marker) return;
   TEventObject* object = FindScriptObject(eventNumber, "AddPointSprite");
   if (object == nullptr || object->GetFrame() == nullptr) return;

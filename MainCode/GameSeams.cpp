@@ -1,0 +1,11 @@
+#include "GameSeams.h"
+
+#include "Event/EventInterfaceReadings.h"
+#include "Item/ItemInterfaceReadings.h"
+#include "Status/StatusInterfaceReadings.h"
+
+void InstallGameSeams() {
+  InstallStatusInterfaceReadings();
+  InstallEventInterfaceReadings();
+  InstallItemInterfaceReadings();
+}
