@@ -9,10 +9,10 @@
 #include "Common/vornMemoryStream.h"
 #include "Common/vornModule.h"
 #include "Common/TCheckedReader.h"
+#include "EnemyBookManager/EnemyBookMonsters.h"
+#include "Global/GameNotices.h"
 #include "Global/SaveFileIo.h"
 #include "Global/SaveStream.h"
-#include "Interface/TInterfaceManager.h"
-#include "Status/TStatusManager.h"
 #include "Thread/vornMessageBox.h"
 
 using namespace vornSDK;
@@ -44,9 +44,8 @@ uint16_t TEnemyBookEntry::AddDefeat() {
 }
 
 TEnemyBookManager::TEnemyBookManager() {
-  for (const auto& [monsterId, monster] : GetStatusManager()->GetMonsterDataTable()) {
-    if (!monster || monster->BookNumber == 0) continue;
-    entries.emplace(monster->BookNumber, VTL::smart_ptr<TEnemyBookEntry>(new TEnemyBookEntry(monster.get())));
+  for (const TBookMonster& kind : ListEnemyBookMonsters()) {
+    entries.emplace(kind.bookNumber, VTL::smart_ptr<TEnemyBookEntry>(new TEnemyBookEntry(kind.monster)));
   }
   Load();
 }
@@ -178,7 +177,7 @@ void TEnemyBookManager::Save() const {
   std::string fault;
   if (!BackUpSaveFile(FileName, backedUp, fault)) {
     Common::WriteLogLine(std::string(FileName) + ": the backup failed: " + fault);
-    GetInterfaceManager()->ShowNotice(SaveFailedNotice, true);
+    ShowGameNotice(SaveFailedNotice, true);
     return;
   }
   bool failed = true;
@@ -187,7 +186,7 @@ void TEnemyBookManager::Save() const {
     failed = false;
   }
   VORN_CATCH_REPORT(Thread::ShowMessageAndLog)
-  if (failed) GetInterfaceManager()->ShowNotice(SaveFailedNotice, true);
+  if (failed) ShowGameNotice(SaveFailedNotice, true);
 }
 
 void ReleaseEnemyBookManager() { enemyBook.reset(); }

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Status/TMonsterData.h"
 #include "VTL/smart_ptr.h"
+
+class TMonsterData;
 
 class TEnemyBookEntry {
  public:

@@ -1,0 +1,4 @@
+// Installs the notice banner as the game's notices (Global/GameNotices.h).
+#pragma once
+
+void InstallInterfaceNotices();

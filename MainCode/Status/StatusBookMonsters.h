@@ -1,0 +1,4 @@
+// Installs the monster table as the enemy book's list of kinds.
+#pragma once
+
+void InstallStatusBookMonsters();
