@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Common/vornRandom.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "HitEffect/THitEffect.h"
 #include "Sound/TSoundManager.h"
 #include "dx/dx8_3d/vornMesh8.h"
@@ -133,7 +133,7 @@ void TAddSceneEffectKey::Apply(CEffect& effect) {
       CEffect::EffectPtr child = effect.AddChildEffect(id);
       if (manager != nullptr) manager->AddEffect(child);
     } else {
-      GetEventManager()->PlayEffect(id, nullptr, node, node, nullptr, &noOffset, &forward, speed, nullptr);
+      PlayEventEffect(id, nullptr, node, node, nullptr, &noOffset, &forward, speed, nullptr);
     }
   }
 }

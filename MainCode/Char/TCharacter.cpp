@@ -13,6 +13,7 @@
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldModel.h"
+#include "Global/EventServices.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
@@ -113,7 +114,7 @@ void TCharacter::RunNoHitCountdown() {
     const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
     const D3DXVECTOR3 direction(0.0f, 0.0f, 1.0f);
     CFrame* body = bodyNode.get();
-    method.noHitEffect = GetEventManager()->PlayEffect(NoHitEffect, nullptr, body, body, body, &offset, &direction,
+    method.noHitEffect = PlayEventEffect(NoHitEffect, nullptr, body, body, body, &offset, &direction,
                                                       method.GetEffectScale(), this);
   }
   method.BeginFrame();
@@ -207,7 +208,7 @@ void TCharacter::ShowAfterImage(uint8_t value) {
 }
 
 void TCharacter::PutAfterImage() {
-  if (model->IsInScene()) CreateFieldModel(*model, GetEventManager()->GetScene());
+  if (model->IsInScene()) CreateFieldModel(*model, GetEventScene());
 }
 
 void TCharacter::LoadExtensionFrame(const std::string& file) {

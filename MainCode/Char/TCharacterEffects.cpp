@@ -5,7 +5,7 @@
 #include "Char/charstate/TCharState.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Common/vornException.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Global/Settings.h"
 #include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
@@ -56,7 +56,7 @@ void TCharacter::AddEffect(uint8_t slot) {
   if (slot == 0xff) {
     const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
     const D3DXVECTOR3 direction(0.0f, 0.0f, -1.0f);
-    GetEventManager()->PlayEffect(FixedAddedEffect, nullptr, body, body, body, &offset, &direction, GetEffectScale(),
+    PlayEventEffect(FixedAddedEffect, nullptr, body, body, body, &offset, &direction, GetEffectScale(),
                                   this);
     return;
   }
@@ -75,14 +75,14 @@ void TCharacter::AddEffect(uint8_t slot) {
     const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
     offset = D3DXVECTOR3(0.0f, 0.0f, -weapon->weaponValues[0]);
   }
-  GetEventManager()->PlayEffect(row.effectId, parent, position, body, follow, &offset, &row.direction,
+  PlayEventEffect(row.effectId, parent, position, body, follow, &offset, &row.direction,
                                 row.speedFactor, this);
 }
 
 void TCharacter::PlayAnimationSe(const std::vector<uint32_t>& slots) {
   const CMesh8* mesh = *mainMesh;
   if (mesh == nullptr || !animationList) return;
-  const TCharacter* hero = GetEventManager()->GetHero();
+  const TCharacter* hero = GetEventHero();
   const bool isHero = hero != nullptr && hero->GetId() == id;
   float distance = 0.0f;
   if (hero != nullptr && !isHero) {

@@ -6,10 +6,10 @@
 #include "Char/composite/TBattleMethod.h"
 #include "Common/vornString.h"
 #include "Enemy/MonsterReactionSteps.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Field/TPopPoint.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Sound/TSoundManager.h"
@@ -42,7 +42,7 @@ void TAllyDeathState::Announce() {
   THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
   hero.AddHp(-static_cast<int32_t>(hero.GetHp()));
   GetInterfaceManager()->ShowNotice(notice, true);
-  if (TCharacter* heroCharacter = GetEventManager()->GetHero(); heroCharacter != nullptr) {
+  if (TCharacter* heroCharacter = GetEventHero(); heroCharacter != nullptr) {
     heroCharacter->ChangeState(smart_ptr<TCharState>(new THeroDeathState(heroCharacter, 0)));
   }
 }

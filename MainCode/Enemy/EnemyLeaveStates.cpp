@@ -3,12 +3,12 @@
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
 #include "Char/charstate/HeroBattleActions.h"
-#include "EnemyBookManager/TEnemyBookManager.h"
 #include "Enemy/MonsterReactionSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
-#include "Event/TEventManager.h"
+#include "EnemyBookManager/TEnemyBookManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TPopPoint.h"
+#include "Global/EventServices.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TMonsterData.h"
@@ -127,7 +127,7 @@ bool TEnemySideChangeState::UpdateLogic() {
   status->FlushDamageDisplay(0);
   const D3DXVECTOR3 facing = owner->GetDirection();
   const D3DXVECTOR3 position = owner->GetPosition();
-  TCharacter* hero = GetEventManager()->GetHero();
+  TCharacter* hero = GetEventHero();
   GetFieldManager()->ConvertToAlly(hero != nullptr ? hero->GetId() : 0,
                                    GetStatusManager()->GetEnemyStatusRef(owner->GetId()), control, position, facing);
   return true;

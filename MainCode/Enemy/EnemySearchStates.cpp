@@ -8,8 +8,8 @@
 #include "Enemy/ChangeStateByEnemyAi.h"
 #include "Enemy/MonsterReactionSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Sound/TSoundManager.h"
 #include "Status/SightTrail.h"
 #include "Status/TEnemyStatus.h"
@@ -123,7 +123,7 @@ void TEnemyFindState::Enter() {
 }
 
 bool TEnemyFindState::UpdateLogic() {
-  if (const TCharacter* hero = GetEventManager()->GetHero()) {
+  if (const TCharacter* hero = GetEventHero()) {
     const D3DXVECTOR3 gap = hero->GetPosition() - owner->GetPosition();
     if (std::sqrt(gap.x * gap.x + gap.z * gap.z) > RestDistance) {
       resting = 1;

@@ -3,10 +3,10 @@
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Common/GameNumerics.h"
-#include "Event/TEventManager.h"
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
+#include "Global/EventServices.h"
 #include "Hit/THit.h"
 #include "Status/TCharStatus.h"
 #include "Status/TMonsterData.h"
@@ -70,13 +70,13 @@ D3DXVECTOR3 PartPosition(const TCharacter& owner, uint16_t part) {
 void PlayAtPart(TCharacter& owner, uint32_t effect, uint16_t part, const D3DXVECTOR3& offset,
                 const D3DXVECTOR3& facing, float scale) {
   DX8::CFrame* node = owner.GetPart(part).operator->();
-  GetEventManager()->PlayEffect(effect, nullptr, node, owner.GetBodyNode().get(), nullptr, &offset, &facing, scale,
+  PlayEventEffect(effect, nullptr, node, owner.GetBodyNode().get(), nullptr, &offset, &facing, scale,
                                 nullptr);
 }
 
 void PlayAtHit(THit& hit, uint32_t effect, float raise) {
   const D3DXVECTOR3 offset(0.0f, raise, 0.0f), forward(0.0f, 0.0f, 1.0f);
-  GetEventManager()->PlayEffect(effect, nullptr, hit.node.get(), nullptr, nullptr, &offset, &forward, 1.0f, nullptr);
+  PlayEventEffect(effect, nullptr, hit.node.get(), nullptr, nullptr, &offset, &forward, 1.0f, nullptr);
 }
 
 void CutHitPoints(THit& hit, int32_t& hp) {

@@ -4,7 +4,7 @@
 #include "Char/TCharacterControl.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Enemy/MonsterAilments.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/THitEffect.h"
@@ -30,13 +30,12 @@ uint32_t ReactionContactEffect(const THitRecord& row) {
 
 void CreateContactEffects(THit& hit, uint32_t effect, bool critical) {
   const D3DXMATRIX* contact = hit.UpdateTransform();
-  TEventManager* events = GetEventManager();
-  CFrame* scene = events->GetScene().get();
+  CFrame* scene = GetEventScene().get();
   if (effect != 0) {
-    events->CreateEffect(THitEffect::Create(effect, scene, nullptr, scene, nullptr, contact, 1.0f, nullptr));
+    CreateEventEffect(THitEffect::Create(effect, scene, nullptr, scene, nullptr, contact, 1.0f, nullptr));
   }
   if (critical) {
-    events->CreateEffect(THitEffect::Create(CriticalEffect, scene, nullptr, scene, nullptr, contact, 1.0f, nullptr));
+    CreateEventEffect(THitEffect::Create(CriticalEffect, scene, nullptr, scene, nullptr, contact, 1.0f, nullptr));
   }
 }
 

@@ -2,6 +2,7 @@
 // hero's side, the critical roll and the damage, the contact effect and sound,
 // the damage digits, the reaction state, the turn toward the attack, the
 // ailments of the row and the defeat.
+#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
 #include "Char/charstate/TCharState.h"
@@ -12,9 +13,8 @@
 #include "Enemy/EnemySearchStates.h"
 #include "Enemy/MonsterBattleSteps.h"
 #include "Enemy/TEnemyBattleMethod.h"
-#include "Camera/CurrentCamera.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
@@ -79,7 +79,7 @@ void TEnemyBattleMethod::Attend(THit& hit) {
   }
   const THitRecord& row = *hit.record;
   if (row.connectCode != 0) {
-    if (TCharacter* hero = GetEventManager()->GetHero()) hero->GetState()->OnAttackConnected(row.connectCode);
+    if (TCharacter* hero = GetEventHero()) hero->GetState()->OnAttackConnected(row.connectCode);
   }
   if (row.shakeFrames != 0) ShakeCurrentCamera(1, row.shakeFrames, row.shakeStrength, 0);
   status->SetTargetFound(1, owner);
@@ -109,15 +109,14 @@ void TEnemyBattleMethod::PlayContact(THit& hit, bool critical) {
   if (effect >= FirstAttackerEffect && effect <= LastAttackerEffect) {
     // The attacker's own flash; gone with an attacker that left the field.
     hit.UpdateTransform();
-    TEventManager* events = GetEventManager();
     TCharacter* attacker = GetFieldManager()->FindCharacter(hit.GetOwnerId());
     if (attacker == nullptr) return;
     CFrame* part = attacker->GetPart(AttackerEffectPart).operator->();
     const D3DXVECTOR3 none(0.0f, 0.0f, 0.0f), back(0.0f, 0.0f, -1.0f);
-    events->PlayEffect(effect, nullptr, part, attacker->GetBodyNode().get(), nullptr, &none, &back, 1.0f, nullptr);
+    PlayEventEffect(effect, nullptr, part, attacker->GetBodyNode().get(), nullptr, &none, &back, 1.0f, nullptr);
     if (critical) {
-      events->PlayEffect(CriticalEffect, nullptr, part, attacker->GetBodyNode().get(), nullptr, &none, &back, 1.0f,
-                         nullptr);
+      PlayEventEffect(CriticalEffect, nullptr, part, attacker->GetBodyNode().get(), nullptr, &none, &back, 1.0f,
+                      nullptr);
     }
     return;
   }

@@ -6,10 +6,10 @@
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Common/vornString.h"
-#include "Event/TEventManager.h"
-#include "Field/FieldNodes.h"
 #include "Field/FieldDraws.h"
+#include "Field/FieldNodes.h"
 #include "Field/FieldObjectMeshes.h"
+#include "Global/EventServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "dx/dx8_3d/vornTexture8.h"
@@ -131,7 +131,7 @@ bool TDroppedItem::Update() {
   D3DXMatrixRotationY(&spin, SpinStep);
   itemNode->MultiplyMatrix(spin, true);
 
-  TCharacter* hero = GetEventManager()->GetHero();
+  TCharacter* hero = GetEventHero();
   if (hero == nullptr || !hero->HasButtonEvent() || !hero->GetButtonEvent().IsCheckPressed()) return false;
   const D3DXVECTOR3 at(itemNode->localMatrix._41, itemNode->localMatrix._42, itemNode->localMatrix._43);
   if (!WithinCheckReach(hero->GetPosition(), at)) return false;

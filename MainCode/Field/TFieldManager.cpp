@@ -5,8 +5,8 @@
 #include "Common/TTableReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldModel.h"
+#include "Global/EventServices.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
@@ -152,7 +152,7 @@ void TFieldManager::UpdateExtraClock() {
                                       true);
   }
   if (timeLeft == LastTenSeconds) GetInterfaceManager()->ShowNotice("残り10秒", true);
-  if (timeLeft == 0) GetEventManager()->StartEvent("ExtraTimeOver", "");
+  if (timeLeft == 0) StartGameEvent("ExtraTimeOver", "");
 }
 
 void TFieldManager::UpdateModels() {
@@ -187,7 +187,7 @@ void TFieldManager::LeaveMap() {
       ++companion;
       continue;
     }
-    if (status.EndFlag != 0) GetEventManager()->SetGlobalFlag(status.EndFlag, 100);
+    if (status.EndFlag != 0) SetEventGlobalFlag(status.EndFlag, 100);
     companion = companions.erase(companion);
   }
 

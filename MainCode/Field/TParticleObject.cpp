@@ -4,11 +4,11 @@
 #include "Char/composite/TBattleMethod.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
-#include "Event/TEventManager.h"
 #include "Field/FieldNodes.h"
 #include "Field/FieldObjectMeshes.h"
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Status/TCharStatus.h"
 #include "dx/dx8_3d/vornD3D8Step.h"
 
@@ -90,7 +90,7 @@ bool TBattleEffectObject::Update() {
       if (TCharStatus* status = receiver->GetBattleMethod().GetStatus()) status->AddRecovery(amount);
     }
     const D3DXVECTOR3 offset(0, 0, 0), facing(0, 0, 1);
-    GetEventManager()->PlayEffect(ArrivalEffect, nullptr, part.get(), nullptr, nullptr, &offset,
+    PlayEventEffect(ArrivalEffect, nullptr, part.get(), nullptr, nullptr, &offset,
                                   &facing, 1.0f, receiver);
     return true;
   }

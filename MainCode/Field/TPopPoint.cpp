@@ -8,11 +8,11 @@
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Common/vornTableReader.h"
-#include "Event/TEventManager.h"
 #include "Field/FieldDraws.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Field/TableValues.h"
+#include "Global/EventServices.h"
 #include "Global/SharedServices.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornD3D8Step.h"
@@ -221,7 +221,7 @@ void TPopPoint::Refill() {
 void TPopPoint::ClearEnemy() {
   enemyAlive = false;
   enemy.reset();
-  GetEventManager()->NotifyPopPointCleared(placementId);
+  NotifyPopPointCleared(placementId);
 }
 
 bool TPopPoint::IsActive() const { return enemyAlive || (!queue.empty() && enabled); }
@@ -247,7 +247,7 @@ TPopPoint::TSpawnEntry ChooseExtraMonster(uint32_t kind) {
     case 3:
       if (Chance(floor->chance1)) {
         const uint32_t flag = GetStatusManager()->GetMonsterData(floor->monster1)->RequiredFlag;
-        if (flag == 0 || GetEventManager()->GetGlobalFlag(flag) != 0) {
+        if (flag == 0 || GetEventGlobalFlag(flag) != 0) {
           return {floor->monster1, static_cast<uint16_t>(floor->level1)};
         }
       }

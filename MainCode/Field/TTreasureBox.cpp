@@ -4,10 +4,10 @@
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Common/vornString.h"
-#include "Event/TEventManager.h"
 #include "Field/FieldNodes.h"
 #include "Field/TDroppedItem.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
@@ -92,7 +92,7 @@ void TTreasureBox::StartMotion(uint32_t motion) {
 }
 
 bool TTreasureBox::TakeOpeningPress() {
-  TCharacter* hero = GetEventManager()->GetHero();
+  TCharacter* hero = GetEventHero();
   if (hero == nullptr || !hero->HasButtonEvent() || !hero->GetButtonEvent().IsCheckPressed()) return false;
   if (!WithinCheckReach(hero->GetPosition(), rootNode->GetPosition())) return false;
   hero->GetButtonEvent().checkPress = 0;
@@ -128,7 +128,7 @@ bool TTreasureBox::StepOpenedMotions() {
 
 void TTreasureBox::PlayOpenEffect() {
   const D3DXVECTOR3 offset(0, 0, 0), facing(0, 0, 1);
-  GetEventManager()->PlayEffect(OpenEffect, nullptr, rootNode.get(), nullptr, nullptr, &offset, &facing, 1.0f,
+  PlayEventEffect(OpenEffect, nullptr, rootNode.get(), nullptr, nullptr, &offset, &facing, 1.0f,
                                 nullptr);
 }
 

@@ -8,9 +8,9 @@
 #include "Common/vornException.h"
 #include "Common/vornRandom.h"
 #include "Event/TEventHit.h"
-#include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Hit/THitTarget.h"
 #include "HitEffect/THitEffect.h"
 #include "Map/TMapCollision.h"
@@ -164,7 +164,7 @@ THit::THit(const THitRecord* record, uint32_t level, THitEffect* effect) : THit(
   Attach(effect->GetFrameObject());
 
   if (record->swingSound != 0) {
-    const TCharacter* hero = GetEventManager()->GetHero();
+    const TCharacter* hero = GetEventHero();
     if (hero != nullptr) {
       const D3DXMATRIX* world = node->GetWorldMatrix();
       const D3DXVECTOR3 at(world->_41, world->_42, world->_43);

@@ -6,8 +6,8 @@
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
 #include "Event/TEventHit.h"
-#include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
@@ -183,7 +183,7 @@ void THitEffect::AddHit() {
   VTL::smart_ptr<THit> made;
   if (owner != nullptr) {
     GetHitManager()->AddHit(made, id, owner, this);
-    if (owner == GetEventManager()->GetHero()) {
+    if (owner == GetEventHero()) {
       const VTL::smart_ptr<TItem> ring = GetItemManager()->GetEquipped(TItem::KindRing, 0);
       if (ring && ring->GetDurability() == 0) made->SetScale(RingBrokenScale);
     }
@@ -272,10 +272,10 @@ void THitEffect::LeaveFollowUp(const TCollisionQuery& query) {
     D3DXVec3Normalize(&third, &third);
     const D3DXMATRIX placement(first.x, first.y, first.z, 0.0f, normal.x, normal.y, normal.z, 0.0f, third.x, third.y,
                                third.z, 0.0f, at.x, at.y, at.z, 1.0f);
-    GetEventManager()->CreateEffect(
+    CreateEventEffect(
         Create(spawnEffectId, m_rootFrame, nullptr, m_targetFrame, nullptr, &placement, 1.0f, owner));
     return;
   }
   CFrame* turning = id == BouncingEffect ? nullptr : frame;
-  GetEventManager()->PlayEffect(spawnEffectId, nullptr, frame, turning, nullptr, &noOffset, &forward, 1.0f, owner);
+  PlayEventEffect(spawnEffectId, nullptr, frame, turning, nullptr, &noOffset, &forward, 1.0f, owner);
 }

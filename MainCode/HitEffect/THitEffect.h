@@ -6,7 +6,7 @@
 // "CollisionEffect.tbl" row and the direction of its last movement.
 //
 //   smart_ptr<THitEffect> spark = THitEffect::Create(id, scene, nullptr, root, nullptr, &at, 1.0f, nullptr);
-//   GetEventManager()->CreateEffect(spark);   // stepped every frame from then on
+//   CreateEventEffect(spark);   // stepped every frame from then on
 #pragma once
 
 #include <d3dx8.h>

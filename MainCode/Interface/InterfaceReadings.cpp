@@ -10,5 +10,4 @@ bool FindTargetInfo(uint32_t characterId, TTargetInfo& info) {
 }
 std::vector<TAllyGauge> ReadAllyGauges() { return VORN_HOOK(InterfaceReadings.allyGauges, "AllyGauges")(); }
 bool BagHolds(uint32_t itemId) { return VORN_HOOK(InterfaceReadings.bagHolds, "BagHolds")(itemId); }
-bool IsEventBusy() { return VORN_HOOK(InterfaceReadings.eventBusy, "EventBusy")(); }
 bool ReadExtraTimeLeft(uint32_t& frames) { return VORN_HOOK(InterfaceReadings.extraTimeLeft, "ExtraTimeLeft")(frames); }

@@ -1,9 +1,8 @@
 // What the interface shows of the subsystems above it: the hero's points and
 // equipment, the statuses of enemies and of the monsters on the hero's side,
-// the bag, the event manager's busy state and the extra dungeon's clock. Each
-// owner installs its readings at start-up (the status, event and item
-// libraries' Install... functions); a reading used before it is installed
-// raises CNullPointerException naming it.
+// the bag and the extra dungeon's clock. Each owner installs its readings at
+// start-up (the status and item libraries' Install... functions); a reading
+// used before it is installed raises CNullPointerException naming it.
 #pragma once
 
 #include <d3dx8math.h>
@@ -29,7 +28,6 @@ struct TInterfaceReadings {
   // The allies that have a body, in the field's order.
   std::vector<TAllyGauge> (*allyGauges)() = nullptr;
   bool (*bagHolds)(uint32_t itemId) = nullptr;
-  bool (*eventBusy)() = nullptr;
   // True, with the frames left, when the hero is of the extra class.
   bool (*extraTimeLeft)(uint32_t& frames) = nullptr;
 };
@@ -37,5 +35,4 @@ extern TInterfaceReadings InterfaceReadings;
 
 std::vector<TAllyGauge> ReadAllyGauges();
 bool BagHolds(uint32_t itemId);
-bool IsEventBusy();
 bool ReadExtraTimeLeft(uint32_t& frames);

@@ -5,6 +5,7 @@
 // Everything only queues; the loop's sprite flush draws it.
 #include <algorithm>
 
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Interface/InterfaceReadings.h"
 #include "Interface/TInterfaceDrawing.h"

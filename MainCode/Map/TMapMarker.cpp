@@ -7,8 +7,8 @@
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Status/TStatusManager.h"
 
@@ -75,7 +75,7 @@ bool TMapMarker::Seen(int32_t column, int32_t row) const {
 
 void TMapMarker::Update() {
   ++updateCount;
-  const TCharacter* hero = GetEventManager()->GetHero();
+  const TCharacter* hero = GetEventHero();
   if (hero == nullptr) return;
   D3DXVECTOR3 at;
   hero->GetBodyNode()->GetPositionRelativeTo(nullptr, at);
@@ -115,7 +115,7 @@ void TMapMarker::Draw(bool rotating, int32_t centreX, int32_t centreY, int32_t w
                       uint8_t opacity, bool showUnvisited) {
   ++drawCount;
   lastDraw = {rotating, centreX, centreY, w, h, scale, opacity, showUnvisited};
-  const TCharacter* hero = GetEventManager()->GetHero();
+  const TCharacter* hero = GetEventHero();
   if (hero == nullptr) return;
   D3DXVECTOR3 at;
   hero->GetBodyNode()->GetPositionRelativeTo(nullptr, at);
@@ -329,9 +329,8 @@ void TTownMapMarker::DrawFieldMarkers(const TFrame& frame) {
     TMapMarker::DrawFieldMarkers(frame);
     return;
   }
-  TEventManager* events = GetEventManager();
-  const TCharacter* hero = events->GetHero();
-  for (const auto& [number, figure] : events->GetCharacterObjects()) {
+  const TCharacter* hero = GetEventHero();
+  for (const auto& [number, figure] : GetEventCharacterObjects()) {
     if (figure == nullptr || figure == hero) continue;
     DrawMarker(frame, figureSprite, figure->GetPosition(), false);
   }

@@ -8,8 +8,8 @@
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Global/SaveStream.h"
 #include "Map/TIMap.h"
 #include "MapManager/TMapWindow.h"
@@ -27,7 +27,7 @@ constexpr D3DCOLOR Blue = 0xFF0000FF;
 
 // The hero's ground position in world space; false without a hero.
 bool HeroGround(float& hx, float& hz) {
-  const TCharacter* hero = GetEventManager()->GetHero();
+  const TCharacter* hero = GetEventHero();
   if (hero == nullptr) return false;
   D3DXVECTOR3 at;
   hero->GetBodyNode()->GetPositionRelativeTo(nullptr, at);
@@ -88,7 +88,7 @@ bool TFieldMap::SamePage(const TFieldRecord* a, const TFieldRecord* b) {
 
 void TFieldMap::DrawHeroCursor(int32_t dx, int32_t dy) const {
   const TFieldRecord* cur = GetFieldManager()->GetCurrentField();
-  const TCharacter* hero = GetEventManager()->GetHero();
+  const TCharacter* hero = GetEventHero();
   if (hero == nullptr || !SamePage(cur, record) || cur->GetMapNumber() != record->GetMapNumber()) return;
   const D3DXVECTOR3 facing = hero->GetDirection();
   float angle = std::acos(std::clamp(facing.z, -1.0f, 1.0f)) * 57.2957763671875f;

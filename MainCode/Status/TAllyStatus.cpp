@@ -2,8 +2,8 @@
 
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Status/TStatusManager.h"
 
 namespace {
@@ -44,7 +44,7 @@ void TAllyStatus::ClearTargetState() {
 
 void TAllyStatus::ResetToHero() {
   ClearTargetState();
-  const TCharacter* hero = GetEventManager()->GetHero();
+  const TCharacter* hero = GetEventHero();
   MasterId = hero != nullptr ? hero->GetId() : 0;
 }
 
@@ -73,7 +73,7 @@ bool TAllyStatus::PassDay() {
   Hp = MaxHp;
   if (ContractDays == 0) return false;
   if (--ContractDays != 0) return false;
-  if (EndFlag != 0) GetEventManager()->SetGlobalFlag(EndFlag, ContractEndedFlag);
+  if (EndFlag != 0) SetEventGlobalFlag(EndFlag, ContractEndedFlag);
   return true;
 }
 

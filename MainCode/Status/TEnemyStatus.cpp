@@ -1,8 +1,8 @@
 #include "Status/TEnemyStatus.h"
 
 #include "Char/TCharacter.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Sound/TSoundManager.h"
 
 namespace {
@@ -42,7 +42,7 @@ void TEnemyStatus::SetTargetFound(uint8_t found, TCharacter* self) {
     const uint16_t part = MonsterData != nullptr ? MonsterData->MarkerPart : 0;
     vornSDK::DX8::CFrame* marker = self->GetPart(part).get();
     if (marker == nullptr) marker = self->GetBodyNode().get();
-    GetEventManager()->PlayEffect(FoundEffect, nullptr, marker, marker, nullptr, &none, &facing, 1.0f, nullptr);
+    PlayEventEffect(FoundEffect, nullptr, marker, marker, nullptr, &none, &facing, 1.0f, nullptr);
     GetSoundManager()->PlaySe(FoundSound, 0, false, true);
   }
   TargetFound = found;
@@ -106,7 +106,7 @@ bool TEnemyStatus::UpdateTarget(TCharacter& self, uint8_t retarget) {
       D3DXVec3Normalize(&unit, &back);
       AngleFromTarget = TurnBetween(YawOf(target.GetDirection()), YawOf(unit));
     }
-    if (MonsterData != nullptr && !MonsterData->BattleMusic.empty() && &target == GetEventManager()->GetHero()) {
+    if (MonsterData != nullptr && !MonsterData->BattleMusic.empty() && &target == GetEventHero()) {
       GetSoundManager()->PlayBattleBgm(MonsterData->BattleMusic);
     }
     return true;

@@ -8,9 +8,9 @@
 #include "Char/charstate/THeroMagicState.h"
 #include "Char/charstate/THeroNeutralAttackState.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
-#include "HitEffect/THitEffect.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
+#include "HitEffect/THitEffect.h"
 #include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
 
@@ -47,7 +47,7 @@ void TurnToAttackTarget(TCharacter* owner) {
 
 VTL::smart_ptr<THitEffect> PlayAttachedEffect(uint32_t effectNo, CFrame* node, const D3DXVECTOR3& offset,
                                               float scale, TCharacter* owner) {
-  return GetEventManager()->PlayEffect(effectNo, node, nullptr, nullptr, node, &offset, &Forward, scale, owner);
+  return PlayEventEffect(effectNo, node, nullptr, nullptr, node, &offset, &Forward, scale, owner);
 }
 
 void PlayElementTrail(TCharacter* owner, const CMesh8* mesh, uint8_t element) {

@@ -4,8 +4,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
-#include "Event/TEventObject.h"
+#include "Global/EventServices.h"
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
@@ -66,9 +65,7 @@ void EquipBagItemByNumber(uint32_t number) {
   }
   PlaySe(EquippedSe);
   // The hero is the character of event object 0; a charge in progress is lost.
-  if (const TEventObject* heroObject = GetEventManager()->GetEventObject(0); heroObject && heroObject->HasCharacter()) {
-    heroObject->GetCharacter()->GetButtonEvent().ClearAttackQueue();
-  }
+  if (TCharacter* hero = GetEventObjectCharacter(0)) hero->GetButtonEvent().ClearAttackQueue();
   if (SelectedEquipmentKind == TItem::KindWeapon) {
     SharedButtonTracker->ResetFirst();
   } else {

@@ -5,7 +5,7 @@
 #include "Char/charstate/HeroBattleActions.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Sound/TSoundManager.h"
@@ -78,7 +78,7 @@ bool THeroDeathState::UpdateLogic() {
     ++waitCounter;
     if (waitCounter >= GameOverWait && (pressed & AttackButtons) != 0) {
       GetSoundManager()->PlaySe(1, 0, false, true);
-      GetEventManager()->StartEvent("TitleChange", "");
+      StartGameEvent("TitleChange", "");
     }
   }
   return false;

@@ -4,7 +4,7 @@
 #include "Char/TCharacterControl.h"
 #include "Char/THeroInput.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
 
@@ -28,9 +28,9 @@ void THeroFieldState::TurnToWalk() {
 }
 
 void THeroFieldState::TakeMenuButton() {
-  if (SharedButtonTracker->IsPressed(MenuButton) && body->hitFloor != 0 && !GetEventManager()->IsBusy()) {
+  if (SharedButtonTracker->IsPressed(MenuButton) && body->hitFloor != 0 && !IsEventBusy()) {
     MenuRequestFlag = 1;
-    GetEventManager()->StartEvent("MainMenu", "");
+    StartGameEvent("MainMenu", "");
   } else {
     Queue().checkPress = 1;
   }

@@ -2,7 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "HitEffect/THitEffect.h"
 #include "Status/THeroStatus.h"
 
@@ -23,7 +23,7 @@ bool THeroItemMotionState::UpdateMovement() {
   const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
   const D3DXVECTOR3 direction(0.0f, 0.0f, 1.0f);
   const VTL::smart_ptr<THitEffect> effect =
-      GetEventManager()->PlayEffect(HitEffect, nullptr, body, body, nullptr, &offset, &direction, 1.0f, nullptr);
+      PlayEventEffect(HitEffect, nullptr, body, body, nullptr, &offset, &direction, 1.0f, nullptr);
   D3DXVECTOR3 position(0.0f, 0.0f, 0.0f);
   body->GetPositionRelativeTo(nullptr, position);
   effect->SetHitInfo(heroStatus->GetLevel(), 1, position);

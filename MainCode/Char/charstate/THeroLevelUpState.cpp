@@ -6,7 +6,7 @@
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Common/vornString.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
@@ -25,7 +25,7 @@ void THeroLevelUpState::Enter() {
   CFrame* body = owner->GetBodyNode().get();
   const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
   const D3DXVECTOR3 direction(0.0f, 0.0f, 1.0f);
-  GetEventManager()->PlayEffect(CheerEffect, nullptr, body, body, body, &offset, &direction, 1.0f, owner);
+  PlayEventEffect(CheerEffect, nullptr, body, body, body, &offset, &direction, 1.0f, owner);
 }
 
 // Attack presses wait in the queue for the neutral state.

@@ -3,7 +3,7 @@
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
@@ -17,7 +17,7 @@ namespace {
 void PlayAt(uint32_t effect, CFrame* body, bool follow) {
   const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
   const D3DXVECTOR3 direction(0.0f, 0.0f, 1.0f);
-  GetEventManager()->PlayEffect(effect, nullptr, body, body, follow ? body : nullptr, &offset, &direction, 1.0f,
+  PlayEventEffect(effect, nullptr, body, body, follow ? body : nullptr, &offset, &direction, 1.0f,
                                 nullptr);
 }
 
@@ -48,7 +48,7 @@ bool THeroReturnState::ApplyItem() {
   if (item.recovery[TItem::Cure] != 0 && owner->HasBattleMethod()) owner->GetBattleMethod().kind5Timer = 0;
   if (item.itemId == ReturnItemId) {
     PlaySe(ReturnSe);
-    GetEventManager()->StartEvent("ReturnChange", "");
+    StartGameEvent("ReturnChange", "");
   }
   GetItemManager()->DeleteItemBySerial(itemSerial);
   StartMotion(FinishMotion);
@@ -65,7 +65,7 @@ void THeroReturnState::Heal(uint16_t points) {
   PlayAt(HealEffect, heroBody, true);
   const D3DXVECTOR3 heroPosition = WorldPosition(*heroBody);
   TStatusManager* statuses = GetStatusManager();
-  for (const auto& [number, character] : GetEventManager()->GetCharacterObjects()) {
+  for (const auto& [number, character] : GetEventCharacterObjects()) {
     character->PlayVoice(HealVoice);
     CFrame* body = character->GetBodyNode().get();
     const D3DXVECTOR3 apart = WorldPosition(*body) - heroPosition;

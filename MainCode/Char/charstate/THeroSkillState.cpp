@@ -5,7 +5,7 @@
 #include "Char/composite/TButtonEvent.h"
 #include "Char/composite/THeroBattleMethod.h"
 #include "Common/GameNumerics.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "HitEffect/THitEffect.h"
 #include "Item/TItemManager.h"
 #include "Status/TStatusManager.h"
@@ -45,7 +45,7 @@ bool THeroSkillState::TakeChainAttack() {
 void THeroSkillState::PlayStartEffect(TCharacter* owner) {
   CFrame* body = owner->GetBodyNode().get();
   const D3DXVECTOR3 none(0.0f, 0.0f, 0.0f);
-  GetEventManager()->PlayEffect(StartFlash, nullptr, body, body, body, &none, &Forward, 1.0f, nullptr);
+  PlayEventEffect(StartFlash, nullptr, body, body, body, &none, &Forward, 1.0f, nullptr);
 }
 
 THeroTwoMotionSkillState::THeroTwoMotionSkillState(TCharacter* owner, uint8_t grade, uint32_t first, uint32_t second,
@@ -82,7 +82,7 @@ void PlayClassSkillEffect(TCharacter* owner, uint32_t effectNo) {
   CFrame* body = owner->GetBodyNode().get();
   const D3DXVECTOR3 none(0.0f, 0.0f, 0.0f);
   VTL::smart_ptr<THitEffect> effect =
-      GetEventManager()->PlayEffect(effectNo, nullptr, body, body, body, &none, &Forward, 1.0f, owner);
+      PlayEventEffect(effectNo, nullptr, body, body, body, &none, &Forward, 1.0f, owner);
   if (THeroBattleMethod* method = HeroMethod(owner)) method->AddClassEffect(effect);
 }
 
@@ -98,7 +98,7 @@ void PlayBladeEffects(TCharacter* owner, const uint32_t (&effects)[5]) {
   for (int k = 0; k < 5; ++k) {
     const D3DXVECTOR3 along(0.0f, 0.0f, -(base + static_cast<float>(k) * step));
     VTL::smart_ptr<THitEffect> effect =
-        GetEventManager()->PlayEffect(effects[k], blade, nullptr, nullptr, blade, &along, &Down, 1.0f, owner);
+        PlayEventEffect(effects[k], blade, nullptr, nullptr, blade, &along, &Down, 1.0f, owner);
     if (method != nullptr) method->AddClassEffect(effect);
   }
 }

@@ -2,9 +2,9 @@
 
 #include "Char/TCharacter.h"
 #include "Common/GameNumerics.h"
-#include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Map/TMapCollision.h"
 #include "Status/THeroStatus.h"
 
@@ -31,7 +31,7 @@ void THeroSkillStateSNT::TakeEffect() {
   CFrame* body = owner->GetBodyNode().get();
   const D3DXVECTOR3 none(0.0f, 0.0f, 0.0f);
   const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f);
-  GetEventManager()->PlayEffect(HealEffect, nullptr, body, body, body, &none, &forward, 1.0f, nullptr);
+  PlayEventEffect(HealEffect, nullptr, body, body, body, &none, &forward, 1.0f, nullptr);
 }
 
 void THeroSkillStateSMR::TakeEffect() {

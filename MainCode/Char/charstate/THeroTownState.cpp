@@ -2,7 +2,7 @@
 
 #include "Char/charstate/HeroFieldKeys.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
 
@@ -13,7 +13,7 @@ bool THeroTownState::UpdateLogic() {
 }
 
 bool THeroTownState::UpdateMovement() {
-  if (MenuRequestFlag != 0 || GetEventManager()->IsBusy()) {
+  if (MenuRequestFlag != 0 || IsEventBusy()) {
     KeepMotion(StandMotion);
     return ApplyHeroGravity();
   }

@@ -6,8 +6,8 @@
 #include "Common/GameNumerics.h"
 #include "Common/vornException.h"
 #include "Common/vornRandom.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/TAfterImage.h"
@@ -115,7 +115,7 @@ void THeroBattleMethod::AddMagic(uint8_t number) {
   CFrame* parent = MagicNode(row.parentPart, ParentNodeLine);
   CFrame* position = MagicNode(row.positionPart, PositionNodeLine);
   CFrame* further = MagicNode(row.thirdPart, FurtherNodeLine);
-  GetEventManager()->PlayEffect(row.effectId, parent, position, owner->GetBodyNode().get(), further, &row.offset,
+  PlayEventEffect(row.effectId, parent, position, owner->GetBodyNode().get(), further, &row.offset,
                                 &row.direction, row.speedFactor, owner);
 }
 
@@ -193,7 +193,7 @@ void THeroBattleMethod::UpdateCharge(VTL::smart_ptr<THitEffect>& holder, uint16_
   const bool shown = holdFrames >= ChargeShownFrom && holdFrames < ChargeShownBelow;
   if (!holder && shown) {
     CFrame* body = owner->GetBodyNode().get();
-    holder = GetEventManager()->PlayEffect(effectNo, nullptr, body, body, body, &NoOffset, &Forward, 1.0f, owner);
+    holder = PlayEventEffect(effectNo, nullptr, body, body, body, &NoOffset, &Forward, 1.0f, owner);
   } else if (holder && !shown) {
     holder->End();
     holder.reset();
@@ -224,12 +224,12 @@ void THeroBattleMethod::UpdateAilments() {
   CFrame* body = owner->GetBodyNode().get();
   if (kind5Timer != 0 && kind5Timer % 10 == 0) {
     CFrame* part = owner->GetPart(SecondPart).operator->();
-    GetEventManager()->PlayEffect(Kind5Mark, nullptr, part, body, nullptr, &NoOffset, &Forward, 1.0f, nullptr);
+    PlayEventEffect(Kind5Mark, nullptr, part, body, nullptr, &NoOffset, &Forward, 1.0f, nullptr);
   }
   if (kind2Timer != 0 && kind2Timer % 10 == 0) {
     CFrame* part = owner->GetPart(SecondPart).operator->();
     const D3DXVECTOR3 below(0.0f, -0.5f, 0.0f);
-    GetEventManager()->PlayEffect(Kind2Mark, nullptr, part, body, nullptr, &below, &Forward, 1.0f, nullptr);
+    PlayEventEffect(Kind2Mark, nullptr, part, body, nullptr, &below, &Forward, 1.0f, nullptr);
   }
   // A lasting status effect never takes the last hit point.
   if (kind5Timer != 0 && --kind5Timer % 30 == 0) {
@@ -250,7 +250,7 @@ void THeroBattleMethod::TakeFloorDamage(uint8_t floorKind) {
     const uint32_t effectNo = floorKind == 1 ? 390 : floorKind == 3 ? 408 : 405;
     CFrame* node = owner->GetPart(part).operator->();
     const D3DXVECTOR3 raised(0.0f, 0.25f, 0.0f);
-    GetEventManager()->PlayEffect(effectNo, nullptr, node, node, nullptr, &raised, &Forward, 1.0f, nullptr);
+    PlayEventEffect(effectNo, nullptr, node, node, nullptr, &raised, &Forward, 1.0f, nullptr);
   }
   const TFieldRecord* field = GetFieldManager()->GetCurrentField();
   const uint32_t floor = field != nullptr ? field->GetFloor() : 1;

@@ -15,9 +15,9 @@
 #include "Char/charstate/THeroNeutralAttackState.h"
 #include "Char/composite/THeroBattleMethod.h"
 #include "Common/GameNumerics.h"
-#include "Event/TEventManager.h"
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
 #include "Interface/TInterfaceManager.h"
@@ -66,10 +66,9 @@ void THeroBattleMethod::ReceiveHit(THit* struck) {
   if (GetStateHitMask() == FreezeMask && row.ailmentKind == FreezeMask) return;
   const float rate = RollDamageRate(hit.GetPowerRate(), CriticalChance);
 
-  TEventManager* events = GetEventManager();
   const uint32_t contactEffect = row.contactEffect != 0 ? row.contactEffect : DefaultContactEffect(row.reactionKind);
-  CFrame* scene = events->GetScene().get();
-  events->CreateEffect(THitEffect::Create(contactEffect, scene, nullptr, scene, nullptr, hit.UpdateTransform(), 1.0f, nullptr));
+  CFrame* scene = GetEventScene().get();
+  CreateEventEffect(THitEffect::Create(contactEffect, scene, nullptr, scene, nullptr, hit.UpdateTransform(), 1.0f, nullptr));
 
   D3DXVECTOR3 push;
   hit.GetPushDirection(&push, owner->GetPosition());
@@ -202,7 +201,6 @@ void THeroBattleMethod::RollAilments(THit& hit, int16_t lost) {
   const THitRecord& row = *hit.record;
   const uint8_t kind = row.ailmentKind;
   const uint32_t level = hit.GetLevel();
-  TEventManager* events = GetEventManager();
   const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f);
   bool dead = false;
   switch (kind) {
@@ -223,8 +221,8 @@ void THeroBattleMethod::RollAilments(THit& hit, int16_t lost) {
         owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroDeathState(owner, 0)));
         const bool own = row.key == 225;
         const D3DXVECTOR3 offset(0.0f, own ? 0.0f : 0.5f, 0.0f);
-        events->PlayEffect(own ? 228 : 247, nullptr, hit.node.get(), nullptr, nullptr, &offset, &forward, 1.0f,
-                           nullptr);
+        PlayEventEffect(own ? 228 : 247, nullptr, hit.node.get(), nullptr, nullptr, &offset, &forward, 1.0f,
+                        nullptr);
         dead = true;
       }
       break;
@@ -235,8 +233,8 @@ void THeroBattleMethod::RollAilments(THit& hit, int16_t lost) {
       if (RollAilment(level, kind, row.ailmentChance, heroStatus)) {
         const bool own = row.key == 164;
         const D3DXVECTOR3 offset(0.0f, 0.0f, 0.0f);
-        events->PlayEffect(own ? 167 : 172, nullptr, hit.node.get(), nullptr, nullptr, &offset, &forward, 1.0f,
-                           nullptr);
+        PlayEventEffect(own ? 167 : 172, nullptr, hit.node.get(), nullptr, nullptr, &offset, &forward, 1.0f,
+                        nullptr);
         const int32_t hp = static_cast<int32_t>(heroStatus->GetHp());
         heroStatus->SetHp(static_cast<uint32_t>(ScaleTruncated(hp, own ? 0.9f : 0.8f)));
       }
