@@ -7,10 +7,10 @@
 #include "Char/TCharacterModel.h"
 #include "Common/TokenFunctions.h"
 #include "Event/TEventManager.h"
-#include "Event/TMapEventRecord.h"
 #include "Event/TRecordLines.h"
 #include "Global/PartialNotice.h"
 #include "Map/TIMap.h"
+#include "Map/TMapEventRecord.h"
 #include "dx/dx8_3d/vornFrame.h"
 
 using vornSDK::VTL::smart_ptr;

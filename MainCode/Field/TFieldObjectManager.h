@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "Event/TMapEventRecord.h"
 #include "Field/TDroppedItem.h"
 #include "Field/TParticleObject.h"
 #include "Field/TPopPoint.h"
 #include "Field/TTreasureBox.h"
+#include "Map/TMapEventRecord.h"
 #include "Map/TMapPart.h"
 #include "Status/TEnemyStatus.h"
 #include "VTL/smart_ptr.h"

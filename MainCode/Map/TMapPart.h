@@ -14,7 +14,7 @@
 
 #include "Common/TCheckedReader.h"
 #include "Common/vornByteStream.h"
-#include "Event/TMapEventRecord.h"
+#include "Map/TMapEventRecord.h"
 #include "Utility/vornFileSystemManager.h"
 #include "VTL/smart_ptr.h"
 

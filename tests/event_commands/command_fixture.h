@@ -8,8 +8,8 @@
 #include <map>
 
 #include "Event/TEventObject.h"
-#include "Event/TMapEventRecord.h"
 #include "Field/TCamera.h"
+#include "Map/TMapEventRecord.h"
 #include "event_fixture.h"
 
 namespace command_test {

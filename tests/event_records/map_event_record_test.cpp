@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Common/vornException.h"
-#include "Event/TMapEventRecord.h"
+#include "Map/TMapEventRecord.h"
 #include "lib/bmap_writer.h"
 #include "lib/pev_writer.h"
 #include "lib/prefixed_string.h"

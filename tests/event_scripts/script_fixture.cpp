@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "Event/FieldMenuFactory.h"
-#include "Event/TMapEventRecord.h"
 #include "Event/TMessageCommand.h"
 #include "Event/TScriptManager.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Menu/InstallFieldMenus.h"
+#include "Map/TMapEventRecord.h"
 #include "support/d3dx_matrices.h"
 
 namespace script_test {

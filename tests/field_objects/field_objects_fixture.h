@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Event/TMapEventRecord.h"
 #include "Field/TFieldObjectManager.h"
+#include "Map/TMapEventRecord.h"
 #include "hero_fixture.h"
 #include "lib/field_table_writer.h"
 #include "lib/pop_point_table_writer.h"

@@ -11,7 +11,7 @@
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
-#include "Event/TMapEventRecord.h"
+#include "Map/TMapEventRecord.h"
 
 namespace map_event_test {
 

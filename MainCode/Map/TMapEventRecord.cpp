@@ -1,4 +1,4 @@
-#include "Event/TMapEventRecord.h"
+#include "Map/TMapEventRecord.h"
 
 #include <cstring>
 #include <vector>
