@@ -127,5 +127,3 @@ void BM_HitManagerUpdate(benchmark::State& state) {
 BENCHMARK(BM_HitManagerUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -83,5 +83,3 @@ void BM_CharacterFrame(benchmark::State& bench) {
 BENCHMARK(BM_CharacterFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

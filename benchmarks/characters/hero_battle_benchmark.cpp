@@ -139,5 +139,3 @@ void BM_HeroBattleFrame(benchmark::State& bench) {
 BENCHMARK(BM_HeroBattleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -91,5 +91,3 @@ void BM_HeroWalkingFrame(benchmark::State& bench) {
 BENCHMARK(BM_HeroWalkingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -112,5 +112,3 @@ void BM_ChooseEnemyAiAction(benchmark::State& state) {
 BENCHMARK(BM_ChooseEnemyAiAction)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -97,5 +97,3 @@ void BM_BodyPass(benchmark::State& state) {
 BENCHMARK(BM_BodyPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

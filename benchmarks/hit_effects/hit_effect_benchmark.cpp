@@ -125,5 +125,3 @@ void BM_HitEffectFrame(benchmark::State& bench) {
 BENCHMARK(BM_HitEffectFrame)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

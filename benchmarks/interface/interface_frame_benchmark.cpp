@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "GameSeams.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Field/TFieldManager.h"
@@ -134,7 +133,6 @@ void InterfaceFrame(benchmark::State& state) {
 BENCHMARK(InterfaceFrame)->Unit(benchmark::kMicrosecond);
 
 void InterfaceManagerDraw(benchmark::State& state) {
-  InstallGameSeams();
   InstallEmptyItemManager();  // hand-made items, no item tables
   vorn_test::TempDir dir;
   if (!StartInterface(state, dir)) return;
@@ -226,5 +224,3 @@ void FindAnimationSeLookups(benchmark::State& state) {
 BENCHMARK(FindAnimationSeLookups)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -74,4 +74,3 @@ void ItemSaveRoundTrip(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ItemSaveRoundTrip)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

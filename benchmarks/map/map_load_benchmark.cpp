@@ -172,5 +172,3 @@ BENCHMARK(BM_LoadChipMapCold)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 BENCHMARK(BM_LoadChipMapWarm)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -122,4 +122,3 @@ void RotatingMinimap(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RotatingMinimap)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
