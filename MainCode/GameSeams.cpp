@@ -1,10 +1,12 @@
 #include "GameSeams.h"
 
+#include "Char/CharacterMapReadings.h"
 #include "Event/EventServicesInstall.h"
 #include "Interface/InterfaceNotices.h"
 #include "Item/ItemInterfaceReadings.h"
 #include "Status/StatusBookMonsters.h"
 #include "Status/StatusInterfaceReadings.h"
+#include "Status/StatusMapReadings.h"
 
 void InstallGameSeams() {
   InstallEventServices();
@@ -12,4 +14,6 @@ void InstallGameSeams() {
   InstallStatusBookMonsters();
   InstallStatusInterfaceReadings();
   InstallItemInterfaceReadings();
+  InstallCharacterMapReadings();
+  InstallStatusMapReadings();
 }

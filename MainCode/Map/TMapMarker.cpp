@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "Camera/CurrentCamera.h"
-#include "Char/TCharacter.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Field/TFieldManager.h"
 #include "Global/EventServices.h"
 #include "Global/GameState.h"
-#include "Status/TStatusManager.h"
+#include "Map/MapReadings.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -75,10 +74,8 @@ bool TMapMarker::Seen(int32_t column, int32_t row) const {
 
 void TMapMarker::Update() {
   ++updateCount;
-  const TCharacter* hero = GetEventHero();
-  if (hero == nullptr) return;
-  D3DXVECTOR3 at;
-  hero->GetBodyNode()->GetPositionRelativeTo(nullptr, at);
+  D3DXVECTOR3 at, facing;
+  if (!ReadHeroPlace(at, facing)) return;
   int32_t x = 0, y = 0;
   MapPoint(at.x, at.z, x, y);
   const int32_t corners[5][2] = {{x, y}, {x + 15, y + 15}, {x + 15, y - 15}, {x - 15, y + 15}, {x - 15, y - 15}};
@@ -115,10 +112,8 @@ void TMapMarker::Draw(bool rotating, int32_t centreX, int32_t centreY, int32_t w
                       uint8_t opacity, bool showUnvisited) {
   ++drawCount;
   lastDraw = {rotating, centreX, centreY, w, h, scale, opacity, showUnvisited};
-  const TCharacter* hero = GetEventHero();
-  if (hero == nullptr) return;
-  D3DXVECTOR3 at;
-  hero->GetBodyNode()->GetPositionRelativeTo(nullptr, at);
+  D3DXVECTOR3 at, facing;
+  if (!ReadHeroPlace(at, facing)) return;
   TFrame frame{};
   frame.rotating = rotating;
   frame.centreX = static_cast<float>(centreX);
@@ -144,7 +139,6 @@ void TMapMarker::Draw(bool rotating, int32_t centreX, int32_t centreY, int32_t w
   for (TPoint& point : points) DrawMarker(frame, point.sprite, point.position, true);
   DrawFieldMarkers(frame);
 
-  const D3DXVECTOR3 facing = hero->GetDirection();
   const float cursorAngle = SignedAngle(facing.x, facing.z) + frame.mapAngle;
   D3DXMATRIX turn;
   D3DXMatrixRotationZ(&turn, cursorAngle);
@@ -165,14 +159,12 @@ void TMapMarker::DrawFieldMarkers(const TFrame& frame) {
       DrawMarker(frame, boxSprite, box->GetRootFrame()->GetPosition(), true);
     }
   }
-  for (const auto& [id, ally] : *fields->GetAllies()) DrawMarker(frame, allySprite, ally->GetPosition(), true);
+  for (const auto& [id, ally] : *fields->GetAllies()) {
+    DrawMarker(frame, allySprite, ReadCharacterPosition(ally), true);
+  }
   if (TFieldManager::CharacterMap* enemies = fields->GetEnemies()) {
-    TStatusManager* statuses = GetStatusManager();
     for (const auto& [id, enemy] : *enemies) {
-      if (!statuses->HasEnemyStatus(id)) continue;
-      const TEnemyStatus* status = statuses->GetEnemyStatus(id);
-      if (!status->MonsterData || status->MonsterData->ShownOnMap == 0) continue;
-      DrawMarker(frame, enemySprite, enemy->GetPosition(), true);
+      if (IsEnemyShownOnMap(id)) DrawMarker(frame, enemySprite, ReadCharacterPosition(enemy), true);
     }
   }
 }
@@ -180,7 +172,7 @@ void TMapMarker::DrawFieldMarkers(const TFrame& frame) {
 void TMapMarker::DrawMarker(const TFrame& frame, CSprite& sprite, const D3DXVECTOR3& at, bool cellTest) {
   const int32_t pixelX = static_cast<int32_t>(frame.pixelScale * at.x);
   const int32_t pixelY = static_cast<int32_t>(-frame.pixelScale * at.z);
-  if (cellTest && InDungeon() && !GetStatusManager()->GetHeroStatus()->HasPassive(2)) {
+  if (cellTest && InDungeon() && !SeesMarkersEverywhere()) {
     int32_t column = 0, row = 0;
     MarkerCell(pixelX, pixelY, frame.cellSize, column, row);
     if (!Seen(column, row)) return;
@@ -332,6 +324,6 @@ void TTownMapMarker::DrawFieldMarkers(const TFrame& frame) {
   const TCharacter* hero = GetEventHero();
   for (const auto& [number, figure] : GetEventCharacterObjects()) {
     if (figure == nullptr || figure == hero) continue;
-    DrawMarker(frame, figureSprite, figure->GetPosition(), false);
+    DrawMarker(frame, figureSprite, ReadFigurePosition(*figure), false);
   }
 }

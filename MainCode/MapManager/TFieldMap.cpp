@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Char/TCharacter.h"
 #include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Field/TFieldManager.h"
-#include "Global/EventServices.h"
 #include "Global/SaveStream.h"
+#include "Map/MapReadings.h"
 #include "Map/TIMap.h"
 #include "MapManager/TMapWindow.h"
 
@@ -27,10 +26,8 @@ constexpr D3DCOLOR Blue = 0xFF0000FF;
 
 // The hero's ground position in world space; false without a hero.
 bool HeroGround(float& hx, float& hz) {
-  const TCharacter* hero = GetEventHero();
-  if (hero == nullptr) return false;
-  D3DXVECTOR3 at;
-  hero->GetBodyNode()->GetPositionRelativeTo(nullptr, at);
+  D3DXVECTOR3 at, facing;
+  if (!ReadHeroPlace(at, facing)) return false;
   hx = at.x;
   hz = at.z;
   return true;
@@ -88,9 +85,8 @@ bool TFieldMap::SamePage(const TFieldRecord* a, const TFieldRecord* b) {
 
 void TFieldMap::DrawHeroCursor(int32_t dx, int32_t dy) const {
   const TFieldRecord* cur = GetFieldManager()->GetCurrentField();
-  const TCharacter* hero = GetEventHero();
-  if (hero == nullptr || !SamePage(cur, record) || cur->GetMapNumber() != record->GetMapNumber()) return;
-  const D3DXVECTOR3 facing = hero->GetDirection();
+  D3DXVECTOR3 at, facing;
+  if (!ReadHeroPlace(at, facing) || !SamePage(cur, record) || cur->GetMapNumber() != record->GetMapNumber()) return;
   float angle = std::acos(std::clamp(facing.z, -1.0f, 1.0f)) * 57.2957763671875f;
   if (facing.x < 0) angle = -angle;
   D3DXMATRIX turn;
