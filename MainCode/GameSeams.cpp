@@ -4,12 +4,16 @@
 #include "Event/EventServicesInstall.h"
 #include "Interface/InterfaceNotices.h"
 #include "Item/ItemInterfaceReadings.h"
+#include "Item/ItemServicesInstall.h"
+#include "Quest/QuestServicesInstall.h"
 #include "Status/StatusBookMonsters.h"
 #include "Status/StatusInterfaceReadings.h"
 #include "Status/StatusMapReadings.h"
 
 void InstallGameSeams() {
   InstallEventServices();
+  InstallItemServices();
+  InstallQuestServices();
   InstallInterfaceNotices();
   InstallStatusBookMonsters();
   InstallStatusInterfaceReadings();

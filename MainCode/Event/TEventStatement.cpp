@@ -11,8 +11,8 @@
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
-#include "Item/TItemManager.h"
-#include "Quest/TQuestManager.h"
+#include "Global/ItemServices.h"
+#include "Global/QuestServices.h"
 #include "dx/dx8_3d/vornMesh8.h"
 
 namespace {
@@ -119,8 +119,8 @@ class Interpreter {
   }
 
   bool Condition(const std::string& name) {
-    if (StartsWith(name, "ifItem")) return GetItemManager()->HasItemInBag(ScriptNumber(Operand(name)));
-    if (StartsWith(name, "ifQuest")) return GetQuestManager()->acceptedId == ScriptNumber(Operand(name));
+    if (StartsWith(name, "ifItem")) return BagHoldsItem(ScriptNumber(Operand(name)));
+    if (StartsWith(name, "ifQuest")) return AcceptedRequestId() == ScriptNumber(Operand(name));
     if (name == "ifDoorKey") {
       const TEventObject* door = DoorOf(object);
       return door != nullptr && door->IsDoor() && door->GetKey() != 0;
@@ -128,8 +128,7 @@ class Interpreter {
     if (name == "ifIsDoorKeyItem") {
       const TEventObject* door = DoorOf(object);
       if (door == nullptr || !door->IsDoor()) return false;
-      TItemManager& items = *GetItemManager();
-      return items.HasItemInBag(door->GetKey()) || items.HasItemInStorage(door->GetKey());
+      return HoldsItem(door->GetKey());
     }
     if (name == "ifDoorOpen") {
       const TEventObject* door = DoorOf(object);

@@ -9,5 +9,4 @@ bool FindTargetInfo(uint32_t characterId, TTargetInfo& info) {
   return VORN_HOOK(InterfaceReadings.targetInfo, "TargetInfo")(characterId, info);
 }
 std::vector<TAllyGauge> ReadAllyGauges() { return VORN_HOOK(InterfaceReadings.allyGauges, "AllyGauges")(); }
-bool BagHolds(uint32_t itemId) { return VORN_HOOK(InterfaceReadings.bagHolds, "BagHolds")(itemId); }
 bool ReadExtraTimeLeft(uint32_t& frames) { return VORN_HOOK(InterfaceReadings.extraTimeLeft, "ExtraTimeLeft")(frames); }

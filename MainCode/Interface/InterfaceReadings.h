@@ -1,6 +1,6 @@
 // What the interface shows of the subsystems above it: the hero's points and
 // equipment, the statuses of enemies and of the monsters on the hero's side,
-// the bag and the extra dungeon's clock. Each owner installs its readings at
+// and the extra dungeon's clock. Each owner installs its readings at
 // start-up (the status and item libraries' Install... functions); a reading
 // used before it is installed raises CNullPointerException naming it.
 #pragma once
@@ -27,12 +27,10 @@ struct TInterfaceReadings {
   bool (*targetInfo)(uint32_t characterId, TTargetInfo& info) = nullptr;
   // The allies that have a body, in the field's order.
   std::vector<TAllyGauge> (*allyGauges)() = nullptr;
-  bool (*bagHolds)(uint32_t itemId) = nullptr;
   // True, with the frames left, when the hero is of the extra class.
   bool (*extraTimeLeft)(uint32_t& frames) = nullptr;
 };
 extern TInterfaceReadings InterfaceReadings;
 
 std::vector<TAllyGauge> ReadAllyGauges();
-bool BagHolds(uint32_t itemId);
 bool ReadExtraTimeLeft(uint32_t& frames);

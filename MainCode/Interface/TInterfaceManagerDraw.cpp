@@ -7,6 +7,7 @@
 
 #include "Global/EventServices.h"
 #include "Global/GameState.h"
+#include "Global/ItemServices.h"
 #include "Interface/InterfaceReadings.h"
 #include "Interface/TInterfaceDrawing.h"
 #include "Interface/TInterfaceManager.h"
@@ -94,8 +95,8 @@ void TInterfaceManager::DrawAllyGauges() {
 
 float TInterfaceManager::GetMinimapScale() const {
   if (FieldKind != DungeonFieldKind) return TownMinimapScale;
-  if (BagHolds(LargeMapItem)) return LargeMinimapScale;
-  if (BagHolds(MiddleMapItem)) return MiddleMinimapScale;
+  if (BagHoldsItem(LargeMapItem)) return LargeMinimapScale;
+  if (BagHoldsItem(MiddleMapItem)) return MiddleMinimapScale;
   return TownMinimapScale;
 }
 

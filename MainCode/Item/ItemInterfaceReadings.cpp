@@ -1,6 +1,5 @@
-// The interface's readings that the items own: the status panel's view of
-// the hero with the equipped weapon and ring and their sockets, and whether
-// the bag holds an item (the minimap's scale).
+// The interface's reading that the items own: the status panel's view of the
+// hero with the equipped weapon and ring and their sockets.
 #include "Item/ItemInterfaceReadings.h"
 
 #include "Global/GameState.h"
@@ -55,11 +54,8 @@ TStatusPanelView ReadView() {
   return view;
 }
 
-bool BagHoldsItem(uint32_t itemId) { return GetItemManager()->HasItemInBag(itemId); }
-
 }  // namespace
 
 void InstallItemInterfaceReadings() {
   InterfaceReadings.statusPanelView = &ReadView;
-  InterfaceReadings.bagHolds = &BagHoldsItem;
 }

@@ -1,4 +1,4 @@
-// Installs the interface's readings of the status panel's view and the bag.
+// Installs the interface's reading of the status panel's view.
 #pragma once
 
 void InstallItemInterfaceReadings();

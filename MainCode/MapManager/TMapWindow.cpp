@@ -7,10 +7,10 @@
 #include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
 #include "Field/TFieldManager.h"
+#include "Global/ItemServices.h"
 #include "Global/SaveStream.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;
@@ -197,7 +197,7 @@ void TMapWindow::RecordVisit() {
 void TMapWindow::Draw() {
   background.DrawRect(0, 0, 640, 480, 0, 0, 32, 32, nullptr, false, false, true);
   const uint32_t item = MapItemOf(currentArea);
-  const bool reveal = item != 0 && GetItemManager()->HasItem(item);
+  const bool reveal = item != 0 && HoldsItem(item);
   if (TFieldMapManager* page = FindPage(currentArea, currentPage)) page->Draw(scrollX, scrollY, reveal);
 }
 

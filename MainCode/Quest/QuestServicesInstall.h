@@ -1,0 +1,4 @@
+// Installs the request manager as the quest services (Global/QuestServices.h).
+#pragma once
+
+void InstallQuestServices();
