@@ -11,6 +11,7 @@
 #include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldModel.h"
+#include "GameSeams.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Status/TAllyStatus.h"
@@ -27,6 +28,7 @@ using vornSDK::VTL::smart_ptr;
 class FieldManagerTest : public FieldTest {
  protected:
   void SetUp() override {
+    InstallGameSeams();
     // The status manager, which characters leave when they end, reads its
     // tables from the game's file systems.
     vorn_test::InstallEmptyFieldTables();

@@ -2,6 +2,7 @@
 
 #include "Char/TCharacterModel.h"
 #include "Event/TScriptManager.h"
+#include "GameSeams.h"
 #include "Global/GameState.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "support/empty_field_tables.h"
@@ -26,6 +27,7 @@ smart_ptr<vornSDK::DX8::CFrame> Node(const char* name) {
 }  // namespace
 
 void MapEventTest::SetUp() {
+  InstallGameSeams();
   vorn_test::InstallEmptyFieldTables();
   Manager().Reset();
   GameOverFlag = 0;
