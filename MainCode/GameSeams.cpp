@@ -5,6 +5,7 @@
 #include "Interface/InterfaceNotices.h"
 #include "Item/ItemInterfaceReadings.h"
 #include "Item/ItemServicesInstall.h"
+#include "Menu/InstallFieldMenus.h"
 #include "Quest/QuestServicesInstall.h"
 #include "Status/StatusBookMonsters.h"
 #include "Status/StatusInterfaceReadings.h"
@@ -13,6 +14,7 @@
 void InstallGameSeams() {
   InstallEventServices();
   InstallItemServices();
+  InstallFieldMenus();
   InstallQuestServices();
   InstallInterfaceNotices();
   InstallStatusBookMonsters();

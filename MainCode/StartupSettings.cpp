@@ -20,7 +20,6 @@
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "ManagerSteps.h"
-#include "Menu/InstallFieldMenus.h"
 #include "NightRest.h"
 #include "GameData/SaveFile.h"
 #include "Shop/TShopManager.h"
@@ -99,7 +98,6 @@ void LoadSettings() {
   MakeGameFont(ini);
   SetOptionAndStateStartValues();
   GameServices = {&RestOvernight, &SaveGame, &LoadGame};
-  InstallFieldMenus();
   InstallGameSeams();
   SharedButtonTracker = VTL::smart_ptr<TButtonTracker>(new TButtonTracker(SharedInput.get()));
   RunManagerSteps(FirstManagers);

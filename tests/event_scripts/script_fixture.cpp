@@ -11,8 +11,8 @@
 #include "EventCommand/TGameStateCommands.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
-#include "Menu/InstallFieldMenus.h"
 #include "Map/TMapEventRecord.h"
+#include "Menu/InstallFieldMenus.h"
 #include "support/d3dx_matrices.h"
 
 namespace script_test {
