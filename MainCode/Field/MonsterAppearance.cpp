@@ -5,7 +5,7 @@
 #include "Char/TCharacterModel.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
-#include "Event/TEventManager.h"
+#include "Global/EventServices.h"
 #include "Status/TMonsterData.h"
 
 using namespace vornSDK;
@@ -32,7 +32,7 @@ void PlayRing(TCharacter* character, uint32_t variant) {
   for (uint32_t i = 0; i < RingSize; ++i) {
     DX8::CFrame* node = character->GetPart(0).operator->();
     const D3DXVECTOR3 offset(0.0f, 0.0f, -(0.25f * static_cast<float>(i) + 0.2f));
-    GetEventManager()->PlayEffect(RingEffects[variant - 1][i], node, nullptr, nullptr, nullptr, &offset, &facing, 1.0f,
+    PlayEventEffect(RingEffects[variant - 1][i], node, nullptr, nullptr, nullptr, &offset, &facing, 1.0f,
                                   character);
   }
 }
@@ -67,6 +67,6 @@ void SetupMonsterAppearance(TCharacter* character, const TMonsterData& data) {
     }
     // The effect follows the part from the scene root, placed by its matrix.
     DX8::CFrame* node = character->GetPart(effect.first).operator->();
-    GetEventManager()->PlayEffect(effect.second, nullptr, node, node, node, &still, &ahead, effect.value, character);
+    PlayEventEffect(effect.second, nullptr, node, node, node, &still, &ahead, effect.value, character);
   }
 }
