@@ -7,6 +7,8 @@
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
+#include "Field/TBodyRegistry.h"
+#include "Field/TFieldManager.h"
 #include "Hit/THitManager.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
@@ -83,6 +85,17 @@ void InstallFieldLoopServices() {
     FieldCharacter hero = CreateHero(dungeon, position, direction, parent);
     *character = hero.get();
     return hero;
+  };
+  s.releaseHero = [](TCharacter* hero) {
+    const uint32_t id = hero->GetId();
+    TFieldManager& fields = *GetFieldManager();
+    if (fields.FindCharacter(id) == hero) fields.RemoveCharacter(id);
+    const TBodyRegistry::BodyMap& bodies = GetBodyRegistry().GetBodies();
+    if (const auto body = bodies.find(id); body != bodies.end() && body->second == hero) UnregisterBody(id);
+    THitManager& hits = *GetHitManager();
+    if (const auto target = hits.GetCharacters().find(id); target != hits.GetCharacters().end() && target->second == hero) {
+      hits.RemoveTarget(id);
+    }
   };
   s.loadVoices = [](TCharacter* hero, const std::string& table) { hero->LoadVoices(table); };
   s.bodyNode = [](TCharacter* hero) { return hero->GetBodyNode().get(); };

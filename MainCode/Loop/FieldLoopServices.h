@@ -68,6 +68,10 @@ struct TFieldLoopServices {
   // hold it without knowing its type).
   FieldCharacter (*createHero)(bool dungeon, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
                                FieldFrame& parent, TCharacter** character) = nullptr;
+  // A loop going away takes its hero out of the field's, the bodies' and the
+  // hits' registries, which keep plain pointers; entries filed since under the
+  // same id for another character stay.
+  void (*releaseHero)(TCharacter* hero) = nullptr;
   void (*loadVoices)(TCharacter* hero, const std::string& table) = nullptr;
   vornSDK::DX8::CFrame* (*bodyNode)(TCharacter* hero) = nullptr;
   D3DXVECTOR3 (*direction)(TCharacter* hero) = nullptr;

@@ -49,7 +49,15 @@ TFieldLoop::TFieldLoop(AppFrame::CGameWnd* ownerObject)
       cameraFrame(DX8::CreateFrame("Camera", Identity())),
       map(&viewCamera, sceneFrame, cameraFrame, targetFrame) {}
 
-TFieldLoop::~TFieldLoop() = default;
+TFieldLoop::~TFieldLoop() {
+  // Also when the loop goes without leaving its map (the stack cleared).
+  if (heroCharacter == nullptr || FieldLoopServices.releaseHero == nullptr) return;
+  try {
+    FieldLoopServices.releaseHero(heroCharacter);
+  } catch (...) {
+    WriteLogLine("field loop: the hero could not be taken out of the field's registries");
+  }
+}
 
 D3DXMATRIX TFieldLoop::TargetMatrix() const {
   D3DXMATRIX target = *FIELD_HOOK(bodyNode)(heroCharacter)->GetWorldMatrix();
