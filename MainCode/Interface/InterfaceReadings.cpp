@@ -8,5 +8,5 @@ TStatusPanelView ReadStatusPanelView() { return VORN_HOOK(InterfaceReadings.stat
 bool FindTargetInfo(uint32_t characterId, TTargetInfo& info) {
   return VORN_HOOK(InterfaceReadings.targetInfo, "TargetInfo")(characterId, info);
 }
-std::vector<TAllyGauge> ReadAllyGauges() { return VORN_HOOK(InterfaceReadings.allyGauges, "AllyGauges")(); }
+void ReadAllyGauges(std::vector<TAllyGauge>& gauges) { VORN_HOOK(InterfaceReadings.allyGauges, "AllyGauges")(gauges); }
 bool ReadExtraTimeLeft(uint32_t& frames) { return VORN_HOOK(InterfaceReadings.extraTimeLeft, "ExtraTimeLeft")(frames); }

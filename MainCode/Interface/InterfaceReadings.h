@@ -25,12 +25,13 @@ struct TInterfaceReadings {
   TStatusPanelView (*statusPanelView)() = nullptr;
   // False when the character has no enemy status.
   bool (*targetInfo)(uint32_t characterId, TTargetInfo& info) = nullptr;
-  // The allies that have a body, in the field's order.
-  std::vector<TAllyGauge> (*allyGauges)() = nullptr;
+  // The allies that have a body, in the field's order, into `gauges` (emptied
+  // first; the caller keeps it from frame to frame).
+  void (*allyGauges)(std::vector<TAllyGauge>& gauges) = nullptr;
   // True, with the frames left, when the hero is of the extra class.
   bool (*extraTimeLeft)(uint32_t& frames) = nullptr;
 };
 extern TInterfaceReadings InterfaceReadings;
 
-std::vector<TAllyGauge> ReadAllyGauges();
+void ReadAllyGauges(std::vector<TAllyGauge>& gauges);
 bool ReadExtraTimeLeft(uint32_t& frames);

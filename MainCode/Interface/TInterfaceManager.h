@@ -17,7 +17,9 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Interface/InterfaceReadings.h"
 #include "Interface/TArrowMarker.h"
 #include "Interface/TCharacterPopup.h"
 #include "Interface/TDamageDisplay.h"
@@ -155,6 +157,8 @@ class TInterfaceManager {
   std::list<vornSDK::VTL::smart_ptr<TCharacterPopup>> popups;
   std::map<std::string, vornSDK::DX8::CSprite> sprites;
   const vornSDK::DX8::CCamera* camera = nullptr;
+  // Refilled every frame; kept so the gauges' frames allocate nothing.
+  std::vector<TAllyGauge> allyGauges;
   TTargetLabel targetLabel;
   TNoticeBanner banner;
   TDamageDisplay damageDisplay;

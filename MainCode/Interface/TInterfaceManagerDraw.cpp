@@ -79,7 +79,8 @@ void TInterfaceManager::DrawAllyGauges() {
   if (camera == nullptr) return;
   CSprite& plate = *GetSprite("gauge02");
   CSprite& bar = *GetSprite("chargeBar00");
-  for (const TAllyGauge& gauge : ReadAllyGauges()) {
+  ReadAllyGauges(allyGauges);
+  for (const TAllyGauge& gauge : allyGauges) {
     D3DXVECTOR3 at = gauge.at;
     at.y += GaugeLift;
     if (!camera->GetFrustum().Contains(at)) continue;

@@ -21,8 +21,8 @@ bool ReadTargetInfo(uint32_t characterId, TTargetInfo& info) {
   return true;
 }
 
-std::vector<TAllyGauge> ReadGauges() {
-  std::vector<TAllyGauge> gauges;
+void ReadGauges(std::vector<TAllyGauge>& gauges) {
+  gauges.clear();
   TStatusManager& statuses = *GetStatusManager();
   for (const auto& [id, ally] : *GetFieldManager()->GetAllies()) {
     if (ally->GetBodyRank() == 0) continue;
@@ -35,7 +35,6 @@ std::vector<TAllyGauge> ReadGauges() {
     gauge.maxHp = status.MaxHp;
     gauges.push_back(gauge);
   }
-  return gauges;
 }
 
 bool ReadTimeLeft(uint32_t& frames) {
