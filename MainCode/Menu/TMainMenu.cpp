@@ -11,15 +11,8 @@
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
 #include "Menu/FieldMenu.h"
+#include "Menu/MenuInput.h"
 #include "Sound/TSoundManager.h"
-
-namespace {
-
-constexpr uint32_t ConfirmPress = 0x2;
-constexpr uint32_t CancelPress = 0x20;
-constexpr uint32_t MenuPress = 0x200;
-
-}  // namespace
 
 size_t CategoryOfKind(uint32_t kind) {
   switch (kind) {
@@ -94,15 +87,13 @@ void TMainMenu::PlaySe(uint32_t id) const { GetSoundManager()->PlaySe(id, 0, fal
 
 TArrowMarker& TMainMenu::SocketMarker() const { return ui->arrowMarkers[TInterfaceManager::PointArrow]; }
 
-bool TMainMenu::ConfirmPressed() const { return (tracker->buttons & ConfirmPress) != 0; }
-bool TMainMenu::CancelPressed() const { return (tracker->buttons & CancelPress) != 0; }
-bool TMainMenu::MenuPressed() const { return (tracker->buttons & MenuPress) != 0; }
-bool TMainMenu::Pressed(uint32_t direction) const { return (tracker->directionBits & direction) != 0; }
+bool TMainMenu::ConfirmPressed() const { return ::ConfirmPressed(*tracker); }
+bool TMainMenu::CancelPressed() const { return ::CancelPressed(*tracker); }
+bool TMainMenu::MenuPressed() const { return MenuButtonPressed(*tracker); }
+bool TMainMenu::Pressed(uint32_t direction) const { return DirectionPressed(*tracker, direction); }
 
 bool TMainMenu::Repeats(uint32_t direction, uint16_t from, uint16_t every) const {
-  if (Pressed(direction)) return true;
-  const uint16_t held = tracker->sameDirectionFrames;
-  return tracker->heldDirection == direction && held >= from && held % every == 0;
+  return DirectionRepeats(*tracker, direction, from, every);
 }
 
 TItem& TMainMenu::Item(uint32_t serial) const {

@@ -8,6 +8,7 @@
 #include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
+#include "Menu/MenuColumn.h"
 #include "Menu/TMainMenu.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -152,12 +153,10 @@ void TMainMenu::ItemActionLoop() {
   uint16_t i = 0;
   for (auto window = entryWindows.begin(); window != entryWindows.end(); ++window, ++i) {
     if (i == cursor) {
-      window->alpha = std::min(window->alpha + 0.05f, 1.0f);
       if (label != entryLabels.end()) action = ActionOf(label->text);
       ui->menuCursor.MoveTo(static_cast<int32_t>(window->x), static_cast<int32_t>(window->y));
-    } else {
-      window->alpha = std::max(window->alpha - 0.05f, 0.5f);
     }
+    StepHighlight(*window, i == cursor);
     if (label != entryLabels.end()) (label++)->alpha = window->alpha;
   }
 

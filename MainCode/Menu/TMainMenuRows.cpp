@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Interface/TInterfaceManager.h"
+#include "Menu/MenuColumn.h"
 #include "Menu/MenuRows.h"
 #include "Menu/TMainMenu.h"
 
@@ -73,12 +74,10 @@ void TMainMenu::EraseRow(size_t row) {
 void TMainMenu::HighlightRows() {
   ForEachRow(*ui, "itemtag", "itemlist", [this](TMenuWindow& tag, TMenuWindow& icon, TMenuText& line, size_t row) {
     if (row == cursor) {
-      tag.alpha = std::min(tag.alpha + 0.05f, 1.0f);
       ui->menuCursor.MoveTo(static_cast<int32_t>(tag.x), static_cast<int32_t>(tag.y));
       selectedSerial = tag.extra;
-    } else {
-      tag.alpha = std::max(tag.alpha - 0.05f, 0.5f);
     }
+    StepHighlight(tag, row == cursor);
     icon.alpha = tag.alpha;
     line.alpha = tag.alpha;
   });

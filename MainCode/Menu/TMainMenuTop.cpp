@@ -4,6 +4,7 @@
 
 #include "Common/vornString.h"
 #include "Interface/TInterfaceManager.h"
+#include "Menu/MenuColumn.h"
 #include "Menu/TMainMenu.h"
 
 namespace {
@@ -67,19 +68,8 @@ void TMainMenu::TopLoop() {
     PlaySe(3);
     state = &TMainMenu::TopClose;
   }
-  TWindowList& windows = *ui->GetWindowList("loot");
-  TTextList& texts = *ui->GetTextList("loot");
-  auto text = texts.begin();
-  uint16_t k = 0;
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
-    if (k == cursor) {
-      window->alpha = std::min(window->alpha + 0.05f, 1.0f);
-      ui->menuCursor.MoveTo(static_cast<int32_t>(window->x), static_cast<int32_t>(window->y));
-      categoryMask = window->extra;
-    } else {
-      window->alpha = std::max(window->alpha - 0.05f, 0.5f);
-    }
-    text->alpha = window->alpha;
+  if (TMenuWindow* lit = HighlightColumn(*ui, *ui->GetWindowList("loot"), *ui->GetTextList("loot"), SIZE_MAX, cursor)) {
+    categoryMask = lit->extra;
   }
 }
 

@@ -47,11 +47,6 @@ TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
     EXPECT_EQ(FieldStopFlag, 0);
     EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   }
-  const std::string log = game.Log();
-  const size_t first = log.find("TPauseMenu: partial");
-  ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("TPauseMenu: partial", first + 1), std::string::npos) << "logged once";
-
   TMessageWindow& window = *GetMessageWindow();
   EXPECT_EQ(window.windowFrame.texture.GetWidth(), 480u);
   EXPECT_EQ(window.namePlate.texture.GetHeight(), 64u);

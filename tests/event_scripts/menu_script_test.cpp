@@ -27,13 +27,13 @@ TEST_F(MenuScriptTest, PauseMenuQueuesByItsArgument) {
   TScriptManager::GetScript("PauseMenu")(0, "");
   EXPECT_EQ(Kinds(BuiltSince(first)),
             (std::vector<std::string>{"TScreenFadeCommand", "TPauseMenu", "TScreenFadeCommand"}));
-  EXPECT_EQ(dynamic_cast<TPauseMenu&>(*BuiltSince(first)[1]).GetForm(), 0);
+  EXPECT_EQ(dynamic_cast<TPauseMenu&>(*BuiltSince(first)[1]).GetQuickFlag(), 0);
 
   first = TEventCommand::PeekNextSerial();
   TScriptManager::GetScript("PauseMenu")(0, "Skip");
   const std::vector<TEventCommand*> skip = BuiltSince(first);
   ASSERT_EQ(Kinds(skip), std::vector<std::string>{"TPauseMenu"});
-  EXPECT_EQ(dynamic_cast<TPauseMenu&>(*skip[0]).GetForm(), 1);
+  EXPECT_EQ(dynamic_cast<TPauseMenu&>(*skip[0]).GetQuickFlag(), 1);
 
   for (const char* wrong : {"skip", "Skip "}) {
     first = TEventCommand::PeekNextSerial();

@@ -1,0 +1,26 @@
+// The presses the field menus read off a button tracker: confirm and cancel,
+// the four directions and a direction's repeat while it is held.
+#pragma once
+
+#include <cstdint>
+
+#include "Input/TButtonTracker.h"
+
+inline constexpr uint32_t MenuConfirmPress = 0x2;  // pad button 0x10 went down
+inline constexpr uint32_t MenuCancelPress = 0x20;  // pad button 0x20 went down
+inline constexpr uint32_t MenuButtonPress = 0x200;  // pad button 0x40 went down
+
+inline bool ConfirmPressed(const TButtonTracker& tracker) { return (tracker.buttons & MenuConfirmPress) != 0; }
+inline bool CancelPressed(const TButtonTracker& tracker) { return (tracker.buttons & MenuCancelPress) != 0; }
+inline bool MenuButtonPressed(const TButtonTracker& tracker) { return (tracker.buttons & MenuButtonPress) != 0; }
+// The direction (1 up, 2 down, 4 left, 8 right) went down this frame.
+inline bool DirectionPressed(const TButtonTracker& tracker, uint32_t direction) {
+  return (tracker.directionBits & direction) != 0;
+}
+// A fresh press, or the direction held alone for at least `from` frames, on
+// every `every`-th of them.
+inline bool DirectionRepeats(const TButtonTracker& tracker, uint32_t direction, uint16_t from, uint16_t every) {
+  if (DirectionPressed(tracker, direction)) return true;
+  const uint16_t held = tracker.sameDirectionFrames;
+  return tracker.heldDirection == direction && held >= from && held % every == 0;
+}
