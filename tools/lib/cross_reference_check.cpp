@@ -7,6 +7,7 @@
 #include "lib/item_reference_check.h"
 #include "lib/sample_characters.h"
 #include "lib/sample_world.h"
+#include "lib/save_reference_check.h"
 
 namespace vorn_tools {
 namespace {
@@ -147,6 +148,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   }
   CheckWorldReferences(sources, spaces, problems);
   CheckItemReferences(sources, spaces, problems);
+  CheckSaveReferences(sources, spaces, problems);
   return problems;
 }
 

@@ -117,6 +117,10 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
     } else if (entry.kind == "text") {
       entry.AllowOnly({"source"});
       file.bytes = TextFile(manifest, entry);
+    } else if (entry.kind == "save") {
+      for (const SampleSaveSource& save : sources.saves) {
+        if (save.container == index && save.entry == e) file.bytes = SampleSaveFile(save.save);
+      }
     }
     files.push_back(std::move(file));
   }
@@ -155,6 +159,15 @@ void CheckNames(const ManifestContainer& container) {
   }
 }
 
+// A save the player made since the last build is theirs: only a missing file
+// or the one the last build wrote is replaced.
+void WriteSampleSave(const fs::path& file, const Bytes& bytes) {
+  const fs::path copy = SampleSaveCopy(file);
+  const bool ours = !fs::exists(file) || (fs::exists(copy) && ReadFileBytes(file) == ReadFileBytes(copy));
+  if (ours) WriteFileBytes(file, bytes);
+  WriteFileBytes(copy, bytes);
+}
+
 }  // namespace
 
 fs::path ContainerPath(const ManifestContainer& container, const fs::path& gameFolder) {
@@ -163,9 +176,12 @@ fs::path ContainerPath(const ManifestContainer& container, const fs::path& gameF
     case ContainerKind::Main: return gameFolder / "main";
     case ContainerKind::Archive: return gameFolder / "main" / "cr" / container.name;
     case ContainerKind::Folder: return gameFolder / "main" / container.name;
+    case ContainerKind::Save: return gameFolder / "main" / "save";
   }
   return gameFolder;
 }
+
+fs::path SampleSaveCopy(const fs::path& saveFile) { return fs::path(saveFile) += ".sample"; }
 
 SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
   SampleGameSources sources;
@@ -181,6 +197,15 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
       if (entry.kind == "raw") entry.AllowOnly({"source", "mode"});
       if (entry.kind == "text") entry.AllowOnly({"source"});
       if (entry.kind == "map") CheckMapOptions(entry);
+      if ((entry.kind == "save") != (container.kind == ContainerKind::Save)) {
+        throw ManifestError(entry.place, "save entries, and only they, go into the [save] section");
+      }
+      if (entry.kind == "save") {
+        entry.AllowOnly({"source"});
+        const fs::path path = SourcePath(manifest, entry, "");
+        sources.saves.push_back({c, e, LoadSaveSource(path, DisplayName(manifest, path))});
+        continue;
+      }
       if (entry.kind != "table" && entry.kind != "pev") continue;
       const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
       if (entry.kind == "table") {
@@ -222,6 +247,10 @@ void WriteSampleGame(const SampleGameSources& sources, const fs::path& gameFolde
       continue;
     }
     fs::create_directories(path);
+    if (container.kind == ContainerKind::Save) {
+      for (const OutputFile& file : built[c]) WriteSampleSave(path / file.name, file.bytes);
+      continue;
+    }
     for (const OutputFile& file : built[c]) {
       WriteFileBytes(path / file.name, file.bytes);
       if (file.executable) {

@@ -4,6 +4,10 @@
 //   <game>/main/       [main] entries (setting.ini, input.ini)
 //   <game>/main/cr/    one CRFS archive per [archive <name>.cr]
 //   <game>/main/<f>/   [folder <f>] entries (bgm)
+//   <game>/main/save/  [save] entries: a save file, written where the folder
+//                      holds none or still the one the last build wrote
+//                      (kept beside it as <name>.sample), so a player's own
+//                      save stays
 //
 // Entries (see sample_manifest.h for the syntax, sample_content.h for the
 // generated kinds):
@@ -12,6 +16,7 @@
 //   mesh, sound, music ...
 //   raw <name> source=<file> [mode=exec]     the file's bytes
 //   text <name> source=<file>                UTF-8 to Shift_JIS, CR LF line ends
+//   save <name> source=<file>                a whole save file (sample_save.h)
 #pragma once
 
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "lib/sample_manifest.h"
+#include "lib/sample_save.h"
 #include "lib/table_source.h"
 
 namespace vorn_tools {
@@ -29,9 +35,16 @@ struct SampleTable {
   TableSource source;
 };
 
+struct SampleSaveSource {
+  size_t container = 0;  // indexes into the manifest
+  size_t entry = 0;
+  SampleSave save;
+};
+
 struct SampleGameSources {
   Manifest manifest;
   std::vector<SampleTable> tables;
+  std::vector<SampleSaveSource> saves;
 };
 
 // Reads the manifests and every table source; throws ManifestError for the
@@ -39,10 +52,13 @@ struct SampleGameSources {
 SampleGameSources LoadSampleGame(const std::filesystem::path& manifestFile);
 
 // Writes the game folder. main/cr and the manifest's folders are made afresh;
-// other files (saves, logs) are left alone.
+// other files (a player's saves, logs) are left alone.
 void WriteSampleGame(const SampleGameSources& sources, const std::filesystem::path& gameFolder);
 
 // The native path of a container's folder or archive below the game folder.
 std::filesystem::path ContainerPath(const ManifestContainer& container, const std::filesystem::path& gameFolder);
+
+// The copy of a sample save file that the build keeps beside it.
+std::filesystem::path SampleSaveCopy(const std::filesystem::path& saveFile);
 
 }  // namespace vorn_tools

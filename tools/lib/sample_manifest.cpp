@@ -34,6 +34,16 @@ void ManifestEntry::AllowOnly(std::initializer_list<const char*> known) const {
   }
 }
 
+std::string StripManifestComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    // A comment starts at a '#' that begins a word; "colour=#ff0000" keeps its value.
+    if (!quoted && line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  }
+  return line;
+}
+
 std::vector<std::string> SplitManifestWords(const std::string& line, const ManifestPlace& place) {
   std::vector<std::string> words;
   std::string word;
@@ -88,7 +98,7 @@ class ManifestReader {
     ManifestPlace place{DisplayName(manifest, file), 0};
     while (std::getline(in, line)) {
       ++place.line;
-      const std::string text = StripComment(line);
+      const std::string text = StripManifestComment(line);
       const auto words = SplitManifestWords(text, place);
       if (words.empty()) continue;
       if (words[0].front() == '[') {
@@ -113,17 +123,6 @@ class ManifestReader {
   }
 
  private:
-  static std::string StripComment(const std::string& line) {
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '"') quoted = !quoted;
-      // A comment starts at a '#' that begins a word; "colour=#ff0000" keeps its value.
-      if (!quoted && line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-        return line.substr(0, i);
-      }
-    }
-    return line;
-  }
 
   ManifestContainer* OpenSection(const std::string& text, const ManifestPlace& place, std::string& nameSpace) {
     const size_t open = text.find('['), close = text.find(']');
@@ -137,6 +136,8 @@ class ManifestReader {
       containerKind = ContainerKind::Game;
     } else if (kind == "main" && words.size() == 1) {
       containerKind = ContainerKind::Main;
+    } else if (kind == "save" && words.size() == 1) {
+      containerKind = ContainerKind::Save;
     } else if (kind == "archive" && words.size() == 2) {
       containerKind = ContainerKind::Archive;
       name = words[1];
@@ -156,7 +157,7 @@ class ManifestReader {
     } else {
       throw ManifestError(place,
                           "unknown section [" + text.substr(open + 1, close - open - 1) +
-                              "] (known: [game], [main], [archive <name>.cr], [folder <name>], [names <space>])");
+                              "] (known: [game], [main], [save], [archive <name>.cr], [folder <name>], [names <space>])");
     }
     for (auto& container : manifest.containers) {
       if (container.kind == containerKind && container.name == name) return &container;
@@ -167,11 +168,11 @@ class ManifestReader {
 
   static ManifestEntry ParseEntry(const std::vector<std::string>& words, const ManifestPlace& place) {
     static const std::set<std::string> kinds = {"table", "texture", "mesh", "sound", "music", "raw", "text",
-                                                "map", "pev", "model", "motions", "cloth", "effect"};
+                                                "map", "pev", "model", "motions", "cloth", "effect", "save"};
     if (!kinds.count(words[0])) {
       throw ManifestError(place, "unknown entry kind " + words[0] +
                                      " (known: table, texture, mesh, sound, music, raw, text, map, pev, model, motions,"
-                                     " cloth, effect)");
+                                     " cloth, effect, save)");
     }
     if (words.size() < 2 || words[1].find('=') != std::string::npos) {
       throw ManifestError(place, words[0] + " needs a file name");

@@ -9,6 +9,7 @@
 //   music bgm01.ogg notes=220,330 step=0.5
 //   [main]                               ... into main/
 //   [game]                               ... into the game folder itself
+//   [save]                               save files into main/save/ (a player's own save stays)
 //   [names script]                       each line names one member of a name space
 //   Opening
 //
@@ -40,7 +41,7 @@ class ManifestError : public std::runtime_error {
 };
 
 struct ManifestEntry {
-  std::string kind;  // table, texture, mesh, sound, music, raw, text, map, pev, model, motions, cloth, effect
+  std::string kind;  // table, texture, mesh, sound, music, raw, text, map, pev, model, motions, cloth, effect, save
   std::string name;  // the file name (texture: "pack.ptx/entry", effect: "file.mta/id"), UTF-8
   std::map<std::string, std::string> options;
   ManifestPlace place;
@@ -53,10 +54,10 @@ struct ManifestEntry {
   void AllowOnly(std::initializer_list<const char*> known) const;
 };
 
-enum class ContainerKind { Game, Main, Archive, Folder };
+enum class ContainerKind { Game, Main, Archive, Folder, Save };
 
 // One destination: the game folder, the main folder, an archive under
-// main/cr or a folder under main.
+// main/cr, a folder under main or the save folder main/save.
 struct ManifestContainer {
   ContainerKind kind = ContainerKind::Main;
   std::string name;  // "main.cr", "bgm"; empty for the game and main folders
@@ -82,6 +83,9 @@ std::string DisplayName(const Manifest& manifest, const std::filesystem::path& f
 // Reads the manifest and everything it includes. The sample root is the
 // folder of the first manifest.
 Manifest LoadManifest(const std::filesystem::path& file);
+
+// The line up to a '#' that begins a word outside double quotes.
+std::string StripManifestComment(const std::string& line);
 
 // A manifest's text split into words: spaces and tabs separate, double quotes
 // group (and are dropped). Throws for an unclosed quote.

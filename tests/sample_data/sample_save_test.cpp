@@ -1,0 +1,125 @@
+// Save entries: faults of a save source named with their line, the save's ids
+// and worn slots in the cross-reference check, and a player's own save kept
+// when the sample game is built again.
+#include <gtest/gtest.h>
+
+#include "lib/cross_reference_check.h"
+#include "lib/file_bytes.h"
+#include "sample_fixture.h"
+
+using sample_data_test::SampleFolder;
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+const std::u8string kManifest = u8R"(
+[archive main.cr]
+table WeponItem.tbl
+table RingItem.tbl
+table GuardItem.tbl
+table SkillItem.tbl
+table TitleTable.tbl
+raw town.bmap source=saves/save00.txt
+[save]
+save save00.dat source=saves/save00.txt
+)";
+
+void Sample(SampleFolder& sample, const std::u8string& save, const std::u8string& manifest = kManifest) {
+  sample.Write("game.manifest", manifest);
+  sample.Write("tables/WeponItem.tsv", u8"ID:u32:key=item\n4100\n");
+  sample.Write("tables/RingItem.tsv", u8"ID:u32:key=item\n4103\n");
+  sample.Write("tables/GuardItem.tsv", u8"ID:u32:key=item\tPart:u16\n15050\t0\n15100\t1\n");
+  sample.Write("tables/SkillItem.tsv", u8"ID:u32:key=item\n6101\n");
+  sample.Write("tables/TitleTable.tsv", u8"ClassBit:u32:key=class\n0x1\n0x2\n");
+  sample.Write("saves/save00.txt", save);
+}
+
+std::string LoadError(const std::u8string& save, const std::u8string& manifest = kManifest) {
+  SampleFolder sample;
+  Sample(sample, save, manifest);
+  return sample.LoadError();
+}
+
+TEST(SampleSaveSource, FaultsNameTheLine) {
+  struct Case {
+    const char8_t* save;
+    const char* message;
+  };
+  const Case cases[] = {
+      {u8"# a comment\nweather rain\n", "sample/saves/save00.txt:2: weather: unknown statement"},
+      {u8"item a weapon 4100 upper=open,b\n", "sample/saves/save00.txt:1: item: no socket item b is given above"},
+      {u8"item a socket 6101\nitem b weapon 4100 upper=a,a\n",
+       "sample/saves/save00.txt:2: item: the socket item a is already set into a socket"},
+      {u8"item a socket 6101\n", "sample/saves/save00.txt:1: the socket item a is set into no socket"},
+      {u8"item a weapon 4100\nitem b weapon 4100\n", "sample/saves/save00.txt:2: item: the weapon slot is already filled"},
+      {u8"item a weapon 4100 upper=-,-,-,-,-,open\n", "sample/saves/save00.txt:1: item: upper= lists at most five"},
+      {u8"item a pocket 4100\n", "sample/saves/save00.txt:1: item: unknown place pocket"},
+      {u8"item a bag 4100 base=40000\n", "sample/saves/save00.txt:1: item: 40000 is not a number from -32768 to 32767"},
+      {u8"minimap 3\n", "sample/saves/save00.txt:1: minimap: 3 is not a number from 0 to 2"},
+      {u8"class 0x3 level=2\n", "sample/saves/save00.txt:1: class: 0x3 is not one of the twenty class bits"},
+      {u8"flag 7 1\nflag 7 2\n", "sample/saves/save00.txt:2: flag: flag 7 is given twice"},
+      {u8"visited town.bmap 10/2\n", "sample/saves/save00.txt:1: visited: cells are rows of 0 and 1"},
+      {u8"hero money=5 hp=5\n", "sample/saves/save00.txt:1: hero: the option class= is missing"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = LoadError(c.save);
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+  EXPECT_EQ(LoadError(u8"day 1\n", u8"[main]\nsave save00.dat source=saves/save00.txt\n"),
+            "sample/game.manifest:2: save entries, and only they, go into the [save] section");
+}
+
+TEST(SampleSaveSource, TheCheckFindsEveryIdAndTheWornSlots) {
+  SampleFolder sample;
+  Sample(sample,
+      u8"hero money=1 hp=1 class=0x4\n"
+      u8"class 0x2 level=3\n"
+      u8"item s socket 6101\n"
+      u8"item w weapon 4100 upper=s\n"
+      u8"item r ring 15050\n"
+      u8"item h hands 15100\n"
+      u8"item l legs 15050\n"
+      u8"item x bag 777\n"
+      u8"visited town.bmap 1\n"
+      u8"visited cave.bmap 1\n");
+  const Problems problems = vorn_tools::CheckCrossReferences(sample.Load());
+  EXPECT_EQ(problems, (Problems{
+                          "save00.dat: no class \"4\" (sample/saves/save00.txt:1)",
+                          "save00.dat: no item \"777\" (sample/saves/save00.txt:8)",
+                          "save00.dat: no file \"cave.bmap\" (sample/saves/save00.txt:10)",
+                          "save00.dat: item 15050 is not worn in the ring slot (sample/saves/save00.txt:5)",
+                          "save00.dat: item 15050 is not worn in the legs slot (sample/saves/save00.txt:7)",
+                      }))
+      << ::testing::PrintToString(problems);
+}
+
+TEST(SampleSaveSource, ABuildKeepsAPlayersOwnSave) {
+  SampleFolder sample;
+  Sample(sample, u8"day 1\n");
+  const auto file = sample.Game() / "main" / "save" / "save00.dat";
+  vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
+  const vorn_tools::Bytes first = vorn_tools::ReadFileBytes(file);
+  EXPECT_EQ(vorn_tools::ReadFileBytes(vorn_tools::SampleSaveCopy(file)), first);
+
+  // Untouched since the build: a changed source replaces it.
+  sample.Write("saves/save00.txt", u8"day 2\n");
+  vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
+  const vorn_tools::Bytes second = vorn_tools::ReadFileBytes(file);
+  EXPECT_NE(second, first);
+
+  // The player saved: the build leaves it and only renews its own copy.
+  const vorn_tools::Bytes players = {1, 2, 3};
+  vorn_tools::WriteFileBytes(file, players);
+  sample.Write("saves/save00.txt", u8"day 3\n");
+  vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
+  EXPECT_EQ(vorn_tools::ReadFileBytes(file), players);
+  EXPECT_NE(vorn_tools::ReadFileBytes(vorn_tools::SampleSaveCopy(file)), second);
+
+  // Removed: the build puts the sample's back.
+  std::filesystem::remove(file);
+  vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
+  EXPECT_EQ(vorn_tools::ReadFileBytes(file), vorn_tools::ReadFileBytes(vorn_tools::SampleSaveCopy(file)));
+}
+
+}  // namespace
