@@ -55,7 +55,7 @@ TEST_F(ScriptRegistryTest, EveryEventNameYieldsABodyAndFourShareTheEmptyScript) 
 }
 
 TEST_F(ScriptRegistryTest, PartialScriptsFileNothingAndTheirEventEndsOnTheNextFrame) {
-  for (const char* name : {"Event_00", "Inn", "Town", "Dream_00"}) {
+  for (const char* name : {"Event_00", "Scholar", "Town", "Dream_00"}) {
     GetEventManager()->StartEvent(name, "dun01_01_00.bmap:1");
     EXPECT_EQ(GetEventManager()->GetPendingCount(), 0u) << name;
     RunFrame(trace);

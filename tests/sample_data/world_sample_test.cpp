@@ -176,7 +176,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(dungeon.rows, 3u);
   EXPECT_EQ(dungeon.GetCell(1, 1), 0);
   EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
-  ASSERT_EQ(dungeon.eventRecords.size(), 18u) << "a box, two exits, a pop point and fourteen map events";
+  ASSERT_EQ(dungeon.eventRecords.size(), 19u) << "a box, two exits, a pop point, fourteen map events, the stairs";
   EXPECT_EQ(dungeon.eventRecords[0].fileName, "TreasureBox.pev");
   EXPECT_EQ(dungeon.eventRecords[1].fileName, "exits.pev");
   EXPECT_EQ(dungeon.eventRecords[2].fileName, "PopPoint.pev");
@@ -193,15 +193,20 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
     EXPECT_EQ(town.minimapTextureName, "townmini.ptx/town");
     EXPECT_EQ(town.cameraCollision.present, 0);
     EXPECT_EQ(town.hitCollision.present, 1);
-    ASSERT_EQ(town.eventRecords.size(), 4u);
+    ASSERT_EQ(town.eventRecords.size(), 7u);
     EXPECT_EQ(town.eventRecords[0].eventText, "Notice");
+    EXPECT_EQ(town.eventRecords[4].eventText, "SavePoint");
+    EXPECT_EQ(town.eventRecords[5].eventText, "Inn");
+    EXPECT_EQ(town.eventRecords[6].eventText, "EnemyBook");
     EXPECT_FLOAT_EQ(town.eventRecords[2].modelScale, 0.5f);
     EXPECT_EQ(town.placements.count(0), 1u);
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 4u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 7u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
+  EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
+  EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
 
 }  // namespace

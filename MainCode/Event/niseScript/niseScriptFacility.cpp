@@ -1,27 +1,16 @@
 // The services, the tutorial explanations, the town street, the extra
 // dungeon's treasures and boss rooms, and the report of a carried-over save.
-#include "Common/vornLog.h"
 #include "Event/TEventManager.h"
-#include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
-#include "Event/TWaitCommands.h"
 #include "Event/niseScript/SceneSteps.h"
+#include "Event/niseScript/TalkSteps.h"
 #include "Event/niseScript/niseScript.h"
 #include "Event/niseScript/niseScriptPartial.h"
 #include "EventCommand/EnemyBookCommandMaker.h"
-#include "EventCommand/TCharacterCommands.h"
-#include "EventCommand/TGameStateCommands.h"
 #include "EventCommand/TScreenCommands.h"
 
 namespace niseScript {
-
-namespace {
-
-void Barrier() { Queue(new TWaitCommand(EventChannelBarrier, 0)); }
-void Hold(uint16_t frames) { Queue(new TWaitCommand(EventChannelDispatch, frames)); }
-
-}  // namespace
 
 // The screen goes dark, the monster book runs in front of the field, and the
 // field comes back once it has closed. The window is drawn over the town's
@@ -30,12 +19,7 @@ void EnemyBook(uint32_t, std::string) {
   // Made first: without the screens' maker nothing of the event is queued.
   const vornSDK::VTL::smart_ptr<TEventCommand> book(MakeEnemyBookCommand());
   GetMessageWindow()->drawOrderFlag = false;
-  if (TEventObject* hero = GetEventManager()->GetEventObject(0); hero != nullptr && hero->HasCharacter()) {
-    hero->SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TWaitMotionCommand(hero)));
-    Queue(new TSetMotionCommand(hero, 0, 1));
-  } else {
-    vornSDK::Common::WriteLogLine("EnemyBook: no hero object 0; the hero is not held");
-  }
+  HoldHeroStanding("EnemyBook");
   Queue(new TStatusPanelSlideCommand(0));
   QueueFadeOut();
   Queue(new TMessageWindowFadeCommand(1, 1));
@@ -48,8 +32,6 @@ void EnemyBook(uint32_t, std::string) {
   Queue(new TStatusPanelSlideCommand(1));
 }
 
-NISE_PARTIAL_SCRIPT(Inn)
-NISE_PARTIAL_SCRIPT(SavePoint)
 NISE_PARTIAL_SCRIPT(Barn)
 NISE_PARTIAL_SCRIPT(Befor_Kaumu)
 NISE_PARTIAL_SCRIPT(Kaumu)
@@ -57,7 +39,6 @@ NISE_PARTIAL_SCRIPT(BlackSmith)
 NISE_PARTIAL_SCRIPT(WeponShop)
 NISE_PARTIAL_SCRIPT(ItemShop)
 NISE_PARTIAL_SCRIPT(BlackSmithShop)
-NISE_PARTIAL_SCRIPT(CopperWepon)
 NISE_PARTIAL_SCRIPT(Training)
 NISE_PARTIAL_SCRIPT(BuildUp)
 NISE_PARTIAL_SCRIPT(ExpSave)
@@ -65,7 +46,6 @@ NISE_PARTIAL_SCRIPT(ExpTP)
 NISE_PARTIAL_SCRIPT(ExpWay)
 NISE_PARTIAL_SCRIPT(Befor_Rigimu)
 NISE_PARTIAL_SCRIPT(Rigimu)
-NISE_PARTIAL_SCRIPT(Scholar)
 NISE_PARTIAL_SCRIPT(Befor_Town)
 NISE_PARTIAL_SCRIPT(Town)
 NISE_PARTIAL_SCRIPT(ExtraTreasureWepon)

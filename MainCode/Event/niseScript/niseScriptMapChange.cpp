@@ -3,15 +3,13 @@
 // to the loading loop (code 3), the target scene, fade-in and the release of
 // the field.
 #include "Char/ModelCache.h"
-#include "Common/vornLog.h"
 #include "Event/ScriptArguments.h"
 #include "Event/TEventManager.h"
-#include "Event/TEventObject.h"
 #include "Event/TMessageCommand.h"
 #include "Event/TMessageWindowCommands.h"
 #include "Event/niseScript/EquipmentRefusal.h"
+#include "Event/niseScript/TalkSteps.h"
 #include "Event/niseScript/niseScript.h"
-#include "EventCommand/TCharacterCommands.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "EventCommand/TSaveLoadCommands.h"
 #include "Field/FieldObjectMeshes.h"
@@ -31,12 +29,7 @@ constexpr uint32_t RingKind = 16;
 }  // namespace
 
 void RefuseWithoutEquipment(const std::string& text) {
-  if (TEventObject* hero = GetEventManager()->GetEventObject(0); hero != nullptr && hero->HasCharacter()) {
-    hero->SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TWaitMotionCommand(hero)));
-    Queue(new TSetMotionCommand(hero, 0, 1));
-  } else {
-    vornSDK::Common::WriteLogLine("RefuseWithoutEquipment: no hero object 0; only the text is shown");
-  }
+  HoldHeroStanding("RefuseWithoutEquipment");
   Queue(new TMessageWindowFadeCommand(1, 1));
   Queue(new TMessageCommand(text, 1));
   Queue(new TWaitButtonCommand);
