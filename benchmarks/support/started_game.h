@@ -1,6 +1,7 @@
 // A game started on a temporary copy of the sample game, in the headless
-// window backend, on the recording device and SDL's dummy sound, as the
-// screen and field benchmarks run it; closed through its close button.
+// window backend, on the recording device (or the OpenGL one, offscreen) and
+// SDL's dummy sound, as the screen and field benchmarks run it; closed
+// through its close button.
 #pragma once
 
 #include <stdlib.h>
@@ -23,9 +24,9 @@ namespace vorn_bench {
 
 class StartedGame {
  public:
-  StartedGame() {
+  explicit StartedGame(platform::D3DBackend backend = platform::D3DBackend::Recording) {
     platform::testing::SelectWindowBackend("headless");
-    platform::SetD3DBackend(platform::D3DBackend::Recording);
+    platform::SetD3DBackend(backend);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::copy(VORN_SAMPLE_GAME_DIR, folder.Path(), std::filesystem::copy_options::recursive);
     const std::string main = platform::WindowsPath((folder.Path() / "main").string());

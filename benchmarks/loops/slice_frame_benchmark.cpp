@@ -1,0 +1,98 @@
+// One dungeon frame of the sample slice, update and draw with the interface:
+// the hero standing on the first floor of the old well, 30 monsters spawned
+// around it fighting, and 50 dropped items on the floor. On the recording
+// device with its call log off (CPU time a frame), and on the OpenGL device
+// offscreen under Mesa (frames a second of wall time).
+#include <benchmark/benchmark.h>
+
+#include <platform/d3d8_testing.h>
+
+#include <memory>
+
+#include "Field/TFieldManager.h"
+#include "GameData/NewGameReset.h"
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
+#include "Loop/TBattleLoop.h"
+#include "Status/THeroStatus.h"
+#include "Status/TStatusManager.h"
+#include "support/started_game.h"
+
+namespace {
+
+using vorn_bench::StartedGame;
+
+constexpr size_t Monsters = 30;
+constexpr int DroppedItems = 50;
+
+void WearWeaponAndRing() {
+  TItemManager* items = GetItemManager();
+  const auto bag = items->GetBag();
+  for (const auto& [serial, item] : bag) {
+    if (item->kind == TItem::KindWeapon || item->kind == TItem::KindRing) items->Equip(item);
+  }
+}
+
+// The dungeon loop with 30 monsters spawned beside those of the floor's pop
+// point, and the drops; null when the game did not start.
+std::unique_ptr<TBattleLoop> SliceDungeon(StartedGame& started) {
+  if (!started.started) return nullptr;
+  ResetGameData();
+  WearWeaponAndRing();
+  auto dungeon = std::make_unique<TBattleLoop>(started.game.get(), "dun01_01_00.bmap", 0);
+  TFieldObjectManager* objects = GetFieldManager()->GetObjectManager();
+  for (size_t i = 0; i < Monsters; ++i) objects->SpawnEnemyInArea(1, 1, {-3, 0, -8}, {5, 0, 2}, {0, 0, 1}, nullptr);
+  for (int i = 0; i < DroppedItems; ++i) {
+    const auto item = GetItemManager()->CreateItem(1001 + i % 5);
+    objects->DropItem(item->serial, {0.5f + (i % 10) * 1.1f, 0.0f, -4.5f - (i / 10) * 1.3f}, {0, 1, 0});
+  }
+  return dungeon;
+}
+
+// One frame; the hero's hit points are kept up, so that the fight never ends
+// in a game over.
+void Frame(TBattleLoop& dungeon) {
+  THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+  hero.SetHp(hero.GetMaxHp());
+  dungeon.GuardedUpdate();
+  dungeon.Draw();
+}
+
+void Report(benchmark::State& state) {
+  state.counters["monsters"] = static_cast<double>(GetFieldManager()->GetObjectManager()->GetCharacters().size());
+  state.counters["dropped"] = static_cast<double>(GetFieldManager()->GetObjectManager()->GetDroppedItems().size());
+}
+
+void BM_SliceDungeonFrameRecording(benchmark::State& state) {
+  StartedGame started;
+  std::unique_ptr<TBattleLoop> dungeon = SliceDungeon(started);
+  if (!dungeon) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  platform::SetD3DCallLogging(false);
+  for (auto _ : state) Frame(*dungeon);
+  platform::SetD3DCallLogging(true);
+  Report(state);
+  GetFieldManager()->LeaveMap();
+}
+BENCHMARK(BM_SliceDungeonFrameRecording)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+void BM_SliceDungeonFrameGl(benchmark::State& state) {
+  StartedGame started(platform::D3DBackend::Gl);
+  std::unique_ptr<TBattleLoop> dungeon = SliceDungeon(started);
+  if (!dungeon) {
+    state.SkipWithError("the game did not start on the OpenGL device");
+    return;
+  }
+  for (auto _ : state) Frame(*dungeon);
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+  Report(state);
+  GetFieldManager()->LeaveMap();
+}
+BENCHMARK(BM_SliceDungeonFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
