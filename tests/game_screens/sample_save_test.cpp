@@ -1,6 +1,6 @@
 // The sample game's save: the title offers it, its load enters the saved town
-// with everything it holds in place, and saving again writes back what the
-// game did not change.
+// with everything it holds in place, saving again writes back what the game
+// did not change, and the worn weapon and ring open the way into the dungeon.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "Char/TCharacter.h"
 #include "Common/vornMemoryStream.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
@@ -16,6 +17,7 @@
 #include "Global/GameState.h"
 #include "Global/SaveFileIo.h"
 #include "Item/TItemManager.h"
+#include "Loop/TBattleLoop.h"
 #include "Loop/TLoadingLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/TStatusManager.h"
@@ -237,6 +239,23 @@ TEST(SampleSave, SavingAfterTheLoadWritesBackWhatTheGameKept) {
   const Bytes shell = saved.Block("shell values"), sampleShell = sample.Block("shell values");
   EXPECT_EQ(Bytes(shell.begin(), shell.begin() + 6), Bytes(sampleShell.begin(), sampleShell.begin() + 6));
   EXPECT_GT(PlayTime, 90061000u);
+}
+
+TEST(SampleSave, TheWornWeaponAndRingLeadDownTheWellIntoTheDungeon) {
+  HeadlessGame game(WithTheSampleSave());
+  ASSERT_TRUE(game.Start());
+  ASSERT_NE(LoadTheSampleSave(game), nullptr) << game.Log();
+  game.Step(40);
+  // The hero put at the well's mouth: its exit asks for a weapon and a
+  // ring, which the save wears.
+  GetEventManager()->GetHero()->SetPosition(D3DXVECTOR3(0.0f, 0.0f, -4.0f));
+  for (int i = 0; i < 400 && game.FrontLoop<TBattleLoop>() == nullptr; ++i) game.Step(1);
+  ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
+  EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");
+  game.Step(40);
+  EXPECT_EQ(GetItemManager()->GetEquipped(8, 0)->itemId, 4100u);
+  EXPECT_EQ(GetItemManager()->GetEquipped(16, 0)->itemId, 4103u);
+  EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
 }
 
 }  // namespace
