@@ -64,7 +64,9 @@ void RunEvent(HeadlessGame& game, Seen& seen, int frames = 400) {
 // Starts the script and answers its question once the cursor stands: yes is
 // a confirm, no a press down, then a confirm.
 Seen Answer(HeadlessGame& game, const char* script, bool yes) {
+  GetMessageWindow()->drawOrderFlag = false;
   GetEventManager()->StartEvent(script, "");
+  EXPECT_TRUE(GetMessageWindow()->drawOrderFlag) << script << ": the window goes beneath the interface at once";
   Seen seen;
   for (int frame = 0; frame < 200 && !GetMessageWindow()->cursorShown; ++frame) game.Step();
   EXPECT_TRUE(GetMessageWindow()->cursorShown) << script << ": no question";
@@ -180,13 +182,17 @@ Bytes Read(const std::filesystem::path& file) {
 }
 
 TEST(InnAndSavePoint, TheSavePointSavesOrShowsTheFailureAndKeepsTheOldSave) {
+  // Global flag 7 (which gates the town's talks) changes nothing here.
   const struct {
     bool readOnly, yes;
-  } cases[] = {{false, true}, {true, true}, {false, false}};
+    uint16_t flag7;
+  } cases[] = {{false, true, 0}, {true, true, 0}, {false, false, 0}, {false, true, 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.readOnly ? "read-only" : "writable") + (c.yes ? ", yes" : ", no"));
+    SCOPED_TRACE(std::string(c.readOnly ? "read-only" : "writable") + (c.yes ? ", yes" : ", no") +
+                 ", flag 7 = " + std::to_string(c.flag7));
     HeadlessGame game;
     ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
+    GetEventManager()->SetGlobalFlag(7, c.flag7);
     const std::filesystem::path save = game.GameFolder() / "save" / "save00.dat";
     // The old save: the game as it was on day 7.
     DayCounter = 7;
