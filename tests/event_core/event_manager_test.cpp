@@ -231,7 +231,12 @@ TEST_F(EventManagerTest, PauseMenuLetsTheStoppedFieldRunAgain) {
   FieldStopFlag = 1;
   Manager().BeginEvent();
   const uint32_t menu = Manager().AddCommand(Command(new TPauseMenu(1)));
-  RunFrame(trace);  // stopped: the queues alone
+  RunFrame(trace);  // stopped: the queues alone; the quick view opens
+  EXPECT_EQ(FieldStopFlag, 1);
+  Hold(0x20);  // cancel
+  RunFrame(trace);
+  Hold(0);
+  RunFrame(trace);  // the view closes
   EXPECT_EQ(FieldStopFlag, 0);
   EXPECT_TRUE(Manager().GetCommand(menu)->GetDoneFlag());
   RunFrame(trace);

@@ -13,6 +13,7 @@
 #include "Event/TScriptManager.h"
 #include "GameData/SaveFile.h"
 #include "Global/GameState.h"
+#include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Screen/TEnemyBookLoop.h"
 #include "lib/event_block_writer.h"
@@ -28,21 +29,23 @@ TEST(SampleEvents, TheStartRegistersTheNamesAndTheWindowUsesTheSampleData) {
   ASSERT_TRUE(game.Start()) << game.Log();
   EXPECT_EQ(TScriptManager::GetScriptCount(), 137u);
 
-  // What the menu button and F2 start in a field: the pause menu (a stand-in
-  // that closes at once) in the main queue, driven as the field loops drive
-  // the manager; the ordinary form darkens the screen around it.
+  // What the menu button and F2 start in a field: the pause menu in the main
+  // queue, closed by cancel pressed every other frame, driven as the field
+  // loops drive the manager; the ordinary form darkens the screen around it.
   TEventManager& events = *GetEventManager();
   for (int i = 0; i < 2; ++i) {
     FieldStopFlag = 1;
     events.StartEvent("PauseMenu", i == 0 ? "" : "Skip");
     EXPECT_TRUE(events.IsBusy());
-    for (int frame = 0; frame < 60 && events.IsBusy(); ++frame) {
+    for (int frame = 0; frame < 200 && events.IsBusy(); ++frame) {
+      SharedInput->buttonHistory[0] = frame % 2 == 0 ? 0 : 0x20;
       if (FieldStopFlag != 0) {
         events.RunQueues();
       } else {
         events.Update();
       }
     }
+    SharedInput->buttonHistory[0] = 0;
     EXPECT_FALSE(events.IsBusy());
     EXPECT_EQ(FieldStopFlag, 0);
     EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
