@@ -8,8 +8,6 @@
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Common/vornException.h"
-#include "Event/TEventManager.h"
-#include "Event/TEventObject.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldModel.h"
@@ -178,7 +176,7 @@ void TCharacter::GetBodySphere(uint16_t index, D3DXVECTOR3* centre, float* spher
 void TCharacter::Terminate() {
   model->DetachFrames();
   if (eventObject != nullptr) {
-    GetEventManager()->RemoveEventObject(eventObject->GetNumber());
+    RemoveEventObject(eventObject);
     eventObject = nullptr;
   }
   UnregisterBody(id);

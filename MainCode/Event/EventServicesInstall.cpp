@@ -19,6 +19,7 @@ smart_ptr<THitEffect> PlayEffect(uint32_t effectNo, CFrame* parent, CFrame* posi
 void CreateEffect(const smart_ptr<THitEffect>& effect) { GetEventManager()->CreateEffect(effect); }
 TCharacter* Hero() { return GetEventManager()->GetHero(); }
 smart_ptr<CFrame>& Scene() { return GetEventManager()->GetScene(); }
+smart_ptr<CFrame>& CameraFrame() { return GetEventManager()->GetCameraFrame(); }
 uint16_t GlobalFlag(uint32_t id) { return GetEventManager()->GetGlobalFlag(id); }
 void SetGlobalFlag(uint32_t id, uint32_t value) { GetEventManager()->SetGlobalFlag(id, value); }
 bool Busy() { return GetEventManager()->IsBusy(); }
@@ -31,10 +32,12 @@ TCharacter* ObjectCharacter(uint32_t number) {
   const TEventObject* object = GetEventManager()->GetEventObject(number);
   return object != nullptr && object->HasCharacter() ? object->GetCharacter() : nullptr;
 }
+void RemoveObject(TEventObject* object) { GetEventManager()->RemoveEventObject(object->GetNumber()); }
 
 }  // namespace
 
 void InstallEventServices() {
-  EventServices = {&PlayEffect, &CreateEffect, &Hero, &Scene, &GlobalFlag, &SetGlobalFlag, &Busy, &StartEvent,
-                   &PopPointCleared, &CharacterObjects, &ObjectCharacter};
+  EventServices = {&PlayEffect,     &CreateEffect,    &Hero,           &Scene,          &CameraFrame,
+                   &GlobalFlag,     &SetGlobalFlag,   &Busy,           &StartEvent,     &PopPointCleared,
+                   &CharacterObjects, &ObjectCharacter, &RemoveObject};
 }

@@ -14,7 +14,7 @@
 #include <map>
 #include <set>
 
-#include "Event/TEventHit.h"
+#include "Hit/TEventHit.h"
 #include "VTL/smart_ptr.h"
 
 class TCharacter;

@@ -10,10 +10,10 @@
 #include "Enemy/AllyEntranceStates.h"
 #include "Enemy/AllyIdleStates.h"
 #include "Enemy/TAllyBattleMethod.h"
-#include "Event/TEventManager.h"
 #include "Field/FieldDraws.h"
 #include "Field/MonsterAppearance.h"
 #include "Field/TBodyRegistry.h"
+#include "Global/EventServices.h"
 #include "Hit/THitManager.h"
 #include "Map/TMapCollision.h"
 #include "Status/TAllyStatus.h"
@@ -87,7 +87,7 @@ void TFieldManager::JoinCompanion(const VTL::smart_ptr<TAllyStatus>& companion, 
 
 void TFieldManager::PlaceCompanions() {
   if (companions.empty()) return;
-  TCharacter* hero = GetEventManager()->GetHero();
+  TCharacter* hero = GetEventHero();
   if (hero == nullptr) {
     Common::WriteLogLine("TFieldManager::PlaceCompanions: no hero on the field; the companions wait");
     return;
@@ -168,6 +168,6 @@ bool TFieldManager::ConvertToAlly(uint32_t masterId, const VTL::smart_ptr<TEnemy
   const D3DXVECTOR3 still(0.0f, 0.0f, 0.0f);
   const D3DXVECTOR3 ahead(0.0f, 0.0f, 1.0f);
   DX8::CFrame* part = ally->GetPart(SideChangePart).operator->();
-  GetEventManager()->PlayEffect(SideChangeEffect, nullptr, part, part, part, &still, &ahead, 1.0f, ally);
+  PlayEventEffect(SideChangeEffect, nullptr, part, part, part, &still, &ahead, 1.0f, ally);
   return true;
 }

@@ -18,6 +18,7 @@ void CreateEventEffect(const smart_ptr<THitEffect>& effect) {
 }
 TCharacter* GetEventHero() { return VORN_HOOK(EventServices.hero, "EventHero")(); }
 smart_ptr<CFrame>& GetEventScene() { return VORN_HOOK(EventServices.scene, "EventScene")(); }
+smart_ptr<CFrame>& GetEventCameraFrame() { return VORN_HOOK(EventServices.cameraFrame, "EventCameraFrame")(); }
 uint16_t GetEventGlobalFlag(uint32_t id) { return VORN_HOOK(EventServices.globalFlag, "GlobalFlag")(id); }
 void SetEventGlobalFlag(uint32_t id, uint32_t value) {
   VORN_HOOK(EventServices.setGlobalFlag, "SetGlobalFlag")(id, value);
@@ -35,3 +36,4 @@ const std::map<uint32_t, TCharacter*>& GetEventCharacterObjects() {
 TCharacter* GetEventObjectCharacter(uint32_t number) {
   return VORN_HOOK(EventServices.objectCharacter, "ObjectCharacter")(number);
 }
+void RemoveEventObject(TEventObject* object) { VORN_HOOK(EventServices.removeObject, "RemoveObject")(object); }

@@ -15,6 +15,7 @@
 #include "VTL/smart_ptr.h"
 
 class TCharacter;
+class TEventObject;
 class THitEffect;
 namespace vornSDK::DX8 {
 class CFrame;
@@ -29,6 +30,7 @@ struct TEventServices {
   void (*createEffect)(const vornSDK::VTL::smart_ptr<THitEffect>& effect) = nullptr;
   TCharacter* (*hero)() = nullptr;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& (*scene)() = nullptr;
+  vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& (*cameraFrame)() = nullptr;
   uint16_t (*globalFlag)(uint32_t id) = nullptr;
   void (*setGlobalFlag)(uint32_t id, uint32_t value) = nullptr;
   bool (*busy)() = nullptr;
@@ -36,6 +38,7 @@ struct TEventServices {
   void (*popPointCleared)(uint32_t popPointId) = nullptr;
   const std::map<uint32_t, TCharacter*>& (*characterObjects)() = nullptr;
   TCharacter* (*objectCharacter)(uint32_t number) = nullptr;
+  void (*removeObject)(TEventObject* object) = nullptr;
 };
 extern TEventServices EventServices;
 
@@ -48,6 +51,8 @@ void CreateEventEffect(const vornSDK::VTL::smart_ptr<THitEffect>& effect);
 // Null while the event system holds no hero.
 TCharacter* GetEventHero();
 vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetEventScene();
+// The frame the event camera looks through.
+vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame>& GetEventCameraFrame();
 uint16_t GetEventGlobalFlag(uint32_t id);
 void SetEventGlobalFlag(uint32_t id, uint32_t value);
 // True while an event or a direct command runs.
@@ -59,3 +64,5 @@ void NotifyPopPointCleared(uint32_t popPointId);
 const std::map<uint32_t, TCharacter*>& GetEventCharacterObjects();
 // The character of an event object; null without the object or a character.
 TCharacter* GetEventObjectCharacter(uint32_t number);
+// Takes the event object out of the event manager.
+void RemoveEventObject(TEventObject* object);

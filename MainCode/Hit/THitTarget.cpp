@@ -2,7 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
-#include "Event/TEventHit.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THit.h"
 
 THitTarget::THitTarget(int32_t side, uint16_t contacts, uint16_t rehitInterval, uint8_t unlimited)

@@ -5,15 +5,14 @@
 
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
-#include "Event/TEventHit.h"
 #include "Field/TBodyRegistry.h"
 #include "Global/EventServices.h"
 #include "Global/GameState.h"
+#include "Global/ItemServices.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/TCollisionEffectTable.h"
-#include "Item/TItem.h"
-#include "Item/TItemManager.h"
 #include "Map/TMapCollision.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -183,10 +182,7 @@ void THitEffect::AddHit() {
   VTL::smart_ptr<THit> made;
   if (owner != nullptr) {
     GetHitManager()->AddHit(made, id, owner, this);
-    if (owner == GetEventHero()) {
-      const VTL::smart_ptr<TItem> ring = GetItemManager()->GetEquipped(TItem::KindRing, 0);
-      if (ring && ring->GetDurability() == 0) made->SetScale(RingBrokenScale);
-    }
+    if (owner == GetEventHero() && IsRingWornOut()) made->SetScale(RingBrokenScale);
     if (id == ClassSkillEffect) {
       THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
       const TClassRecord& current = hero.GetCurrentClass();

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "Event/TEventHit.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "character_fixture.h"

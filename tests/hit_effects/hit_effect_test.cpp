@@ -3,11 +3,11 @@
 // their contacts and follow-ups, and the event objects a sweep strikes.
 #include <gtest/gtest.h>
 
-#include "Event/TEventHit.h"
 #include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/TCollisionEffectTable.h"
 #include "Map/TCollisionModel.h"

@@ -6,7 +6,7 @@
 #include "Animation/TSceneKeyFactory.h"
 #include "Common/vornException.h"
 #include "Common/vornRandom.h"
-#include "Event/TEventHit.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
 #include "Map/TMapPart.h"

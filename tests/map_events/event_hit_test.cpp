@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Common/vornException.h"
-#include "Event/TEventHit.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/THitEffect.h"

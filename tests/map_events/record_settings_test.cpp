@@ -1,7 +1,7 @@
 // The record settings: lines and their fields, what they set on the object
 // and its trigger, and the load statements that the other lines become.
 #include "Common/vornException.h"
-#include "Event/TEventHit.h"
+#include "Hit/TEventHit.h"
 #include "map_event_fixture.h"
 
 namespace map_event_test {

@@ -12,11 +12,11 @@
 
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
-#include "Event/TEventHit.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
+#include "Hit/TEventHit.h"
 #include "Hit/THitManager.h"
 #include "Map/TIMap.h"
 #include "Status/TStatusManager.h"

@@ -4,9 +4,9 @@
 
 #include "Char/THeroInput.h"
 #include "Char/composite/TButtonEvent.h"
-#include "Event/TEventHit.h"
-#include "Input/TButtonTracker.h"
 #include "Global/GameState.h"
+#include "Hit/TEventHit.h"
+#include "Input/TButtonTracker.h"
 #include "map_event_fixture.h"
 
 namespace map_event_test {

@@ -1,11 +1,11 @@
-#include "Event/TEventHit.h"
+#include "Hit/TEventHit.h"
 
 #include <cmath>
 
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
-#include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventServices.h"
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
 #include "Sound/TSoundManager.h"
@@ -159,19 +159,18 @@ uint32_t TEventHit::ChooseEffect(const THit& hit) const {
 }
 
 void TEventHit::ShowEffect(THit& hit, uint32_t effectNo) {
-  TEventManager& events = *GetEventManager();
   if (effectNo >= FirstAttackerEffect && effectNo <= LastAttackerEffect) {
     TCharacter* attacker = GetFieldManager()->FindCharacter(hit.GetOwnerId());
     if (attacker == nullptr) return;
     const smart_ptr<CFrame> part = attacker->GetPart(1);
     const D3DXVECTOR3 noOffset(0.0f, 0.0f, 0.0f);
     const D3DXVECTOR3 facing(0.0f, 0.0f, -1.0f);
-    events.PlayEffect(effectNo, part.get(), attacker->GetBodyNode().get(), attacker->GetBodyNode().get(), nullptr,
-                      &noOffset, &facing, 1.0f, nullptr);
+    PlayEventEffect(effectNo, part.get(), attacker->GetBodyNode().get(), attacker->GetBodyNode().get(), nullptr,
+                    &noOffset, &facing, 1.0f, nullptr);
     return;
   }
-  events.CreateEffect(THitEffect::Create(effectNo, events.GetScene().get(), nullptr, events.GetCameraFrame().get(),
-                                         nullptr, hit.UpdateTransform(), 1.0f, nullptr));
+  CreateEventEffect(THitEffect::Create(effectNo, GetEventScene().get(), nullptr, GetEventCameraFrame().get(), nullptr,
+                                       hit.UpdateTransform(), 1.0f, nullptr));
 }
 
 void TEventHit::ReceiveHit(THit& hit) {
