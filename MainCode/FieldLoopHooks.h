@@ -1,5 +1,5 @@
 // The field loops' hooks into the hero, hits, statuses, events and items,
-// installed by the application object before the first loop runs.
+// installed with the other seams (InstallGameSeams) before the first loop runs.
 #pragma once
 
 void InstallFieldLoopServices();

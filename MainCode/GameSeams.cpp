@@ -1,17 +1,29 @@
 #include "GameSeams.h"
 
+#include "AppFrame/vornLoopHolder.h"
 #include "Char/CharacterMapReadings.h"
 #include "Event/EventServicesInstall.h"
+#include "FieldLoopHooks.h"
 #include "Interface/InterfaceNotices.h"
 #include "Item/ItemInterfaceReadings.h"
 #include "Item/ItemServicesInstall.h"
+#include "Loop/TLoadingLoop.h"
 #include "Menu/InstallFieldMenus.h"
 #include "Quest/QuestServicesInstall.h"
+#include "Screen/LoadingLoopMaker.h"
+#include "Screen/TEnemyBookCommand.h"
+#include "ScreenSmashStart.h"
 #include "Status/StatusBookMonsters.h"
 #include "Status/StatusInterfaceReadings.h"
 #include "Status/StatusMapReadings.h"
 
 void InstallGameSeams() {
+  InstallFieldLoopServices();
+  SetLoadingLoopMaker([](vornSDK::AppFrame::CGameWnd* owner) -> vornSDK::AppFrame::LoopPointer {
+    return vornSDK::AppFrame::make_smart_ptr(new TLoadingLoop(owner));
+  });
+  InstallEnemyBookCommand();
+  InstallScreenSmashStarter();
   InstallEventServices();
   InstallItemServices();
   InstallFieldMenus();

@@ -6,18 +6,13 @@
 #include "Common/vornModule.h"
 #include "Common/vornRandom.h"
 #include "Common/vornString.h"
-#include "FieldLoopHooks.h"
 #include "GameResources.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
-#include "Loop/TLoadingLoop.h"
 #include "ManagerRelease.h"
 #include "ResourceMounts.h"
-#include "Screen/LoadingLoopMaker.h"
-#include "Screen/TEnemyBookCommand.h"
 #include "Screen/TLogoLoop.h"
 #include "Screen/TQuitLoop.h"
-#include "ScreenSmashStart.h"
 #include "StartupSettings.h"
 #include "TForegroundRenderMode.h"
 #include "Thread/vornMessageBox.h"
@@ -47,12 +42,6 @@ TMainClass::TMainClass()
   MainObject = this;
   MainWindow = this;
   RegisterGameResources();
-  InstallFieldLoopServices();
-  SetLoadingLoopMaker([](AppFrame::CGameWnd* owner) -> AppFrame::LoopPointer {
-    return AppFrame::make_smart_ptr(new TLoadingLoop(owner));
-  });
-  InstallEnemyBookCommand();
-  InstallScreenSmashStarter();
 }
 
 TMainClass::~TMainClass() {

@@ -1,6 +1,6 @@
 // The loading loop that the opening and the title's load start behind
 // themselves once their scene request is queued. It builds the title and the
-// ending in turn, so it stands above the screens: the application object names
+// ending in turn, so it stands above the screens: the game's seams name
 // how it is made before the first screen runs, and the screens ask for it here.
 #pragma once
 
