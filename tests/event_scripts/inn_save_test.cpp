@@ -182,33 +182,50 @@ Bytes Read(const std::filesystem::path& file) {
 }
 
 TEST(InnAndSavePoint, TheSavePointSavesOrShowsTheFailureAndKeepsTheOldSave) {
-  // Global flag 7 (which gates the town's talks) changes nothing here.
+  // The read-only file: none, the save (it cannot be replaced) or its backup
+  // (it cannot be made). Global flag 7 (which gates the town's talks)
+  // changes nothing here.
   const struct {
-    bool readOnly, yes;
+    const char* readOnly;
+    bool yes;
     uint16_t flag7;
-  } cases[] = {{false, true, 0}, {true, true, 0}, {false, false, 0}, {false, true, 1}};
+    const char* backupNotice;
+  } cases[] = {{nullptr, true, 0, nullptr},
+               {"save00.dat", true, 0, nullptr},
+               {"save00.dat.bak", true, 0, "ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙの生成に失敗"},
+               {nullptr, false, 0, nullptr},
+               {nullptr, true, 1, nullptr}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.readOnly ? "read-only" : "writable") + (c.yes ? ", yes" : ", no") +
+    SCOPED_TRACE(std::string(c.readOnly ? c.readOnly : "nothing") + " read-only, " + (c.yes ? "yes" : "no") +
                  ", flag 7 = " + std::to_string(c.flag7));
     HeadlessGame game;
     ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
     GetEventManager()->SetGlobalFlag(7, c.flag7);
     const std::filesystem::path save = game.GameFolder() / "save" / "save00.dat";
-    // The old save: the game as it was on day 7.
+    // The old save (made twice, so that its backup exists): the game as it
+    // was on day 7.
     DayCounter = 7;
+    SaveGame();
     SaveGame();
     const Bytes old = Read(save);
     ASSERT_FALSE(old.empty());
+    const std::filesystem::path locked = c.readOnly ? save.parent_path() / c.readOnly : std::filesystem::path();
     if (c.readOnly) {
-      std::filesystem::permissions(save, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+      std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     }
     DayCounter = 8;
 
     const Seen seen = Answer(game, "SavePoint", c.yes);
-    std::filesystem::permissions(save, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    if (c.readOnly) {
+      std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+    const bool failed = c.yes && c.readOnly;
     const bool saved = c.yes && !c.readOnly;
     EXPECT_EQ(Read(save) != old, saved) << "the save written, or the old one whole";
-    EXPECT_EQ(seen.notices.count("セーブ出来ませんでした"), c.yes && c.readOnly ? 1u : 0u);
+    EXPECT_EQ(seen.notices.count("セーブ出来ませんでした"), failed ? 1u : 0u);
+    if (c.backupNotice != nullptr) {
+      EXPECT_EQ(seen.notices.count(c.backupNotice), 1u);
+    }
     EXPECT_EQ(Requested(seen, 27), c.yes) << "the save's sound, also after a failure";
     EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f) << "the screen is back";
     if (saved) {
