@@ -19,6 +19,7 @@
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
+#include "Screen/TEnemyBookLoop.h"
 #include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -83,12 +84,12 @@ void Settle(HeadlessGame& game, int frames = 200) {
   for (int frame = 0; frame < frames && GetEventManager()->IsBusy(); ++frame) game.Step();
 }
 
-TEST(InnAndSavePoint, TheTownsObjectsAskTheirQuestionOnTheCheckButton) {
+TEST(InnAndSavePoint, TheTownsObjectsAskTheirQuestionOrOpenTheBookOnTheCheckButton) {
   HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
   const struct {
     uint32_t object;
-    const char* question;  // null: the monster book, no question
+    const char* question;  // null: the monster book, which asks nothing
   } cases[] = {{104, "セーブしますか？"}, {105, "休みますか？"}, {106, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
@@ -101,8 +102,13 @@ TEST(InnAndSavePoint, TheTownsObjectsAskTheirQuestionOnTheCheckButton) {
     game.ScriptButtons({Check, 0});
     game.Step(2);
     ASSERT_TRUE(GetEventManager()->IsEventRunning());
-    // The book's screen stays open; the questions are answered no.
-    if (c.question == nullptr) break;
+    if (c.question == nullptr) {
+      // The book's screen goes in front of the town, after the darkening.
+      for (int frame = 0; frame < 100 && game.FrontLoop<TEnemyBookLoop>() == nullptr; ++frame) game.Step();
+      EXPECT_NE(game.FrontLoop<TEnemyBookLoop>(), nullptr) << game.Log();
+      break;
+    }
+    // The questions are answered no.
     for (int frame = 0; frame < 200 && !GetMessageWindow()->cursorShown; ++frame) game.Step();
     EXPECT_EQ(GetMessageWindow()->lines[0], c.question);
     game.ScriptButtons({Down, 0, Confirm, 0});
