@@ -62,8 +62,15 @@ void ItemTest::AddStartingRows() {
   for (uint32_t id = 7001; id <= 7501; id += 100) files[ItemTable::Magic].push_back(Row(id, "magic"));
   ItemTableRow body = Row(15050, "body");
   files[ItemTable::Guard].push_back(body);
-  for (uint32_t id : {3250u, 3050u, 3550u, 3750u}) files[ItemTable::Plain].push_back(Row(id, "potion"));
-  for (uint32_t id : {4100u, 4101u, 4102u}) files[ItemTable::Wepon].push_back(WeaponRow(id, 10, 20, 1));
+  // The new game's bag: a weapon and a fixed one, hands armour, three rings,
+  // three general items and a reinforcement item.
+  for (uint32_t id : {3250u, 3050u, 3750u}) files[ItemTable::Plain].push_back(Row(id, "potion"));
+  files[ItemTable::Buildup].push_back(Row(3550, "stone"));
+  files[ItemTable::Wepon].push_back(WeaponRow(4100, 10, 20, 1));
+  files[ItemTable::FixWepon].push_back(WeaponRow(4101, 10, 20, 1));
+  ItemTableRow hands = Row(4102, "hands");
+  hands.armourPart = 1;
+  files[ItemTable::Guard].push_back(hands);
   for (uint32_t id : {4103u, 4104u, 4105u}) files[ItemTable::Ring].push_back(Row(id, "ring"));
 }
 

@@ -20,7 +20,7 @@ class InventoryTest : public ItemTest {
   void SetUp() override {
     AddStartingRows();
     files[ItemTable::Skill] = {Row(6001, "skill"), Row(6101, "slash")};
-    files[ItemTable::Buildup] = {Row(5001, "M"), Row(5002, "N")};
+    for (const ItemTableRow& stone : {Row(5001, "M"), Row(5002, "N")}) files[ItemTable::Buildup].push_back(stone);
     ItemTableRow a = WeaponRow(4200, 10, 20, 1);
     ItemTableRow b = WeaponRow(4201, 30, 50, 1);
     b.name = "B";
@@ -115,8 +115,8 @@ TEST_F(InventoryTest, FixedSocketsAndExtraDungeonTwins) {
 
 TEST_F(InventoryTest, PocketsCountItemsAndGiveItemFallsBackToStorageThenDiscards) {
   TItemManager& items = Load();
-  // The starting bag holds 3 weapons and 4 general items.
-  Fill(items, 4200, 5);
+  // The starting bag holds 2 weapons and 4 general items.
+  Fill(items, 4200, 6);
   EXPECT_FALSE(items.HasRoom(TItem::KindWeapon));
   EXPECT_TRUE(items.HasRoom(TItem::KindPlain));
   Fill(items, 3050, 4);
@@ -142,7 +142,7 @@ TEST_F(InventoryTest, ListingsPutWornItemsFirstAndPage) {
   TItemManager& items = Load();
   const smart_ptr<TItem> worn = Fill(items, 4201, 1);
   ASSERT_TRUE(items.Equip(worn));
-  Fill(items, 4200, 4);
+  Fill(items, 4200, 5);
   TItemManager::ItemList page;
   items.ListItems(page, TItem::KindWeapon, TItemManager::ListBag, 0, 0);
   ASSERT_EQ(page.size(), 8u);
