@@ -1,7 +1,10 @@
 // Shared steps of the field loop tests: a game on a temporary copy of the
-// sample game, started as a new game whose weapon and ring are worn, and a
-// scene request taken by a fresh loading loop in front of nothing else.
+// sample game, started as a new game whose weapon and ring are worn, a scene
+// request taken by a fresh loading loop in front of nothing else, and the way
+// from the title into the town.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,9 @@
 #include "GameData/NewGameReset.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
+#include "Loop/TTownLoop.h"
+#include "Screen/TOpeningLoop.h"
+#include "Screen/TTitleLoop.h"
 #include "Screen/LoadingLoopMaker.h"
 #include "TMainClass.h"
 #include "support/game/headless_game.h"
@@ -54,6 +60,24 @@ Loop* NewGameIn(vorn_test::HeadlessGame& game, uint32_t code, const std::string&
   Request(game, code, map);
   game.Step(2);
   return game.FrontLoop<Loop>();
+}
+
+// From the program's start: the logo, the prologue skipped, the menu's
+// fade-in, the title's new game and its opening skipped. The town loop once it
+// runs, else null (the failed checks say which step did not come).
+inline TTownLoop* IntoTheTownFromTheTitle(vorn_test::HeadlessGame& game) {
+  game.Step(201);
+  game.ScriptButtons({0x40});
+  game.Step(181);
+  EXPECT_NE(game.FrontLoop<TTitleLoop>(), nullptr) << "the title's menu";
+  game.ScriptButtons({0x10});
+  game.Step(121);
+  EXPECT_NE(game.FrontLoop<TOpeningLoop>(), nullptr) << "the opening";
+  game.Step(60);
+  game.HoldButtons(0x20);
+  for (int i = 0; i < 400 && game.FrontLoop<TTownLoop>() == nullptr; ++i) game.Step(1);
+  game.HoldButtons(0);
+  return game.FrontLoop<TTownLoop>();
 }
 
 }  // namespace field_steps

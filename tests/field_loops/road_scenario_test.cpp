@@ -9,8 +9,6 @@
 #include "Loop/TBattleLoop.h"
 #include "Loop/TLoadingLoop.h"
 #include "Loop/TTownLoop.h"
-#include "Screen/TOpeningLoop.h"
-#include "Screen/TTitleLoop.h"
 #include "field_steps.h"
 
 namespace {
@@ -30,17 +28,7 @@ Loop* HoldUntil(HeadlessGame& game, uint32_t word, int limit) {
 TEST(Road, ANewGameGoesFromTheTownIntoTheDungeonAndBack) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start());
-  // The logo, the prologue skipped, the menu's fade-in, then a new game and
-  // its opening skipped.
-  game.Step(201);
-  game.ScriptButtons({0x40});
-  game.Step(181);
-  ASSERT_NE(game.FrontLoop<TTitleLoop>(), nullptr);
-  game.ScriptButtons({0x10});
-  game.Step(121);
-  ASSERT_NE(game.FrontLoop<TOpeningLoop>(), nullptr);
-  game.Step(60);
-  TTownLoop* town = HoldUntil<TTownLoop>(game, 0x20, 400);
+  TTownLoop* town = IntoTheTownFromTheTitle(game);
   ASSERT_NE(town, nullptr) << game.Log();
   EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, TownMap);
   game.Step(40);
