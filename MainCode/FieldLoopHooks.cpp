@@ -1,5 +1,6 @@
 #include "FieldLoopHooks.h"
 
+#include "Animation/TAnimationList.h"
 #include "Char/CharacterCreation.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
@@ -110,5 +111,6 @@ void InstallFieldLoopServices() {
   s.setWeapon = [](TCharacter* hero, const std::string& mesh, const std::string& texture) {
     hero->GetModel().SetWeapon(0, mesh, texture);
   };
+  s.animationKeys = [](TCharacter* hero) { return hero->GetAnimationList().fileName; };
   s.equippedLook = &EquippedLook;
 }

@@ -8,15 +8,17 @@ namespace {
 constexpr uint32_t KindWeapon = 8;
 constexpr uint32_t KindArmour = 32;
 
-// The armour sets of the dungeon and the town.
-const char* AnimationSet(bool dungeon) { return dungeon ? "bt00.ani" : "bt01.ani"; }
+// The dungeon's body and feet move with the battle set; the hands, and in a
+// town every piece, with the hero's own key table.
+constexpr const char* BattleSet = "bt00.ani";
 
 }  // namespace
 
 void DressHeroModel(TCharacter* hero, bool dungeon) {
   const auto equipped = FIELD_HOOK(equippedLook);
   const auto setTob = FIELD_HOOK(setTob);
-  const std::string animation = AnimationSet(dungeon);
+  const std::string keys = FIELD_HOOK(animationKeys)(hero);
+  const std::string animation = dungeon ? std::string(BattleSet) : keys;
 
   TEquippedLook body;
   const bool hasBody = equipped(KindArmour, 0, &body);
@@ -29,9 +31,9 @@ void DressHeroModel(TCharacter* hero, bool dungeon) {
 
   TEquippedLook hands;
   if (equipped(KindArmour, 1, &hands)) {
-    setTob(hero, 1, gloves ? hands.altMesh : hands.mesh, animation, hands.texture);
+    setTob(hero, 1, gloves ? hands.altMesh : hands.mesh, keys, hands.texture);
   } else {
-    setTob(hero, 1, gloves ? "glove00.tob" : "glove02.tob", animation, "cloth.ptx/glove00");
+    setTob(hero, 1, gloves ? "glove00.tob" : "glove02.tob", keys, "cloth.ptx/glove00");
   }
 
   TEquippedLook feet;

@@ -83,6 +83,9 @@ struct TFieldLoopServices {
   void (*setPart)(TCharacter* hero, uint8_t id, const std::string& mesh, const std::string& animation,
                   const std::string& texture) = nullptr;
   void (*setWeapon)(TCharacter* hero, const std::string& mesh, const std::string& texture) = nullptr;
+  // The name of the hero's animation key table, which a part's mesh may take
+  // in place of an animation file.
+  std::string (*animationKeys)(TCharacter* hero) = nullptr;
 
   // ---- items
   // The look of the equipped item of the kind (8 weapon, 16 ring, 32 armour

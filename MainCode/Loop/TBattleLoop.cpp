@@ -34,6 +34,7 @@ TBattleLoop::TBattleLoop(AppFrame::CGameWnd* owner, const std::string& mapFileNa
   BackFromDungeonFlag = 1;
   FieldEnteredFlag = 1;
   MapAllowedFlag = 1;
+  ReturnItemFlag = 1;
 
   FIELD_HOOK(clearHits)();
   map.Load(mapFileName);

@@ -20,6 +20,7 @@ TTownLoop::TTownLoop(AppFrame::CGameWnd* owner, const std::string& mapFileName, 
   FieldKind = TownFieldKind;
   TrainingFlag = 0;
   MapAllowedFlag = 1;
+  ReturnItemFlag = 1;
   FieldEnteredFlag = 1;
 
   map.Load(mapFileName);

@@ -39,6 +39,7 @@ TEST(DungeonLoop, ConstructionRunsItsStepsInOrder) {
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game));
   InstallRecorder();
+  ReturnItemFlag = 0;
   {
     TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
     FieldLoopServices = Real;
@@ -57,6 +58,7 @@ TEST(DungeonLoop, ConstructionRunsItsStepsInOrder) {
     EXPECT_EQ(dungeon.GetClearColour(), 0xFF101018u) << "the map's background";
     EXPECT_EQ(GetEventManager()->GetHero(), dungeon.GetHeroCharacter());
     EXPECT_EQ(GetScreenSmash(), nullptr);
+    EXPECT_EQ(ReturnItemFlag, 1) << "the return item may be used again";
   }
   EXPECT_EQ(game.Close(), 0);
 }

@@ -1,7 +1,8 @@
 // The town loop on the sample game through the headless game fixture: its
 // construction against the dungeon's, the tracker and the pause button in a
 // stopped or lost game, F2, the shoulders' lock, the entry and its area notice,
-// the message window's place in the scene draw, and the hand-over.
+// the message window's place in the scene draw, the order of a frame's steps and the
+// hand-over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,7 @@ TEST(TownLoop, ConstructionLeavesOutTheDungeonsStepsAndTheWeapon) {
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game));
   InstallRecorder();
+  ReturnItemFlag = 0;
   {
     TTownLoop town(&game.Game(), TownMap, 0);
     FieldLoopServices = Real;
@@ -42,6 +44,7 @@ TEST(TownLoop, ConstructionLeavesOutTheDungeonsStepsAndTheWeapon) {
     expected.insert(expected.end(), 10, "updateEventEffects");
     EXPECT_EQ(Trace, expected);
     EXPECT_EQ(FieldKind, TTownLoop::TownFieldKind);
+    EXPECT_EQ(ReturnItemFlag, 1) << "the return item may be used again";
     EXPECT_EQ(town.GetCameraFrame()->GetParent(), town.GetSceneFrame().get());
     EXPECT_EQ(GetFieldManager()->GetHeroSide().count(town.GetHeroCharacter()->GetId()), 0u);
   }
@@ -166,6 +169,51 @@ TEST(TownLoop, TheLayerFlagPutsTheMessageWindowBeforeOrAfterTheInterface) {
   ASSERT_EQ(QueuedAtMessageWindow.size(), 2u);
   EXPECT_EQ(QueuedAtMessageWindow[0], 0u) << "set: the window before the interface";
   EXPECT_GT(QueuedAtMessageWindow[1], 0u) << "clear: the interface first";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// What stood when the event update and the effects ran in a walking frame:
+// the notice the interface takes up, and the hero's place.
+struct Seen {
+  bool noticeTaken;
+  D3DXVECTOR3 hero;
+};
+std::vector<Seen> AtEvents, AtEffects;
+TTownLoop* Town = nullptr;
+Seen Look() {
+  return {GetInterfaceManager()->GetNoticeBanner().GetCurrentText() == "order",
+          Town->GetHeroCharacter()->GetPosition()};
+}
+
+TEST(TownLoop, AFrameRunsTheInterfaceBeforeTheEffectsAndTheBodyPassAfterThem) {
+  HeadlessGame game;
+  Town = NewGameIn<TTownLoop>(game, 1, TownMap);
+  ASSERT_NE(Town, nullptr);
+  game.HoldButtons(0x2);
+  game.Step(20);
+  RealServices = FieldLoopServices;
+  AtEvents.clear();
+  AtEffects.clear();
+  FieldLoopServices.updateEvents = [] {
+    AtEvents.push_back(Look());
+    RealServices.updateEvents();
+  };
+  FieldLoopServices.updateEventEffects = [] {
+    AtEffects.push_back(Look());
+    RealServices.updateEventEffects();
+  };
+  GetInterfaceManager()->GetNoticeBanner().Reset();
+  GetInterfaceManager()->ShowNotice("order", true);
+  game.Step(1);
+  const D3DXVECTOR3 after = Town->GetHeroCharacter()->GetPosition();
+  FieldLoopServices = RealServices;
+  game.HoldButtons(0);
+  ASSERT_EQ(AtEvents.size(), 1u);
+  ASSERT_EQ(AtEffects.size(), 1u);
+  EXPECT_FALSE(AtEvents[0].noticeTaken);
+  EXPECT_TRUE(AtEffects[0].noticeTaken) << "the interface ran before the effects";
+  EXPECT_EQ(AtEffects[0].hero, AtEvents[0].hero) << "nobody moved before the effects";
+  EXPECT_NE(after, AtEffects[0].hero) << "the body pass moved the walking hero after them";
   EXPECT_EQ(game.Close(), 0);
 }
 
