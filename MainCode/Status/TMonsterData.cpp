@@ -100,5 +100,6 @@ bool ReadMonsterRow(TMonsterData& r, IByteStream& stream) {
   ParseEntries4(r.List348, list348);
   ParseEntries360(r.List360, list360, r.Scale);
   r.BodyRadius *= r.Scale;
+  r.RankFlag = r.NoFlinch != 0 ? 1 : 0;
   return true;
 }

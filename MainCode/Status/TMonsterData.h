@@ -115,8 +115,9 @@ class TMonsterData {
   uint8_t ShownOnMap = 0;
   // 0 ordinary; 1 never dies of hits or ailments; 2 stays when dead.
   uint8_t MonsterClass = 0;
-  // Not 0: the field gives the monster body-collision rank 3 (set by the
-  // field's set-up, not a table column).
+  // Not 0: a large monster, which the field gives body-collision rank 3 and
+  // which stands alone as a summon. The row has no column of its own: a
+  // monster that no hit makes flinch is the large kind.
   uint8_t RankFlag = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "Common/vornException.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
@@ -314,6 +315,34 @@ TEST(DungeonLoop, AFailingFieldUpdateIsLoggedAndTheNextFrameRuns) {
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(game.FrontLoop<TBattleLoop>(), dungeon);
   FieldLoopServices = Real;
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The sample's golem is its large monster: it takes the large body rank and,
+// overlapping the hero, leaves the whole push to the hero; the slime shares it.
+TEST(DungeonLoop, TheGolemIsTheLargeMonsterThatPushesTheHeroAside) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  TCharacter* hero = game.FrontLoop<TBattleLoop>()->GetHeroCharacter();
+  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  const struct {
+    uint32_t monsterId;
+    uint8_t rank;
+    bool heroTakesAll;
+  } cases[] = {{2, 3, true}, {1, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.monsterId);
+    const D3DXVECTOR3 at = hero->GetPosition() + D3DXVECTOR3(0.2f, 0.0f, 0.0f);
+    const uint32_t id = objects.SpawnEnemyInArea(c.monsterId, 1, at, at, D3DXVECTOR3(0, 0, 1), nullptr);
+    TCharacter* monster = GetFieldManager()->FindEnemy(id);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->GetBodyRank(), c.rank);
+    *hero->GetDisplacement() = *monster->GetDisplacement() = D3DXVECTOR3(0, 0, 0);
+    hero->CollideWithBody(monster);
+    const D3DXVECTOR3 heroMove = *hero->GetDisplacement(), monsterMove = *monster->GetDisplacement();
+    EXPECT_LT(heroMove.x, 0.0f) << "the hero gives way";
+    EXPECT_EQ(monsterMove.x == 0.0f, c.heroTakesAll);
+  }
   EXPECT_EQ(game.Close(), 0);
 }
 
