@@ -12,7 +12,7 @@
 #include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 
@@ -108,18 +108,11 @@ bool TEnemyBattleMethod::TrySteal() {
   if ((Hero().GetCurrentClassBit() & ThiefClass) == 0) return false;
   const uint32_t serial = status->TrySteal(WithPassive(StealUpPassive, ClassSkillChance()));
   if (serial == 0) return false;
-  TItemManager* items = GetItemManager();
-  const VTL::smart_ptr<TItem> item = items->GetItem(serial);
-  const std::string name = item ? item->name : std::string();
+  std::string name;
+  const bool pocketed = PocketItem(serial, &name);
   TInterfaceManager* hud = GetInterfaceManager();
-  if (item && items->HasRoom(item->kind)) {
-    items->AddToBag(item);
-    hud->ShowNotice(Common::MakeString("%sを盗んだ", name.c_str()), true);
-    return true;
-  }
-  items->DeleteItemBySerial(serial);
   hud->ShowNotice(Common::MakeString("%sを盗んだ", name.c_str()), true);
-  hud->ShowNotice("所持品がいっぱいだった", true);
+  if (!pocketed) hud->ShowNotice("所持品がいっぱいだった", true);
   return true;
 }
 

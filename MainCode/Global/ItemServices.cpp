@@ -8,3 +8,24 @@ bool BagHoldsItem(uint32_t itemId) { return VORN_HOOK(ItemServices.inBag, "ItemI
 bool StorageHoldsItem(uint32_t itemId) { return VORN_HOOK(ItemServices.inStorage, "ItemInStorage")(itemId); }
 bool HoldsItem(uint32_t itemId) { return BagHoldsItem(itemId) || StorageHoldsItem(itemId); }
 bool IsRingWornOut() { return VORN_HOOK(ItemServices.ringWornOut, "RingWornOut")(); }
+bool IsEquipped(uint32_t kind, uint32_t part) { return VORN_HOOK(ItemServices.isEquipped, "IsEquipped")(kind, part); }
+int16_t EquippedParam(uint32_t kind, uint32_t part, uint16_t index) {
+  return VORN_HOOK(ItemServices.equippedParam, "EquippedParam")(kind, part, index);
+}
+int16_t EquippedPower(uint32_t kind, uint32_t part) {
+  return VORN_HOOK(ItemServices.equippedPower, "EquippedPower")(kind, part);
+}
+uint16_t EquippedWeaponKind() { return VORN_HOOK(ItemServices.weaponKindBits, "WeaponKindBits")(); }
+uint32_t EquippedDurability(uint32_t kind, uint32_t part) {
+  return VORN_HOOK(ItemServices.equippedDurability, "EquippedDurability")(kind, part);
+}
+void AddEquippedDurability(uint32_t kind, uint32_t part, int32_t amount) {
+  VORN_HOOK(ItemServices.addEquippedDurability, "AddEquippedDurability")(kind, part, amount);
+}
+void LearnItemsForLevel(std::list<std::string>& lines, uint32_t classBit, uint16_t level) {
+  VORN_HOOK(ItemServices.learnForLevel, "LearnForLevel")(lines, classBit, level);
+}
+uint32_t CreateItemSerial(uint32_t itemId) { return VORN_HOOK(ItemServices.createItem, "CreateItem")(itemId); }
+bool PocketItem(uint32_t serial, std::string* name) {
+  return VORN_HOOK(ItemServices.pocketItem, "PocketItem")(serial, name);
+}

@@ -1,15 +1,32 @@
 // What the subsystems below the items ask of the item manager: whether the
-// bag or the storage holds an item, and whether the worn ring is worn out. The item library installs the hooks at
+// bag or the storage holds an item, what the equipped pieces add and how
+// worn they are, the skills a level teaches, new items and stolen ones. The item library installs the hooks at
 // start-up (Item/ItemServicesInstall.h); a hook used before that raises
 // CNullPointerException naming it.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <string>
+
+// The equipment slots by item kind; the part is 0, for armour 0 to 2.
+constexpr uint32_t EquippedWeapon = 0x8;
+constexpr uint32_t EquippedRing = 0x10;
+constexpr uint32_t EquippedArmour = 0x20;
 
 struct TItemServices {
   bool (*inBag)(uint32_t itemId) = nullptr;
   bool (*inStorage)(uint32_t itemId) = nullptr;
   bool (*ringWornOut)() = nullptr;
+  bool (*isEquipped)(uint32_t kind, uint32_t part) = nullptr;
+  int16_t (*equippedParam)(uint32_t kind, uint32_t part, uint16_t index) = nullptr;
+  int16_t (*equippedPower)(uint32_t kind, uint32_t part) = nullptr;
+  uint16_t (*weaponKindBits)() = nullptr;
+  uint32_t (*equippedDurability)(uint32_t kind, uint32_t part) = nullptr;
+  void (*addEquippedDurability)(uint32_t kind, uint32_t part, int32_t amount) = nullptr;
+  void (*learnForLevel)(std::list<std::string>& lines, uint32_t classBit, uint16_t level) = nullptr;
+  uint32_t (*createItem)(uint32_t itemId) = nullptr;
+  bool (*pocketItem)(uint32_t serial, std::string* name) = nullptr;
 };
 extern TItemServices ItemServices;
 
@@ -19,3 +36,21 @@ bool StorageHoldsItem(uint32_t itemId);
 bool HoldsItem(uint32_t itemId);
 // A ring is equipped and its durability is 0.
 bool IsRingWornOut();
+bool IsEquipped(uint32_t kind, uint32_t part);
+// The piece's parameter (socketed items included); 0 with the slot empty.
+int16_t EquippedParam(uint32_t kind, uint32_t part, uint16_t index);
+// 0 with the slot empty.
+int16_t EquippedPower(uint32_t kind, uint32_t part);
+// The equipped weapon's kind bit; 0 without a weapon.
+uint16_t EquippedWeaponKind();
+uint32_t EquippedDurability(uint32_t kind, uint32_t part);
+// Adds to the piece's durability within its range (a loss is kept off while
+// equipment is unbreakable); nothing with the slot empty.
+void AddEquippedDurability(uint32_t kind, uint32_t part, int32_t amount);
+// Teaches the class's skills and magic of the level; their lines are appended.
+void LearnItemsForLevel(std::list<std::string>& lines, uint32_t classBit, uint16_t level);
+// A new item of the id; its serial.
+uint32_t CreateItemSerial(uint32_t itemId);
+// The item of the serial goes into the bag when its pocket has room (true),
+// else it is deleted. The name is the item's, empty without one.
+bool PocketItem(uint32_t serial, std::string* name);

@@ -6,13 +6,58 @@
 
 namespace {
 
+using ItemPtr = TItemManager::ItemPtr;
+
+static_assert(EquippedWeapon == TItem::KindWeapon && EquippedRing == TItem::KindRing &&
+              EquippedArmour == TItem::KindArmour);
+
+ItemPtr Equipped(uint32_t kind, uint32_t part) { return GetItemManager()->GetEquipped(kind, part); }
+
 bool InBag(uint32_t itemId) { return GetItemManager()->HasItemInBag(itemId); }
 bool InStorage(uint32_t itemId) { return GetItemManager()->HasItemInStorage(itemId); }
 bool RingWornOut() {
-  const vornSDK::VTL::smart_ptr<TItem> ring = GetItemManager()->GetEquipped(TItem::KindRing, 0);
+  const ItemPtr ring = Equipped(TItem::KindRing, 0);
   return ring && ring->GetDurability() == 0;
+}
+bool Worn(uint32_t kind, uint32_t part) { return static_cast<bool>(Equipped(kind, part)); }
+int16_t Param(uint32_t kind, uint32_t part, uint16_t index) {
+  const ItemPtr item = Equipped(kind, part);
+  return item ? item->GetParam(index) : 0;
+}
+int16_t Power(uint32_t kind, uint32_t part) {
+  const ItemPtr item = Equipped(kind, part);
+  return item ? item->GetPower() : 0;
+}
+uint16_t WeaponKindBits() {
+  const ItemPtr weapon = Equipped(TItem::KindWeapon, 0);
+  return weapon ? weapon->weaponKind : 0;
+}
+uint32_t Durability(uint32_t kind, uint32_t part) {
+  const ItemPtr item = Equipped(kind, part);
+  return item ? item->GetDurability() : 0;
+}
+void AddDurability(uint32_t kind, uint32_t part, int32_t amount) {
+  if (const ItemPtr item = Equipped(kind, part)) item->AddDurability(amount);
+}
+void LearnForLevel(std::list<std::string>& lines, uint32_t classBit, uint16_t level) {
+  GetItemManager()->LearnForLevel(lines, classBit, level);
+}
+uint32_t Create(uint32_t itemId) { return GetItemManager()->CreateItem(itemId)->serial; }
+bool Pocket(uint32_t serial, std::string* name) {
+  TItemManager& items = *GetItemManager();
+  const ItemPtr item = items.GetItem(serial);
+  *name = item ? item->name : std::string();
+  if (item && items.HasRoom(item->kind)) {
+    items.AddToBag(item);
+    return true;
+  }
+  items.DeleteItemBySerial(serial);
+  return false;
 }
 
 }  // namespace
 
-void InstallItemServices() { ItemServices = {&InBag, &InStorage, &RingWornOut}; }
+void InstallItemServices() {
+  ItemServices = {&InBag,      &InStorage,  &RingWornOut,   &Worn,          &Param,  &Power,
+                  &WeaponKindBits, &Durability, &AddDurability, &LearnForLevel, &Create, &Pocket};
+}

@@ -5,7 +5,7 @@
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Field/TFieldManager.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 
@@ -72,7 +72,7 @@ void TEnemyStatus::FlushDamageDisplay(uint8_t defeated) {
 void TEnemyStatus::DropItem(uint32_t itemId, const D3DXVECTOR3& position, const D3DXVECTOR3& normal) {
   TFieldObjectManager* objects = GetFieldManager()->GetObjectManager();
   if (objects == nullptr) VORN_THROW(vornSDK::Common::CNullPointerException, "null");
-  const uint32_t serial = GetItemManager()->CreateItem(itemId)->serial;
+  const uint32_t serial = CreateItemSerial(itemId);
   objects->DropItem(serial, position, normal);
 }
 
@@ -109,7 +109,7 @@ uint32_t TEnemyStatus::TrySteal(float factor) {
     if (MonsterData->DropItem[slot] == 0) continue;
     if (!Rolls(SlotThreshold(MonsterData->DropChance[slot], factor) * static_cast<double>(StealFactor))) continue;
     Stolen = 1;
-    return GetItemManager()->CreateItem(MonsterData->DropItem[slot])->serial;
+    return CreateItemSerial(MonsterData->DropItem[slot]);
   }
   return 0;
 }

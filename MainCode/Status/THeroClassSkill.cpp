@@ -3,7 +3,7 @@
 // which the hero's states build the skill states and restart a lasting effect.
 #include "Common/GameNumerics.h"
 #include "Input/TButtonTracker.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Status/THeroStatus.h"
 
 namespace {
@@ -31,15 +31,13 @@ bool THeroStatus::RestartsLastingEffect(uint32_t classBit) {
 
 bool THeroStatus::PayClassSkillCost(uint8_t grade, bool force) {
   if ((currentClassBit == GuardCounterClass || currentClassBit == DownCounterClass) && !force) return false;
-  TItem* weapon = Equipped(TItem::KindWeapon, 0);
-  TItem* ring = Equipped(TItem::KindRing, 0);
-  if (weapon == nullptr || ring == nullptr) return false;
+  if (!IsEquipped(EquippedWeapon, 0) || !IsEquipped(EquippedRing, 0)) return false;
   // Both costs are taken as 16-bit values.
   const auto weaponCost = static_cast<uint16_t>(GrownCost(currentClass->weaponCost, grade, currentClass->costGrowth));
   const auto ringCost = static_cast<uint16_t>(GrownCost(currentClass->ringCost, grade, currentClass->costGrowth));
-  if (weapon->GetDurability() < weaponCost || ring->GetDurability() < ringCost) return false;
-  weapon->AddDurability(-static_cast<int32_t>(weaponCost));
-  ring->AddDurability(-static_cast<int32_t>(ringCost));
+  if (EquippedDurability(EquippedWeapon, 0) < weaponCost || EquippedDurability(EquippedRing, 0) < ringCost) return false;
+  AddEquippedDurability(EquippedWeapon, 0, -static_cast<int32_t>(weaponCost));
+  AddEquippedDurability(EquippedRing, 0, -static_cast<int32_t>(ringCost));
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include "Common/vornRandom.h"
 #include "Global/GameState.h"
 #include "Global/SaveStream.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Status/HeroStatusTables.h"
 
 using namespace vornSDK;
@@ -196,7 +196,7 @@ void THeroStatus::LevelUp() {
   for (uint32_t id = FirstPassive; id <= LastPassive; ++id) before[id] = HasPassive(id);
   ++currentClass->level;
   std::list<std::string> learned;
-  GetItemManager()->LearnForLevel(learned, currentClassBit, static_cast<uint16_t>(currentClass->level));
+  LearnItemsForLevel(learned, currentClassBit, static_cast<uint16_t>(currentClass->level));
   levelUpMessages.assign(learned.begin(), learned.end());
   for (uint32_t id = FirstPassive; id <= LastPassive; ++id) {
     if (!before[id] && HasPassive(id)) levelUpMessages.push_back(GetPassiveRecord(id).name + PassiveLearned);

@@ -17,7 +17,6 @@
 #include "Status/TClassRecord.h"
 
 class TCharacter;
-class TItem;
 
 class THeroStatus : public TCharStatus {
  public:
@@ -223,8 +222,6 @@ class THeroStatus : public TCharStatus {
   static constexpr uint16_t FirstElementIndex = 6;
   static constexpr uint16_t ElementCount = 6;
 
-  // The equipped piece, or null.
-  static TItem* Equipped(uint32_t kind, uint32_t part);
   // The button tracker's five charge thresholds k x (charge speed + 12).
   static void SetChargeThresholds(uint8_t chargeSpeed);
   void LevelUp();

@@ -5,7 +5,7 @@
 
 #include "Common/GameNumerics.h"
 #include "Hit/THit.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Status/THeroStatus.h"
 
 using namespace vornSDK;
@@ -29,18 +29,11 @@ constexpr std::pair<uint16_t, uint32_t> WeaponKindPassives[] = {
 
 }  // namespace
 
-TItem* THeroStatus::Equipped(uint32_t kind, uint32_t part) {
-  return GetItemManager()->GetEquipped(kind, part).get();
-}
-
 int16_t THeroStatus::GetEquipmentParam(uint16_t index) const {
   const std::pair<uint32_t, uint32_t> slots[] = {
-      {TItem::KindWeapon, 0}, {TItem::KindRing, 0}, {TItem::KindArmour, 0}, {TItem::KindArmour, 1},
-      {TItem::KindArmour, 2}};
+      {EquippedWeapon, 0}, {EquippedRing, 0}, {EquippedArmour, 0}, {EquippedArmour, 1}, {EquippedArmour, 2}};
   int32_t sum = 0;
-  for (const auto& [kind, part] : slots) {
-    if (const TItem* item = Equipped(kind, part)) sum += item->GetParam(index);
-  }
+  for (const auto& [kind, part] : slots) sum += EquippedParam(kind, part, index);
   return static_cast<int16_t>(sum);
 }
 
@@ -52,16 +45,13 @@ int16_t THeroStatus::GetStatValue(uint16_t stat) const {
 
 int16_t THeroStatus::GetElementAttack(uint16_t index) const {
   if (index < FirstElementIndex || index >= FirstElementIndex + ElementCount) return 0;
-  const TItem* ring = Equipped(TItem::KindRing, 0);
-  return ring != nullptr ? ring->GetParam(index) : 0;
+  return EquippedParam(EquippedRing, 0, index);
 }
 
 int16_t THeroStatus::GetElementDefense(uint16_t index) const {
   if (index < FirstElementIndex || index >= FirstElementIndex + ElementCount) return 0;
   double sum = 0.0;
-  for (uint32_t part = 0; part < ArmourParts; ++part) {
-    if (const TItem* armour = Equipped(TItem::KindArmour, part)) sum += armour->GetParam(index);
-  }
+  for (uint32_t part = 0; part < ArmourParts; ++part) sum += EquippedParam(EquippedArmour, part, index);
   const uint32_t passive = index + ElementDefensePassiveOffset;
   if (HasPassive(passive)) sum += static_cast<double>(GetPassiveValue(passive));
   return static_cast<int16_t>(TruncateToInt32(-sum));
@@ -69,8 +59,7 @@ int16_t THeroStatus::GetElementDefense(uint16_t index) const {
 
 int16_t THeroStatus::GetFamilyBonus(uint16_t index) const {
   if (index < FirstFamilyIndex || index >= ParamCount) return 0;
-  const TItem* weapon = Equipped(TItem::KindWeapon, 0);
-  double bonus = (weapon != nullptr ? weapon->GetParam(index) : 0) + currentClass->classSkillBonus[index];
+  double bonus = EquippedParam(EquippedWeapon, 0, index) + currentClass->classSkillBonus[index];
   if (index == UndeadFamily && HasPassive(UndeadPassive)) bonus += static_cast<double>(GetPassiveValue(UndeadPassive));
   if (index == DragonFamily && HasPassive(DragonPassive)) bonus += static_cast<double>(GetPassiveValue(DragonPassive));
   return static_cast<int16_t>(TruncateToInt32(bonus));
@@ -83,28 +72,24 @@ float THeroStatus::GetElementDefenseRate(uint16_t index) const { return PercentR
 float THeroStatus::GetFamilyRate(uint16_t index) const { return PercentRate(GetFamilyBonus(index)); }
 
 int16_t THeroStatus::GetPhysicalAttack() const {
-  const TItem* weapon = Equipped(TItem::KindWeapon, 0);
+  // Without a weapon the kind is 0, which no passive names.
+  const uint16_t weaponKind = EquippedWeaponKind();
   float factor = 1.0f;
-  if (weapon != nullptr) {
-    for (const auto& [kind, passive] : WeaponKindPassives) {
-      if (weapon->weaponKind == kind && HasPassive(passive)) factor = GetPassiveValue(passive);
-    }
+  for (const auto& [kind, passive] : WeaponKindPassives) {
+    if (weaponKind == kind && HasPassive(passive)) factor = GetPassiveValue(passive);
   }
-  return static_cast<int16_t>(HeroPhysicalAttack(weapon != nullptr ? weapon->GetPower() : 0, GetStatValue(0), factor));
+  return static_cast<int16_t>(HeroPhysicalAttack(EquippedPower(EquippedWeapon, 0), GetStatValue(0), factor));
 }
 
 int16_t THeroStatus::GetPhysicalDefense() const {
   int32_t armourPower = 0;
-  for (uint32_t part = 0; part < ArmourParts; ++part) {
-    if (const TItem* armour = Equipped(TItem::KindArmour, part)) armourPower += armour->GetPower();
-  }
+  for (uint32_t part = 0; part < ArmourParts; ++part) armourPower += EquippedPower(EquippedArmour, part);
   const float factor = HasPassive(PhysicalDefensePassive) ? GetPassiveValue(PhysicalDefensePassive) : 1.0f;
   return static_cast<int16_t>(HeroPhysicalDefense(GetStatValue(4), armourPower, factor));
 }
 
 int16_t THeroStatus::GetMagicAttack() const {
-  const TItem* ring = Equipped(TItem::KindRing, 0);
-  return static_cast<int16_t>(HeroMagicAttack(ring != nullptr ? ring->GetPower() : 0, GetStatValue(2)));
+  return static_cast<int16_t>(HeroMagicAttack(EquippedPower(EquippedRing, 0), GetStatValue(2)));
 }
 
 int16_t THeroStatus::GetMagicDefense() const {

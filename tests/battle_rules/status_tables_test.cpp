@@ -5,6 +5,7 @@
 
 #include "Common/GameNumerics.h"
 #include "Input/TButtonTracker.h"
+#include "Item/ItemServicesInstall.h"
 #include "Item/TItemManager.h"
 #include "Status/HeroStatusTables.h"
 #include "Status/THeroStatus.h"
@@ -19,7 +20,10 @@ using namespace vorn_tools;
 
 class StatusTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Load(); }
+  void SetUp() override {
+    InstallItemServices();  // the hero's equipment sums
+    Load();
+  }
   void Load() {
     fileSystems = vorn_test::OpenArchiveFileSystems(dir,
                                                     {{"TitleTable.tbl", MakeClassTable(classes)},

@@ -14,6 +14,7 @@
 #include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "Input/TButtonTracker.h"
+#include "Item/ItemServicesInstall.h"
 #include "Item/TItemManager.h"
 #include "Status/HeroStatusTables.h"
 #include "Status/THeroStatus.h"
@@ -46,6 +47,7 @@ class HeroStatusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallEmptyItemManager();  // hand-made equipment, no item tables
+    InstallItemServices();
     for (uint32_t i = 0; i < 20; ++i) {
       ClassTableRow row;
       row.classBit = 1u << i;
