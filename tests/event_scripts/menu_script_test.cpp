@@ -47,10 +47,10 @@ TEST_F(MenuScriptTest, PauseMenuQueuesByItsArgument) {
   }
 }
 
-TEST_F(MenuScriptTest, TheDarkeningReachesHalfAndTheMenuLetsTheFieldGo) {
+TEST_F(MenuScriptTest, TheDarkeningReachesHalfAndTheMenuWaitsOverIt) {
   const QueueRun run = Run("PauseMenu", "");
-  EXPECT_FLOAT_EQ(run.fade, 0.0f);
-  EXPECT_EQ(run.stopFlag, 0);
+  EXPECT_FLOAT_EQ(run.fade, 0.5f);
+  EXPECT_EQ(run.frames, 400) << "the menu waits for the pad";
 }
 
 TEST_F(MenuScriptTest, MainMenuQueuesOneItemMenu) {

@@ -193,14 +193,15 @@ TEST(DungeonLoop, ThePauseButtonAndF2StopTheFieldAndStartTheMenu) {
   ASSERT_EQ(FieldStopFlag, 1);
   ASSERT_EQ(started.size(), before + 1);
   EXPECT_EQ(started.back(), TEventManager::StartedEvent("PauseMenu", ""));
-  // The menu closes (clearing the stop flag) and its fade ends; the button
-  // still held opens it again.
+  // The menu stays over the stopped field, whatever is held, until its
+  // cancel closes it and its fade ends.
   game.Step(60);
-  EXPECT_GE(started.size(), before + 2);
-  EXPECT_EQ(started.back(), TEventManager::StartedEvent("PauseMenu", ""));
-  game.HoldButtons(0);
+  EXPECT_EQ(started.size(), before + 1);
+  EXPECT_EQ(FieldStopFlag, 1);
+  game.ScriptButtons({0, 0x20});
   game.Step(60);
   ASSERT_EQ(FieldStopFlag, 0);
+  EXPECT_EQ(started.size(), before + 1);
   const size_t opened = started.size();
   game.PressKey(FieldSkipKey);
   game.Step(1);

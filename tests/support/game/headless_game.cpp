@@ -9,6 +9,7 @@
 #include <platform/paths.h>
 #include <platform/user_testing.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -223,6 +224,31 @@ void HeadlessGame::ScriptButtons(std::vector<uint32_t> words) {
   heldWord = 0;
 }
 
+void HeadlessGame::ScriptKeys(std::vector<std::vector<int>> frames) {
+  scriptedKeys.assign(frames.begin(), frames.end());
+  scriptedKeyNames.clear();
+  for (const std::vector<int>& keys : scriptedKeys) {
+    for (int key : keys) {
+      if (std::find(scriptedKeyNames.begin(), scriptedKeyNames.end(), key) == scriptedKeyNames.end()) {
+        scriptedKeyNames.push_back(key);
+      }
+    }
+  }
+}
+
+void HeadlessGame::ApplyScriptedKeys() {
+  if (scriptedKeyNames.empty()) return;
+  std::vector<int> down;
+  if (!scriptedKeys.empty()) {
+    down = std::move(scriptedKeys.front());
+    scriptedKeys.pop_front();
+  }
+  for (int key : scriptedKeyNames) {
+    platform::testing::SetKeyState(key, std::find(down.begin(), down.end(), key) != down.end());
+  }
+  if (down.empty() && scriptedKeys.empty()) scriptedKeyNames.clear();
+}
+
 void HeadlessGame::PressKey(int virtualKey) { platform::testing::SimulateKey(Window(), virtualKey, true); }
 
 void HeadlessGame::ReleaseKey(int virtualKey) { platform::testing::SimulateKey(Window(), virtualKey, false); }
@@ -248,6 +274,7 @@ bool HeadlessGame::RunOneFrame() {
     scriptedWords.pop_front();
   }
   ApplyButtons(word);
+  ApplyScriptedKeys();
   recorder->sprites.clear();
   recorder->texts.clear();
   recorder->flushed = false;

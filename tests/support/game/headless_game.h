@@ -105,6 +105,11 @@ class HeadlessGame {
   // Each frame sets the keys of all sixteen buttons, so a key that is also a
   // button's is not to be pressed with PressKey meanwhile.
   void ScriptButtons(std::vector<uint32_t> words);
+  // Keyboard keys per frame for the next frames, beside the button words:
+  // in each frame the keys of its list are down and every other key that
+  // any list names is up; after the last frame those keys are let go. The
+  // keys are not to be buttons' keys.
+  void ScriptKeys(std::vector<std::vector<int>> frames);
   // A key pressed or released in the game window: its state changes and the
   // key message is posted (Escape reaches the application object this way).
   void PressKey(int virtualKey);
@@ -146,6 +151,7 @@ class HeadlessGame {
  private:
   void PrepareProcess();
   void ApplyButtons(uint32_t word);
+  void ApplyScriptedKeys();
   bool RunOneFrame();
 
   Options options;
@@ -164,6 +170,8 @@ class HeadlessGame {
   uint64_t frames = 0;
   uint32_t heldWord = 0;
   std::deque<uint32_t> scriptedWords;
+  std::deque<std::vector<int>> scriptedKeys;
+  std::vector<int> scriptedKeyNames;
   std::vector<SpriteDraw> lastSprites;
   std::vector<TextDraw> lastTexts;
 };
