@@ -94,6 +94,21 @@ TEST(SampleSaveSource, TheCheckFindsEveryIdAndTheWornSlots) {
       << ::testing::PrintToString(problems);
 }
 
+TEST(SampleSaveSource, AChipMapsWalkedCellsAreAsManyAsItsGrid) {
+  const std::u8string manifest = kManifest + u8"[archive main.cr]\nmap cave.bmap chips=td grid=\"a0_00,a0_00/a0_00,a0_00\"\n";
+  for (const auto& [cells, expected] :
+       {std::pair<const char8_t*, Problems>{u8"11/10", {}},
+        {u8"111", {"save00.dat: cave.bmap has 4 cells, not 3 (sample/saves/save00.txt:1)"}}}) {
+    SampleFolder sample;
+    Sample(sample, u8"visited cave.bmap " + std::u8string(cells) + u8"\n", manifest);
+    Problems saveProblems;
+    for (const std::string& problem : vorn_tools::CheckCrossReferences(sample.Load())) {
+      if (problem.rfind("save00.dat", 0) == 0) saveProblems.push_back(problem);
+    }
+    EXPECT_EQ(saveProblems, expected) << ::testing::PrintToString(saveProblems);
+  }
+}
+
 TEST(SampleSaveSource, ABuildKeepsAPlayersOwnSave) {
   SampleFolder sample;
   Sample(sample, u8"day 1\n");

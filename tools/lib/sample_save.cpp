@@ -189,6 +189,7 @@ class SaveSourceReader {
         map.cells.push_back(static_cast<uint8_t>(c - '0'));
       }
       save.references.push_back({"file", values[0], place});
+      save.visited.push_back({values[0], map.cells.size(), place});
       maps.push_back(std::move(map));
     } else if (statement == "day") {
       Values(1);

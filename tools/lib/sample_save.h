@@ -54,11 +54,19 @@ struct WornSaveItem {
   ManifestPlace place;
 };
 
+// A map of the map screen with the number of walked-cell bytes given.
+struct VisitedSaveMap {
+  std::string mapName;
+  size_t cells = 0;
+  ManifestPlace place;
+};
+
 struct SampleSave {
   SaveGameContents contents;
   SavedInventory inventory;
   std::vector<SaveReference> references;
   std::vector<WornSaveItem> worn;
+  std::vector<VisitedSaveMap> visited;
 };
 
 // Reads a save source; throws ManifestError naming the line of the first fault.

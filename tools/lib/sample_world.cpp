@@ -85,6 +85,16 @@ std::vector<std::vector<uint16_t>> Grid(const ManifestEntry& entry) {
   return rows;
 }
 
+}  // namespace
+
+size_t ChipMapCellCount(const ManifestEntry& entry) {
+  if (!entry.Has("chips")) return 0;
+  const auto grid = Grid(entry);
+  return grid.size() * grid.front().size();
+}
+
+namespace {
+
 std::string ChipStem(const std::string& set, uint16_t cell) {
   char variant[8];
   std::snprintf(variant, sizeof variant, "%02u", static_cast<unsigned>(cell >> 8));

@@ -36,6 +36,9 @@ namespace vorn_tools {
 // Refuses option keys a map entry does not know and values that do not parse.
 void CheckMapOptions(const ManifestEntry& entry);
 Bytes MakeMapFile(const ManifestEntry& entry);
+// The cells of a chip map's grid (rows times columns), one visited-cell byte
+// each on the map screen; 0 for a single-mesh map.
+size_t ChipMapCellCount(const ManifestEntry& entry);
 // Refuses columns a record has not, or of another type.
 void CheckPevSource(const TableSource& source);
 Bytes MakePevFile(const TableSource& source);

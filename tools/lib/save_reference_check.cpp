@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "lib/sample_world.h"
+
 namespace vorn_tools {
 namespace {
 
@@ -43,6 +45,17 @@ void CheckSaveReferences(const SampleGameSources& sources, const NameSpaces& spa
       const auto space = spaces.find(ref.space);
       if (space == spaces.end() || space->second.count(ref.name) == 0) {
         problems.push_back(file + ": no " + ref.space + " \"" + ref.name + "\" (" + Describe(ref.place) + ")");
+      }
+    }
+    for (const VisitedSaveMap& visited : source.save.visited) {
+      for (const ManifestContainer& container : sources.manifest.containers) {
+        for (const ManifestEntry& entry : container.entries) {
+          if (entry.kind != "map" || entry.name != visited.mapName) continue;
+          const size_t cells = ChipMapCellCount(entry);
+          if (cells == 0 || cells == visited.cells) continue;
+          problems.push_back(file + ": " + visited.mapName + " has " + std::to_string(cells) + " cells, not " +
+                             std::to_string(visited.cells) + " (" + Describe(visited.place) + ")");
+        }
       }
     }
     for (const WornSaveItem& worn : source.save.worn) {
