@@ -6,11 +6,10 @@
 #include "Char/composite/TBattleMethod.h"
 #include "Common/vornException.h"
 #include "Global/EventServices.h"
+#include "Global/ItemServices.h"
 #include "Global/Settings.h"
 #include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
-#include "Item/TItem.h"
-#include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
 #include "VTL/function_callback.h"
 #include "dx/dx8_sound/vornDSound8.h"
@@ -72,8 +71,7 @@ void TCharacter::AddEffect(uint8_t slot) {
   CFrame* follow = ResolveEffectNode(row.thirdPart, __LINE__);
   D3DXVECTOR3 offset = row.offset;
   if (row.effectId == WeaponLengthEffect) {
-    const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
-    offset = D3DXVECTOR3(0.0f, 0.0f, -weapon->weaponValues[0]);
+    offset = D3DXVECTOR3(0.0f, 0.0f, -WornWeaponBlade(0));
   }
   PlayEventEffect(row.effectId, parent, position, body, follow, &offset, &row.direction,
                                 row.speedFactor, this);

@@ -29,3 +29,7 @@ uint32_t CreateItemSerial(uint32_t itemId) { return VORN_HOOK(ItemServices.creat
 bool PocketItem(uint32_t serial, std::string* name) {
   return VORN_HOOK(ItemServices.pocketItem, "PocketItem")(serial, name);
 }
+float WornWeaponBlade(uint8_t index) { return VORN_HOOK(ItemServices.weaponBlade, "WeaponBlade")(index); }
+uint16_t WornWeaponKind() { return VORN_HOOK(ItemServices.wornWeaponKind, "WornWeaponKind")(); }
+uint32_t WornDurability(uint32_t kind) { return VORN_HOOK(ItemServices.wornDurability, "WornDurability")(kind); }
+void WearWorn(uint32_t kind, int32_t amount) { VORN_HOOK(ItemServices.wearWorn, "WearWorn")(kind, amount); }

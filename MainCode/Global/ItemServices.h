@@ -27,6 +27,10 @@ struct TItemServices {
   void (*learnForLevel)(std::list<std::string>& lines, uint32_t classBit, uint16_t level) = nullptr;
   uint32_t (*createItem)(uint32_t itemId) = nullptr;
   bool (*pocketItem)(uint32_t serial, std::string* name) = nullptr;
+  float (*weaponBlade)(uint8_t index) = nullptr;
+  uint16_t (*wornWeaponKind)() = nullptr;
+  uint32_t (*wornDurability)(uint32_t kind) = nullptr;
+  void (*wearWorn)(uint32_t kind, int32_t amount) = nullptr;
 };
 extern TItemServices ItemServices;
 
@@ -54,3 +58,11 @@ uint32_t CreateItemSerial(uint32_t itemId);
 // The item of the serial goes into the bag when its pocket has room (true),
 // else it is deleted. The name is the item's, empty without one.
 bool PocketItem(uint32_t serial, std::string* name);
+
+// The hero's own reads of the worn weapon and ring (part 0): unlike the reads
+// above, an empty slot raises CNullPointerException.
+// The weapon's blade value: 0 its reach, 1 the second.
+float WornWeaponBlade(uint8_t index);
+uint16_t WornWeaponKind();
+uint32_t WornDurability(uint32_t kind);
+void WearWorn(uint32_t kind, int32_t amount);

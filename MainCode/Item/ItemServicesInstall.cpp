@@ -55,9 +55,16 @@ bool Pocket(uint32_t serial, std::string* name) {
   return false;
 }
 
+// The guarded access of an empty slot raises.
+float Blade(uint8_t index) { return Equipped(TItem::KindWeapon, 0)->weaponValues[index]; }
+uint16_t WornKind() { return Equipped(TItem::KindWeapon, 0)->weaponKind; }
+uint32_t DurabilityLeft(uint32_t kind) { return Equipped(kind, 0)->GetDurability(); }
+void Wear(uint32_t kind, int32_t amount) { Equipped(kind, 0)->AddDurability(amount); }
+
 }  // namespace
 
 void InstallItemServices() {
   ItemServices = {&InBag,      &InStorage,  &RingWornOut,   &Worn,          &Param,  &Power,
-                  &WeaponKindBits, &Durability, &AddDurability, &LearnForLevel, &Create, &Pocket};
+                  &WeaponKindBits, &Durability, &AddDurability, &LearnForLevel, &Create, &Pocket,
+                  &Blade,          &WornKind,   &DurabilityLeft, &Wear};
 }

@@ -12,8 +12,8 @@
 #include "Char/charstate/THeroNeutralAttackState.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Global/GameState.h"
+#include "Global/ItemServices.h"
 #include "Input/TButtonTracker.h"
-#include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
 
 using namespace vornSDK;
@@ -58,9 +58,8 @@ void THeroNeutralState::StartWeaponAttack(uint16_t input) {
     owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroComboState(owner, skill)));
     return;
   }
-  const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
-  const uint32_t motion = weapon->weaponKind == AxeKind ? AxeSwingMotion : WeaponSwingMotion;
-  weapon->AddDurability(-SwingWear);
+  const uint32_t motion = WornWeaponKind() == AxeKind ? AxeSwingMotion : WeaponSwingMotion;
+  WearWorn(EquippedWeapon, -SwingWear);
   owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroNeutralAttackState(owner, motion)));
 }
 
@@ -71,7 +70,7 @@ void THeroNeutralState::StartRingAttack(uint16_t input) {
     owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroMagicState(owner, magic)));
     return;
   }
-  GetItemManager()->GetEquipped(TItem::KindRing, 0)->AddDurability(-SwingWear);
+  WearWorn(EquippedRing, -SwingWear);
   heroStatus->ChooseAttackElement();
   owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroNeutralAttackState(owner, RingSwingMotion)));
 }

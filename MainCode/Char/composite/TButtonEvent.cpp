@@ -4,8 +4,8 @@
 
 #include "Common/vornException.h"
 #include "Global/GameState.h"
+#include "Global/ItemServices.h"
 #include "Input/TButtonTracker.h"
-#include "Item/TItemManager.h"
 #include "Status/TStatusManager.h"
 
 using namespace vornSDK;
@@ -35,12 +35,10 @@ void TButtonEvent::AddAttackQueue() {
   // The grades are capped with the equipment and class of this moment, for
   // either button: a weapon release with no ring equipped fails too.
   const TClassRecord& currentClass = GetStatusManager()->GetHeroStatus()->GetCurrentClass();
-  const VTL::smart_ptr<TItem> equippedWeapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
-  if (!equippedWeapon) RaiseMissingEquipment(NoWeaponLine);
+  if (!IsEquipped(EquippedWeapon, 0)) RaiseMissingEquipment(NoWeaponLine);
   const uint32_t weaponGrade =
-      std::min<uint32_t>(tracker.grades[WeaponButton], currentClass.GetWeaponLevel(equippedWeapon->weaponKind));
-  const VTL::smart_ptr<TItem> equippedRing = GetItemManager()->GetEquipped(TItem::KindRing, 0);
-  if (!equippedRing) RaiseMissingEquipment(NoRingLine);
+      std::min<uint32_t>(tracker.grades[WeaponButton], currentClass.GetWeaponLevel(EquippedWeaponKind()));
+  if (!IsEquipped(EquippedRing, 0)) RaiseMissingEquipment(NoRingLine);
   const uint32_t ringGrade = std::min<uint32_t>(tracker.grades[RingButton], currentClass.ringLevel);
 
   if (weapon && ring) {

@@ -8,6 +8,7 @@
 #include "Common/vornRandom.h"
 #include "Field/TFieldManager.h"
 #include "Global/EventServices.h"
+#include "Global/ItemServices.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "HitEffect/TAfterImage.h"
@@ -15,7 +16,6 @@
 #include "HitEffect/THitEffect.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
 #include "Map/TMapCollision.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
@@ -79,8 +79,7 @@ void THeroBattleMethod::AddHit(uint8_t number) {
   const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f);
   VTL::smart_ptr<THit> hit;
   if (number < FirstRingHit) {
-    const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
-    const float reach = weapon->weaponValues[0];
+    const float reach = WornWeaponBlade(0);
     GetHitManager()->CreateHit(hit, motion * 256 + number, owner, nullptr, origin, D3DXVECTOR3(0.0f, 0.0f, -reach),
                                0.5f);
     hits[number] = hit;
@@ -90,13 +89,13 @@ void THeroBattleMethod::AddHit(uint8_t number) {
       hit->SetMagicAttack(owner, static_cast<uint8_t>(heroStatus->GetClassSkillCharge()));
     }
     if (classBit == 0x10000 && skillRuns) hit->RollDamageScale(owner);
-    if (weapon->GetDurability() == 0) hit->SetScale(WornScale);
+    if (WornDurability(EquippedWeapon) == 0) hit->SetScale(WornScale);
   } else {
     // The element is added as a full integer, not cut to the byte.
     const uint32_t key = (motion * 256) | (static_cast<uint32_t>(number) + heroStatus->GetAttackElement());
     GetHitManager()->CreateHit(hit, key, owner, nullptr, origin, origin, 1.0f);
     hits[number] = hit;
-    if (GetItemManager()->GetEquipped(TItem::KindRing, 0)->GetDurability() == 0) hit->SetScale(WornScale);
+    if (WornDurability(EquippedRing) == 0) hit->SetScale(WornScale);
   }
 }
 
@@ -169,10 +168,8 @@ void THeroBattleMethod::UpdateAfterImage() {
     if (trail) {
       trail->Update(origin, direction);
     } else {
-      const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
       VTL::smart_ptr<TAfterImage> made(new TAfterImage);
-      made->Setup(owner->GetBodyNode()->GetParent(), &origin, &direction, weapon->weaponValues[0],
-                  weapon->weaponValues[1]);
+      made->Setup(owner->GetBodyNode()->GetParent(), &origin, &direction, WornWeaponBlade(0), WornWeaponBlade(1));
       trail = made;
     }
   } else if (trail) {
