@@ -56,17 +56,21 @@ bool HoldUntil(HeadlessGame& game, uint32_t word, int limit, Check check) {
   return done;
 }
 
-bool Worn(uint32_t kind) { return static_cast<bool>(GetItemManager()->GetEquipped(kind, 0)); }
-
-// From the top screen: the category's list, its first row's actions, and the
-// first action (装備 for unworn equipment), then back to the categories.
-void EquipFirstOf(HeadlessGame& game, int category) {
+// From the top screen: the category's list, the row's actions, and the first
+// action (装備 for unworn equipment), then back to the categories.
+void Equip(HeadlessGame& game, int category, int row) {
   for (int k = 0; k < category; ++k) Press(game, Down);
   Press(game, Confirm);
+  for (int r = 0; r < row; ++r) Press(game, Down);
   Press(game, Confirm);
   Press(game, Confirm);
   Press(game, Cancel);
   for (int k = 0; k < category; ++k) Press(game, 0x1);
+}
+
+uint32_t WornId(uint32_t kind) {
+  const auto item = GetItemManager()->GetEquipped(kind, 0);
+  return item ? item->itemId : 0;
 }
 
 TEST(MenuRoad, TheWayDownRefusesUntilTheMenuHasTheWeaponAndARingWorn) {
@@ -74,7 +78,7 @@ TEST(MenuRoad, TheWayDownRefusesUntilTheMenuHasTheWeaponAndARingWorn) {
   ASSERT_TRUE(game.Start());
   ASSERT_NE(IntoTheTownFromTheTitle(game), nullptr) << game.Log();
   game.Step(40);
-  EXPECT_FALSE(Worn(TItem::KindWeapon)) << "a new game wears only its body armour";
+  EXPECT_EQ(WornId(TItem::KindWeapon), 0u) << "a new game wears only its body armour";
 
   ASSERT_TRUE(HoldUntil(game, Down, 400, [] { return Told("武器を装備してください。"); })) << game.Log();
   EXPECT_NE(game.FrontLoop<TTownLoop>(), nullptr) << "still in the town";
@@ -87,10 +91,10 @@ TEST(MenuRoad, TheWayDownRefusesUntilTheMenuHasTheWeaponAndARingWorn) {
   EXPECT_EQ(GetEventManager()->GetStartedEvents().back().first, "MainMenu");
   EXPECT_NE(game.FrontLoop<TTownLoop>(), nullptr) << "over the running town";
   for (const char* category : {"アイテム", "武　器", "指　輪", "防　具"}) EXPECT_TRUE(Drawn(game, category)) << category;
-  EquipFirstOf(game, 1);
-  EXPECT_TRUE(Worn(TItem::KindWeapon));
-  EquipFirstOf(game, 2);
-  EXPECT_TRUE(Worn(TItem::KindRing));
+  Equip(game, 1, 1);
+  EXPECT_EQ(WornId(TItem::KindWeapon), 4101u) << "the fixed weapon, with its skill and reinforcement set";
+  Equip(game, 2, 0);
+  EXPECT_EQ(WornId(TItem::KindRing), 4103u);
   Press(game, MenuButton);
   EXPECT_FALSE(GetEventManager()->IsBusy()) << "the menu has ended";
 
@@ -101,6 +105,8 @@ TEST(MenuRoad, TheWayDownRefusesUntilTheMenuHasTheWeaponAndARingWorn) {
   EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, DungeonMap);
   game.Step(20);
   EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+  // The status panel shows the worn sockets by their items' pictures.
+  EXPECT_EQ(game.Log().find("Invalid PTXInfo"), std::string::npos) << game.Log();
   EXPECT_EQ(game.Close(), 0);
 }
 
