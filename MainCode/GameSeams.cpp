@@ -2,6 +2,7 @@
 
 #include "AppFrame/vornLoopHolder.h"
 #include "Char/CharacterMapReadings.h"
+#include "EnemyBookViews.h"
 #include "Event/EventServicesInstall.h"
 #include "FieldLoopHooks.h"
 #include "Interface/InterfaceNotices.h"
@@ -30,6 +31,7 @@ void InstallGameSeams() {
   InstallQuestServices();
   InstallInterfaceNotices();
   InstallStatusBookMonsters();
+  InstallEnemyBookReadings();
   InstallStatusInterfaceReadings();
   InstallItemInterfaceReadings();
   InstallCharacterMapReadings();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Common/vornRandom.h"
+#include "Global/EnemyBookOpen.h"
 #include "Global/EventServices.h"
 #include "HitEffect/THitEffect.h"
 #include "Sound/TSoundManager.h"
@@ -18,8 +19,6 @@ using vornEffect::CKeyRowReader;
 using vornEffect::MakeKey;
 
 namespace {
-
-bool enemyBookSceneOpen = false;
 
 // TypeInfo and the column count, then the type bytes; the count must be one
 // the key's layout allows.
@@ -52,8 +51,8 @@ THitEffect* AsHitEffect(CEffect& effect) { return dynamic_cast<THitEffect*>(&eff
 
 }  // namespace
 
-void SetEnemyBookSceneOpen(bool open) { enemyBookSceneOpen = open; }
-bool IsEnemyBookSceneOpen() { return enemyBookSceneOpen; }
+void SetEnemyBookSceneOpen(bool open) { SetEnemyBookOpen(open); }
+bool IsEnemyBookSceneOpen() { return IsEnemyBookOpen(); }
 
 uint16_t RandomBetween(uint16_t first, uint16_t second) {
   const uint16_t lower = first < second ? first : second;

@@ -12,8 +12,9 @@
 #include "effect/vornEffectKey.h"
 
 // While the enemy book screen is open, "AddSceneEffect" makes children in the
-// effect's own manager instead of playing event effects. The screen turns it
-// on when it is built and off when it goes.
+// effect's own manager instead of playing event effects: the screen's flag
+// (Global/EnemyBookOpen.h), which the screen sets when it is built and clears
+// when it goes.
 void SetEnemyBookSceneOpen(bool open);
 bool IsEnemyBookSceneOpen();
 

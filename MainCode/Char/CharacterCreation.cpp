@@ -19,9 +19,6 @@ using namespace vornSDK::DX8;
 
 namespace {
 
-constexpr const char* ShadowFile = "shadow00_00.msh";
-constexpr const char* ShadowMeshName = "ShadowMesh";
-constexpr const char* ClothFramePrefix = "exmdef";
 constexpr uint16_t ShadowRenderMode = 2000;
 constexpr float HeroRadius = 0.5f;
 
@@ -35,7 +32,7 @@ VTL::smart_ptr<CFrame> NewNode(const char* name) { return CreateFrame(name, Iden
 
 // The blob shadow put on the shadow node; answers the copy inside the node.
 CMesh8* AddBlobShadow(CFrame& shadowNode, float factor, const D3DXVECTOR3& lift) {
-  CMesh8 shadow(ShadowFile, "", false);
+  CMesh8 shadow(ShadowMeshFile, "", false);
   shadow.name = ShadowMeshName;
   shadow.SetEmissive(0.0f, 1.0f, 0.0f, 0.4f, AllSubsets);
   shadow.SetRenderMode(ShadowRenderMode, AllSubsets);

@@ -14,6 +14,12 @@
 
 class TMonsterModel;
 
+// What every character model is built with: the shadow's mesh file and mesh
+// name, and the prefix of the cloth model's part frames.
+inline constexpr const char* ShadowMeshFile = "shadow00_00.msh";
+inline constexpr const char* ShadowMeshName = "ShadowMesh";
+inline constexpr const char* ClothFramePrefix = "exmdef";
+
 // The hero of a dungeon (battle-ready, "bt00.ani", "cloth00.exm") or of a town
 // ("bt01.ani", "cloth01.exm", no battle method). Its parts come later from the
 // field loops.

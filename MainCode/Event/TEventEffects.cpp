@@ -1,11 +1,10 @@
 // The event effect set: the effect manager through which events, gimmicks,
 // items and hits place effects in the field.
-#include <cmath>
-
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
 #include "Common/vornRandom.h"
 #include "Event/TEventManager.h"
+#include "Global/EffectPlacement.h"
 #include "Global/PartialNotice.h"
 #include "HitEffect/THitEffect.h"
 #include "Utility/vornFileSystemManager.h"
@@ -24,45 +23,14 @@ constexpr uint32_t GroundScatterEffect = 94;
 constexpr float RainHeight = 5.0f;
 constexpr float Epsilon = 1.1920929e-07f;
 
-bool Near(const D3DXVECTOR3& v, float x, float y, float z) {
-  return std::fabs(v.x - x) <= Epsilon && std::fabs(v.y - y) <= Epsilon && std::fabs(v.z - z) <= Epsilon;
-}
-
 float Random01() { return static_cast<float>(Common::GetRandom().Next() * (1.0 / 4294967296.0)); }
 
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v) {
-  D3DXVECTOR3 out;
-  D3DXVec3Normalize(&out, &v);
-  return out;
-}
-
-// The offset and facing in the base placement's space.
+// The offset and facing in the base placement's space; effect 94 scatters.
 D3DXMATRIX LocalPlacement(uint32_t effectNo, const D3DXVECTOR3& offset, const D3DXVECTOR3& direction) {
-  D3DXMATRIX local;
-  D3DXMatrixIdentity(&local);
-  if (!Near(offset, 0, 0, 0)) {
-    local._41 = offset.x;
-    local._42 = offset.y;
-    local._43 = offset.z;
-  }
+  D3DXMATRIX local = EffectLocalMatrix(offset, direction, Epsilon);
   if (effectNo == GroundScatterEffect) {
     local._41 += Random01() * 3.0f - 1.5f;
     local._43 += Random01() * 3.0f - 1.5f;
-  }
-  if (!Near(direction, 0, 0, 1)) {
-    // Straight up or down the usual up vector would be parallel.
-    D3DXVECTOR3 up(0, 1, 0);
-    if (Near(direction, 0, 1, 0)) up = D3DXVECTOR3(0, 0, 1);
-    if (Near(direction, 0, -1, 0)) up = D3DXVECTOR3(0, 0, -1);
-    D3DXVECTOR3 right;
-    D3DXVec3Cross(&right, &up, &direction);
-    right = Normalized(right);
-    D3DXVECTOR3 turnedUp;
-    D3DXVec3Cross(&turnedUp, &direction, &right);
-    turnedUp = Normalized(turnedUp);
-    local._11 = right.x, local._12 = right.y, local._13 = right.z;
-    local._21 = turnedUp.x, local._22 = turnedUp.y, local._23 = turnedUp.z;
-    local._31 = direction.x, local._32 = direction.y, local._33 = direction.z;
   }
   return local;
 }
@@ -97,15 +65,7 @@ VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* 
   }
   if (parent == nullptr) parent = &*scene;
 
-  D3DXMATRIX base;
-  D3DXMatrixIdentity(&base);
-  if (baseFrame != nullptr) base = *baseFrame->GetWorldMatrix();
-  if (positionFrame != nullptr) {
-    D3DXVECTOR3 at(0, 0, 0);
-    positionFrame->GetPositionRelativeTo(nullptr, at);
-    base._41 = at.x, base._42 = at.y, base._43 = at.z;
-  }
-  if (local != nullptr) base._41 = base._42 = base._43 = 0.0f;
+  const D3DXMATRIX base = EffectBaseMatrix(baseFrame, positionFrame, local);
 
   const D3DXMATRIX turned = LocalPlacement(effectNo, *offset, *direction);
   D3DXMATRIX placement;
