@@ -54,4 +54,15 @@ std::string ReadLog() {
   return bytes.str();
 }
 
+std::string ReadLogFrom(std::size_t offset) {
+  const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));
+  std::ifstream in(logFolder->Path() / "log" / name, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  if (!in || static_cast<std::size_t>(in.tellg()) <= offset) return std::string();
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 }  // namespace vorn_test

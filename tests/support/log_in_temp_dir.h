@@ -11,6 +11,8 @@ namespace vorn_test {
 
 // The whole log file as written so far.
 std::string ReadLog();
+// The log file from the byte offset on (empty when it is no longer).
+std::string ReadLogFrom(std::size_t offset);
 
 // What the log gained since the object was made.
 class LogWatch {

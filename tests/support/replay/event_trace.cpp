@@ -1,0 +1,311 @@
+#include "support/replay/event_trace.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "Char/TCharacter.h"
+#include "Char/charstate/TCharState.h"
+#include "EnemyBookManager/TEnemyBookManager.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Field/TFieldRecord.h"
+#include "Global/GameServices.h"
+#include "Hit/THit.h"
+#include "Hit/THitManager.h"
+#include "Item/TItemManager.h"
+#include "Loop/TFieldLoop.h"
+#include "Sound/TSoundManager.h"
+#include "Status/TStatusManager.h"
+#include "support/game/headless_game.h"
+#include "support/log_in_temp_dir.h"
+#include "effect/vornEffect.h"
+#include "effect/vornEffectManager.h"
+
+namespace vorn_test {
+
+namespace {
+
+// The save and load reach the trace through the game services' hooks, which
+// are plain functions: one trace at a time holds them.
+TGameServices realServices;
+std::vector<std::string> pendingHappenings;
+
+void TracedSave() {
+  pendingHappenings.push_back("save");
+  realServices.saveGame();
+}
+
+bool TracedLoad() {
+  const bool loaded = realServices.loadGame();
+  pendingHappenings.push_back(loaded ? "load" : "load failed");
+  return loaded;
+}
+
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable != nullptr ? readable : type.name();
+  std::free(readable);
+  return name;
+}
+
+}  // namespace
+
+EventTrace::EventTrace() : EventTrace(Options()) {}
+
+EventTrace::EventTrace(Options chosen) : options(chosen), logOffset(ReadLog().size()) { pendingHappenings.clear(); }
+
+EventTrace::~EventTrace() {
+  if (GameServices.saveGame == &TracedSave) GameServices.saveGame = realServices.saveGame;
+  if (GameServices.loadGame == &TracedLoad) GameServices.loadGame = realServices.loadGame;
+  pendingHappenings.clear();
+}
+
+std::string EventTrace::StateName(const TCharState& state) { return ClassName(typeid(state)); }
+
+void EventTrace::Add(uint64_t frame, const std::string& what) { lines.push_back(std::to_string(frame) + ": " + what); }
+
+void EventTrace::HookServices() {
+  if (GameServices.saveGame != nullptr && GameServices.saveGame != &TracedSave) {
+    realServices.saveGame = GameServices.saveGame;
+    GameServices.saveGame = &TracedSave;
+  }
+  if (GameServices.loadGame != nullptr && GameServices.loadGame != &TracedLoad) {
+    realServices.loadGame = GameServices.loadGame;
+    GameServices.loadGame = &TracedLoad;
+  }
+}
+
+void EventTrace::Observe(HeadlessGame& game, uint64_t frame) {
+  for (const std::string& happening : pendingHappenings) Add(frame, happening);
+  pendingHappenings.clear();
+  HookServices();
+  ObserveFaults(frame);
+  auto& stack = game.LoopStack();
+  const std::string front = stack.IsEmpty() ? "none" : ClassName(typeid(*stack.Front()));
+  if (front != loop) {
+    loop = front;
+    Add(frame, "loop " + loop);
+  }
+  if (!stack.IsEmpty()) {
+    if (auto* field = dynamic_cast<TFieldLoop*>(stack.Front().get())) {
+      const TCharacter* body = field->GetHeroCharacter();
+      if (body != nullptr) ObserveField(game, frame);
+    }
+  }
+}
+
+void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
+  auto* field = dynamic_cast<TFieldLoop*>(game.LoopStack().Front().get());
+  TCharacter* body = field->GetHeroCharacter();
+  TFieldManager* fields = GetFieldManager();
+  const TFieldRecord* record = fields->GetCurrentField();
+  const std::string current = record != nullptr ? record->mapFile : "";
+  if (current != map || body != heroBody) {
+    // A new map: what stood on the last one is not followed there.
+    if (current != map) Add(frame, "map " + current);
+    map = current;
+    heroBody = body;
+    heroId = body->GetId();
+    hero = Tracked();
+    hero.name = "hero";
+    monsters.clear();
+    contacts.clear();
+    drops.clear();
+    effects.clear();
+    itemsSeen = false;
+  }
+  ObserveCharacter(frame, *body, hero, GetStatusManager()->GetHeroStatus()->GetHp());
+  ObserveMonsters(frame);
+  if (options.contacts) ObserveContacts(frame);
+  ObserveItems(frame);
+  ObserveHeroFigures(frame);
+  ObserveBook(frame);
+  if (options.effects) ObserveEffects(frame);
+  if (options.sounds) ObserveSounds(frame);
+}
+
+void EventTrace::ObserveCharacter(uint64_t frame, TCharacter& body, Tracked& tracked, int64_t hp) {
+  const vornSDK::VTL::smart_ptr<TCharState> state = body.GetState();
+  if (state && state.get() != tracked.state.get()) {
+    tracked.state = state;
+    const uint32_t motion = body.GetMainMesh() != nullptr ? body.GetMainMesh()->motion : 0;
+    Add(frame, tracked.name + " " + StateName(*state) + " m" + std::to_string(motion));
+  }
+  if (hp != tracked.hp) {
+    if (tracked.hp >= 0) {
+      const int64_t change = hp - tracked.hp;
+      Add(frame, tracked.name + " hp " + std::to_string(hp) + " (" + (change > 0 ? "+" : "") + std::to_string(change) +
+                     ")");
+    }
+    tracked.hp = hp;
+  }
+}
+
+void EventTrace::ObserveMonsters(uint64_t frame) {
+  TFieldManager* fields = GetFieldManager();
+  TStatusManager* statuses = GetStatusManager();
+  std::set<uint32_t> present;
+  auto follow = [&](const TFieldManager::CharacterMap* group, bool allies) {
+    if (group == nullptr) return;
+    for (const auto& [id, body] : *group) {
+      if (!body || id == heroId) continue;
+      present.insert(id);
+      const bool enemy = statuses->HasEnemyStatus(id);
+      const bool ally = statuses->HasAllyStatus(id);
+      auto found = monsters.find(id);
+      if (found == monsters.end()) {
+        uint32_t kind = 0;
+        if (enemy) kind = statuses->GetEnemyStatus(id)->MonsterId;
+        else if (ally) kind = statuses->GetAllyStatus(id)->MonsterId;
+        Tracked tracked;
+        tracked.name = "m";
+        tracked.name += std::to_string(kind);
+        tracked.name += "#";
+        tracked.name += std::to_string(++monstersSeen);
+        found = monsters.emplace(id, tracked).first;
+        Add(frame, found->second.name + (allies ? " joins the hero's side" : " appears"));
+      }
+      int64_t hp = found->second.hp;
+      if (enemy) hp = statuses->GetEnemyStatus(id)->Hp;
+      else if (ally) hp = statuses->GetAllyStatus(id)->Hp;
+      ObserveCharacter(frame, *body, found->second, hp);
+    }
+  };
+  follow(fields->GetEnemies(), false);
+  follow(fields->GetAllies(), true);
+  for (auto monster = monsters.begin(); monster != monsters.end();) {
+    if (present.count(monster->first) != 0) {
+      ++monster;
+      continue;
+    }
+    Add(frame, monster->second.name + " gone");
+    monster = monsters.erase(monster);
+  }
+}
+
+std::string EventTrace::NameOf(uint32_t characterId) const {
+  if (characterId == heroId) return "hero";
+  const auto found = monsters.find(characterId);
+  if (found != monsters.end()) return found->second.name;
+  return "object" + std::to_string(characterId);
+}
+
+void EventTrace::ObserveContacts(uint64_t frame) {
+  for (const auto& hit : GetHitManager()->GetLiveHits()) {
+    if (!hit || hit->GetTargetRecord() == nullptr) continue;
+    for (const auto& [target, entry] : hit->GetTargetRecord()->GetEntries()) {
+      const Contact key{hit->GetSerial(), target};
+      const auto seen = contacts.find(key);
+      if (seen != contacts.end() && seen->second <= entry.rehitsLeft) continue;
+      contacts[key] = entry.rehitsLeft;
+      auto name = hitNames.find(hit->GetSerial());
+      if (name == hitNames.end()) name = hitNames.emplace(hit->GetSerial(), static_cast<int>(hitNames.size()) + 1).first;
+      const std::string owner = hit->GetOwnerId() == 0 && hit->effect != nullptr ? "effect" : NameOf(hit->GetOwnerId());
+      Add(frame, "contact " + std::to_string(name->second) + " " + owner + ">" + NameOf(target) + " row " +
+                     std::to_string(hit->record != nullptr ? hit->record->key : 0));
+    }
+  }
+}
+
+void EventTrace::ObserveItems(uint64_t frame) {
+  TItemManager* items = PeekItemManager();
+  if (items == nullptr) return;
+  std::map<uint32_t, uint32_t> nowBag;
+  for (const auto& [serial, item] : items->GetBag()) {
+    if (item) nowBag[serial] = item->itemId;
+  }
+  std::map<uint32_t, uint32_t> nowDrops;
+  if (GetFieldManager()->HasObjectManager()) {
+    for (const auto& dropped : GetFieldManager()->GetObjectManager()->GetDroppedItems()) {
+      if (dropped && dropped->GetItem()) nowDrops[dropped->GetItem()->serial] = dropped->GetItem()->itemId;
+    }
+  }
+  if (!itemsSeen) {
+    itemsSeen = true;
+    if (bag.empty()) bag = nowBag;
+    drops = nowDrops;
+  }
+  for (const auto& [serial, itemId] : nowDrops) {
+    if (drops.count(serial) == 0) Add(frame, "drop " + std::to_string(itemId));
+  }
+  for (const auto& [serial, itemId] : drops) {
+    if (nowDrops.count(serial) != 0) continue;
+    Add(frame, (nowBag.count(serial) != 0 ? "pickup " : "drop gone ") + std::to_string(itemId));
+  }
+  for (const auto& [serial, itemId] : nowBag) {
+    if (bag.count(serial) == 0) Add(frame, "bag + " + std::to_string(itemId));
+  }
+  for (const auto& [serial, itemId] : bag) {
+    if (nowBag.count(serial) == 0) Add(frame, "bag - " + std::to_string(itemId));
+  }
+  drops = std::move(nowDrops);
+  bag = std::move(nowBag);
+}
+
+void EventTrace::ObserveHeroFigures(uint64_t frame) {
+  const THeroStatus* status = GetStatusManager()->GetHeroStatus();
+  const int64_t exp = status->GetExp();
+  const int64_t lvl = status->GetLevel();
+  if (experience >= 0 && exp != experience) {
+    Add(frame, "exp " + std::to_string(exp) + " (" + (exp > experience ? "+" : "") + std::to_string(exp - experience) + ")");
+  }
+  if (level >= 0 && lvl != level) Add(frame, "level " + std::to_string(lvl));
+  experience = exp;
+  level = lvl;
+}
+
+void EventTrace::ObserveBook(uint64_t frame) {
+  for (const auto& [number, entry] : GetEnemyBookManager()->GetAllEntries()) {
+    if (!entry) continue;
+    const uint16_t count = entry->GetDefeatCount();
+    const auto known = defeats.find(number);
+    if (known == defeats.end()) {
+      defeats[number] = count;
+      continue;
+    }
+    if (known->second == count) continue;
+    known->second = count;
+    Add(frame, "book " + std::to_string(number) + " defeats " + std::to_string(count));
+  }
+}
+
+void EventTrace::ObserveEffects(uint64_t frame) {
+  TEventManager* events = GetEventManager();
+  if (!events->IsEffectSetLoaded()) return;
+  std::set<std::pair<const void*, uint32_t>> running;
+  for (const auto& effect : events->GetEffectSet().GetRunningEffects()) {
+    if (!effect) continue;
+    const std::pair<const void*, uint32_t> key{effect.get(), effect->GetDefinitionId()};
+    running.insert(key);
+    if (effects.count(key) == 0) Add(frame, "effect " + std::to_string(key.second));
+  }
+  effects = std::move(running);
+}
+
+void EventTrace::ObserveFaults(uint64_t frame) {
+  const std::string added = ReadLogFrom(logOffset);
+  logOffset += added.size();
+  std::set<std::string> faults;
+  constexpr const char* ErrorMark = "error : ";
+  for (size_t at = added.find(ErrorMark); at != std::string::npos; at = added.find(ErrorMark, at)) {
+    at += std::char_traits<char>::length(ErrorMark);
+    const size_t end = added.find_first_of("\r\n", at);
+    faults.insert(added.substr(at, end == std::string::npos ? std::string::npos : end - at));
+  }
+  for (const std::string& fault : faults) {
+    if (lastFaults.count(fault) == 0) Add(frame, "fault " + fault);
+  }
+  lastFaults = std::move(faults);
+}
+
+void EventTrace::ObserveSounds(uint64_t frame) {
+  TSoundManager* sounds = GetSoundManager();
+  for (uint32_t id : sounds->GetRequestedSe()) Add(frame, "sound " + std::to_string(id));
+  sounds->ClearRequestedSe();
+}
+
+}  // namespace vorn_test

@@ -1,0 +1,106 @@
+// What a run of the game did, one line a happening, each line starting with
+// the frame it was seen on ("1234: ..."), read from the game after every
+// frame: the front loop, the map, the states (with their motion) and hit
+// points of the hero and of every monster, the monsters' arrivals and
+// departures, items dropped, picked up and gone, the bag, experience and
+// levels, the monster book's defeat counts, every save and load (through the
+// game services' hooks, passed on to the game's own), and the faults the
+// game caught and logged (the first frame of a run of frames that raise the
+// same; the log is read from where it stood when the trace was made). Options
+// add the hit volumes' contacts, the effects started and the sound effects
+// asked for.
+//
+// Monsters are named by kind and order of arrival ("m2#3": the third monster
+// the trace saw, of kind 2), hits by order of first contact, so that names
+// do not depend on counters earlier games of the process moved. Nothing is
+// read outside a field loop, where the game's managers may not exist yet.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "VTL/smart_ptr.h"
+
+class TCharacter;
+class TCharState;
+
+namespace vorn_test {
+
+class HeadlessGame;
+
+class EventTrace {
+ public:
+  struct Options {
+    bool contacts = false;  // "contact 3 hero>m1#1 row 1"
+    bool effects = false;   // "effect 251"
+    bool sounds = false;    // "sound 304"
+  };
+
+  EventTrace();
+  explicit EventTrace(Options options);
+  // Gives the game services their own hooks back.
+  ~EventTrace();
+  EventTrace(const EventTrace&) = delete;
+  EventTrace& operator=(const EventTrace&) = delete;
+
+  // Reads the game after the frame ran.
+  void Observe(HeadlessGame& game, uint64_t frame);
+  const std::vector<std::string>& Lines() const { return lines; }
+
+  // A state's class name.
+  static std::string StateName(const TCharState& state);
+
+ private:
+  struct Tracked {
+    std::string name;
+    vornSDK::VTL::smart_ptr<TCharState> state;  // held, so that its address is not reused
+    int64_t hp = -1;
+  };
+  struct Contact {
+    uint32_t serial;
+    uint32_t target;
+    bool operator<(const Contact& other) const {
+      return serial != other.serial ? serial < other.serial : target < other.target;
+    }
+  };
+
+  void Add(uint64_t frame, const std::string& what);
+  void HookServices();
+  void ObserveField(HeadlessGame& game, uint64_t frame);
+  void ObserveCharacter(uint64_t frame, TCharacter& body, Tracked& tracked, int64_t hp);
+  void ObserveMonsters(uint64_t frame);
+  void ObserveContacts(uint64_t frame);
+  void ObserveItems(uint64_t frame);
+  void ObserveHeroFigures(uint64_t frame);
+  void ObserveBook(uint64_t frame);
+  void ObserveEffects(uint64_t frame);
+  void ObserveSounds(uint64_t frame);
+  void ObserveFaults(uint64_t frame);
+  std::string NameOf(uint32_t characterId) const;
+
+  Options options;
+  std::vector<std::string> lines;
+  std::string loop;
+  std::string map;
+  const TCharacter* heroBody = nullptr;
+  uint32_t heroId = 0;
+  Tracked hero;
+  std::map<uint32_t, Tracked> monsters;  // by character id
+  int monstersSeen = 0;
+  std::map<uint32_t, int> hitNames;  // hit serial to its order of first contact
+  std::map<Contact, uint16_t> contacts;  // re-hits left
+  std::map<uint32_t, uint32_t> drops;    // item serial to item id
+  std::map<uint32_t, uint32_t> bag;      // item serial to item id
+  bool itemsSeen = false;
+  int64_t experience = -1;
+  int64_t level = -1;
+  std::map<uint32_t, uint16_t> defeats;  // book number to defeat count
+  std::set<std::pair<const void*, uint32_t>> effects;
+  size_t logOffset = 0;
+  std::set<std::string> lastFaults;
+};
+
+}  // namespace vorn_test
