@@ -13,7 +13,7 @@
 #include "Char/composite/TButtonEvent.h"
 #include "Common/GameNumerics.h"
 #include "Common/vornException.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Status/TStatusManager.h"
 
 using namespace vornSDK;
@@ -21,10 +21,9 @@ using namespace vornSDK;
 namespace {
 
 bool Pay(uint32_t kind, int64_t cost, long lineWhenMissing) {
-  const VTL::smart_ptr<TItem> item = GetItemManager()->GetEquipped(kind, 0);
-  if (!item) throw Common::CException("THeroNeutralAttackState::CheckCostMp", __FILE__, lineWhenMissing);
-  if (static_cast<int64_t>(item->GetDurability()) < cost) return false;
-  item->AddDurability(static_cast<int32_t>(-std::min<int64_t>(cost, INT32_MAX)));
+  if (!IsEquipped(kind, 0)) throw Common::CException("THeroNeutralAttackState::CheckCostMp", __FILE__, lineWhenMissing);
+  if (static_cast<int64_t>(WornDurability(kind)) < cost) return false;
+  WearWorn(kind, static_cast<int32_t>(-std::min<int64_t>(cost, INT32_MAX)));
   return true;
 }
 
@@ -133,14 +132,14 @@ bool THeroNeutralAttackState::CheckCostMp(const TMagicTableRecord& magic) {
     cost = ScaleTruncated(static_cast<int32_t>(std::min<int64_t>(cost, INT32_MAX)),
                           hero->GetPassiveValue(RingCostPassive));
   }
-  return Pay(TItem::KindRing, cost, NoRingLine);
+  return Pay(EquippedRing, cost, NoRingLine);
 }
 
 bool THeroNeutralAttackState::CheckCostMp(const TSkillTableRecord& skill) {
-  return Pay(TItem::KindWeapon, skill.cost, NoWeaponLine);
+  return Pay(EquippedWeapon, skill.cost, NoWeaponLine);
 }
 
-bool THeroNeutralAttackState::CheckCostMp(uint16_t weaponCost) { return Pay(TItem::KindWeapon, weaponCost, NoWeaponLine); }
+bool THeroNeutralAttackState::CheckCostMp(uint16_t weaponCost) { return Pay(EquippedWeapon, weaponCost, NoWeaponLine); }
 
 void THeroNeutralAttackState::Enter() {
   TurnToAttackTarget(owner);
@@ -161,7 +160,7 @@ bool THeroNeutralAttackState::TakeQueuedAttack(uint32_t fallback) {
 
 bool THeroNeutralAttackState::UpdateLogic() {
   Queue().AddAttackQueue();
-  const uint16_t weaponKind = GetItemManager()->GetEquipped(TItem::KindWeapon, 0)->weaponKind;
+  const uint16_t weaponKind = WornWeaponKind();
   const uint32_t motion = CurrentMotion();
   if (!IsAtLastFrame()) {
     // A charged or dual input cuts a recovery short (the long one only at
@@ -206,7 +205,7 @@ void THeroNeutralAttackState::ContinueChain(uint32_t motion, uint16_t weaponKind
         return;
       }
       TurnToAttackTarget(owner);
-      GetItemManager()->GetEquipped(TItem::KindWeapon, 0)->AddDurability(-SwingWear);
+      WearWorn(EquippedWeapon, -SwingWear);
       StartMotion(row->weaponFollowUp);
       return;
     }
@@ -221,7 +220,7 @@ void THeroNeutralAttackState::ContinueChain(uint32_t motion, uint16_t weaponKind
         return;
       }
       heroStatus->ChooseAttackElement();
-      GetItemManager()->GetEquipped(TItem::KindRing, 0)->AddDurability(-SwingWear);
+      WearWorn(EquippedRing, -SwingWear);
       TurnToAttackTarget(owner);
       StartMotion(row->ringSwing);
       return;
@@ -240,7 +239,7 @@ void THeroNeutralAttackState::StartElementMagic(uint32_t castingKind) {
   GetMagicRecord(&magic, magicId);
   magic.castingKind = castingKind;
   // Paid without a check: the ring keeps at least 0.
-  GetItemManager()->GetEquipped(TItem::KindRing, 0)->AddDurability(-static_cast<int32_t>(std::min<uint32_t>(magic.cost, INT32_MAX)));
+  WearWorn(EquippedRing, -static_cast<int32_t>(std::min<uint32_t>(magic.cost, INT32_MAX)));
   owner->ChangeState(VTL::smart_ptr<TCharState>(new THeroMagicState(owner, magic)));
 }
 

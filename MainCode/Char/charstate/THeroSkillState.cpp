@@ -6,8 +6,8 @@
 #include "Char/composite/THeroBattleMethod.h"
 #include "Common/GameNumerics.h"
 #include "Global/EventServices.h"
+#include "Global/ItemServices.h"
 #include "HitEffect/THitEffect.h"
-#include "Item/TItemManager.h"
 #include "Status/TStatusManager.h"
 
 using namespace vornSDK;
@@ -88,10 +88,9 @@ void PlayClassSkillEffect(TCharacter* owner, uint32_t effectNo) {
 
 void PlayBladeEffects(TCharacter* owner, const uint32_t (&effects)[5]) {
   ClearClassSkillEffects(owner);
-  const VTL::smart_ptr<TItem> weapon = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
-  if (!weapon) return;
-  const float reach = weapon->weaponValues[0];
-  const float base = weapon->weaponValues[1];
+  if (!IsEquipped(EquippedWeapon, 0)) return;
+  const float reach = WornWeaponBlade(0);
+  const float base = WornWeaponBlade(1);
   const float step = (reach - base) * 0.25f;
   CFrame* blade = owner->GetPart(0).operator->();
   THeroBattleMethod* method = HeroMethod(owner);
