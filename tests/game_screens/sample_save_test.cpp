@@ -1,6 +1,7 @@
 // The sample game's save: the title offers it, its load enters the saved town
 // with everything it holds in place, saving again writes back what the game
-// did not change, and the worn weapon and ring open the way into the dungeon.
+// did not change, the pause menu shows its day of play, and the worn weapon
+// and ring open the way into the dungeon.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "GameData/SaveFile.h"
 #include "Global/GameState.h"
 #include "Global/SaveFileIo.h"
+#include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TLoadingLoop.h"
@@ -239,6 +241,18 @@ TEST(SampleSave, SavingAfterTheLoadWritesBackWhatTheGameKept) {
   const Bytes shell = saved.Block("shell values"), sampleShell = sample.Block("shell values");
   EXPECT_EQ(Bytes(shell.begin(), shell.begin() + 6), Bytes(sampleShell.begin(), sampleShell.begin() + 6));
   EXPECT_GT(PlayTime, 90061000u);
+}
+
+TEST(SampleSave, ThePauseMenuShowsTheSavesDayOfPlay) {
+  HeadlessGame game(WithTheSampleSave());
+  ASSERT_TRUE(game.Start());
+  ASSERT_NE(LoadTheSampleSave(game), nullptr) << game.Log();
+  game.Step(40);
+  game.ScriptButtons({0x100});
+  game.Step(60);
+  const auto* box = GetInterfaceManager()->GetTextList("loot");
+  ASSERT_TRUE(box != nullptr && !box->empty()) << "the play-time box";
+  EXPECT_EQ(box->back().text.rfind("  1 日  1 時間  1 分", 0), 0u) << box->back().text;
 }
 
 TEST(SampleSave, TheWornWeaponAndRingLeadDownTheWellIntoTheDungeon) {
