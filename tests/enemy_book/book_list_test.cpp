@@ -4,7 +4,10 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Common/vornString.h"
+#include "EnemyBookManager/TEnemyBookManager.h"
 #include "Global/EnemyBookOpen.h"
 #include "Global/EventServices.h"
 #include "Global/GameState.h"
@@ -245,6 +248,36 @@ TEST_F(BookTest, TheEventOpensTheBookOverTheTownAndTheFieldFadesBackIn) {
   EXPECT_NE(game->FrontLoop<TTownLoop>(), nullptr);
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   EXPECT_EQ(FieldControlFlag, 1);
+}
+
+}  // namespace
+}  // namespace book_test
+
+namespace book_test {
+namespace {
+
+TEST_F(BookTest, TheSampleHoldsAMonsterInEachCategory) {
+  struct Case {
+    uint32_t bookNumber;
+    // Padded to 16 bytes of Shift_JIS.
+    std::string row;
+    std::vector<uint32_t> aura;
+  };
+  const Case cases[] = {{1, "001 スライム" + std::string(8, ' '), {}},
+                        {120, "120 ゴーレム" + std::string(8, ' '), {490, 513, 514, 515, 516}},
+                        {206, "206 ワイバーン" + std::string(6, ' '), {470, 493, 494, 495, 496}}};
+  for (const Case& c : cases) GetEnemyBookManager()->GetEntry(c.bookNumber)->SetDefeatCount(1);
+  TEnemyBookLoop& book = OpenSettled();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bookNumber);
+    EXPECT_EQ(RowTexts(), std::vector<std::string>{c.row});
+    ASSERT_NE(book.GetModel(), nullptr);
+    std::vector<uint32_t> running;
+    for (const auto& effect : book.GetEffectManager().GetRunningEffects()) running.push_back(effect->GetDefinitionId());
+    std::sort(running.begin(), running.end());
+    EXPECT_EQ(running, c.aura);
+    Press(Right);
+  }
 }
 
 }  // namespace
