@@ -1,5 +1,7 @@
 #include "Menu/TPauseMenuPage.h"
 
+#include <list>
+
 #include "Common/vornString.h"
 #include "Menu/TPauseMenu.h"
 #include "Status/THeroStatus.h"
@@ -16,37 +18,42 @@ TPageLists::TPageLists(uint32_t page)
   texts.clear();
 }
 
-void TPageLists::AddFrame() { windows.emplace_back("status", "256x256", 192.0f, 112.0f, 0.0f, 0, TPauseMenu::SpriteMode); }
+void TPageLists::AddFrame() {
+  windows.emplace_back("status", "256x256", 192.0f, 112.0f, 0.0f, 0, TPauseMenu::SpriteMode);
+}
 
 // Box width 0: drawn from the point, not centred.
-void TPageLists::AddText(const std::string& text, float x, float y) { texts.emplace_back(text, x, y, 0.0f, 0.0f, 32.0f, 0); }
+void TPageLists::AddText(const std::string& text, float x, float y) {
+  texts.emplace_back(text, x, y, 0.0f, 0.0f, 32.0f, 0);
+}
 
-}  // namespace pause_page
+namespace {
 
-namespace pause_page {
-
-void SlidePageIn(TPauseMenu& menu, uint32_t page, float dx, uint16_t steps, uint16_t delay) {
-  TInterfaceManager& ui = *GetInterfaceManager();
-  for (TMenuWindow& window : *ui.GetWindowList(PageListName(page))) {
-    menu.windowMoves.push_back(
-        TPauseMenu::WindowMove().Set(&window, window.x + dx, window.y, 0.0f, window.x, window.y, 1.0f, steps, delay, 1));
-  }
-  for (TMenuText& text : *ui.GetTextList(PageListName(page))) {
-    menu.textMoves.push_back(
-        TPauseMenu::TextMove().Set(&text, text.x + dx, text.y, 0.0f, text.x, text.y, 1.0f, steps, delay, 1));
+// Every element of the page from (x + fromDx, fromAlpha) to (x + toDx, toAlpha).
+template <class Move, class List>
+void MoveAll(std::list<Move>& moves, List& list, float fromDx, float fromAlpha, float toDx, float toAlpha,
+             uint16_t steps, uint16_t delay) {
+  for (auto& element : list) {
+    const float x = element.x, y = element.y;
+    moves.push_back(Move().Set(&element, x + fromDx, y, fromAlpha, x + toDx, y, toAlpha, steps, delay, 1));
   }
 }
 
-void SlidePageOut(TPauseMenu& menu, uint32_t page, float dx, uint16_t steps, uint16_t delay) {
+void MovePage(TPauseMenu& menu, uint32_t page, float fromDx, float fromAlpha, float toDx, float toAlpha,
+              uint16_t steps, uint16_t delay) {
   TInterfaceManager& ui = *GetInterfaceManager();
-  for (TMenuWindow& window : *ui.GetWindowList(PageListName(page))) {
-    menu.windowMoves.push_back(
-        TPauseMenu::WindowMove().Set(&window, window.x, window.y, 1.0f, window.x + dx, window.y, 0.0f, steps, delay, 1));
-  }
-  for (TMenuText& text : *ui.GetTextList(PageListName(page))) {
-    menu.textMoves.push_back(
-        TPauseMenu::TextMove().Set(&text, text.x, text.y, 1.0f, text.x + dx, text.y, 0.0f, steps, delay, 1));
-  }
+  MoveAll(menu.windowMoves, *ui.GetWindowList(PageListName(page)), fromDx, fromAlpha, toDx, toAlpha, steps, delay);
+  MoveAll(menu.textMoves, *ui.GetTextList(PageListName(page)), fromDx, fromAlpha, toDx, toAlpha, steps, delay);
+}
+
+}  // namespace
+
+void SlidePageIn(TPauseMenu& menu, uint32_t page, float dx, uint16_t steps, uint16_t delay) {
+  MovePage(menu, page, dx, 0.0f, 0.0f, 1.0f, steps, delay);
+}
+
+void SlidePageOut(TPauseMenu& menu, uint32_t page, float dx, uint16_t steps, uint16_t delay) {
+  MovePage(menu, page, 0.0f, 1.0f, dx, 0.0f, steps, delay);
 }
 
 void MakeHeader() {

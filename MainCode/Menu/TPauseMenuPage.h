@@ -8,6 +8,8 @@
 
 #include "Interface/TInterfaceManager.h"
 
+class TPauseMenu;
+
 namespace pause_page {
 
 // "status_<page>".
@@ -25,12 +27,6 @@ class TPageLists {
   TWindowList& windows;
   TTextList& texts;
 };
-
-}  // namespace pause_page
-
-class TPauseMenu;
-
-namespace pause_page {
 
 // Every window and text of the page: from `dx` beside its place at alpha 0 to
 // its place at alpha 1.

@@ -51,9 +51,11 @@ void TPauseMenu::MakeStatusBasicPage() {
     const float y = 234.0f + 16.0f * i;
     const int16_t base = hero.GetBaseStat(i);
     page.AddText(StatLabels[i], 220, y);
-    page.windows.emplace_back("green", BarX, y + 2.0f, 0.0f, BarLength, BarHeight, 0, TPauseMenu::SpriteMode);
-    page.windows.emplace_back("blue", BarX, y + 2.0f, 0.0f, BarWidth(totals[i], largest), BarHeight, 0, TPauseMenu::SpriteMode);
-    page.windows.emplace_back("graphbar", BarX, y + 2.0f, 0.0f, 0.0f, 0.0f, 0, TPauseMenu::SpriteMode);
+    const float barY = y + 2.0f;
+    page.windows.emplace_back("green", BarX, barY, 0.0f, BarLength, BarHeight, 0, TPauseMenu::SpriteMode);
+    const float blueWidth = BarWidth(totals[i], largest);
+    page.windows.emplace_back("blue", BarX, barY, 0.0f, blueWidth, BarHeight, 0, TPauseMenu::SpriteMode);
+    page.windows.emplace_back("graphbar", BarX, barY, 0.0f, 0.0f, 0.0f, 0, TPauseMenu::SpriteMode);
     page.AddText(MakeString("%4d", static_cast<int>(base)), 352, y);
     page.AddText(MakeString("%+4d", totals[i] - base), 388, y);
   }

@@ -8,7 +8,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "status_fixture.h"
 
-namespace status_test {
+namespace pause_test {
 namespace {
 
 TEST_F(StatusTest, F2ShowsPageZeroWholeInOneFrame) {
@@ -54,20 +54,12 @@ class QuickClose : public StatusTest, public ::testing::WithParamInterface<Close
 TEST_P(QuickClose, EndsOnANewF2OrCancelOnly) {
   const CloseCase c = GetParam();
   // F2 stays held from the press that opened the view unless it is pressed again.
-  menuSerial = TEventCommand::PeekNextSerial();
-  game->PressKey(F2);
-  game->Step(3);
-  menu = dynamic_cast<TPauseMenu*>(GetEventManager()->GetCommand(menuSerial));
-  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(OpenQuickView(c.f2Again ? 1 : 10), nullptr) << game->Log();
+  game->Step(2);
   ASSERT_EQ(menu->GetState(), &TPauseMenu::QuickStatusLoop);
-  if (c.f2Again) {
-    game->ReleaseKey(F2);
-    game->Step(1);
-    game->PressKey(F2);
-  }
+  if (c.f2Again) game->ScriptKeys({{F2}});
   TakeSe();
   Frame(c.word);
-  game->ReleaseKey(F2);
   if (!c.closes) {
     for (int i = 0; i < 5; ++i) Frame(c.word);
     EXPECT_EQ(menu->GetState(), &TPauseMenu::QuickStatusLoop);
@@ -99,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Inputs, QuickClose,
                          });
 
 }  // namespace
-}  // namespace status_test
+}  // namespace pause_test

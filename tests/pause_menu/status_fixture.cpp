@@ -1,26 +1,23 @@
 #include "status_fixture.h"
 
 #include "Event/TEventManager.h"
+#include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
-#include "Loop/TTownLoop.h"
-#include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
-#include "field_loops/field_steps.h"
 
-namespace status_test {
+namespace pause_test {
 
 void StatusTest::SetUp() {
-  game = std::make_unique<vorn_test::HeadlessGame>();
-  ASSERT_NE(field_steps::NewGameIn<TTownLoop>(*game, 1, field_steps::TownMap), nullptr) << game->Log();
+  PauseMenuTest::SetUp();
+  ASSERT_TRUE(EnterField()) << game->Log();
+  passivesAsRead = GetPassiveTable();
   SetPassives({});
-  TakeSe();
 }
 
 void StatusTest::TearDown() {
-  if (game) {
-    EXPECT_EQ(game->Close(), 0);
-  }
+  if (!passivesAsRead.empty()) GetPassiveTable() = passivesAsRead;
+  PauseMenuTest::TearDown();
 }
 
 void StatusTest::SetPassives(std::initializer_list<uint32_t> ids) {
@@ -35,27 +32,12 @@ void StatusTest::SetPassiveCount(size_t count) {
   for (uint32_t id = 1; id <= count; ++id) hero.SetPassive(id, true, hero.GetPassiveValue(id));
 }
 
-TPauseMenu* StatusTest::FindMenu() const {
-  return dynamic_cast<TPauseMenu*>(GetEventManager()->GetCommand(menuSerial));
-}
-
 TPauseMenu* StatusTest::OpenPauseMenu() {
-  // The script files the darkening fade first, then the menu.
-  menuSerial = TEventCommand::PeekNextSerial() + 1;
-  Frame(PauseButton);
-  menu = FindMenu();
+  Open();
+  menu = Menu();
   if (menu == nullptr) return nullptr;
-  for (int i = 0; i < 200 && !(menu->GetState() == &TPauseMenu::TopLoop && !menu->MovesRunning()); ++i) Frame();
-  return menu;
-}
-
-TPauseMenu* StatusTest::OpenQuickView() {
-  menuSerial = TEventCommand::PeekNextSerial();
-  game->PressKey(F2);
-  game->Step(1);
-  game->ReleaseKey(F2);
-  menu = FindMenu();
-  return menu;
+  Settle();
+  return menu->GetState() == &TPauseMenu::TopLoop ? menu : nullptr;
 }
 
 TPauseMenu* StatusTest::OpenStatusWindow() {
@@ -64,48 +46,25 @@ TPauseMenu* StatusTest::OpenStatusWindow() {
   return menu->GetState() == &TPauseMenu::StatusLoop ? menu : nullptr;
 }
 
-void StatusTest::Frame(uint32_t word) {
-  game->ScriptButtons({word});
+TPauseMenu* StatusTest::OpenQuickView(int heldFrames) {
+  // The field takes F2 only while it runs and no event does (the town's
+  // entry may still be running one).
+  for (int i = 0; i < 200 && (FieldStopFlag != 0 || GetEventManager()->IsBusy()); ++i) Frame();
+  const uint32_t first = TEventCommand::PeekNextSerial();
+  game->ScriptKeys(std::vector<std::vector<int>>(static_cast<size_t>(heldFrames), std::vector<int>{F2}));
   game->Step(1);
-}
-
-bool StatusTest::IsWaiting() const {
-  const TPauseMenu::State state = menu->GetState();
-  const bool loop = state == &TPauseMenu::TopLoop || state == &TPauseMenu::StatusLoop ||
-                    state == &TPauseMenu::QuickStatusLoop;
-  return menu->GetDoneFlag() || (loop && !menu->MovesRunning());
-}
-
-void StatusTest::Settle() {
-  for (int i = 0; i < 200 && !IsWaiting(); ++i) Frame();
-}
-
-void StatusTest::Press(uint32_t word) {
-  Frame(word);
-  Settle();
-}
-
-std::vector<Row> StatusTest::Texts(const std::string& list) const {
-  std::vector<Row> rows;
-  for (const TMenuText& text : *GetInterfaceManager()->GetTextList(list)) rows.push_back({text.text, text.alpha, text.x, text.y});
-  return rows;
-}
-
-std::vector<Row> StatusTest::Windows(const std::string& list) const {
-  std::vector<Row> rows;
-  for (const TMenuWindow& w : *GetInterfaceManager()->GetWindowList(list)) rows.push_back({w.name, w.alpha, w.x, w.y});
-  return rows;
+  // Serial 0 counts: the quick form is the only command its script builds,
+  // so in a fresh process it may be the first command of all.
+  menu = nullptr;
+  for (uint32_t serial = first; serial < TEventCommand::PeekNextSerial() && menu == nullptr; ++serial) {
+    menu = dynamic_cast<TPauseMenu*>(GetEventManager()->GetCommand(serial));
+    menuSerial = serial;
+  }
+  return menu;
 }
 
 bool StatusTest::Shows(const TMenuWindow& window, const std::string& sprite) {
   return window.frame == GetInterfaceManager()->GetSprite(sprite);
 }
 
-std::vector<uint32_t> StatusTest::TakeSe() {
-  TSoundManager& sound = *GetSoundManager();
-  std::vector<uint32_t> ids(sound.GetRequestedSe().begin(), sound.GetRequestedSe().end());
-  sound.ClearRequestedSe();
-  return ids;
-}
-
-}  // namespace status_test
+}  // namespace pause_test

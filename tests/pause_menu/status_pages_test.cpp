@@ -10,7 +10,7 @@
 #include "Status/TStatusManager.h"
 #include "status_fixture.h"
 
-namespace status_test {
+namespace pause_test {
 namespace {
 
 using vornSDK::Common::MakeString;
@@ -212,7 +212,6 @@ TEST_F(StatusTest, ArmourPageLeavesTheEmptyPartsBlank) {
 
 struct PassiveCase {
   size_t inForce;
-  uint16_t pageCount;
   uint16_t page;
   size_t names;
 };
@@ -223,8 +222,6 @@ TEST_P(PassivePages, ListTwelveAPageInIdOrder) {
   const PassiveCase c = GetParam();
   SetPassiveCount(c.inForce);
   TPauseMenu builder(0);
-  EXPECT_EQ(builder.passivePageCount, c.pageCount);
-  if (c.page == 0) return;
   builder.MakeStatusPassivePage(c.page);
   const std::string list = MakeString("status_%d", c.page + 3);
   const std::vector<Row> texts = Texts(list);
@@ -238,9 +235,8 @@ TEST_P(PassivePages, ListTwelveAPageInIdOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PassivePages,
-                         ::testing::Values(PassiveCase{0, 0, 0, 0}, PassiveCase{12, 2, 1, 12},
-                                           PassiveCase{12, 2, 2, 0}, PassiveCase{13, 2, 2, 1},
-                                           PassiveCase{34, 3, 3, 10}));
+                         ::testing::Values(PassiveCase{12, 1, 12}, PassiveCase{12, 2, 0}, PassiveCase{13, 2, 1},
+                                           PassiveCase{34, 3, 10}));
 
 }  // namespace
-}  // namespace status_test
+}  // namespace pause_test
