@@ -1,8 +1,9 @@
 #include "Menu/TPauseMenu.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iterator>
 
-#include "Common/vornString.h"
 #include "Global/GameState.h"
 #include "Global/PlayClock.h"
 #include "Global/SharedServices.h"
@@ -10,15 +11,29 @@
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 
-std::string FormatPlayTime(uint32_t milliseconds) {
+namespace {
+
+// Room for " 49 日 23 時間 59 分 59 秒" in code page 932 and more.
+using PlayTimeBuffer = char[64];
+
+// The text into the buffer; answers its length.
+size_t WritePlayTime(PlayTimeBuffer& buffer, uint32_t milliseconds) {
   const uint32_t seconds = milliseconds / 1000;
   const uint32_t minutes = seconds / 60;
   const uint32_t hours = minutes / 60;
   const uint32_t days = hours / 24;
-  if (days == 0) {
-    return vornSDK::Common::MakeString("%2d 時間 %2d 分 %2d 秒", hours, minutes % 60, seconds % 60);
-  }
-  return vornSDK::Common::MakeString("%3d 日 %2d 時間 %2d 分 %2d 秒", days, hours % 24, minutes % 60, seconds % 60);
+  const int length =
+      days == 0 ? std::snprintf(buffer, sizeof buffer, "%2u 時間 %2u 分 %2u 秒", hours, minutes % 60, seconds % 60)
+                : std::snprintf(buffer, sizeof buffer, "%3u 日 %2u 時間 %2u 分 %2u 秒", days, hours % 24, minutes % 60,
+                                seconds % 60);
+  return length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof buffer - 1);
+}
+
+}  // namespace
+
+std::string FormatPlayTime(uint32_t milliseconds) {
+  PlayTimeBuffer buffer;
+  return std::string(buffer, WritePlayTime(buffer, milliseconds));
 }
 
 // The tracker is made on the shared device: an empty holder raises
@@ -69,7 +84,10 @@ bool TPauseMenu::StepMoves() {
 void TPauseMenu::UpdatePlayTime() {
   TTextList& texts = *ui->GetTextList("loot");
   if (texts.empty()) return;
-  texts.back().text = FormatPlayTime(GetPlayClock() - PlayTimeStart + PlayTime);
+  // Written in place: the box's text keeps its storage from frame to frame.
+  PlayTimeBuffer buffer;
+  const size_t length = WritePlayTime(buffer, GetPlayClock() - PlayTimeStart + PlayTime);
+  texts.back().text.assign(buffer, length);
 }
 
 void TPauseMenu::MoveCommandRows(float dx, const float (&toAlpha)[4], const uint16_t (&delay)[4]) {
