@@ -22,6 +22,7 @@
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "support/d3dx_matrices.h"
+#include "support/menu_frames.h"
 #include "support/started_game.h"
 
 namespace {
@@ -108,19 +109,7 @@ void MenuFrames(benchmark::State& state, Prepare prepare) {
     return;
   }
   TMainMenu menu;
-  IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepare(menu, full);
-    platform::ClearD3DCalls();
-    state.ResumeTiming();
-    menu.Execute();
-    device->BeginScene();
-    GetInterfaceManager()->Draw();
-    DX8::FlushSprites();
-    device->EndScene();
-  }
-  GetInterfaceManager()->ClearLists();
+  vorn_bench::TimeMenuFrames(state, menu, [&](TMainMenu& m) { prepare(m, full); });
 }
 
 void PageTurn(benchmark::State& state) {

@@ -24,6 +24,7 @@
 #include "dx/dx8_3d/vornSprite8.h"
 #include "support/counted_allocations.h"
 #include "support/d3dx_matrices.h"
+#include "support/menu_frames.h"
 #include "support/started_game.h"
 
 namespace {
@@ -99,13 +100,6 @@ void WaitInTopScreen(TPauseMenu& menu) {
   while (menu.state == &TPauseMenu::TopOpen) menu.Execute();
 }
 
-void DrawMenu(IDirect3DDevice8* device) {
-  device->BeginScene();
-  GetInterfaceManager()->Draw();
-  DX8::FlushSprites();
-  device->EndScene();
-}
-
 // Execute plus the draw of the interface's lists, timed; `prepare` runs untimed.
 template <class Prepare>
 void MenuFrames(benchmark::State& state, Prepare prepare) {
@@ -115,17 +109,8 @@ void MenuFrames(benchmark::State& state, Prepare prepare) {
     return;
   }
   TPauseMenu menu(0);
-  IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepare(menu);
-    platform::ClearD3DCalls();
-    state.ResumeTiming();
-    menu.Execute();
-    DrawMenu(device);
-  }
+  vorn_bench::TimeMenuFrames(state, menu, prepare);
   SharedInput->buttonHistory[0] = 0;
-  GetInterfaceManager()->ClearLists();
 }
 
 void StatusOpening(benchmark::State& state) {
@@ -178,9 +163,8 @@ void TopScreenAllocations(benchmark::State& state) {
   }
   TPauseMenu menu(0);
   WaitInTopScreen(menu);
-  IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
   menu.Execute();
-  DrawMenu(device);
+  vorn_bench::DrawMenuLists();
   long executeAllocations = 0;
   long drawAllocations = 0;
   for (auto _ : state) {
@@ -192,7 +176,7 @@ void TopScreenAllocations(benchmark::State& state) {
     executeAllocations += vorn_bench::allocations;
     vorn_bench::allocations = 0;
     vorn_bench::counting = true;
-    DrawMenu(device);
+    vorn_bench::DrawMenuLists();
     vorn_bench::counting = false;
     drawAllocations += vorn_bench::allocations;
   }
