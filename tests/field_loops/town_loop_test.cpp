@@ -28,6 +28,18 @@ using vorn_test::HeadlessGame;
 using namespace field_steps;
 using namespace hook_recorder;
 
+// A town's field record may name a texture pack that replaces the map's and
+// its objects' packs; each town of the sample finds every texture it draws.
+TEST(TownLoop, EachSampleTownFindsEveryTextureOfItsMapAndObjects) {
+  for (const char* map : {TownMap, "hus00f_07_00.bmap"}) {
+    HeadlessGame game;
+    ASSERT_NE(NewGameIn<TTownLoop>(game, 1, map), nullptr) << map << game.Log();
+    game.Step(2);
+    EXPECT_EQ(game.Log().find("NotFound"), std::string::npos) << map << "\n" << game.Log();
+    EXPECT_EQ(game.Close(), 0);
+  }
+}
+
 TEST(TownLoop, ConstructionLeavesOutTheDungeonsStepsAndTheWeapon) {
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game));
