@@ -100,6 +100,7 @@ uint32_t TFieldObjectManager::SetUpMap(const std::vector<TMapEventRecord>& place
   }
   popPoints.swap(rebuilt);
   rebuilt.clear();
+  missingPopPoints.clear();
 
   for (const auto& item : droppedItems) item->Attach(scene);
   for (const auto& [id, point] : popPoints) point->Restore(visited);
@@ -364,6 +365,7 @@ void TFieldObjectManager::DropDungeon() {
 TPopPoint* TFieldObjectManager::FindPopPoint(uint32_t placementId) {
   const auto found = popPoints.find(placementId);
   if (found != popPoints.end()) return found->second.get();
+  if (!missingPopPoints.insert(placementId).second) return nullptr;
   Common::WriteLogLine(Common::MakeString("%luはないぽい。確認して", static_cast<unsigned long>(placementId)),
                "TFieldObjectManager");
   return nullptr;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ class TFieldObjectManager {
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> camera;
   CharacterMap characters;
   PopPointMap popPoints;
+  // Ids a trigger asked for that no pop point of the map has: each is logged
+  // once per set-up, not on every frame the trigger tests it.
+  std::set<uint32_t> missingPopPoints;
   TreasureBoxList treasureBoxes;
   std::list<TPlacementRecord> treasurePoints;
   DroppedItemList droppedItems;

@@ -8,6 +8,7 @@
 #include <platform/d3d8_testing.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,24 @@ TEST(DungeonLoop, TheSampleFloorFillsWithItsMonstersAndRunsWithoutAFailure) {
   ASSERT_NE(GetFieldManager()->GetEnemies(), nullptr);
   EXPECT_FALSE(GetFieldManager()->GetEnemies()->empty());
   EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The sample floor's watches name pop points 1 and 2, which it does not hold:
+// each missing id is reported once, not on every frame a trigger tests it.
+TEST(DungeonLoop, APopPointTheMapLacksIsReportedOnceNotEveryFrame) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  game.Step(100);
+  const std::string log = game.Log();
+  const std::string tail = "はないぽい。確認して";
+  std::map<std::string, int> times;  // by the id before the text
+  for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
+    const size_t newline = log.rfind('\n', at);
+    const size_t begin = newline == std::string::npos ? 0 : newline + 1;
+    ++times[log.substr(begin, at - begin)];
+  }
+  for (const auto& [id, count] : times) EXPECT_EQ(count, 1) << "pop point " << id;
   EXPECT_EQ(game.Close(), 0);
 }
 
