@@ -107,6 +107,9 @@ uint32_t TOpeningLoop::UpdateLeave() {
   TEventManager* events = GetEventManager();
   events->AddCommand(TEventCommandPtr(new TChangeSceneCommand(1, FirstMap, 0)), true);
   events->AddCommand(TEventCommandPtr(new TSetPauseCommand(0)), true);
+  // No scene of the first map clears the cover yet; without this the new
+  // game's town stays black.
+  events->AddCommand(TEventCommandPtr(new TScreenFadeCommand(1, 0.0f, 0.05f, 0)), true);
   main->GetLoopStack().AddLoop(MakeLoadingLoop(main));
   events->BeginEvent();
   return FrameSkipDraw | FrameEndPass | FrameRemoveSelf;

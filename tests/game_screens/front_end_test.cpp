@@ -162,6 +162,9 @@ TEST(TitleScreen, NewGameResetsPlaysTheOpeningAndAsksForTheFirstMap) {
   EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "id_00.bmap");
   game.Step(1);
   EXPECT_EQ(FieldStopFlag, 0) << "the queued pause command ran";
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "the town starts covered";
+  game.Step(20);
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f) << "and clears over 20 frames";
 }
 
 // The application object names the loading loop's maker; without one a

@@ -136,6 +136,10 @@ TEST(WorldSample, MapAndRecordEntriesRefuseWhatTheyDoNotKnow) {
       {u8"pev signs.pev", u8"Id:u32\tColour:u8\n1\t2\n", "signs.pev: no record field Colour"},
       {u8"pev signs.pev", u8"Id:u32\tBoxSize:f32\n1\t2\n", "column BoxSize has the wrong type or count"},
       {u8"pev signs.pev", u8"Name:text\nx\n", "the first column is the record id"},
+      {u8"pev signs.pev", u8"Id:u32\tTriggerKind:u32\tSettings:text\n3\t4\tDoor\\r\\nHit_Atrribute:1\n",
+       "signs.pev record 3: a hit setting needs trigger kind 1"},
+      {u8"pev signs.pev", u8"Id:u32\tTriggerKind:u32\tSettings:text\n4\t2\tHit_EffectId:7\n",
+       "signs.pev record 4: a hit setting needs trigger kind 1"},
   };
   for (const Case& c : cases) {
     SampleFolder sample;

@@ -234,6 +234,29 @@ BmapMap ParseMap(const ManifestEntry& entry) {
   return map;
 }
 
+// A hit setting gives the trigger a hit body: a sphere for kind 1, a box for
+// kind 4 and no shape for the others. The game tests a box only against
+// sphere hits and throws for every weapon swing's segment hit on the map, and
+// a body without a shape throws for any hit, so only kind 1 takes hits.
+void CheckHitBodyShapes(const TableSource& source) {
+  size_t kindColumn = 0, settingsColumn = 0;
+  for (size_t c = 1; c < source.columns.size(); ++c) {
+    if (source.columns[c].name == "TriggerKind") kindColumn = c;
+    if (source.columns[c].name == "Settings") settingsColumn = c;
+  }
+  if (kindColumn == 0 || settingsColumn == 0) return;
+  for (const TableRow& row : source.rows) {
+    const std::string& settings = row.cells[settingsColumn][0];
+    const bool hitBody = settings.find("Hit_Atrribute") != std::string::npos ||
+                         settings.find("Hit_EffectId") != std::string::npos;
+    if (hitBody && CellNumber(row.cells[kindColumn][0]) != 1) {
+      throw ManifestError(row.place, source.tableName + " record " + row.cells[0][0] +
+                                         ": a hit setting needs trigger kind 1 (a sphere); a box or shapeless hit "
+                                         "body throws at every weapon swing");
+    }
+  }
+}
+
 }  // namespace
 
 void CheckMapOptions(const ManifestEntry& entry) { ParseMap(entry); }
@@ -256,6 +279,7 @@ void CheckPevSource(const TableSource& source) {
     }
     if (!seen.insert(column.name).second) throw ManifestError(column.place, source.tableName + ": " + column.name + " twice");
   }
+  CheckHitBodyShapes(source);
 }
 
 Bytes MakePevFile(const TableSource& source) {
