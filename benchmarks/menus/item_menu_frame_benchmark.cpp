@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "Char/CharacterCreation.h"
-#include "Event/TEventManager.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
@@ -21,9 +19,8 @@
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornSprite8.h"
-#include "support/d3dx_matrices.h"
 #include "support/menu_frames.h"
-#include "support/started_game.h"
+#include "support/menu_hero.h"
 
 namespace {
 
@@ -34,25 +31,18 @@ constexpr uint32_t GeneralIds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 constexpr uint32_t StorageIds[] = {1, 4100, 4103, 15050, 5001, 9701, 6101, 7601, 5101};
 
 // One game with the full bag for every benchmark of the run.
-struct FullBag {
+struct FullBag : vorn_bench::MenuHero {
   FullBag() {
     if (!game.started) return;
-    FieldKind = 1;
-    scene = DX8::CreateFrame("scene", vorn_test::Identity());
-    GetEventManager()->SetScene(scene);
-    hero = CreateHero(false, {0, 0, 0}, {0, 0, 1}, scene);
-    GetEventManager()->SetHero(hero);
-    THeroStatus& status = *GetStatusManager()->GetHeroStatus();
-    status.ChangeClass(0x1);
-    status.SetPassive(1, true, 1.0f);
+    GetStatusManager()->GetHeroStatus()->SetPassive(1, true, 1.0f);
     TItemManager& items = *GetItemManager();
     std::vector<uint32_t> old;
     for (const auto& entry : items.GetBag()) old.push_back(entry.first);
     for (uint32_t serial : old) items.DeleteItemBySerial(serial);
     for (uint32_t id : GeneralIds) items.PutInBag(items.CreateItem(id));
     for (int i = 0; i < 8; ++i) {
-      weapons.push_back(Socketed(items.CreateItem(4100), 6101));
-      rings.push_back(Socketed(items.CreateItem(4103), 7601));
+      weapons.push_back(vorn_bench::SocketedInBag(items.CreateItem(4100), 6101));
+      rings.push_back(vorn_bench::SocketedInBag(items.CreateItem(4103), 7601));
       items.PutInBag(items.CreateItem(i % 2 == 0 ? 15100 : 15200));
     }
     for (uint32_t id : StorageIds) {
@@ -60,19 +50,6 @@ struct FullBag {
     }
   }
 
-  ItemPtr Socketed(const ItemPtr& item, uint32_t socketId) {
-    TItemManager& items = *GetItemManager();
-    for (int k = 0; k < TItem::SocketCount; ++k) {
-      item->sockets[k] = 1;
-      item->socketSerials[k] = items.CreateItem(socketId)->serial;
-    }
-    items.PutInBag(item);
-    return item;
-  }
-
-  vorn_bench::StartedGame game;
-  VTL::smart_ptr<DX8::CFrame> scene;
-  VTL::smart_ptr<TCharacter> hero;
   std::vector<ItemPtr> weapons;
   std::vector<ItemPtr> rings;
 };

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-#include "Char/CharacterCreation.h"
-#include "Event/TEventManager.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
@@ -23,9 +21,8 @@
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "support/counted_allocations.h"
-#include "support/d3dx_matrices.h"
 #include "support/menu_frames.h"
-#include "support/started_game.h"
+#include "support/menu_hero.h"
 
 namespace {
 
@@ -36,16 +33,10 @@ constexpr uint32_t RightWord = 0x8;
 constexpr uint32_t ConfirmWord = 0x10;
 
 // One game with the hero fully worn for every benchmark of the run.
-struct WornHero {
+struct WornHero : vorn_bench::MenuHero {
   WornHero() {
     if (!game.started) return;
-    FieldKind = 1;
-    scene = DX8::CreateFrame("scene", vorn_test::Identity());
-    GetEventManager()->SetScene(scene);
-    hero = CreateHero(false, {0, 0, 0}, {0, 0, 1}, scene);
-    GetEventManager()->SetHero(hero);
     THeroStatus& status = *GetStatusManager()->GetHeroStatus();
-    status.ChangeClass(0x1);
     for (uint32_t id = 1; id <= TPauseMenu::LastPassiveId; ++id) status.SetPassive(id, true, status.GetPassiveValue(id));
     TItemManager& items = *GetItemManager();
     items.UnequipAll();
@@ -58,18 +49,8 @@ struct WornHero {
 
   static void Wear(uint32_t kind, uint32_t part, uint32_t id, uint32_t socketId) {
     TItemManager& items = *GetItemManager();
-    const ItemPtr item = items.CreateItem(id);
-    for (int k = 0; k < TItem::SocketCount; ++k) {
-      item->sockets[k] = 1;
-      item->socketSerials[k] = items.CreateItem(socketId)->serial;
-    }
-    items.PutInBag(item);
-    items.SetEquipped(kind, part, item);
+    items.SetEquipped(kind, part, vorn_bench::SocketedInBag(items.CreateItem(id), socketId));
   }
-
-  vorn_bench::StartedGame game;
-  VTL::smart_ptr<DX8::CFrame> scene;
-  VTL::smart_ptr<TCharacter> hero;
 };
 
 // Made by the first benchmark, closed after the last.
