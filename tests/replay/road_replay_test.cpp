@@ -1,7 +1,8 @@
 // The main road of a new game replayed from road.pad through the headless
 // game: the title's new game and the opening, the town, the way down into the
 // dungeon, a fight with a slime until it vanishes with its experience and
-// drops its item, which the hero picks up. The
+// drops its item, which the hero picks up, and the stairs down to the second
+// floor, where a slime and a wyvern appear. The
 // event trace shows each step of the road, equals the stored one, and a second
 // run gives the same trace.
 //
@@ -73,7 +74,8 @@ TEST(RoadReplay, TheRoadFollowsItsStoredTraceAndRepeatsIt) {
   const std::vector<std::string> first = PlayRoad();
   for (const char* step : {"loop TTownLoop", "map id_00.bmap", "map dun01_01_00.bmap", "m1#1 appears",
                            "contact 1 hero>m1#1 row 5889", "m1#1 TEnemyDeathState m16", "book 1 defeats 1",
-                           "m1#1 gone", "drop 1001", "level 2", "pickup 1001", "bag + 1001"}) {
+                           "m1#1 gone", "drop 1001", "level 2", "pickup 1001", "bag + 1001",
+                           "map dun01_02_00.bmap", "m1#2 appears", "m3#3 appears"}) {
     EXPECT_TRUE(Shows(first, step)) << step;
   }
   EXPECT_TRUE(vorn_test::MatchesGoldenLines(first, std::string(REPLAY_DIR) + "/golden/road.txt"));
