@@ -22,13 +22,8 @@ namespace {
 constexpr uint16_t ShadowRenderMode = 2000;
 constexpr float HeroRadius = 0.5f;
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
 
-VTL::smart_ptr<CFrame> NewNode(const char* name) { return CreateFrame(name, Identity()); }
+VTL::smart_ptr<CFrame> NewNode(const char* name) { return CreateFrame(name, IdentityMatrix()); }
 
 // The blob shadow put on the shadow node; answers the copy inside the node.
 CMesh8* AddBlobShadow(CFrame& shadowNode, float factor, const D3DXVECTOR3& lift) {

@@ -11,11 +11,6 @@ namespace {
 
 constexpr float FadeStep = 0.06666667f;
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
 
 // A copy of the mesh added to the node, drawn on its own as an after-image.
 CMesh8& AddCopy(CFrame& node, const CMesh8& source) {
@@ -37,7 +32,7 @@ void ForEachMeshBelow(CFrame& node, Change change) {
 }  // namespace
 
 TFieldModel::TFieldModel(const TCharacterModel& source)
-    : bodyNode(CreateFrame("body", Identity())), visualNode(CreateFrame("visual", Identity())) {
+    : bodyNode(CreateFrame("body", IdentityMatrix())), visualNode(CreateFrame("visual", IdentityMatrix())) {
   const CFrame* sourceScale = source.GetVisualNode()->GetParent();
   if (sourceScale != nullptr && sourceScale->GetName() == "scale") {
     VTL::smart_ptr<CFrame> scale = CreateFrame("scale", sourceScale->localMatrix);

@@ -36,11 +36,6 @@ FogSettings SwapFog(const FogSettings& with) {
   return before;
 }
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX identity;
-  D3DXMatrixIdentity(&identity);
-  return identity;
-}
 
 IDirect3DDevice8* Device() { return CD3D8::GetInstance().device.get(); }
 
@@ -50,7 +45,7 @@ TSmashEffect::TSmashEffect(const CTexture8& captured, float uScale, float vScale
     : capture(captured),
       light0(CTexture8::Load("smash.ptx/screenLight00", TextureLevels, TexturePool, TextureUsage)),
       light1(CTexture8::Load("smash.ptx/screenLight01", TextureLevels, TexturePool, TextureUsage)),
-      root(vornSDK::DX8::CreateFrame("smshroot", Identity())),
+      root(vornSDK::DX8::CreateFrame("smshroot", vornSDK::DX8::IdentityMatrix())),
       flash(vornSDK::DX8::SpriteModeAlpha, 0) {
   const DWORD filters = CD3D8::GetInstance().caps.TextureFilterCaps;
   if (filters & LinearMagnification) magFilter = D3DTEXF_LINEAR;
@@ -87,7 +82,7 @@ void TSmashEffect::AttachScene(const vornSDK::DX8::CCamera* loopCamera, CFrame* 
   camera = loopCamera;
   // Taken off an earlier camera frame first.
   cameraFrame->AddChild(root);
-  root->localMatrix = Identity();
+  root->localMatrix = vornSDK::DX8::IdentityMatrix();
   root->localMatrix._43 = RootDistance;
   root->SetDirty();
   D3DXVECTOR3 eye(0.0f, 0.0f, 0.0f);
@@ -175,7 +170,7 @@ void TSmashEffect::BeginPieces() const {
 
 void TSmashEffect::EndPieces() const {
   IDirect3DDevice8* device = Device();
-  const D3DXMATRIX identity = Identity();
+  const D3DXMATRIX identity = vornSDK::DX8::IdentityMatrix();
   device->SetTransform(D3DTS_VIEW, &identity);
   device->SetTransform(D3DTS_PROJECTION, &identity);
   CD3D8::GetInstance().ResetRenderStates(false);

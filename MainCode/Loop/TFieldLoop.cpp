@@ -25,11 +25,6 @@ using vornSDK::DX8::CD3D8;
 
 namespace {
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX identity;
-  D3DXMatrixIdentity(&identity);
-  return identity;
-}
 
 constexpr uint32_t HandOver = AppFrame::FrameSkipDraw | AppFrame::FrameEndPass | AppFrame::FrameRemoveSelf;
 
@@ -44,9 +39,9 @@ void EmptyFrame(DX8::CFrame& frame) {
 TFieldLoop::TFieldLoop(AppFrame::CGameWnd* ownerObject)
     : CGameLoop(40, true),
       owner(ownerObject),
-      sceneFrame(DX8::CreateFrame("Scene", Identity())),
-      targetFrame(DX8::CreateFrame("Target", Identity())),
-      cameraFrame(DX8::CreateFrame("Camera", Identity())),
+      sceneFrame(DX8::CreateFrame("Scene", DX8::IdentityMatrix())),
+      targetFrame(DX8::CreateFrame("Target", DX8::IdentityMatrix())),
+      cameraFrame(DX8::CreateFrame("Camera", DX8::IdentityMatrix())),
       map(&viewCamera, sceneFrame, cameraFrame, targetFrame) {}
 
 TFieldLoop::~TFieldLoop() {

@@ -28,11 +28,6 @@ namespace {
 
 constexpr float DegreesToRadians = 0.017453292f;
 
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
 
 void PlaceAt(CFrame& frame, float x, float y, float z) {
   frame.localMatrix._41 = x;
@@ -45,9 +40,9 @@ void PlaceAt(CFrame& frame, float x, float y, float z) {
 
 TEnemyBookLoop::TEnemyBookLoop()
     : CGameLoop(40, true), ui(GetInterfaceManager()), book(GetEnemyBookManager()) {
-  sceneFrame = DX8::CreateFrame("Scene", Identity());
-  cameraFrame = DX8::CreateFrame("Camera", Identity());
-  targetFrame = DX8::CreateFrame("Target", Identity());
+  sceneFrame = DX8::CreateFrame("Scene", DX8::IdentityMatrix());
+  cameraFrame = DX8::CreateFrame("Camera", DX8::IdentityMatrix());
+  targetFrame = DX8::CreateFrame("Target", DX8::IdentityMatrix());
   PlaceAt(*cameraFrame, 0.226f, 1.697f, -6.186f);
   PlaceAt(*targetFrame, -0.836f, 0.885f, -1.933f);
   D3DXVECTOR3 target(0.0f, 0.0f, 0.0f);

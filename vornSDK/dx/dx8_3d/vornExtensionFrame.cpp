@@ -24,11 +24,6 @@ uint32_t ReadU32(IByteStream& stream) {
          static_cast<uint32_t>(raw[3]) << 24;
 }
 
-D3DXMATRIX IdentityMatrix() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
 
 }  // namespace
 

@@ -169,4 +169,11 @@ class CFrame {
 // A new root frame, marked dirty, owned by the holder.
 VTL::smart_ptr<CFrame> CreateFrame(const std::string& name, const D3DXMATRIX& local);
 
+// The local matrix of a frame that stands at its parent's origin, unturned.
+inline D3DXMATRIX IdentityMatrix() {
+  D3DXMATRIX m;
+  D3DXMatrixIdentity(&m);
+  return m;
+}
+
 }  // namespace vornSDK::DX8
