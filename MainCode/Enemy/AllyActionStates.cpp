@@ -90,7 +90,7 @@ bool TAllyMoveState::UpdateLogic() {
 bool TAllyMoveState::UpdateMovement() {
   const bool standing = code == ENEMY_FIRST || code == ENEMY_TURN || code == ENEMY_TURN_M;
   if (!(Data().NoFlinch != 0 && standing)) owner->GetControl().TurnToward(&status->TargetDirection, true, 2.0f);
-  return Fall(AllyGravity);
+  return Fall(MonsterGravity);
 }
 
 bool TAllyMoveState::UpdateMotion() {

@@ -45,7 +45,7 @@ class TAllyDashState : public TAllyState {
 
   void Enter() override;
   bool UpdateLogic() override;
-  bool UpdateMovement() override { return Fall(AllyGravity); }
+  bool UpdateMovement() override { return Fall(MonsterGravity); }
   bool UpdateMotion() override;
   void Leave() override { EndEffect(effect); }
 
@@ -62,7 +62,7 @@ class TAllyAttackState : public TAllyState {
 
   void Enter() override { StartMotion(motion); }
   bool UpdateLogic() override;
-  bool UpdateMovement() override { return Fall(AllyGravity); }
+  bool UpdateMovement() override { return Fall(MonsterGravity); }
   bool UpdateMotion() override;
   // The attack's hits end with it.
   void Leave() override;

@@ -35,7 +35,7 @@ bool TAllySummonState::UpdateMovement() {
     owner->GetModel().SetAlpha(1.0f);
     owner->SetBodyRank(TCharacter::RankFieldMonster);
   }
-  return Fall(AllyGravity);
+  return Fall(MonsterGravity);
 }
 
 bool TAllySummonState::UpdateMotion() {

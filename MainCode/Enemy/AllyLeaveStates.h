@@ -45,7 +45,7 @@ class TAllyRevertState : public TAllyState {
 
   void Enter() override;
   bool UpdateLogic() override;
-  bool UpdateMovement() override { return Fall(AllyGravity); }
+  bool UpdateMovement() override { return Fall(MonsterGravity); }
   bool UpdateMotion() override;
   void Leave() override {}
 

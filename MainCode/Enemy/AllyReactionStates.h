@@ -68,7 +68,7 @@ class TAllyAilment1State : public TAllyState {
 
   void Enter() override;
   bool UpdateLogic() override;
-  bool UpdateMovement() override { return Fall(AllyGravity); }
+  bool UpdateMovement() override { return Fall(MonsterGravity); }
   bool UpdateMotion() override;
   void Leave() override { EndEffect(effect); }
   uint8_t GetHitReaction() const override { return 1; }
@@ -88,7 +88,7 @@ class TAllyAilment3State : public TAllyState {
 
   void Enter() override;
   bool UpdateLogic() override;
-  bool UpdateMovement() override { return Fall(AllyGravity); }
+  bool UpdateMovement() override { return Fall(MonsterGravity); }
   bool UpdateMotion() override;
   void Leave() override;
   uint8_t GetHitReaction() const override { return 1; }

@@ -17,7 +17,6 @@ using vornSDK::VTL::smart_ptr;
 
 namespace {
 
-constexpr float ActionGravity = 0.011f;
 constexpr uint32_t VariantBit = 0x10000000;
 constexpr uint32_t RunEffect = 251;
 // Beyond this angle either way the target is behind the enemy.
@@ -133,7 +132,7 @@ bool TEnemyMoveState::UpdateMovement() {
     rate = quick ? 1.5f : 0.8f;
   }
   owner->GetControl().TurnToward(&status->TargetDirection, true, rate);
-  return Fall(ActionGravity);
+  return Fall(MonsterGravity);
 }
 
 bool TEnemyMoveState::UpdateMotion() {
@@ -188,7 +187,7 @@ bool TEnemyDashState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyDashState::UpdateMovement() { return Fall(ActionGravity); }
+bool TEnemyDashState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemyDashState::UpdateMotion() {
   if (!StepBodyMotion(true)) {
@@ -223,7 +222,7 @@ bool TEnemyChaseState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyChaseState::UpdateMovement() { return Fall(ActionGravity); }
+bool TEnemyChaseState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemyChaseState::UpdateMotion() {
   if (!StepBodyMotion(true)) {
@@ -256,7 +255,7 @@ bool TEnemyAttackState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyAttackState::UpdateMovement() { return Fall(ActionGravity); }
+bool TEnemyAttackState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemyAttackState::UpdateMotion() {
   StepBodyMotion(false);

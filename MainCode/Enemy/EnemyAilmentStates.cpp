@@ -21,7 +21,6 @@ using vornSDK::DX8::CMesh8;
 
 namespace {
 
-constexpr float AilmentGravity = 0.011f;
 constexpr uint16_t RecoveryNoHitFrames = 90;
 constexpr uint32_t FaintEffect = 267;
 constexpr uint32_t FreezeEffect = 295;
@@ -75,7 +74,7 @@ bool TEnemyFaintState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyFaintState::UpdateMovement() { return Fall(AilmentGravity); }
+bool TEnemyFaintState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemyFaintState::UpdateMotion() {
   if (StepBodyMotion(false)) return false;
@@ -116,7 +115,7 @@ bool TEnemyFrozenState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyFrozenState::UpdateMovement() { return Fall(AilmentGravity); }
+bool TEnemyFrozenState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemyFrozenState::UpdateMotion() {
   ClearHorizontal(displacement);
@@ -207,7 +206,7 @@ bool TEnemyPetrifiedState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyPetrifiedState::UpdateMovement() { return Fall(AilmentGravity); }
+bool TEnemyPetrifiedState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemyPetrifiedState::UpdateMotion() {
   ClearHorizontal(displacement);

@@ -133,7 +133,7 @@ bool TEnemySideChangeState::UpdateLogic() {
   return true;
 }
 
-bool TEnemySideChangeState::UpdateMovement() { return Fall(0.011f); }
+bool TEnemySideChangeState::UpdateMovement() { return Fall(MonsterGravity); }
 
 bool TEnemySideChangeState::UpdateMotion() {
   StepBodyMotion(true);

@@ -16,8 +16,6 @@ class TMonsterData;
 
 class TAllyState : public TMonsterState {
  public:
-  // Falling a frame in most of the allies' states.
-  static constexpr float AllyGravity = 0.011f;
   static constexpr float IdleGravity = 0.02f;
 
   // A monster without a registered ally status raises "null".

@@ -3,6 +3,7 @@
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Enemy/EnemySearchStates.h"
+#include "Enemy/TMonsterState.h"
 
 TEnemyAppearState::TEnemyAppearState(TCharacter* monster, bool longFade)
     : TCharState(monster), fadeFrames(longFade ? 90 : 10) {}
@@ -21,7 +22,7 @@ bool TEnemyAppearState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyAppearState::UpdateMovement() { return Fall(0.011f); }
+bool TEnemyAppearState::UpdateMovement() { return Fall(TMonsterState::MonsterGravity); }
 
 bool TEnemyAppearState::UpdateMotion() {
   StepBodyMotion(true);

@@ -2,7 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Enemy/ChangeStateByEnemyAi.h"
-#include "Enemy/TPartialMonsterState.h"
+#include "Enemy/TMonsterState.h"
 #include "Status/TStatusManager.h"
 
 TEnemyNeutralState::TEnemyNeutralState(TCharacter* owner, uint16_t loops)
@@ -16,7 +16,7 @@ bool TEnemyNeutralState::UpdateLogic() {
   return false;
 }
 
-bool TEnemyNeutralState::UpdateMovement() { return Fall(TPartialMonsterState::MonsterGravity); }
+bool TEnemyNeutralState::UpdateMovement() { return Fall(TMonsterState::MonsterGravity); }
 
 bool TEnemyNeutralState::UpdateMotion() {
   if (!StepBodyMotion(true)) ++loopsDone;

@@ -8,6 +8,10 @@
 #include "Char/charstate/TCharState.h"
 
 class TMonsterState : public TCharState {
+ public:
+  // Falling a frame in most of the monsters' states, of either side.
+  static constexpr float MonsterGravity = 0.011f;
+
  protected:
   explicit TMonsterState(TCharacter* owner) : TCharState(owner) {}
 
