@@ -1,8 +1,8 @@
-// An event object of a map: for now its event number, the key under which the
-// event manager files it, its character when it has one (a figure it owns, or
-// a character it wraps: the field loops wrap the hero as number 0), its
-// trigger and event statements, and the queues through which commands act on
-// it. Its visuals, settings and load statements come with the map events.
+// An event object of a map: its event number, the key under which the event
+// manager files it, its character when it has one (a figure it owns, or a
+// character it wraps: the field loops wrap the hero as number 0), its trigger,
+// event and load statements, its visuals and its door and trap settings, and
+// the queues through which commands act on it.
 #pragma once
 
 #include <d3dx8.h>
