@@ -2,6 +2,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornString.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "Utility/vornFileSystemManager.h"
@@ -53,7 +54,7 @@ TAnimationList::TAnimationList(const std::string& name, Utility::CFileSystemMana
 
 void TAnimationList::Read(Utility::CFileSystemManager& fileSystems) {
   VTL::smart_ptr<IByteStream> stream = fileSystems.OpenByName(fileName);
-  if (!stream) RaiseNotFound(fileName, __FILE__, __LINE__);
+  if (!stream) RaiseNotFound(fileName, Common::MountedArchives, __FILE__, __LINE__);
   Utility::MtaInfo document(*stream);
   stream->Seek(0, 0);
   const Utility::MtaTable* list = document.GetTable("AnimationList");

@@ -9,6 +9,7 @@
 #include "Common/TTableReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornString.h"
 #include "Utility/vornFileSystemManager.h"
 
@@ -17,7 +18,7 @@ void ReadGameTable(vornSDK::Utility::CFileSystemManager& fileSystems, const char
                    FileRow file) {
   using namespace vornSDK::Common;
   vornSDK::VTL::smart_ptr<IByteStream> stream = fileSystems.OpenByName(name);
-  if (!stream) RaiseNotFound(name, __FILE__, __LINE__);
+  if (!stream) RaiseNotFound(name, vornSDK::Common::MountedArchives, __FILE__, __LINE__);
   TTableReader<TRecord> rows;
   if (!rows.Parse(*stream)) {
     WriteLogLine(MakeString("%s: damaged at row %lu; the rows before it are kept", name,

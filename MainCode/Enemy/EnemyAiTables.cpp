@@ -2,6 +2,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornString.h"
 #include "Enemy/TEnemyAiTable.h"
 #include "Enemy/TEnemyAttackAiTable.h"
@@ -16,7 +17,7 @@ template <class Read>
 void LoadTable(const char* name, const char* loader, Read read) {
   VTL::smart_ptr<Common::IByteStream> stream;
   if (ResourceFileSystems) stream = ResourceFileSystems->OpenByName(name);
-  if (!stream) Common::RaiseNotFound(name, __FILE__, __LINE__);
+  if (!stream) Common::RaiseNotFound(name, Common::MountedArchives, __FILE__, __LINE__);
   if (!read(*stream)) {
     Common::WriteLogLine(Common::MakeString("%s: damaged; the rows before the damage are kept", name), loader);
   }

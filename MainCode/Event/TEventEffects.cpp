@@ -2,6 +2,7 @@
 // items and hits place effects in the field.
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornRandom.h"
 #include "Event/TEventManager.h"
 #include "Global/EffectPlacement.h"
@@ -41,7 +42,7 @@ void TEventManager::LoadEffectSet(Utility::CFileSystemManager& fileSystems, vorn
   VTL::smart_ptr<Common::IByteStream> stream = fileSystems.OpenByName("effect.mta");
   if (!stream) {
     delete keyFactory;
-    Common::RaiseNotFound("effect.mta (resource archives)", __FILE__, __LINE__);
+    Common::RaiseNotFound("effect.mta", Common::MountedArchives, __FILE__, __LINE__);
   }
   LoadEffectSet(*stream, keyFactory);
 }

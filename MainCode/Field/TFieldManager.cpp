@@ -5,6 +5,7 @@
 #include "Common/TTableReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Field/TFieldModel.h"
 #include "Global/EventServices.h"
 #include "Global/FieldClock.h"
@@ -27,7 +28,7 @@ VTL::smart_ptr<TFieldManager> fieldManager;
 template <class TRecord, class FileRow>
 void ReadTable(Utility::CFileSystemManager& fileSystems, const char* name, FileRow file) {
   VTL::smart_ptr<IByteStream> stream = fileSystems.OpenByName(name);
-  if (!stream) RaiseNotFound(name, __FILE__, __LINE__);
+  if (!stream) RaiseNotFound(name, Common::MountedArchives, __FILE__, __LINE__);
   TTableReader<TRecord> reader;
   if (!reader.Parse(*stream)) {
     WriteLogLine(MakeString("%s: damaged after %lu rows; those rows are kept", name,

@@ -6,6 +6,7 @@
 #include "Common/TTableReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornString.h"
 #include "Common/vornTableReader.h"
 #include "Field/FieldDraws.h"
@@ -54,7 +55,7 @@ void LoadPopPointTable() { LoadPopPointTable(*ResourceFileSystems); }
 void LoadPopPointTable(Utility::CFileSystemManager& fileSystems) {
   static const char* const name = "PopPoint.tbl";
   VTL::smart_ptr<IByteStream> stream = fileSystems.OpenByName(name);
-  if (!stream) RaiseNotFound(name, __FILE__, __LINE__);
+  if (!stream) RaiseNotFound(name, Common::MountedArchives, __FILE__, __LINE__);
   TTableReader<TPopPointRecord> reader;
   if (!reader.Parse(*stream)) {
     WriteLogLine(MakeString("%s: damaged after %lu rows; those rows are kept", name,

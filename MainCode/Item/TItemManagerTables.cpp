@@ -6,6 +6,7 @@
 #include "Common/TTableReader.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornString.h"
 #include "Global/SharedServices.h"
 #include "Item/TItemManager.h"
@@ -15,11 +16,8 @@ using namespace vornSDK;
 
 namespace {
 
-// Where a missing item file was looked for.
 [[noreturn]] void RaiseMissing(const char* name, const char* file, long line) {
-  const std::string text = Common::MakeString("NotFound %s (looked for in the mounted resource archives)", name);
-  Common::WriteLogLine(text);
-  throw Common::CException(text, file, line);
+  Common::RaiseNotFound(name, Common::MountedArchives, file, static_cast<int>(line));
 }
 
 VTL::smart_ptr<Common::IByteStream> OpenItemFile(const char* name, const char* file, long line) {

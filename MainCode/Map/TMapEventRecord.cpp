@@ -5,6 +5,7 @@
 
 #include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornTableReader.h"
 
 using namespace vornSDK;
@@ -123,7 +124,7 @@ void TMapEventRecord::ReadEntry(IByteStream& mapStream, const std::string& mapNa
 
 void TMapEventRecord::ReadPevRecord(Utility::CFileSystemManager& fileSystems) {
   VTL::smart_ptr<IByteStream> pev = fileSystems.OpenByName(fileName);
-  if (!pev) RaiseNotFound(fileName, __FILE__, __LINE__);
+  if (!pev) RaiseNotFound(fileName, Common::MountedArchives, __FILE__, __LINE__);
   ReadPevRecord(*pev);
 }
 

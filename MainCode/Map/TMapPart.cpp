@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Common/vornException.h"
+#include "Common/vornNotFound.h"
 
 using namespace vornSDK;
 using namespace vornSDK::Common;
@@ -47,7 +48,7 @@ float TCollisionBlock::GetFloat(int valueNumber) const { return FloatOfBits(valu
 
 TMapPart::TMapPart(const std::string& name, Utility::CFileSystemManager& fileSystems) : mapFileName(name) {
   VTL::smart_ptr<IByteStream> stream = fileSystems.OpenByName(name);
-  if (!stream) RaiseNotFound(name, __FILE__, __LINE__);
+  if (!stream) RaiseNotFound(name, Common::MountedArchives, __FILE__, __LINE__);
   Parse(*stream, fileSystems);
 }
 

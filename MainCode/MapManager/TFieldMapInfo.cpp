@@ -2,6 +2,7 @@
 
 #include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
+#include "Common/vornNotFound.h"
 #include "Global/SharedServices.h"
 
 using namespace vornSDK;
@@ -25,7 +26,7 @@ uint8_t ReadByte(IByteStream& stream) {
 
 TFieldMapInfo::TFieldMapInfo(const std::string& name) : mapFileName(name) {
   VTL::smart_ptr<IByteStream> opened = ResourceFileSystems->OpenByName(name);
-  if (!opened) RaiseNotFound(name, __FILE__, __LINE__);
+  if (!opened) RaiseNotFound(name, Common::MountedArchives, __FILE__, __LINE__);
   IByteStream& s = *opened;
   s.Seek(8, 1);
   s.Read(&kind, 4);

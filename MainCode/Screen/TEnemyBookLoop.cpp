@@ -3,6 +3,7 @@
 #include <d3dx8.h>
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "Common/vornNotFound.h"
 #include "Common/vornString.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TMessageWindow.h"
@@ -56,7 +57,7 @@ TEnemyBookLoop::TEnemyBookLoop()
   effectManager = VTL::smart_ptr<vornEffect::CEffectManager>(new vornEffect::CEffectManager);
   effectManager->SetKeyFactory(NewBookKeyFactory());
   const VTL::smart_ptr<Common::IByteStream> effects = ResourceFileSystems->OpenByName("effect.mta");
-  if (!effects) Common::RaiseNotFound("effect.mta (resource archives)", __FILE__, __LINE__);
+  if (!effects) Common::RaiseNotFound("effect.mta", Common::MountedArchives, __FILE__, __LINE__);
   effectManager->Load(*effects);
 
   SetEnemyBookOpen(true);

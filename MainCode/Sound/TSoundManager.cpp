@@ -2,6 +2,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
+#include "Common/vornNotFound.h"
 #include "Global/GameState.h"
 #include "Global/Settings.h"
 #include "Thread/vornThreadObserver.h"
@@ -21,9 +22,12 @@ smart_ptr<TSoundManager>& Holder() {
   return holder;
 }
 
+// The sound device opens a name through the mounted archives, then as a file.
+constexpr const char* SoundPlaces = "the mounted resource archives and the current folder";
+
 smart_ptr<vornSDK::Common::IByteStream> OpenTable(const char* name) {
   smart_ptr<vornSDK::Common::IByteStream> stream = CDSound8::GetInstance().OpenByName(name);
-  if (!stream) vornSDK::Common::RaiseNotFound(name, __FILE__, __LINE__);
+  if (!stream) vornSDK::Common::RaiseNotFound(name, SoundPlaces, __FILE__, __LINE__);
   return stream;
 }
 

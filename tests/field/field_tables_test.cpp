@@ -209,11 +209,11 @@ TEST_F(FieldTest, ADamagedTableKeepsItsEarlierRowsAndTheOthersStillLoad) {
   EXPECT_THAT(log.Added(), HasSubstr("Field.tbl: damaged after 1 rows"));
 }
 
-TEST_F(FieldTest, AMissingTableStopsTheBuildNamingTheFile) {
+TEST_F(FieldTest, AMissingTableStopsTheBuildNamingTheFileAndWhereItWasLookedFor) {
   for (const char* name : {"Field.tbl", "Treasure.tbl", "TreasureBox.tbl", "ExtraField.tbl", "ExtraBoss.tbl"}) {
     auto partial = Archive({name});
     EXPECT_THAT(vorn_test::ExceptionText([&] { TFieldManager fields(*partial); }),
-                HasSubstr(std::string("NotFound ") + name));
+                HasSubstr(std::string("NotFound ") + name + " (looked for in the mounted resource archives)"));
   }
 }
 
