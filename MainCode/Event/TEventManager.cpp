@@ -15,7 +15,6 @@
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
 #include "Global/SaveStream.h"
 #include "HitEffect/THitEffect.h"
 #include "effect/vornEffectManager.h"
@@ -300,7 +299,6 @@ const EventPoint& TEventManager::GetEventPoint(uint32_t id) const {
 }
 
 void TEventManager::NotifyPopPointCleared(uint32_t popPointId) {
-  LogPartialOnce("TEventManager::NotifyPopPointCleared", "no trigger watches pop points yet; the id is kept");
   notifiedPopPoints.push_back(popPointId);
   if (notifiedPopPoints.size() > StartedEventsKept) notifiedPopPoints.erase(notifiedPopPoints.begin());
   const TriggerMap snapshot = triggers;

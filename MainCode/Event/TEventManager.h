@@ -215,8 +215,8 @@ class TEventManager {
   const EventPoint& GetEventPoint(uint32_t id) const;
   void AddActor(vornSDK::VTL::smart_ptr<TEventActor> actor) { actors.push_back(std::move(actor)); }
   const ActorList& GetActors() const { return actors; }
-  // Tells every ordinary trigger that a pop point's enemy is gone. The latest
-  // ids are kept until the triggers watch pop points.
+  // Tells every ordinary trigger that a pop point's enemy is gone; the latest
+  // ids are kept for inspection.
   void NotifyPopPointCleared(uint32_t popPointId);
   const std::vector<uint32_t>& GetNotifiedPopPoints() const { return notifiedPopPoints; }
   // The field loop's "Scene" frame: event objects, actors and effects hang
