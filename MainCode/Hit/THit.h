@@ -24,7 +24,7 @@ class THit {
   // Side of the hits that effects carry without an owner.
   static constexpr uint32_t EffectSide = 3;
 
-  // A hit without a row or target record (stand-ins and tests): side 0,
+  // A hit without a row or target record (tests and benchmarks): side 0,
   // scale 1.0; it touches nothing.
   THit();
   // A character's hit: the row, the owner's side, the owner (its status gives

@@ -37,7 +37,8 @@ class THitEffect : public vornEffect::CEffect {
   // owner (null for none). Takes the id's collision row.
   THitEffect(uint32_t effectId, CFrame* rootFrame, CFrame* attachFrame, CFrame* targetFrame, CEffect* parent,
              const D3DXMATRIX* placement, float scale, TCharacter* owner);
-  // An effect of the id placed nowhere yet (records of stand-ins and tests).
+  // An effect of the id placed nowhere (what the event manager records while
+  // no effect set is loaded, and tests).
   explicit THitEffect(uint32_t effectId);
   ~THitEffect() override;
 

@@ -22,8 +22,8 @@ class TEnemyStatus : public TMonsterStatus {
   static constexpr uint32_t FoundEffect = 679;
   static constexpr uint32_t FoundSound = 22;
 
-  // A status without a kind (level 0, no hit points): what tests and stand-ins
-  // fill by hand.
+  // A status without a kind (level 0, no hit points): what tests and
+  // benchmarks fill by hand.
   TEnemyStatus() = default;
   // A spawned enemy of the monster kind at the level, from the pop point (may
   // be null), standing at the spawn point; its trail back starts there, raised
