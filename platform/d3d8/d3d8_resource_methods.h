@@ -32,6 +32,10 @@ HRESULT DeviceOf(Device* device, IDirect3DDevice8** out);
 
 bool IsOneOf(REFIID riid, std::initializer_list<const GUID*> ids);
 
+// The query of an object that answers as IUnknown alone (the library's byte
+// buffers, meshes and render-to-surface objects).
+HRESULT QueryUnknownOnly(IUnknown* self, REFIID riid, void** object);
+
 template <class Interface, class Self>
 class PrivateDataMethods : public Interface {
  public:

@@ -14,6 +14,17 @@ bool IsOneOf(REFIID riid, std::initializer_list<const GUID*> ids) {
   return false;
 }
 
+HRESULT QueryUnknownOnly(IUnknown* self, REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  if (riid == IID_IUnknown) {
+    self->AddRef();
+    *object = self;
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
 namespace {
 std::string KeyOf(REFGUID guid) { return std::string(reinterpret_cast<const char*>(&guid), sizeof(GUID)); }
 }  // namespace

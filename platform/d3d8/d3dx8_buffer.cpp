@@ -5,20 +5,15 @@
 #include <new>
 #include <vector>
 
+#include "d3d8_resource_methods.h"
+
 namespace {
 
 class ByteBuffer final : public ID3DXBuffer {
  public:
   explicit ByteBuffer(DWORD size) : bytes_(size) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown) {
-      AddRef();
-      *object = static_cast<IUnknown*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return platform::d3d8::QueryUnknownOnly(this, riid, object);
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override {

@@ -96,16 +96,7 @@ HRESULT Mesh::Create(DWORD numFaces, DWORD numVertices, DWORD options, DWORD fvf
   return D3D_OK;
 }
 
-HRESULT Mesh::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown) {
-    AddRef();
-    *object = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
+HRESULT Mesh::QueryInterface(REFIID riid, void** object) { return QueryUnknownOnly(this, riid, object); }
 
 ULONG Mesh::AddRef() { return ++refs_; }
 
