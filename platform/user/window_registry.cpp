@@ -220,12 +220,16 @@ void PublishWindow(const Window& window) {
         << reinterpret_cast<uintptr_t>(window.handle) << std::dec << ' ' << StartTime(getpid()) << '\n'
         << className << '\n'
         << title << '\n';
+    out.flush();
     if (!out) {
       std::fprintf(stderr, "platform: window registry: cannot write %s\n", temporary.c_str());
       return;
     }
   }
-  rename(temporary.c_str(), path.c_str());
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    std::fprintf(stderr, "platform: window registry: cannot rename %s to %s: %s\n", temporary.c_str(), path.c_str(),
+                 std::strerror(errno));
+  }
   std::lock_guard<std::mutex> lock(own.mutex);
   own.paths.insert(path);
   if (!own.listening) {
