@@ -5,7 +5,8 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
+
+#include <platform/not_supported.h>
 
 #include "d3d8_internal.h"
 
@@ -55,12 +56,7 @@ std::atomic<bool> callLogging{true};
 
 bool CallLogging() { return callLogging.load(std::memory_order_relaxed); }
 
-void NotSupported(const char* function, const std::string& what) {
-  std::lock_guard<std::mutex> lock(DiagnosticsMutex());
-  static std::unordered_set<std::string> seen;
-  std::string text = std::string(function) + ": not supported: " + what;
-  if (seen.insert(text).second) std::fprintf(stderr, "platform: %s\n", text.c_str());
-}
+void NotSupported(const char* function, const std::string& what) { LogNotSupported(function, what); }
 
 void ReportInvalid(const char* function, const std::string& what) {
   std::lock_guard<std::mutex> lock(DiagnosticsMutex());

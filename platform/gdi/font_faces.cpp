@@ -5,9 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <set>
 
 #include "gdi_internal.h"
 
@@ -225,14 +223,6 @@ HGDIOBJ SystemFont(State& state) {
   object.stock = true;
   state.systemFont = AddObject(state, std::move(object));
   return state.systemFont;
-}
-
-void LogNotSupported(const char* function, const std::string& what) {
-  static std::mutex* mutex = new std::mutex;
-  static std::set<std::string>* said = new std::set<std::string>;
-  std::lock_guard<std::mutex> lock(*mutex);
-  if (!said->insert(std::string(function) + ":" + what).second) return;
-  std::fprintf(stderr, "platform: %s: not supported: %s\n", function, what.c_str());
 }
 
 }  // namespace platform::gdi

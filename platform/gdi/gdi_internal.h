@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <platform/not_supported.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -77,7 +78,6 @@ std::string MappedFamily(const std::string& faceNameCp932, BYTE pitchAndFamily);
 HGDIOBJ AddObject(State& state, Object object);
 Object* FindObject(State& state, HGDIOBJ handle);
 
-// "platform: <function>: not supported: <what>" on stderr, once per text.
-void LogNotSupported(const char* function, const std::string& what);
+using ::platform::LogNotSupported;
 
 }  // namespace platform::gdi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <shlobj.h>
+#include <platform/not_supported.h>
 
 #include <optional>
 #include <string>
@@ -32,8 +33,7 @@ bool IsFolder(const std::string& windowsPath);
 // The desktop folder (Windows path), when it exists.
 std::optional<std::string> DesktopFolder();
 
-// "platform: <function>: not supported: <what>" on stderr, once per text.
-void LogNotSupported(const char* function, const std::string& what);
+using ::platform::LogNotSupported;
 
 // Puts the environment's desktop in place unless one was chosen already.
 void EnsureDesktop();

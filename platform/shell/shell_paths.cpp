@@ -7,10 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <set>
 #include <vector>
 
 #include "shell_internal.h"
@@ -91,14 +88,6 @@ std::optional<std::string> DesktopFolder() {
   struct stat info {};
   if (native.empty() || stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   return WindowsPathOfNative(native);
-}
-
-void LogNotSupported(const char* function, const std::string& what) {
-  static std::mutex* mutex = new std::mutex;
-  static std::set<std::string>* said = new std::set<std::string>;
-  std::lock_guard<std::mutex> lock(*mutex);
-  if (!said->insert(std::string(function) + ":" + what).second) return;
-  std::fprintf(stderr, "platform: %s: not supported: %s\n", function, what.c_str());
 }
 
 }  // namespace platform::shell

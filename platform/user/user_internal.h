@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <platform/not_supported.h>
 
 #include <condition_variable>
 #include <deque>
@@ -248,8 +249,7 @@ bool AnyDialogBackendOpen();
 void NotifyDialogChanged(HWND window);
 void CloseDialogBackend(Window& window);
 
-// "platform: <function>: not supported: <what>" on stderr, once per text.
-void LogNotSupported(const char* function, const std::string& what);
+using ::platform::LogNotSupported;
 
 inline std::string Lower(std::string text) {
   for (auto& c : text) c = static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);

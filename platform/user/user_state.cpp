@@ -2,7 +2,6 @@
 // per-thread message queues.
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 #include "user_internal.h"
 
@@ -134,14 +133,6 @@ void PostBackendEvent(const BackendEvent& event) {
   std::lock_guard<std::mutex> lock(queue->mutex);
   queue->events.push_back(event);
   WakeQueue(*queue);
-}
-
-void LogNotSupported(const char* function, const std::string& what) {
-  static std::mutex* mutex = new std::mutex;
-  static std::set<std::string>* said = new std::set<std::string>;
-  std::lock_guard<std::mutex> lock(*mutex);
-  if (!said->insert(std::string(function) + ":" + what).second) return;
-  std::fprintf(stderr, "platform: %s: not supported: %s\n", function, what.c_str());
 }
 
 }  // namespace platform::user
