@@ -5,7 +5,7 @@
 #include "Char/composite/TButtonEvent.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 
 using namespace vornSDK;
 
@@ -24,7 +24,7 @@ std::map<uint32_t, TMagicTableRecord>& MagicTable() {
 // The serial in the highest filled upper socket at or below the grade, or 0.
 uint32_t FindSocketSerial(uint32_t kind, uint16_t attackInput) {
   for (uint32_t grade = TButtonEvent::GradeOf(attackInput); grade > 0; --grade) {
-    const uint32_t serial = GetItemManager()->GetEquipped(kind, 0)->socketSerials[grade - 1];
+    const uint32_t serial = WornSocketSerial(kind, grade - 1);
     if (serial != 0) return serial;
   }
   return 0;
@@ -35,7 +35,7 @@ bool LookUp(const std::map<uint32_t, Record>& table, uint32_t kind, uint16_t att
             const char* what) {
   const uint32_t serial = FindSocketSerial(kind, attackInput);
   if (serial == 0) return false;
-  const uint32_t itemId = GetItemManager()->GetItem(serial)->itemId;
+  const uint32_t itemId = ItemIdOfSerial(serial);
   const auto found = table.find(itemId);
   if (found == table.end()) {
     Common::WriteLogLine(Common::MakeString("%s: no record for the socket item %u; a plain attack instead", what,
@@ -57,11 +57,11 @@ void RegisterSkillRecord(uint32_t skillId, const TSkillTableRecord& record) {
 void RegisterMagicRecord(uint32_t magicId, const TMagicTableRecord& record) { MagicTable()[magicId] = record; }
 
 bool GetWeaponSocketSkill(TSkillTableRecord* out, uint16_t attackInput) {
-  return LookUp(SkillTable(), TItem::KindWeapon, attackInput, out, "GetWeaponSocketSkill");
+  return LookUp(SkillTable(), EquippedWeapon, attackInput, out, "GetWeaponSocketSkill");
 }
 
 bool GetRingSocketMagic(TMagicTableRecord* out, uint16_t attackInput) {
-  return LookUp(MagicTable(), TItem::KindRing, attackInput, out, "GetRingSocketMagic");
+  return LookUp(MagicTable(), EquippedRing, attackInput, out, "GetRingSocketMagic");
 }
 
 bool GetMagicRecord(TMagicTableRecord* out, uint32_t magicId) {

@@ -33,3 +33,12 @@ float WornWeaponBlade(uint8_t index) { return VORN_HOOK(ItemServices.weaponBlade
 uint16_t WornWeaponKind() { return VORN_HOOK(ItemServices.wornWeaponKind, "WornWeaponKind")(); }
 uint32_t WornDurability(uint32_t kind) { return VORN_HOOK(ItemServices.wornDurability, "WornDurability")(kind); }
 void WearWorn(uint32_t kind, int32_t amount) { VORN_HOOK(ItemServices.wearWorn, "WearWorn")(kind, amount); }
+TListedEquip EquipListedBagItem(uint32_t kind, uint32_t number, uint32_t shown) {
+  return VORN_HOOK(ItemServices.equipListed, "EquipListed")(kind, number, shown);
+}
+TConsumableUse ConsumableOf(uint32_t serial) { return VORN_HOOK(ItemServices.consumable, "Consumable")(serial); }
+void DeleteItemSerial(uint32_t serial) { VORN_HOOK(ItemServices.deleteItem, "DeleteItem")(serial); }
+uint32_t WornSocketSerial(uint32_t kind, uint32_t socket) {
+  return VORN_HOOK(ItemServices.wornSocket, "WornSocket")(kind, socket);
+}
+uint32_t ItemIdOfSerial(uint32_t serial) { return VORN_HOOK(ItemServices.itemIdOf, "ItemIdOf")(serial); }

@@ -14,6 +14,18 @@ constexpr uint32_t EquippedWeapon = 0x8;
 constexpr uint32_t EquippedRing = 0x10;
 constexpr uint32_t EquippedArmour = 0x20;
 
+// What using a consumable does, in the item's own order of recovery values.
+struct TConsumableUse {
+  uint32_t itemId = 0;
+  uint16_t hitPoints = 0;
+  uint16_t weaponRepair = 0;
+  uint16_t ringRepair = 0;
+  uint16_t cure = 0;
+};
+
+// The answer of equipping from the bag's listing.
+enum class TListedEquip : uint8_t { Missing, Refused, Equipped };
+
 struct TItemServices {
   bool (*inBag)(uint32_t itemId) = nullptr;
   bool (*inStorage)(uint32_t itemId) = nullptr;
@@ -31,6 +43,11 @@ struct TItemServices {
   uint16_t (*wornWeaponKind)() = nullptr;
   uint32_t (*wornDurability)(uint32_t kind) = nullptr;
   void (*wearWorn)(uint32_t kind, int32_t amount) = nullptr;
+  TListedEquip (*equipListed)(uint32_t kind, uint32_t number, uint32_t shown) = nullptr;
+  TConsumableUse (*consumable)(uint32_t serial) = nullptr;
+  void (*deleteItem)(uint32_t serial) = nullptr;
+  uint32_t (*wornSocket)(uint32_t kind, uint32_t socket) = nullptr;
+  uint32_t (*itemIdOf)(uint32_t serial) = nullptr;
 };
 extern TItemServices ItemServices;
 
@@ -66,3 +83,16 @@ float WornWeaponBlade(uint8_t index);
 uint16_t WornWeaponKind();
 uint32_t WornDurability(uint32_t kind);
 void WearWorn(uint32_t kind, int32_t amount);
+// The serial set into upper socket (0 to 4) of the worn weapon or ring, 0
+// for an empty socket.
+uint32_t WornSocketSerial(uint32_t kind, uint32_t socket);
+
+// Equips the number-th (from 1) item of the kind among the first `shown` of
+// the bag listed by id; Missing when there is no such item.
+TListedEquip EquipListedBagItem(uint32_t kind, uint32_t number, uint32_t shown);
+// What the item of the serial does when used, and its id; a serial that names
+// no item raises CNullPointerException, as does ItemIdOfSerial.
+TConsumableUse ConsumableOf(uint32_t serial);
+uint32_t ItemIdOfSerial(uint32_t serial);
+// The item leaves the bag or storage and is deleted with its socket items.
+void DeleteItemSerial(uint32_t serial);

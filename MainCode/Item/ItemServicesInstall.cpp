@@ -1,5 +1,7 @@
 #include "Item/ItemServicesInstall.h"
 
+#include <iterator>
+
 #include "Global/ItemServices.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
@@ -60,11 +62,29 @@ float Blade(uint8_t index) { return Equipped(TItem::KindWeapon, 0)->weaponValues
 uint16_t WornKind() { return Equipped(TItem::KindWeapon, 0)->weaponKind; }
 uint32_t DurabilityLeft(uint32_t kind) { return Equipped(kind, 0)->GetDurability(); }
 void Wear(uint32_t kind, int32_t amount) { Equipped(kind, 0)->AddDurability(amount); }
+uint32_t Socket(uint32_t kind, uint32_t socket) { return Equipped(kind, 0)->socketSerials[socket]; }
+uint32_t IdOf(uint32_t serial) { return GetItemManager()->GetItem(serial)->itemId; }
+TConsumableUse Consumable(uint32_t serial) {
+  const ItemPtr found = GetItemManager()->GetItem(serial);
+  const TItem& item = *found;
+  return {item.itemId, item.recovery[TItem::HitPointRecovery], item.recovery[TItem::WeaponRepair],
+          item.recovery[TItem::RingRepair], item.recovery[TItem::Cure]};
+}
+void Delete(uint32_t serial) { GetItemManager()->DeleteItemBySerial(serial); }
+
+TListedEquip EquipListed(uint32_t kind, uint32_t number, uint32_t shown) {
+  TItemManager::ItemList listed;
+  GetItemManager()->ListItems(listed, kind, TItemManager::ListBagById, 0, static_cast<uint16_t>(shown));
+  if (number == 0 || number > listed.size()) return TListedEquip::Missing;
+  if (!GetItemManager()->Equip(std::next(listed.begin(), number - 1)->second)) return TListedEquip::Refused;
+  return TListedEquip::Equipped;
+}
 
 }  // namespace
 
 void InstallItemServices() {
   ItemServices = {&InBag,      &InStorage,  &RingWornOut,   &Worn,          &Param,  &Power,
                   &WeaponKindBits, &Durability, &AddDurability, &LearnForLevel, &Create, &Pocket,
-                  &Blade,          &WornKind,   &DurabilityLeft, &Wear};
+                  &Blade,          &WornKind,   &DurabilityLeft, &Wear,  &EquipListed,
+                  &Consumable,     &Delete,     &Socket,        &IdOf};
 }

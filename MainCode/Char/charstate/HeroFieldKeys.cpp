@@ -1,17 +1,15 @@
 #include "Char/charstate/HeroFieldKeys.h"
 
-#include <iterator>
-
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Global/EventServices.h"
+#include "Global/ItemServices.h"
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
 
-uint32_t SelectedEquipmentKind = TItem::KindWeapon;
+uint32_t SelectedEquipmentKind = EquippedWeapon;
 
 namespace {
 
@@ -37,11 +35,11 @@ void PlaySe(uint32_t id) { GetSoundManager()->PlaySe(id, 0, false, true); }
 
 void HandleEquipmentKeys() {
   if (KeyWentDown(KeyQ)) {
-    Select(TItem::KindWeapon, "武器に切り替えました");
+    Select(EquippedWeapon, "武器に切り替えました");
     return;
   }
   if (KeyWentDown(KeyW)) {
-    Select(TItem::KindRing, "指輪に切り替えました");
+    Select(EquippedRing, "指輪に切り替えました");
     return;
   }
   for (uint32_t number = 1; number <= ShortcutCount; ++number) {
@@ -53,20 +51,19 @@ void HandleEquipmentKeys() {
 }
 
 void EquipBagItemByNumber(uint32_t number) {
-  TItemManager::ItemList listed;
-  GetItemManager()->ListItems(listed, SelectedEquipmentKind, TItemManager::ListBagById, 0, ShortcutCount);
-  if (number == 0 || number > listed.size()) {
+  const TListedEquip answer = EquipListedBagItem(SelectedEquipmentKind, number, ShortcutCount);
+  if (answer == TListedEquip::Missing) {
     PlaySe(NoSuchItemSe);
     return;
   }
-  if (!GetItemManager()->Equip(std::next(listed.begin(), number - 1)->second)) {
+  if (answer == TListedEquip::Refused) {
     PlaySe(RefusedSe);
     return;
   }
   PlaySe(EquippedSe);
   // The hero is the character of event object 0; a charge in progress is lost.
   if (TCharacter* hero = GetEventObjectCharacter(0)) hero->GetButtonEvent().ClearAttackQueue();
-  if (SelectedEquipmentKind == TItem::KindWeapon) {
+  if (SelectedEquipmentKind == EquippedWeapon) {
     SharedButtonTracker->ResetFirst();
   } else {
     SharedButtonTracker->ResetSecond();

@@ -4,7 +4,7 @@
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Global/EventServices.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 
@@ -40,17 +40,16 @@ void THeroReturnState::Leave() { Queue().ClearAttackQueue(); }
 
 bool THeroReturnState::ApplyItem() {
   if (StepBodyMotion(false) || CurrentMotion() != UseMotion) return false;
-  const VTL::smart_ptr<TItem> found = GetItemManager()->GetItem(itemSerial);
-  const TItem& item = *found;
-  if (item.recovery[TItem::HitPointRecovery] != 0) Heal(item.recovery[TItem::HitPointRecovery]);
-  if (item.recovery[TItem::RingRepair] != 0) Repair(TItem::KindRing, item.recovery[TItem::RingRepair]);
-  if (item.recovery[TItem::WeaponRepair] != 0) Repair(TItem::KindWeapon, item.recovery[TItem::WeaponRepair]);
-  if (item.recovery[TItem::Cure] != 0 && owner->HasBattleMethod()) owner->GetBattleMethod().kind5Timer = 0;
+  const TConsumableUse item = ConsumableOf(itemSerial);
+  if (item.hitPoints != 0) Heal(item.hitPoints);
+  if (item.ringRepair != 0) Repair(EquippedRing, item.ringRepair);
+  if (item.weaponRepair != 0) Repair(EquippedWeapon, item.weaponRepair);
+  if (item.cure != 0 && owner->HasBattleMethod()) owner->GetBattleMethod().kind5Timer = 0;
   if (item.itemId == ReturnItemId) {
     PlaySe(ReturnSe);
     StartGameEvent("ReturnChange", "");
   }
-  GetItemManager()->DeleteItemBySerial(itemSerial);
+  DeleteItemSerial(itemSerial);
   StartMotion(FinishMotion);
   return false;
 }
@@ -76,9 +75,8 @@ void THeroReturnState::Heal(uint16_t points) {
 }
 
 void THeroReturnState::Repair(uint32_t kind, uint16_t points) {
-  const VTL::smart_ptr<TItem> equipped = GetItemManager()->GetEquipped(kind, 0);
-  if (!equipped) return;
+  if (!IsEquipped(kind, 0)) return;
   PlaySe(RecoverySe);
-  equipped->AddDurability(points);
+  AddEquippedDurability(kind, 0, points);
   PlayAt(RepairEffect, owner->GetBodyNode().get(), false);
 }
