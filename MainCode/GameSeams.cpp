@@ -5,6 +5,7 @@
 #include "EnemyBookViews.h"
 #include "Event/EventServicesInstall.h"
 #include "FieldLoopHooks.h"
+#include "Hit/HitServicesInstall.h"
 #include "Interface/InterfaceNotices.h"
 #include "Item/ItemInterfaceReadings.h"
 #include "Item/ItemServicesInstall.h"
@@ -27,6 +28,7 @@ void InstallGameSeams() {
   InstallScreenSmashStarter();
   InstallEventServices();
   InstallItemServices();
+  InstallHitServices();
   InstallFieldMenus();
   InstallQuestServices();
   InstallInterfaceNotices();

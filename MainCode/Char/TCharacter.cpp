@@ -12,7 +12,7 @@
 #include "Field/TFieldManager.h"
 #include "Field/TFieldModel.h"
 #include "Global/EventServices.h"
-#include "Hit/THitManager.h"
+#include "Global/HitServices.h"
 #include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
 #include "Status/TStatusManager.h"
@@ -182,7 +182,7 @@ void TCharacter::Terminate() {
   UnregisterBody(id);
   if (battleMethod) {
     GetStatusManager()->RemoveStatus(id);
-    GetHitManager()->RemoveTarget(id);
+    RemoveHitTarget(id);
     GetFieldManager()->RemoveCharacter(id);
   }
   // An ending effect detaches itself, so the walk goes over a copy.

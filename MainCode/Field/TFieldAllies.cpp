@@ -14,7 +14,7 @@
 #include "Field/MonsterAppearance.h"
 #include "Field/TBodyRegistry.h"
 #include "Global/EventServices.h"
-#include "Hit/THitManager.h"
+#include "Global/HitServices.h"
 #include "Map/TMapCollision.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TStatusManager.h"
@@ -51,7 +51,7 @@ TCharacter* TFieldManager::PutAllyOnField(const TMonsterData& data, const D3DXVE
   if (!data.VoiceBank.empty()) ally->LoadVoices(data.VoiceBank);
   if (data.RankFlag != 0) ally->SetBodyRank(LargeBodyRank);
   RegisterBody(ally.get());
-  GetHitManager()->AddCharacter(ally.get());
+  AddHitTarget(ally.get());
   const uint32_t id = ally->GetId();
   heroSide[id] = ally.get();
   allies[id] = ally;

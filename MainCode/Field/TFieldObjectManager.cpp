@@ -14,7 +14,7 @@
 #include "Field/TFieldManager.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
-#include "Hit/THitManager.h"
+#include "Global/HitServices.h"
 #include "Item/TItemManager.h"
 #include "Map/TIMap.h"
 #include "Sound/TSoundManager.h"
@@ -229,7 +229,7 @@ uint32_t TFieldObjectManager::SpawnEnemy(const D3DXVECTOR3& position, const D3DX
   SetupMonsterAppearance(monster.get(), data);
   if (data.RankFlag != 0) monster->SetBodyRank(3);
   RegisterBody(monster.get());
-  GetHitManager()->AddCharacter(monster.get());
+  AddHitTarget(monster.get());
   const uint32_t id = monster->GetId();
   characters[id] = monster;
   statuses->AddEnemyStatus(id, status);

@@ -2,6 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/charstate/TCharState.h"
+#include "Global/HitServices.h"
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
 
@@ -23,7 +24,7 @@ uint8_t TBattleMethod::GetStateHitMask() { return owner->GetState()->GetGuardKin
 uint8_t TBattleMethod::GetStateActionKind() { return owner->GetState()->GetActionKind(); }
 
 void TBattleMethod::ClearHits() {
-  for (auto& [number, hit] : hits) hit->Finish();
+  for (auto& [number, hit] : hits) FinishHit(*hit);
   hits.clear();
 }
 

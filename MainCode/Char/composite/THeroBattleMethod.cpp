@@ -8,9 +8,9 @@
 #include "Common/vornRandom.h"
 #include "Field/TFieldManager.h"
 #include "Global/EventServices.h"
+#include "Global/HitServices.h"
 #include "Global/ItemServices.h"
 #include "Hit/THit.h"
-#include "Hit/THitManager.h"
 #include "HitEffect/TAfterImage.h"
 #include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
@@ -70,7 +70,7 @@ bool THeroBattleMethod::AcceptsHit(uint32_t, uint8_t) { return true; }
 void THeroBattleMethod::AddHit(uint8_t number) {
   const auto live = hits.find(number);
   if (live != hits.end()) {
-    live->second->Finish();
+    FinishHit(*live->second);
     hits.erase(live);
     return;
   }
@@ -80,20 +80,19 @@ void THeroBattleMethod::AddHit(uint8_t number) {
   VTL::smart_ptr<THit> hit;
   if (number < FirstRingHit) {
     const float reach = WornWeaponBlade(0);
-    GetHitManager()->CreateHit(hit, motion * 256 + number, owner, nullptr, origin, D3DXVECTOR3(0.0f, 0.0f, -reach),
-                               0.5f);
+    CreateCharacterHit(hit, motion * 256 + number, owner, nullptr, origin, D3DXVECTOR3(0.0f, 0.0f, -reach), 0.5f);
     hits[number] = hit;
     const uint32_t classBit = heroStatus->GetCurrentClass().classBit;
     const bool skillRuns = heroStatus->GetClassSkillCountdown() != 0;
     if ((classBit & 0x2001) != 0 && skillRuns) {
-      hit->SetMagicAttack(owner, static_cast<uint8_t>(heroStatus->GetClassSkillCharge()));
+      SetHitMagicAttack(*hit, owner, static_cast<uint8_t>(heroStatus->GetClassSkillCharge()));
     }
-    if (classBit == 0x10000 && skillRuns) hit->RollDamageScale(owner);
+    if (classBit == 0x10000 && skillRuns) RollHitDamageScale(*hit, owner);
     if (WornDurability(EquippedWeapon) == 0) hit->SetScale(WornScale);
   } else {
     // The element is added as a full integer, not cut to the byte.
     const uint32_t key = (motion * 256) | (static_cast<uint32_t>(number) + heroStatus->GetAttackElement());
-    GetHitManager()->CreateHit(hit, key, owner, nullptr, origin, origin, 1.0f);
+    CreateCharacterHit(hit, key, owner, nullptr, origin, origin, 1.0f);
     hits[number] = hit;
     if (WornDurability(EquippedRing) == 0) hit->SetScale(WornScale);
   }

@@ -18,6 +18,7 @@
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
 #include "Global/EventServices.h"
+#include "Global/HitServices.h"
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
 #include "Interface/TInterfaceManager.h"
@@ -68,10 +69,10 @@ void THeroBattleMethod::ReceiveHit(THit* struck) {
 
   const uint32_t contactEffect = row.contactEffect != 0 ? row.contactEffect : DefaultContactEffect(row.reactionKind);
   CFrame* scene = GetEventScene().get();
-  CreateEventEffect(THitEffect::Create(contactEffect, scene, nullptr, scene, nullptr, hit.UpdateTransform(), 1.0f, nullptr));
+  CreateEventEffect(THitEffect::Create(contactEffect, scene, nullptr, scene, nullptr, HitTransform(hit), 1.0f, nullptr));
 
   D3DXVECTOR3 push;
-  hit.GetPushDirection(&push, owner->GetPosition());
+  HitPushDirection(hit, &push, owner->GetPosition());
   if (TryGuard(hit, rate, push)) return;
   GetSoundManager()->PlaySe(row.contactSound, 0, false, true);
 
