@@ -2,7 +2,7 @@
 // game: the title's new game and the opening, the town, the way down into the
 // dungeon, a fight with a slime until it vanishes with its experience and
 // drops its item, which the hero picks up, and the stairs down to the second
-// floor, where a slime and a wyvern appear. The
+// floor, where a slime and a golem appear. The
 // event trace shows each step of the road, equals the stored one, and a second
 // run gives the same trace.
 //
@@ -26,9 +26,9 @@ using vorn_test::HeadlessGame;
 using vorn_test::PadScript;
 using vorn_test::Replay;
 
-// A seed under which the slime drops its item (a 30 % chance) where the
-// hero steps to take it.
-constexpr uint32_t RoadSeed = 6;
+// A seed under which the slime runs at the hero along the north wall and
+// drops its item (a 30 % chance) where the hero steps to take it.
+constexpr uint32_t RoadSeed = 2;
 
 // VORN_REPLAY_SHOW=1: where the hero and the monsters stand, for the
 // authors of the pad script.
@@ -73,9 +73,9 @@ std::vector<std::string> PlayRoad() {
 TEST(RoadReplay, TheRoadFollowsItsStoredTraceAndRepeatsIt) {
   const std::vector<std::string> first = PlayRoad();
   for (const char* step : {"loop TTownLoop", "map id_00.bmap", "map dun01_01_00.bmap", "m1#1 appears",
-                           "contact 1 hero>m1#1 row 5889", "m1#1 TEnemyDeathState m16", "book 1 defeats 1",
-                           "m1#1 gone", "drop 1001", "level 2", "pickup 1001", "bag + 1001",
-                           "map dun01_02_00.bmap", "m1#2 appears", "m3#3 appears"}) {
+                           "m1#1 TEnemyDashState m1", "m1#1>hero row 69377", "hero>m1#1 row 5889",
+                           "m1#1 TEnemyDeathState m16", "book 1 defeats 1", "m1#1 gone", "drop 1001", "level 2",
+                           "pickup 1001", "bag + 1001", "map dun01_02_00.bmap", "m1#2 appears", "m2#3 appears"}) {
     EXPECT_TRUE(Shows(first, step)) << step;
   }
   EXPECT_TRUE(vorn_test::MatchesGoldenLines(first, std::string(REPLAY_DIR) + "/golden/road.txt"));

@@ -25,6 +25,9 @@ TEST(CharacterEntries, RefuseOptionsTheyDoNotTake) {
       {u8"motions a.ani", "the option frames= is missing"},
       {u8"motions a.ani frames=10,0", "frames=10,0 is not a list of frame counts"},
       {u8"motions a.ani frames=10 count=0", "count=0 is not a number"},
+      {u8"motions a.ani frames=10 keys=\"0:Translation:4-2:0,0,-0.1\"", "is not motion:Kind:frame:value"},
+      {u8"motions a.ani frames=10 keys=\"0:Translation:2-:0,0,-0.1\"", "is not motion:Kind:frame:value"},
+      {u8"motions a.ani frames=10 keys=\"0:Translation:-3:0,0,-0.1\"", "is not motion:Kind:frame:value"},
       {u8"cloth a.exm nodes=0", "nodes=0 is not a number"},
       {u8"effect effect.mta/x", "an effect is named <file>.mta/<id>"},
       {u8"effect effect.dat/3", "an effect is named <file>.mta/<id>"},
@@ -84,6 +87,32 @@ TEST(CharacterEntries, MakeMotionListsClothAndOneEffectFileOfEveryDefinition) {
   EXPECT_EQ(document.GetTableCount(), 2u);
   EXPECT_NE(document.GetTable(278), nullptr);
   EXPECT_NE(document.GetTable(681), nullptr);
+}
+
+// Motion files of a manifest line, read back from the archive the generator writes.
+std::string MotionBytes(const std::u8string& line) {
+  SampleFolder sample;
+  sample.Write("game.manifest", u8"[archive main.cr]\n" + line + u8"\n");
+  vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
+  vornSDK::VTL::smart_ptr<vornSDK::Utility::CRFileSystem> archive(new vornSDK::Utility::CRFileSystem);
+  EXPECT_TRUE(archive->Open((sample.Game() / "main/cr/main.cr").string()));
+  vornSDK::Utility::CFileSystemManager files;
+  files.AddFileSystem(archive);
+  const auto motions = files.OpenByName("m.ani");
+  if (!motions) return "";
+  std::string bytes(motions->GetSize(), '\0');
+  motions->Read(bytes.data(), bytes.size());
+  return bytes;
+}
+
+TEST(CharacterEntries, AKeyOverAFrameRangeIsThatKeyOnEachFrame) {
+  const std::string ranged = MotionBytes(u8"motions m.ani frames=10,6 keys=\"1:Translation:2-4:0,0,-0.05;1:AddHit:5:1\"");
+  const std::string listed = MotionBytes(
+      u8"motions m.ani frames=10,6 keys=\"1:Translation:2:0,0,-0.05;1:Translation:3:0,0,-0.05;"
+      u8"1:Translation:4:0,0,-0.05;1:AddHit:5:1\"");
+  EXPECT_FALSE(ranged.empty());
+  EXPECT_EQ(ranged, listed);
+  EXPECT_NE(ranged, MotionBytes(u8"motions m.ani frames=10,6 keys=\"1:Translation:2-3:0,0,-0.05;1:AddHit:5:1\""));
 }
 
 }  // namespace

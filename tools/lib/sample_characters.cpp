@@ -1,5 +1,6 @@
 #include "lib/sample_characters.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -57,7 +58,23 @@ struct TKeySpec {
   std::string value;
 };
 
-// keys="motion:Kind:frame:value;..."
+// A key's frame, or a range first-last that puts the same key on every frame
+// of it (a walk's step on each frame of its motion).
+bool ParseFrames(const std::string& text, unsigned long* first, unsigned long* last) {
+  const size_t dash = text.find('-');
+  const std::string from = text.substr(0, dash);
+  const std::string to = dash == std::string::npos ? from : text.substr(dash + 1);
+  char* fromEnd = nullptr;
+  char* toEnd = nullptr;
+  *first = std::strtoul(from.c_str(), &fromEnd, 10);
+  *last = std::strtoul(to.c_str(), &toEnd, 10);
+  const auto digit = [](const std::string& part) {
+    return !part.empty() && std::isdigit(static_cast<unsigned char>(part[0])) != 0;
+  };
+  return digit(from) && digit(to) && *fromEnd == 0 && *toEnd == 0 && *first <= *last && *last <= 65535;
+}
+
+// keys="motion:Kind:frame:value;..." (frame or first-last)
 std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
   std::vector<TKeySpec> specs;
   const std::string text = entry.Option("keys", "");
@@ -77,14 +94,17 @@ std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
     }
     parts.push_back(item.substr(from));
     char* motionEnd = nullptr;
-    char* frameEnd = nullptr;
+    unsigned long first = 0;
+    unsigned long last = 0;
     const unsigned long motion = parts.size() == 4 ? std::strtoul(parts[0].c_str(), &motionEnd, 10) : 0;
-    const unsigned long frame = parts.size() == 4 ? std::strtoul(parts[2].c_str(), &frameEnd, 10) : 0;
-    if (parts.size() != 4 || parts[0].empty() || *motionEnd != 0 || parts[2].empty() || *frameEnd != 0 ||
-        motion > 65535 || frame > 65535) {
-      throw ManifestError(entry.place, entry.name + ": key \"" + item + "\" is not motion:Kind:frame:value");
+    if (parts.size() != 4 || parts[0].empty() || *motionEnd != 0 || motion > 65535 ||
+        !ParseFrames(parts[2], &first, &last)) {
+      throw ManifestError(entry.place,
+                          entry.name + ": key \"" + item + "\" is not motion:Kind:frame:value (frame or first-last)");
     }
-    specs.push_back({static_cast<uint16_t>(motion), parts[1], static_cast<uint16_t>(frame), parts[3]});
+    for (unsigned long frame = first; frame <= last; ++frame) {
+      specs.push_back({static_cast<uint16_t>(motion), parts[1], static_cast<uint16_t>(frame), parts[3]});
+    }
   }
   return specs;
 }
