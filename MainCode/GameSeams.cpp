@@ -5,6 +5,7 @@
 #include "EnemyBookViews.h"
 #include "Event/EventServicesInstall.h"
 #include "FieldLoopHooks.h"
+#include "HitEffect/BattleEffectServicesInstall.h"
 #include "Hit/HitServicesInstall.h"
 #include "Interface/InterfaceNotices.h"
 #include "Item/ItemInterfaceReadings.h"
@@ -29,6 +30,7 @@ void InstallGameSeams() {
   InstallEventServices();
   InstallItemServices();
   InstallHitServices();
+  InstallBattleEffectServices();
   InstallFieldMenus();
   InstallQuestServices();
   InstallInterfaceNotices();

@@ -1,6 +1,7 @@
 #include "Char/TCharacter.h"
 
 #include "Animation/TAnimationList.h"
+#include "Char/BattleEffectServices.h"
 #include "Char/TCharacterControl.h"
 #include "Char/TCharacterModel.h"
 #include "Char/THeroInput.h"
@@ -13,7 +14,6 @@
 #include "Field/TFieldModel.h"
 #include "Global/EventServices.h"
 #include "Global/HitServices.h"
-#include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_sound/vornSoundEffectBank8.h"
@@ -37,7 +37,7 @@ TCharacter::TCharacter(VTL::smart_ptr<CFrame> bodyNode, VTL::smart_ptr<TCharacte
       model(std::move(model)),
       id(AllocateId()) {
   if (this->animationList) {
-    if (const TEffectTable* table = GetEffectTable()) effectSetId = table->FindIdByName(this->animationList->fileName);
+    effectSetId = EffectSetIdOf(this->animationList->fileName);
   }
   collisionQuery.Clear();
   collisionQuery.groundPoint = GetPosition();

@@ -1,6 +1,7 @@
 // What the motion keys and the states ask of a character: the keys of the
 // current motion, added effects, motion sounds and voices.
 #include "Animation/TAnimationList.h"
+#include "Char/BattleEffectServices.h"
 #include "Char/TCharacter.h"
 #include "Char/charstate/TCharState.h"
 #include "Char/composite/TBattleMethod.h"
@@ -8,7 +9,6 @@
 #include "Global/EventServices.h"
 #include "Global/ItemServices.h"
 #include "Global/Settings.h"
-#include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
 #include "Sound/TSoundManager.h"
 #include "VTL/function_callback.h"
@@ -59,13 +59,12 @@ void TCharacter::AddEffect(uint8_t slot) {
                                   this);
     return;
   }
-  const TEffectTable* table = GetEffectTable();
   const CMesh8* mesh = *mainMesh;
-  if (table == nullptr || mesh == nullptr) return;
+  if (mesh == nullptr) return;
   const uint32_t key =
       (static_cast<uint32_t>(effectSetId) << 16) + ((mesh->motion & 0xff) << 8) + static_cast<uint32_t>(slot);
-  const TAddEffectRow& row = table->GetAddEffect(key);
-  if (row.effectId == 0) return;
+  TEffectRowView row;
+  if (!AddedEffectRow(key, &row) || row.effectId == 0) return;
   CFrame* parent = ResolveEffectNode(row.parentPart, __LINE__);
   CFrame* position = ResolveEffectNode(row.positionPart, __LINE__);
   CFrame* follow = ResolveEffectNode(row.thirdPart, __LINE__);

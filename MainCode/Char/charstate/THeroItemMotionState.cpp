@@ -1,5 +1,6 @@
 #include "Char/charstate/THeroItemMotionState.h"
 
+#include "Char/BattleEffectServices.h"
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Global/EventServices.h"
@@ -26,7 +27,7 @@ bool THeroItemMotionState::UpdateMovement() {
       PlayEventEffect(HitEffect, nullptr, body, body, nullptr, &offset, &direction, 1.0f, nullptr);
   D3DXVECTOR3 position(0.0f, 0.0f, 0.0f);
   body->GetPositionRelativeTo(nullptr, position);
-  effect->SetHitInfo(heroStatus->GetLevel(), 1, position);
+  SetHitEffectInfo(*effect, heroStatus->GetLevel(), 1, position);
   return false;
 }
 

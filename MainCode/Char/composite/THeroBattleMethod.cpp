@@ -1,5 +1,6 @@
 #include "Char/composite/THeroBattleMethod.h"
 
+#include "Char/BattleEffectServices.h"
 #include "Char/TCharacter.h"
 #include "Char/charstate/THeroDeathState.h"
 #include "Char/composite/HeroStatusHooks.h"
@@ -12,7 +13,6 @@
 #include "Global/ItemServices.h"
 #include "Hit/THit.h"
 #include "HitEffect/TAfterImage.h"
-#include "HitEffect/TEffectTable.h"
 #include "HitEffect/THitEffect.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
@@ -106,10 +106,8 @@ CFrame* THeroBattleMethod::MagicNode(uint8_t selector, long line) const {
 }
 
 void THeroBattleMethod::AddMagic(uint8_t number) {
-  const TEffectTable* table = GetEffectTable();
-  if (table == nullptr) return;
-  const TMagicEffectRow& row = table->GetMagicEffect(addedEffectKey, number);
-  if (row.effectId == 0) return;
+  TEffectRowView row;
+  if (!MagicEffectRow(addedEffectKey, number, &row) || row.effectId == 0) return;
   CFrame* parent = MagicNode(row.parentPart, ParentNodeLine);
   CFrame* position = MagicNode(row.positionPart, PositionNodeLine);
   CFrame* further = MagicNode(row.thirdPart, FurtherNodeLine);
@@ -165,19 +163,17 @@ void THeroBattleMethod::UpdateAfterImage() {
   const D3DXVECTOR3 direction(-blade->_31, -blade->_32, -blade->_33);
   if (afterImage != 0) {
     if (trail) {
-      trail->Update(origin, direction);
+      ExtendTrail(*trail, origin, direction);
     } else {
-      VTL::smart_ptr<TAfterImage> made(new TAfterImage);
-      made->Setup(owner->GetBodyNode()->GetParent(), &origin, &direction, WornWeaponBlade(0), WornWeaponBlade(1));
-      trail = made;
+      trail = MakeTrail(owner->GetBodyNode()->GetParent(), &origin, &direction, WornWeaponBlade(0), WornWeaponBlade(1));
     }
   } else if (trail) {
     fadingTrails.push_back(trail);
     trail.reset();
   }
   for (auto fading = fadingTrails.begin(); fading != fadingTrails.end();) {
-    if ((*fading)->Fade(origin, direction)) {
-      (*fading)->RemoveFromScene();
+    if (FadeTrail(**fading, origin, direction)) {
+      RemoveTrail(**fading);
       fading = fadingTrails.erase(fading);
     } else {
       ++fading;

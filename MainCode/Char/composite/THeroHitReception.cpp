@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Char/BattleEffectServices.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
 #include "Char/charstate/TCharState.h"
@@ -20,7 +21,6 @@
 #include "Global/EventServices.h"
 #include "Global/HitServices.h"
 #include "Hit/THit.h"
-#include "HitEffect/THitEffect.h"
 #include "Interface/TInterfaceManager.h"
 #include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
@@ -69,7 +69,7 @@ void THeroBattleMethod::ReceiveHit(THit* struck) {
 
   const uint32_t contactEffect = row.contactEffect != 0 ? row.contactEffect : DefaultContactEffect(row.reactionKind);
   CFrame* scene = GetEventScene().get();
-  CreateEventEffect(THitEffect::Create(contactEffect, scene, nullptr, scene, nullptr, HitTransform(hit), 1.0f, nullptr));
+  CreateEventEffect(CreateHitEffect(contactEffect, scene, nullptr, scene, nullptr, HitTransform(hit), 1.0f, nullptr));
 
   D3DXVECTOR3 push;
   HitPushDirection(hit, &push, owner->GetPosition());
