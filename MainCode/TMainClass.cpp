@@ -1,6 +1,7 @@
 #include "TMainClass.h"
 
 #include "AppFrame/vornLoopHolder.h"
+#include "AppFrame/vornTickTimer.h"
 #include "Common/vornCurrentDirectoryGuard.h"
 #include "Common/vornLog.h"
 #include "Common/vornModule.h"
@@ -81,7 +82,8 @@ bool TMainClass::PreCreate() {
 }
 
 bool TMainClass::SetupComponents() {
-  Common::GetRandom().Seed(timeGetTime());
+  // The frame clock, which is the wall clock unless a test drives the frames.
+  Common::GetRandom().Seed(AppFrame::ClockNow());
   AppendStep(Common::MakeComInitializeStep());
   AppendStep(Sound::MakeDSound8InitializeStep(GetHandle(), 0x8000));
   AppendStep(DX8::CreateD3D8InitializerStep(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/vornException.h"
+#include "Common/vornRandom.h"
 #include "Global/GameState.h"
 #include "Input/TButtonTracker.h"
 #include "ManagerSteps.h"
@@ -181,6 +182,24 @@ TEST(GameStart, ABattleTableTakenOutOfTheArchiveStopsTheStartNamingIt) {
                             "EnemyAi.tbl", "EnemyAttackAi.tbl"}) {
     ExpectStartStoppedNaming(table);
   }
+}
+
+// The draws that follow a game's start.
+std::vector<uint32_t> FirstDrawsOfAGame(int drawnAfterwards) {
+  using vornSDK::Common::GetRandom;
+  HeadlessGame game;
+  EXPECT_TRUE(game.Start());
+  std::vector<uint32_t> draws;
+  for (int i = 0; i < 3; ++i) draws.push_back(GetRandom().Next());
+  for (int i = 0; i < drawnAfterwards; ++i) GetRandom().Next();
+  game.Step(2);
+  EXPECT_EQ(game.Close(), 0);
+  return draws;
+}
+
+TEST(GameStart, EveryGameDrawsTheSameSequenceWhateverAnEarlierGameDrew) {
+  const std::vector<uint32_t> first = FirstDrawsOfAGame(1000);
+  EXPECT_EQ(FirstDrawsOfAGame(0), first);
 }
 
 }  // namespace

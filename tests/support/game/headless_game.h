@@ -20,8 +20,10 @@
 // - sound is SDL's dummy driver;
 // - message boxes are scripted: answers can be queued, every box is kept;
 // - the frame clock is manual: it moves only by the frame pacing's sleep, so
-//   every frame of a 40-frames-a-second loop is exactly 25 ms; nothing depends
-//   on the wall clock;
+//   every frame of a 40-frames-a-second loop is exactly 25 ms, and the game
+//   seeds its random generator from the clock's start, so every game draws the
+//   same sequence whatever an earlier game drew; nothing depends on the wall
+//   clock;
 // - the pad is played through the keys of the input device's assignments (bit
 //   i of a button word is assignment i), set before each frame;
 // - the program folder (GetModuleDirectory) and the current directory are the
