@@ -154,5 +154,3 @@ void EventCircuits(benchmark::State& state) {
 BENCHMARK(EventCircuits)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

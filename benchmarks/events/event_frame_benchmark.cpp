@@ -104,5 +104,3 @@ void EventFrames(benchmark::State& state) {
 BENCHMARK(EventFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -171,5 +171,3 @@ void BM_MonsterFrame(benchmark::State& state) {
 BENCHMARK(BM_MonsterFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
