@@ -2,6 +2,7 @@
 
 #include "AppFrame/vornLoopHolder.h"
 #include "Char/CharacterMapReadings.h"
+#include "Enemy/FieldMonsterMakersInstall.h"
 #include "EnemyBookViews.h"
 #include "Event/EventServicesInstall.h"
 #include "FieldLoopHooks.h"
@@ -31,6 +32,7 @@ void InstallGameSeams() {
   InstallItemServices();
   InstallHitServices();
   InstallBattleEffectServices();
+  InstallFieldMonsterMakers();
   InstallFieldMenus();
   InstallQuestServices();
   InstallInterfaceNotices();

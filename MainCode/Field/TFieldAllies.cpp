@@ -6,11 +6,11 @@
 
 #include "Char/CharacterCreation.h"
 #include "Char/TCharacter.h"
+#include "Char/charstate/TCharState.h"
+#include "Char/composite/TBattleMethod.h"
 #include "Common/vornLog.h"
-#include "Enemy/AllyEntranceStates.h"
-#include "Enemy/AllyIdleStates.h"
-#include "Enemy/TAllyBattleMethod.h"
 #include "Field/FieldDraws.h"
+#include "Field/FieldMonsterMakers.h"
 #include "Field/MonsterAppearance.h"
 #include "Field/TBodyRegistry.h"
 #include "Global/EventServices.h"
@@ -62,7 +62,7 @@ void TFieldManager::StartAlly(TCharacter* ally, const VTL::smart_ptr<TAllyStatus
                               TCharState* (*firstState)(TCharacter*)) {
   // The battle method and the states read the status, which is filed first.
   GetStatusManager()->AddAllyStatus(ally->GetId(), status);
-  ally->SetBattleMethod(VTL::smart_ptr<TBattleMethod>(new TAllyBattleMethod(ally)));
+  ally->SetBattleMethod(VTL::smart_ptr<TBattleMethod>(NewAllyBattleMethod(ally)));
   ally->ChangeState(VTL::smart_ptr<TCharState>(firstState(ally)));
 }
 
@@ -70,7 +70,7 @@ TCharacter* TFieldManager::SpawnCompanion(const VTL::smart_ptr<TAllyStatus>& com
                                           const D3DXVECTOR3* direction) {
   companion->ResetToHero();
   TCharacter* ally = PutAllyOnField(*companion->MonsterData, *position, *direction);
-  StartAlly(ally, companion, [](TCharacter* owner) -> TCharState* { return new TAllyNeutralState(owner); });
+  StartAlly(ally, companion, &NewAllyNeutralState);
   return ally;
 }
 
@@ -128,7 +128,7 @@ TCharacter* TFieldManager::SummonAlly(uint32_t masterId, uint32_t monsterId, uin
   VTL::smart_ptr<TAllyStatus> status(new TAllyStatus(masterId, monsterId, level, lifetime));
   TCharacter* ally = PutAllyOnField(*status->MonsterData, *position, *direction);
   LimitSummons(IsLarge(*status));
-  StartAlly(ally, status, [](TCharacter* owner) -> TCharState* { return new TAllySummonState(owner); });
+  StartAlly(ally, status, &NewAllySummonState);
   return ally;
 }
 
@@ -164,7 +164,7 @@ bool TFieldManager::ConvertToAlly(uint32_t masterId, const VTL::smart_ptr<TEnemy
                                   const D3DXVECTOR3& position, const D3DXVECTOR3& direction) {
   VTL::smart_ptr<TAllyStatus> status = TAllyStatus::TAllyStatusFromEnemy(masterId, former, lifetime);
   TCharacter* ally = PutAllyOnField(*status->MonsterData, position, direction);
-  StartAlly(ally, status, [](TCharacter* owner) -> TCharState* { return new TAllyAppearState(owner); });
+  StartAlly(ally, status, &NewAllyAppearState);
   const D3DXVECTOR3 still(0.0f, 0.0f, 0.0f);
   const D3DXVECTOR3 ahead(0.0f, 0.0f, 1.0f);
   DX8::CFrame* part = ally->GetPart(SideChangePart).operator->();

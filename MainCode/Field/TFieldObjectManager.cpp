@@ -2,13 +2,14 @@
 
 #include "Char/CharacterCreation.h"
 #include "Char/TCharacter.h"
+#include "Char/charstate/TCharState.h"
+#include "Char/composite/TBattleMethod.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include <algorithm>
-#include "Enemy/TEnemyAppearState.h"
-#include "Enemy/TEnemyBattleMethod.h"
 #include "Field/FieldDraws.h"
+#include "Field/FieldMonsterMakers.h"
 #include "Field/MonsterAppearance.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
@@ -233,8 +234,8 @@ uint32_t TFieldObjectManager::SpawnEnemy(const D3DXVECTOR3& position, const D3DX
   const uint32_t id = monster->GetId();
   characters[id] = monster;
   statuses->AddEnemyStatus(id, status);
-  monster->SetBattleMethod(VTL::smart_ptr<TBattleMethod>(new TEnemyBattleMethod(monster.get())));
-  monster->ChangeState(VTL::smart_ptr<TCharState>(new TEnemyAppearState(monster.get(), false)));
+  monster->SetBattleMethod(VTL::smart_ptr<TBattleMethod>(NewEnemyBattleMethod(monster.get())));
+  monster->ChangeState(VTL::smart_ptr<TCharState>(NewEnemyAppearState(monster.get(), false)));
   return id;
 }
 
