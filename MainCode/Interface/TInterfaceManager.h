@@ -23,6 +23,7 @@
 #include "Interface/TArrowMarker.h"
 #include "Interface/TCharacterPopup.h"
 #include "Interface/TDamageDisplay.h"
+#include "Interface/TKeptText.h"
 #include "Interface/TMenuCursor.h"
 #include "Interface/TMenuWindow.h"
 #include "Interface/TMinimap.h"
@@ -164,6 +165,8 @@ class TInterfaceManager {
   TDamageDisplay damageDisplay;
   std::map<std::string, vornSDK::VTL::smart_ptr<TWindowList>> windowLists;
   std::map<std::string, vornSDK::VTL::smart_ptr<TTextList>> textLists;
+  // The text sprites of the lines, in the order they were last drawn.
+  std::vector<TKeptText> lineTexts;
 };
 
 // The manager, built on first use.

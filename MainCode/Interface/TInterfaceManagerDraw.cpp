@@ -124,11 +124,15 @@ void TInterfaceManager::DrawWindowLists() {
 }
 
 void TInterfaceManager::DrawTextLists() {
+  size_t drawn = 0;
   for (auto& [name, list] : textLists) {
     for (const TMenuText& line : *list) {
       // Alpha 0 is still drawn (invisible); only a negative one is skipped.
       if (line.alpha < 0.0f) continue;
-      CText8 text(font, line.text);
+      // The n-th line drawn reuses the n-th kept sprite: lines that stay put
+      // from frame to frame keep their glyph codes.
+      if (drawn == lineTexts.size()) lineTexts.emplace_back();
+      CText8& text = lineTexts[drawn++].Hold(font, line.text);
       CSprite::SetColor(text, 0xFF000000u | ChannelByte(line.red) << 16 | ChannelByte(line.green) << 8 |
                                   ChannelByte(line.blue));
       const float alpha = std::min(line.alpha, 1.0f);

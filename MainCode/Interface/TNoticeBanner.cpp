@@ -2,7 +2,6 @@
 
 #include "Interface/TInterfaceDrawing.h"
 #include "Interface/TInterfaceManager.h"
-#include "dx/dx8_3d/vornText8.h"
 
 using vornSDK::DX8::CSprite;
 
@@ -52,8 +51,7 @@ void TNoticeBanner::Draw() {
   CSprite::SetAlpha(*frame, level);
   frame->Draw(place.x, place.y, static_cast<float>(frame->texture.GetWidth()),
               static_cast<float>(frame->texture.GetHeight()), nullptr, true);
-  vornSDK::DX8::CText8 text(font, currentText);
-  text.Draw(TextX(place.x, currentText), TextY(place.y), level, -1, nullptr, true);
+  text.Hold(font, currentText).Draw(TextX(place.x, currentText), TextY(place.y), level, -1, nullptr, true);
 }
 
 void TNoticeBanner::Reset() {

@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 
+#include "Interface/TKeptText.h"
 #include "Interface/TScreenPlace.h"
 #include "MenuKit/TSpriteMove.h"
 #include "dx/dx8_3d/vornSprite8.h"
@@ -44,6 +45,7 @@ class TNoticeBanner {
   uint32_t font;
   std::list<std::string> waiting;
   std::string currentText;
+  TKeptText text;
   vornSDK::DX8::CSprite* frame = nullptr;
   std::list<TSpriteMove<TScreenPlace>> moves;
   TScreenPlace place;

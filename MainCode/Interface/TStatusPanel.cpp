@@ -8,7 +8,6 @@
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceDrawing.h"
 #include "Sound/TSoundManager.h"
-#include "dx/dx8_3d/vornText8.h"
 
 using vornSDK::DX8::CSprite;
 using vornSDK::DX8::CTexture8;
@@ -178,6 +177,6 @@ void TStatusPanel::Draw(const TStatusPanelView& view) {
   DrawBars(view);
   DrawCrystal(view);
   DrawWarnings(view);
-  vornSDK::DX8::CText8 figure(font, vornSDK::Common::MakeString("%5d", static_cast<int>(view.hp)));
-  figure.Draw(305, static_cast<int32_t>(y + 71.0f), 255, -1, nullptr, true);
+  vornSDK::Common::FormatString(hpText, "%5d", static_cast<int>(view.hp));
+  hpFigure.Hold(font, hpText).Draw(305, static_cast<int32_t>(y + 71.0f), 255, -1, nullptr, true);
 }

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "Interface/TKeptText.h"
 #include "Interface/TPieGauge.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornTexture8.h"
@@ -94,6 +96,8 @@ class TStatusPanel {
   void DrawWarnings(const TStatusPanelView& view);
 
   uint32_t font;
+  std::string hpText;
+  TKeptText hpFigure;
   vornSDK::DX8::CSprite frame;
   vornSDK::DX8::CSprite warning;
   vornSDK::DX8::CSprite hpFill;

@@ -2,7 +2,6 @@
 
 #include "Common/vornString.h"
 #include "Interface/TInterfaceDrawing.h"
-#include "dx/dx8_3d/vornText8.h"
 
 namespace {
 
@@ -10,6 +9,11 @@ constexpr uint16_t Decelerating = 1;
 constexpr float Hidden = 640.0f;
 constexpr float Rest = 448.0f;
 constexpr float Top = 416.0f;
+
+// Into `line`, keeping its room.
+void WriteLine(std::string& line, const std::string& name, uint32_t level) {
+  vornSDK::Common::FormatString(line, "%-16s Lv%2d", name.c_str(), static_cast<int>(level));
+}
 
 }  // namespace
 
@@ -31,7 +35,9 @@ void TTargetLabel::Show(uint32_t id) {
 }
 
 std::string TTargetLabel::FormatLine(const std::string& name, uint32_t level) {
-  return vornSDK::Common::MakeString("%-16s Lv%2d", name.c_str(), static_cast<int>(level));
+  std::string line;
+  WriteLine(line, name, level);
+  return line;
 }
 
 uint16_t TTargetLabel::BarWidthOf(uint32_t hp, uint32_t maxHp) {
@@ -41,14 +47,14 @@ uint16_t TTargetLabel::BarWidthOf(uint32_t hp, uint32_t maxHp) {
 }
 
 void TTargetLabel::SetInfo(const TTargetInfo& info) {
-  text = FormatLine(info.name, info.level);
+  // Written in place: the label is read again every frame.
+  WriteLine(text, info.name, info.level);
   barWidth = BarWidthOf(info.hp, info.maxHp);
 }
 
 void TTargetLabel::Update() {
-  TTargetInfo info;
   // A character that has gone leaves its last line and bar.
-  if (characterId != 0 && FindTargetInfo(characterId, info)) SetInfo(info);
+  if (characterId != 0 && FindTargetInfo(characterId, reading)) SetInfo(reading);
   if (!moves.empty() && moves.front().Step()) moves.pop_front();
 }
 
@@ -56,8 +62,7 @@ void TTargetLabel::Draw() {
   if (moves.empty()) return;
   plate.Draw(place.x, place.y, static_cast<float>(plate.texture.GetWidth()),
              static_cast<float>(plate.texture.GetHeight()), nullptr, true);
-  vornSDK::DX8::CText8 line(font, text);
-  line.Draw(static_cast<int32_t>(place.x + 33.0f), static_cast<int32_t>(place.y + 6.0f), 255, -1, nullptr, true);
+  line.Hold(font, text).Draw(static_cast<int32_t>(place.x + 33.0f), static_cast<int32_t>(place.y + 6.0f), 255, -1, nullptr, true);
   const float width = static_cast<float>(barWidth);
   bar.DrawRect(place.x + 32.0f, place.y + 30.0f, width, 8.0f, 0.0f, 0.0f, width, 8.0f, nullptr, false, false, true);
 }

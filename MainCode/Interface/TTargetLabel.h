@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 
+#include "Interface/TKeptText.h"
 #include "Interface/TScreenPlace.h"
 #include "MenuKit/TSpriteMove.h"
 #include "dx/dx8_3d/vornSprite8.h"
@@ -56,6 +57,9 @@ class TTargetLabel {
   uint32_t font;
   uint32_t characterId = 0;
   std::string text;
+  TKeptText line;
+  // The last reading of the character, kept for its name's room.
+  TTargetInfo reading;
   uint16_t barWidth = 0;
   std::list<TSpriteMove<TScreenPlace>> moves;
   TScreenPlace place{640.0f, 416.0f, 0.0f};

@@ -2,14 +2,11 @@
 // device: the cursor, the seven arrows, the notice banner, the damage figures,
 // the status panel with its ten charge rings, the target label and 30 popups.
 // One draw of the whole interface manager with 300 window records and 300
-// text lines in 20 lists besides every widget, the clock and the fade, on the
-// recording device with its call log off. And the animation-sound lookup of every character's sound key, 1,000 a
-// pass, which must allocate nothing (counted by replacing the allocator).
+// text lines in 20 lists besides every widget, the clock and the fade. Both on
+// the recording device with its call log off, counting the frame's heap
+// allocations (allocs_per_frame). And the animation-sound lookup of every
+// character's sound key, 1,000 a pass, which must allocate nothing.
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
@@ -22,33 +19,10 @@
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "lib/sound_mapping_table_writer.h"
+#include "support/counted_allocations.h"
 #include "support/interface_bench.h"
 #include "support/empty_field_tables.h"
 #include "support/sound_world.h"
-
-namespace {
-
-std::atomic<bool> countingAllocations{false};
-std::atomic<size_t> allocations{0};
-
-}  // namespace
-
-// The process's allocator, counting while asked to.
-namespace {
-void* CountedAllocation(std::size_t size) {
-  if (countingAllocations.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -83,6 +57,23 @@ void KeepEveryPartBusy(TInterfaceManager& manager) {
   for (int i = 0; i < 12; ++i) manager.GetNoticeBanner().Update(), manager.GetDamageDisplay().Update();
 }
 
+// Times `frame` with every part kept busy untimed, after one frame that makes
+// what the later ones keep, counting the timed frames' allocations.
+template <class Frame>
+void TimeFrames(benchmark::State& state, TInterfaceManager& manager, Frame frame) {
+  KeepEveryPartBusy(manager);
+  frame();
+  long allocated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    KeepEveryPartBusy(manager);
+    state.ResumeTiming();
+    allocated += vorn_bench::CountAllocations(frame);
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+}
+
 void InterfaceFrame(benchmark::State& state) {
   InstallEmptyItemManager();  // hand-made items, no item tables
   vorn_test::TempDir dir;
@@ -106,13 +97,9 @@ void InterfaceFrame(benchmark::State& state) {
   view.healPoolRatio = 0.2f;
   view.hp = 456;
   IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
-  for (auto _ : state) {
-    state.PauseTiming();
-    KeepEveryPartBusy(manager);
-    // The recording device's log of calls is not the frame's work.
-    platform::ClearD3DCalls();
-    state.ResumeTiming();
-
+  // The recording device's log of calls is not the frame's work.
+  platform::SetD3DCallLogging(false);
+  auto frame = [&] {
     manager.menuCursor.Update();
     for (auto& arrow : manager.arrowMarkers) arrow.Update();
     manager.menuCursor.Draw();
@@ -125,7 +112,9 @@ void InterfaceFrame(benchmark::State& state) {
     manager.GetNoticeBanner().Draw();
     DX8::FlushSprites();
     device->EndScene();
-  }
+  };
+  TimeFrames(state, manager, frame);
+  platform::SetD3DCallLogging(true);
   TInterfaceManager::Release();
   DX8::ReleaseTextCaches();
   DX8::CD3D8::GetInstance().Terminate();
@@ -166,16 +155,13 @@ void InterfaceManagerDraw(benchmark::State& state) {
   GetStatusManager()->GetHeroStatus()->EnterExtraClass();
   GetFieldManager()->SetTimeLeft(8400);
   IDirect3DDevice8* device = DX8::CD3D8::GetInstance().device.get();
-  for (auto _ : state) {
-    state.PauseTiming();
-    KeepEveryPartBusy(manager);
-    state.ResumeTiming();
-
+  auto frame = [&] {
     device->BeginScene();
     manager.Draw();
     DX8::FlushSprites();
     device->EndScene();
-  }
+  };
+  TimeFrames(state, manager, frame);
   platform::SetD3DCallLogging(true);
   GetStatusManager()->GetHeroStatus()->ChangeClass(GetStatusManager()->GetHeroStatus()->GetCurrentClassBit());
   TInterfaceManager::Release();
@@ -206,15 +192,13 @@ void FindAnimationSeLookups(benchmark::State& state) {
   const TSoundManager& manager = *GetSoundManager();
   const std::vector<std::string> names(std::begin(animations), std::end(animations));
   size_t found = 0;
-  size_t counted = 0;
+  long counted = 0;
   for (auto _ : state) {
-    allocations = 0;
-    countingAllocations = true;
-    for (uint32_t i = 0; i < 1000; ++i) {
-      found += manager.FindAnimationSe(names[i % names.size()], i % 44, i % 4) != nullptr;
-    }
-    countingAllocations = false;
-    counted += allocations;
+    counted += vorn_bench::CountAllocations([&] {
+      for (uint32_t i = 0; i < 1000; ++i) {
+        found += manager.FindAnimationSe(names[i % names.size()], i % 44, i % 4) != nullptr;
+      }
+    });
   }
   benchmark::DoNotOptimize(found);
   state.counters["allocations"] = static_cast<double>(counted);

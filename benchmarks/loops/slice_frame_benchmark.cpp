@@ -1,8 +1,10 @@
 // One dungeon frame of the sample slice, update and draw with the interface:
 // the hero standing on the first floor of the old well, 30 monsters spawned
 // around it fighting, and 50 dropped items on the floor. On the recording
-// device with its call log off (CPU time a frame), and on the OpenGL device
-// offscreen under Mesa (frames a second of wall time).
+// device with its call log off (CPU time a frame and the heap allocations of
+// a frame, allocs_per_frame), and on the OpenGL device offscreen under Mesa
+// (frames a second of wall time). And one town frame of the sample slice, the
+// hero standing at the town's entry, on the recording device likewise.
 #include <benchmark/benchmark.h>
 
 #include <platform/d3d8_testing.h>
@@ -14,8 +16,10 @@
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
+#include "Loop/TTownLoop.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
+#include "support/counted_allocations.h"
 #include "support/started_game.h"
 
 namespace {
@@ -63,6 +67,11 @@ void Report(benchmark::State& state) {
   state.counters["dropped"] = static_cast<double>(GetFieldManager()->GetObjectManager()->GetDroppedItems().size());
 }
 
+void ReportAllocations(benchmark::State& state, long allocated) {
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+}
+
 void BM_SliceDungeonFrameRecording(benchmark::State& state) {
   StartedGame started;
   std::unique_ptr<TBattleLoop> dungeon = SliceDungeon(started);
@@ -71,9 +80,11 @@ void BM_SliceDungeonFrameRecording(benchmark::State& state) {
     return;
   }
   platform::SetD3DCallLogging(false);
-  for (auto _ : state) Frame(*dungeon);
+  long allocated = 0;
+  for (auto _ : state) allocated += vorn_bench::CountAllocations([&] { Frame(*dungeon); });
   platform::SetD3DCallLogging(true);
   Report(state);
+  ReportAllocations(state, allocated);
   GetFieldManager()->LeaveMap();
 }
 BENCHMARK(BM_SliceDungeonFrameRecording)->Unit(benchmark::kMillisecond)->Iterations(1000);
@@ -92,6 +103,30 @@ void BM_SliceDungeonFrameGl(benchmark::State& state) {
   GetFieldManager()->LeaveMap();
 }
 BENCHMARK(BM_SliceDungeonFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
+// The town's frames after the first 100 (the loop's own start-up).
+void BM_SliceTownFrameRecording(benchmark::State& state) {
+  StartedGame started;
+  if (!started.started) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  ResetGameData();
+  WearWeaponAndRing();
+  TTownLoop town(started.game.get(), "id_00.bmap", 0);
+  platform::SetD3DCallLogging(false);
+  auto frame = [&] {
+    town.CallFrameUpdate();
+    town.Draw();
+  };
+  for (int i = 0; i < 100; ++i) frame();
+  long allocated = 0;
+  for (auto _ : state) allocated += vorn_bench::CountAllocations(frame);
+  platform::SetD3DCallLogging(true);
+  ReportAllocations(state, allocated);
+  GetFieldManager()->LeaveMap();
+}
+BENCHMARK(BM_SliceTownFrameRecording)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace
 

@@ -148,19 +148,13 @@ void TopScreenAllocations(benchmark::State& state) {
   vorn_bench::DrawMenuLists();
   long executeAllocations = 0;
   long drawAllocations = 0;
+  // The recording device's log of calls is not the frame's work.
+  platform::SetD3DCallLogging(false);
   for (auto _ : state) {
-    platform::ClearD3DCalls();
-    vorn_bench::allocations = 0;
-    vorn_bench::counting = true;
-    menu.Execute();
-    vorn_bench::counting = false;
-    executeAllocations += vorn_bench::allocations;
-    vorn_bench::allocations = 0;
-    vorn_bench::counting = true;
-    vorn_bench::DrawMenuLists();
-    vorn_bench::counting = false;
-    drawAllocations += vorn_bench::allocations;
+    executeAllocations += vorn_bench::CountAllocations([&] { menu.Execute(); });
+    drawAllocations += vorn_bench::CountAllocations(vorn_bench::DrawMenuLists);
   }
+  platform::SetD3DCallLogging(true);
   state.counters["execute_allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(executeAllocations), benchmark::Counter::kAvgIterations);
   state.counters["draw_allocs_per_frame"] =

@@ -1,6 +1,7 @@
 // Replaces the global operator new of a benchmark program so that it can count
 // the allocations of its timed loop: set `counting`, run, read
-// `allocations`. Include it in exactly one source file of the program.
+// `allocations`, or let CountAllocations do it. Include it in exactly one
+// source file of the program.
 #pragma once
 
 #include <atomic>
@@ -12,14 +13,27 @@ namespace vorn_bench {
 inline std::atomic<bool> counting{false};
 inline std::atomic<long> allocations{0};
 
-}  // namespace vorn_bench
+// The allocations of one call of `run`.
+template <class Run>
+long CountAllocations(Run&& run) {
+  allocations = 0;
+  counting = true;
+  run();
+  counting = false;
+  return allocations;
+}
 
-void* operator new(std::size_t size) {
-  if (vorn_bench::counting.load(std::memory_order_relaxed)) {
-    vorn_bench::allocations.fetch_add(1, std::memory_order_relaxed);
-  }
+inline void* CountedAllocation(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+
+}  // namespace vorn_bench
+
+void* operator new(std::size_t size) { return vorn_bench::CountedAllocation(size); }
+void* operator new[](std::size_t size) { return vorn_bench::CountedAllocation(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

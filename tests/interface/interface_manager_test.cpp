@@ -196,6 +196,38 @@ TEST_F(InterfaceManagerPartsTest, WindowsAndTextLinesDrawByTheirAlphaAndTextsCen
   EXPECT_EQ(drawn["abcd"].y, 30);
 }
 
+TEST_F(InterfaceManagerPartsTest, ALineThatChangesBetweenFramesDrawsItsNewTextAndColour) {
+  TInterfaceManager& manager = SetUpField();
+  TTextList& first = *manager.GetTextList("a");
+  TTextList& second = *manager.GetTextList("b");
+  first.emplace_back("いろは", 1.0f, 0.0f, 0.0f, 1.0f, 10, 10, 0);
+  second.emplace_back("AB", 0.0f, 1.0f, 0.0f, 1.0f, 10, 40, 0);
+  // The glyphs of the lines (the status panel's figure stands lower).
+  auto lineGlyphs = [&] {
+    std::vector<interface_test::Quad> glyphs = QueuedQuadsOf(FontTexture());
+    std::erase_if(glyphs, [](const interface_test::Quad& q) { return q.y > 60.0f; });
+    return glyphs;
+  };
+  manager.Draw();
+  EXPECT_EQ(lineGlyphs().size(), 5u);
+  vornSDK::DX8::FlushSprites();
+
+  // The second list's line is now the first drawn, longer and white.
+  first.clear();
+  second.front().text = "ロングソード";
+  second.front().red = second.front().blue = 1.0f;
+  DrawRecorder recorder;
+  manager.Draw();
+  ASSERT_FALSE(recorder.texts.empty());
+  EXPECT_EQ(recorder.texts[0].text, "ロングソード");
+  const std::vector<interface_test::Quad> glyphs = lineGlyphs();
+  ASSERT_EQ(glyphs.size(), 6u);
+  for (const auto& glyph : glyphs) {
+    EXPECT_EQ(glyph.y, glyphs[0].y);
+    if (vornSDK::DX8::IsAlphaGlyphFormat()) EXPECT_EQ(glyph.color, 0xFFFFFFFFu);
+  }
+}
+
 // ---- the frame --------------------------------------------------------------------------
 
 // A minimap marker that shows where its fixed draw came in the frame.

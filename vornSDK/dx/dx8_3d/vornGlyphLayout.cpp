@@ -6,6 +6,12 @@ namespace vornSDK::DX8 {
 
 std::vector<GlyphCode> ParseText(const std::string& text) {
   std::vector<GlyphCode> codes;
+  ParseText(text, codes);
+  return codes;
+}
+
+void ParseText(const std::string& text, std::vector<GlyphCode>& codes) {
+  codes.clear();
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
   const size_t size = text.size();
   for (size_t i = 0; i < size; ++i) {
@@ -19,7 +25,6 @@ std::vector<GlyphCode> ParseText(const std::string& text) {
       codes.push_back({false, b});
     }
   }
-  return codes;
 }
 
 namespace {

@@ -23,6 +23,8 @@ struct GlyphCode {
 // A lead byte is 0x81 to 0x9F or 0xE0 to 0xFC; a lead byte at the very end
 // takes the terminating zero as its trail.
 std::vector<GlyphCode> ParseText(const std::string& text);
+// The same into `codes`, replacing its contents and keeping its room.
+void ParseText(const std::string& text, std::vector<GlyphCode>& codes);
 
 struct GlyphPlacement {
   GlyphCode code;

@@ -23,7 +23,7 @@ CText8::CText8(uint32_t handleIn, const std::string& textIn, int32_t batchKey)
 void CText8::SetText(const std::string& newText) {
   if (newText == text) return;
   text = newText;
-  codes = ParseText(text);
+  ParseText(text, codes);
 }
 
 void CText8::Draw(int32_t x, int32_t y, uint32_t level, int32_t lineSpacing, const RECT* clip, bool virtualScreen) {
