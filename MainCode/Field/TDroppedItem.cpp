@@ -10,8 +10,8 @@
 #include "Field/FieldNodes.h"
 #include "Field/FieldObjectMeshes.h"
 #include "Global/EventServices.h"
+#include "Global/ItemServices.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
 #include "dx/dx8_3d/vornTexture8.h"
 
 using namespace vornSDK;
@@ -68,7 +68,7 @@ TDroppedItem::TDroppedItem(uint32_t serial, const D3DXVECTOR3& position, const D
                            const VTL::smart_ptr<CFrame>& scene)
     : itemNode(NewNode("item")), shadowNode(NewNode("itemshadow")),
       groundNormal(normal) {
-  item = GetItemManager()->GetItem(serial);
+  item = ItemOfSerial(serial);
   const uint32_t kind = item->kind;  // an unknown serial raises "null"
   daysLeft = kind == KindVanishingByFrames ? 0 : 1 + field_draws::Draw() % 3;
   CFrame& parent = *scene;
@@ -119,7 +119,7 @@ void TDroppedItem::BuildVisual() {
 bool TDroppedItem::Update() {
   if (daysLeft == 0 && item->kind != KindNeverVanishing && framesLeft != 0 && --framesLeft == 0) {
     Detach();
-    GetItemManager()->DeleteItem(item);
+    DeleteItemSerial(item->serial);
     return true;
   }
   if (framesLeft < FadeFrames) {
@@ -136,12 +136,11 @@ bool TDroppedItem::Update() {
   const D3DXVECTOR3 at(itemNode->localMatrix._41, itemNode->localMatrix._42, itemNode->localMatrix._43);
   if (!WithinCheckReach(hero->GetPosition(), at)) return false;
   hero->GetButtonEvent().checkPress = 0;
-  TItemManager* items = GetItemManager();
-  if (!items->HasRoom(item->kind)) {
+  if (!BagHasRoom(item->kind)) {
     GetInterfaceManager()->ShowNotice(Common::MakeString("%s が落ちている", item->name.c_str()), false);
     return false;
   }
-  items->AddToBag(item);
+  AddItemToBag(item);
   GetInterfaceManager()->ShowNotice(Common::MakeString("%s を手に入れた", item->name.c_str()), true);
   Detach();
   return true;
@@ -149,7 +148,7 @@ bool TDroppedItem::Update() {
 
 bool TDroppedItem::Elapse() {
   if (item->kind == KindNeverVanishing || daysLeft == 0 || --daysLeft != 0) return false;
-  GetItemManager()->DeleteItem(item);
+  DeleteItemSerial(item->serial);
   return true;
 }
 

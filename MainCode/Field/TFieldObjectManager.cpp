@@ -16,7 +16,7 @@
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Global/HitServices.h"
-#include "Item/TItemManager.h"
+#include "Global/ItemServices.h"
 #include "Map/TIMap.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
@@ -135,9 +135,9 @@ void TFieldObjectManager::AdvancePopPoints(uint32_t frames) {
 
 void TFieldObjectManager::PlaceItemBox(uint32_t itemId, bool gradeOne, const D3DXVECTOR3& position,
                                        const D3DXVECTOR3& direction) {
-  const VTL::smart_ptr<TItem> item = GetItemManager()->CreateItem(itemId);
+  const uint32_t serial = CreateItemSerial(itemId);
   treasureBoxes.push_back(VTL::smart_ptr<TTreasureBox>(
-      new TItemTreasureBox(item->serial, position, direction, scene, gradeOne ? 1 : 0, false)));
+      new TItemTreasureBox(serial, position, direction, scene, gradeOne ? 1 : 0, false)));
 }
 
 void TFieldObjectManager::PlaceMoneyBox(const TPlacementRecord& point, uint8_t grade, const TFieldRecord& field) {
@@ -213,9 +213,9 @@ void TFieldObjectManager::PlaceRandomTreasureBox() {
       break;
     }
   }
-  const VTL::smart_ptr<TItem> item = GetItemManager()->CreateItem(itemId);
+  const uint32_t serial = CreateItemSerial(itemId);
   treasureBoxes.push_back(VTL::smart_ptr<TTreasureBox>(
-      new TItemTreasureBox(item->serial, point.position, point.orientation, scene, grade, true)));
+      new TItemTreasureBox(serial, point.position, point.orientation, scene, grade, true)));
 }
 
 // ---- enemies ---------------------------------------------------------------------
@@ -321,7 +321,7 @@ void TFieldObjectManager::LeaveMap() {
   const bool keep = Keeps(Fields()->GetCurrentField());
   for (const auto& item : droppedItems) {
     item->Detach();
-    if (!keep) GetItemManager()->DeleteItemBySerial(item->GetItem()->serial);
+    if (!keep) DeleteItemSerial(item->GetItem()->serial);
   }
   for (auto box = treasureBoxes.begin(); box != treasureBoxes.end();) {
     (*box)->Detach();

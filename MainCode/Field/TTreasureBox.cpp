@@ -8,8 +8,8 @@
 #include "Field/TDroppedItem.h"
 #include "Field/TFieldManager.h"
 #include "Global/EventServices.h"
+#include "Global/ItemServices.h"
 #include "Interface/TInterfaceManager.h"
-#include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornTexture8.h"
@@ -136,22 +136,21 @@ void TTreasureBox::PlayOpenEffect() {
 
 TItemTreasureBox::TItemTreasureBox(uint32_t serial, const D3DXVECTOR3& position, const D3DXVECTOR3& direction,
                                    const VTL::smart_ptr<CFrame>& scene, uint8_t grade, uint8_t random)
-    : TTreasureBox(position, direction, scene, grade, random), item(GetItemManager()->GetItem(serial)) {}
+    : TTreasureBox(position, direction, scene, grade, random), item(ItemOfSerial(serial)) {}
 
 bool TItemTreasureBox::Update() {
   if (boxMesh->motion != MotionClosed || finished) return StepOpenedMotions();
   if (!TakeOpeningPress()) return false;
-  TItemManager* items = GetItemManager();
   if (!item) {
     // Opened before by a box without motions: nothing is left to give.
     BeginOpening();
     return false;
   }
-  if (!items->HasRoom(item->kind)) {
+  if (!BagHasRoom(item->kind)) {
     GetInterfaceManager()->ShowNotice(FullPocketNotice(item->kind), false);
     return false;
   }
-  items->AddToBag(item);
+  AddItemToBag(item);
   GetInterfaceManager()->ShowNotice(Common::MakeString("%s を手に入れた", item->name.c_str()), true);
   item.reset();
   BeginOpening();
@@ -161,7 +160,7 @@ bool TItemTreasureBox::Update() {
 }
 
 void TItemTreasureBox::Discard() {
-  if (item) GetItemManager()->DeleteItem(item);
+  if (item) DeleteItemSerial(item->serial);
   item.reset();
 }
 

@@ -42,3 +42,8 @@ uint32_t WornSocketSerial(uint32_t kind, uint32_t socket) {
   return VORN_HOOK(ItemServices.wornSocket, "WornSocket")(kind, socket);
 }
 uint32_t ItemIdOfSerial(uint32_t serial) { return VORN_HOOK(ItemServices.itemIdOf, "ItemIdOf")(serial); }
+vornSDK::VTL::smart_ptr<TItem> ItemOfSerial(uint32_t serial) {
+  return VORN_HOOK(ItemServices.itemOf, "ItemOf")(serial);
+}
+bool BagHasRoom(uint32_t kind) { return VORN_HOOK(ItemServices.hasRoom, "BagHasRoom")(kind); }
+void AddItemToBag(const vornSDK::VTL::smart_ptr<TItem>& item) { VORN_HOOK(ItemServices.addToBag, "AddToBag")(item); }

@@ -9,6 +9,10 @@
 #include <list>
 #include <string>
 
+#include "VTL/smart_ptr.h"
+
+class TItem;
+
 // The equipment slots by item kind; the part is 0, for armour 0 to 2.
 constexpr uint32_t EquippedWeapon = 0x8;
 constexpr uint32_t EquippedRing = 0x10;
@@ -48,6 +52,9 @@ struct TItemServices {
   void (*deleteItem)(uint32_t serial) = nullptr;
   uint32_t (*wornSocket)(uint32_t kind, uint32_t socket) = nullptr;
   uint32_t (*itemIdOf)(uint32_t serial) = nullptr;
+  vornSDK::VTL::smart_ptr<TItem> (*itemOf)(uint32_t serial) = nullptr;
+  bool (*hasRoom)(uint32_t kind) = nullptr;
+  void (*addToBag)(const vornSDK::VTL::smart_ptr<TItem>& item) = nullptr;
 };
 extern TItemServices ItemServices;
 
@@ -96,3 +103,10 @@ TConsumableUse ConsumableOf(uint32_t serial);
 uint32_t ItemIdOfSerial(uint32_t serial);
 // The item leaves the bag or storage and is deleted with its socket items.
 void DeleteItemSerial(uint32_t serial);
+
+// The field's items (drops and box contents): the item filed under the
+// serial (empty for none), whether the bag's pocket of the kind has room, and
+// an item into the bag.
+vornSDK::VTL::smart_ptr<TItem> ItemOfSerial(uint32_t serial);
+bool BagHasRoom(uint32_t kind);
+void AddItemToBag(const vornSDK::VTL::smart_ptr<TItem>& item);

@@ -71,6 +71,9 @@ TConsumableUse Consumable(uint32_t serial) {
           item.recovery[TItem::RingRepair], item.recovery[TItem::Cure]};
 }
 void Delete(uint32_t serial) { GetItemManager()->DeleteItemBySerial(serial); }
+ItemPtr ItemOf(uint32_t serial) { return GetItemManager()->GetItem(serial); }
+bool HasRoom(uint32_t kind) { return GetItemManager()->HasRoom(kind); }
+void AddToBag(const ItemPtr& item) { GetItemManager()->AddToBag(item); }
 
 TListedEquip EquipListed(uint32_t kind, uint32_t number, uint32_t shown) {
   TItemManager::ItemList listed;
@@ -86,5 +89,6 @@ void InstallItemServices() {
   ItemServices = {&InBag,      &InStorage,  &RingWornOut,   &Worn,          &Param,  &Power,
                   &WeaponKindBits, &Durability, &AddDurability, &LearnForLevel, &Create, &Pocket,
                   &Blade,          &WornKind,   &DurabilityLeft, &Wear,  &EquipListed,
-                  &Consumable,     &Delete,     &Socket,        &IdOf};
+                  &Consumable,     &Delete,     &Socket,        &IdOf,   &ItemOf,
+                  &HasRoom,        &AddToBag};
 }
