@@ -20,6 +20,7 @@
 #include "Status/StatusBookMonsters.h"
 #include "Status/StatusInterfaceReadings.h"
 #include "Status/StatusMapReadings.h"
+#include "Status/StatusServicesInstall.h"
 
 void InstallGameSeams() {
   InstallFieldLoopServices();
@@ -31,6 +32,7 @@ void InstallGameSeams() {
   InstallEventServices();
   InstallItemServices();
   InstallHitServices();
+  InstallStatusServices();
   InstallBattleEffectServices();
   InstallFieldMonsterMakers();
   InstallFieldMenus();

@@ -14,8 +14,8 @@
 #include "Field/TFieldModel.h"
 #include "Global/EventServices.h"
 #include "Global/HitServices.h"
+#include "Global/StatusServices.h"
 #include "HitEffect/THitEffect.h"
-#include "Status/TStatusManager.h"
 #include "dx/dx8_sound/vornSoundEffectBank8.h"
 
 using namespace vornSDK;
@@ -181,7 +181,7 @@ void TCharacter::Terminate() {
   }
   UnregisterBody(id);
   if (battleMethod) {
-    GetStatusManager()->RemoveStatus(id);
+    RemoveCharacterStatus(id);
     RemoveHitTarget(id);
     GetFieldManager()->RemoveCharacter(id);
   }
