@@ -17,9 +17,18 @@ std::atomic<int64_t> g_offset_ms{0};
 constexpr UINT kPeriodMin = 1;
 constexpr UINT kPeriodMax = 1000000;
 
-// Outstanding timeBeginPeriod calls per period.
-std::mutex g_period_lock;
-std::map<UINT, unsigned> g_periods;
+// Outstanding timeBeginPeriod calls per period. Never destroyed: holders
+// release their periods from static destructors and exit handlers, which may
+// run after this file's statics are gone.
+struct PeriodTable {
+  std::mutex lock;
+  std::map<UINT, unsigned> counts;
+};
+
+PeriodTable& Periods() {
+  static PeriodTable* table = new PeriodTable;
+  return *table;
+}
 
 }  // namespace
 
@@ -64,15 +73,17 @@ MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS caps, UINT size) {
 
 MMRESULT WINAPI timeBeginPeriod(UINT period) {
   if (period < platform::kPeriodMin || period > platform::kPeriodMax) return TIMERR_NOCANDO;
-  std::lock_guard<std::mutex> lock(platform::g_period_lock);
-  ++platform::g_periods[period];
+  auto& periods = platform::Periods();
+  std::lock_guard<std::mutex> lock(periods.lock);
+  ++periods.counts[period];
   return TIMERR_NOERROR;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT period) {
-  std::lock_guard<std::mutex> lock(platform::g_period_lock);
-  auto it = platform::g_periods.find(period);
-  if (it == platform::g_periods.end()) return TIMERR_NOCANDO;
-  if (--it->second == 0) platform::g_periods.erase(it);
+  auto& periods = platform::Periods();
+  std::lock_guard<std::mutex> lock(periods.lock);
+  auto it = periods.counts.find(period);
+  if (it == periods.counts.end()) return TIMERR_NOCANDO;
+  if (--it->second == 0) periods.counts.erase(it);
   return TIMERR_NOERROR;
 }
