@@ -63,8 +63,15 @@ void LoadHeroStatusTables(Utility::CFileSystemManager& fileSystems) {
   }
   ReadGameTable<TPassiveRecord>(fileSystems, "PassiveTable.tbl", "LoadHeroStatusTables",
                             [&fresh](const TPassiveRecord& row) { fresh.passives[row.id] = row; });
-  fresh.loaded = true;
-  Tables() = std::move(fresh);
+  // The hero status points at its current class record: a reload refills the
+  // records in place, so that pointer stays on a live record.
+  THeroStatusTables& held = Tables();
+  std::erase_if(held.classes, [&fresh](const auto& entry) { return fresh.classes.count(entry.first) == 0; });
+  for (auto& [bit, record] : fresh.classes) held.classes[bit] = std::move(record);
+  held.experience = std::move(fresh.experience);
+  held.extraExperience = std::move(fresh.extraExperience);
+  held.passives = std::move(fresh.passives);
+  held.loaded = true;
 }
 
 bool HeroStatusTablesLoaded() { return Tables().loaded; }

@@ -148,6 +148,14 @@ TEST_F(HeroStatusTest, StatsGrowWithTheClassAndTakeTheEquipmentsPercentage) {
   EXPECT_EQ(hero->GetFamilyBonus(15), 10);
 }
 
+TEST_F(HeroStatusTest, AReloadOfTheTablesKeepsTheCurrentClassOnALiveRecord) {
+  classes[0].name = "renamed";
+  Load();
+  EXPECT_EQ(&hero->GetCurrentClass(), &hero->GetClassRecord(1u));
+  hero->Reset();
+  EXPECT_EQ(hero->GetClassName(), "renamed");
+}
+
 TEST_F(HeroStatusTest, AHitDoesItsPowerLessTheDefenceByTheLevelDifference) {
   // Body armour of power trunc(153 x 21 x 0.0125) / 2 = 20: physical defence
   // trunc(0.5 x 20 x 0.5) = 5.
