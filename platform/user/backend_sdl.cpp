@@ -2,8 +2,11 @@
 // drawing; SDL's window and key events become backend events of the thread
 // that owns the window.
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <platform/codepage.h>
 #include <platform/sdl_window.h>
@@ -155,6 +158,15 @@ class SdlBackend final : public Backend {
   std::unordered_map<Uint32, HWND> byId_;
 };
 
+// Xlib's own handler calls exit() from inside whatever call found the server
+// gone: exit-time destructors then tear down objects the interrupted frame and
+// the other threads still use. With nothing left to draw to, end at once.
+int OnDisplayLost(Display*) {
+  std::fputs("platform: the display connection was lost; the program ends\n", stderr);
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() {
@@ -165,6 +177,8 @@ std::unique_ptr<Backend> MakeSdlBackend() {
     std::fprintf(stderr, "platform: window backend: SDL video: %s\n", SDL_GetError());
     return nullptr;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(&OnDisplayLost);
   return std::make_unique<SdlBackend>();
 }
 

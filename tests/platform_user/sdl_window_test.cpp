@@ -1,6 +1,8 @@
 // A real window on the display: created, pumped and closed through SDL.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <platform/sdl_window.h>
 #include <platform/user_testing.h>
 #include <windows.h>
@@ -54,6 +56,42 @@ TEST(SdlWindowTest, CreatesPumpsAndClosesARealWindow) {
   EXPECT_EQ(g_destroyed, 1);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(platform::SdlWindowOf(window), nullptr);
+}
+
+// Ends the process with its own code if the exit-time destructors run.
+struct ExitWitness {
+  ~ExitWitness() { std::_Exit(4); }
+};
+
+TEST(SdlWindowTest, ALostDisplayEndsTheProgramAtOnceSayingSo) {
+  if (!platform::testing::SelectWindowBackend("sdl")) GTEST_SKIP() << "no display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "UserTestLostDisplay";
+        RegisterClassExA(&wc);
+        HWND window = CreateWindowExA(0, "UserTestLostDisplay", "", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
+                                      nullptr, nullptr, nullptr);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window == nullptr || !SDL_GetWindowWMInfo(platform::SdlWindowOf(window), &info) ||
+            info.subsystem != SDL_SYSWM_X11) {
+          std::exit(2);
+        }
+        static ExitWitness witness;
+        // The server's end of the connection goes away, as when it dies.
+        shutdown(ConnectionNumber(info.info.x11.display), SHUT_RDWR);
+        MSG msg;
+        for (int turn = 0; turn < 100; ++turn) {
+          while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+          Sleep(5);
+        }
+        std::exit(3);
+      },
+      testing::ExitedWithCode(1), "display connection was lost(.|\n)*$");
 }
 
 }  // namespace
