@@ -1,20 +1,29 @@
 // The main road of a new game replayed from road.pad through the headless
 // game: the title's new game and the opening, the town, the way down into the
-// dungeon, a fight with a slime until it vanishes with its experience and
-// drops its item, which the hero picks up, and the stairs down to the second
-// floor, where a slime and a golem appear. The
-// event trace shows each step of the road, equals the stored one, and a second
-// run gives the same trace.
+// dungeon, a slime that runs at the hero and is killed, vanishes with its
+// experience and drops its item, which the hero picks up, the treasure box
+// opened, the way up into the town, the inn's rest, the save point's save,
+// the pause menu's return to the title and the title's load of that save.
+// The event trace shows each step of the road in order and equals the stored
+// one, the save reads back and its load restores the rested hero, and a
+// second run gives the same trace.
 //
 // VORN_UPDATE_GOLDEN=1 stores this run's trace instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "Char/TCharacter.h"
 #include "Field/TFieldManager.h"
+#include "Global/GameState.h"
+#include "Global/SaveFileIo.h"
 #include "Loop/TFieldLoop.h"
+#include "Loop/TTownLoop.h"
+#include "Status/TStatusManager.h"
 #include "support/game/headless_game.h"
 #include "support/golden_text.h"
 #include "support/replay/replay.h"
@@ -48,15 +57,37 @@ void Show(HeadlessGame& game, uint64_t frame) {
   std::printf("\n");
 }
 
-// Whether a line of the trace ends with the text.
-bool Shows(const std::vector<std::string>& trace, const std::string& text) {
-  for (const std::string& line : trace) {
-    if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) return true;
+// The first step the trace does not show after the steps before it (a line
+// ending with the step's text), or "" when it shows them all in order.
+std::string MissingStep(const std::vector<std::string>& trace, const std::vector<std::string>& steps) {
+  auto line = trace.begin();
+  for (const std::string& step : steps) {
+    line = std::find_if(line, trace.end(), [&](const std::string& text) { return text.ends_with(step); });
+    if (line == trace.end()) return step;
   }
-  return false;
+  return "";
 }
 
-std::vector<std::string> PlayRoad() {
+// The save's contents as the game reads them back ("" when it cannot).
+std::string SavedContents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.empty()) return "";
+  const auto buffer = vornSDK::Common::NewByteBuffer(static_cast<uint32_t>(bytes.size()),
+                                                     static_cast<uint32_t>(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), buffer.get());
+  vornSDK::Common::ByteBuffer payload;
+  std::string fault;
+  EXPECT_TRUE(DecodeSavePayload(buffer, payload, fault)) << fault;
+  return payload ? std::string(payload.get(), payload.get() + payload.size()) : "";
+}
+
+struct Road {
+  std::vector<std::string> trace;
+  std::string save;
+};
+
+Road PlayRoad() {
   HeadlessGame game;
   EventTrace trace(EventTrace::Options{true, false, false});
   EXPECT_TRUE(game.Start());
@@ -66,20 +97,28 @@ std::vector<std::string> PlayRoad() {
     EXPECT_TRUE(replay.RunTo(frame + 1)) << "the game stopped at frame " << frame;
     Show(game, frame);
   }
+  if (std::getenv("VORN_REPLAY_SHOW") != nullptr) std::printf("%s\n", game.Log().c_str());
+  // The load put the rested hero of the save's day into the loaded town.
+  EXPECT_NE(game.FrontLoop<TTownLoop>(), nullptr);
+  const THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+  EXPECT_EQ(hero.GetHp(), hero.GetMaxHp());
+  EXPECT_EQ(DayCounter, 1u);
+  Road road{trace.Lines(), SavedContents(game.GameFolder() / "save" / "save00.dat")};
   EXPECT_EQ(game.Close(), 0);
-  return trace.Lines();
+  return road;
 }
 
 TEST(RoadReplay, TheRoadFollowsItsStoredTraceAndRepeatsIt) {
-  const std::vector<std::string> first = PlayRoad();
-  for (const char* step : {"loop TTownLoop", "map id_00.bmap", "map dun01_01_00.bmap", "m1#1 appears",
-                           "m1#1 TEnemyDashState m1", "m1#1>hero row 69377", "hero>m1#1 row 5889",
-                           "m1#1 TEnemyDeathState m16", "book 1 defeats 1", "m1#1 gone", "drop 1001", "level 2",
-                           "pickup 1001", "bag + 1001", "map dun01_02_00.bmap", "m1#2 appears", "m2#3 appears"}) {
-    EXPECT_TRUE(Shows(first, step)) << step;
-  }
-  EXPECT_TRUE(vorn_test::MatchesGoldenLines(first, std::string(REPLAY_DIR) + "/golden/road.txt"));
-  EXPECT_EQ(PlayRoad(), first) << "a second run gives the same trace";
+  const Road first = PlayRoad();
+  EXPECT_EQ(MissingStep(first.trace, {"loop TTownLoop", "map id_00.bmap", "map dun01_01_00.bmap", "m1#1 appears",
+                                      "m1#1 TEnemyDashState m1", "m1#1>hero row 69377", "hero>m1#1 row 5889",
+                                      "m1#1 TEnemyDeathState m16", "book 1 defeats 1", "m1#1 gone", "drop 1001",
+                                      "level 2", "pickup 1001", "bag + 1001", "box opened", "map id_00.bmap",
+                                      "day 1", "save", "loop TTitleLoop", "map hus00f_07_00.bmap"}),
+            "");
+  EXPECT_TRUE(vorn_test::MatchesGoldenLines(first.trace, std::string(REPLAY_DIR) + "/golden/road.txt"));
+  EXPECT_FALSE(first.save.empty()) << "the save point wrote a save the game reads back";
+  EXPECT_EQ(PlayRoad().trace, first.trace) << "a second run gives the same trace";
 }
 
 }  // namespace

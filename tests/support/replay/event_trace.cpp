@@ -13,9 +13,11 @@
 #include "Field/TFieldObjectManager.h"
 #include "Field/TFieldRecord.h"
 #include "Global/GameServices.h"
+#include "Global/GameState.h"
 #include "Hit/THit.h"
 #include "Hit/THitManager.h"
 #include "Item/TItemManager.h"
+#include "Loop/TBattleLoop.h"
 #include "Loop/TFieldLoop.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
@@ -117,12 +119,14 @@ void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
     drops.clear();
     effects.clear();
     itemsSeen = false;
+    boxesOpened = 0;
   }
   ObserveCharacter(frame, *body, hero, GetStatusManager()->GetHeroStatus()->GetHp());
   ObserveMonsters(frame);
   if (options.contacts) ObserveContacts(frame);
   ObserveItems(frame);
   ObserveHeroFigures(frame);
+  ObserveBoxesAndDay(frame, dynamic_cast<TBattleLoop*>(field) != nullptr);
   ObserveBook(frame);
   if (options.effects) ObserveEffects(frame);
   if (options.sounds) ObserveSounds(frame);
@@ -256,6 +260,20 @@ void EventTrace::ObserveHeroFigures(uint64_t frame) {
   if (level >= 0 && lvl != level) Add(frame, "level " + std::to_string(lvl));
   experience = exp;
   level = lvl;
+}
+
+void EventTrace::ObserveBoxesAndDay(uint64_t frame, bool dungeon) {
+  // Only a dungeon floor has an object manager.
+  if (dungeon) {
+    size_t opened = 0;
+    for (const auto& box : GetFieldManager()->GetObjectManager()->GetTreasureBoxes()) {
+      if (box && box->IsOpened()) ++opened;
+    }
+    if (opened > boxesOpened) Add(frame, "box opened");
+    boxesOpened = opened;
+  }
+  if (day >= 0 && DayCounter != day) Add(frame, "day " + std::to_string(DayCounter));
+  day = DayCounter;
 }
 
 void EventTrace::ObserveBook(uint64_t frame) {

@@ -3,9 +3,9 @@
 // frame: the front loop, the map, the states (with their motion) and hit
 // points of the hero and of every monster, the monsters' arrivals and
 // departures, items dropped, picked up and gone, the bag, experience and
-// levels, the monster book's defeat counts, every save and load (through the
-// game services' hooks, passed on to the game's own), and the faults the
-// game caught and logged (the first frame of a run of frames that raise the
+// levels, treasure boxes opened, the day, the monster book's defeat counts,
+// every save and load (through the game services' hooks, passed on to the
+// game's own), and the faults the game caught and logged (the first frame of a run of frames that raise the
 // same; the log is read from where it stood when the trace was made). Options
 // add the hit volumes' contacts, the effects started and the sound effects
 // asked for.
@@ -75,6 +75,7 @@ class EventTrace {
   void ObserveContacts(uint64_t frame);
   void ObserveItems(uint64_t frame);
   void ObserveHeroFigures(uint64_t frame);
+  void ObserveBoxesAndDay(uint64_t frame, bool dungeon);
   void ObserveBook(uint64_t frame);
   void ObserveEffects(uint64_t frame);
   void ObserveSounds(uint64_t frame);
@@ -97,6 +98,8 @@ class EventTrace {
   bool itemsSeen = false;
   int64_t experience = -1;
   int64_t level = -1;
+  size_t boxesOpened = 0;  // on this map
+  int64_t day = -1;
   std::map<uint32_t, uint16_t> defeats;  // book number to defeat count
   std::set<std::pair<const void*, uint32_t>> effects;
   size_t logOffset = 0;
