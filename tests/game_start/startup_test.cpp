@@ -19,6 +19,7 @@
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_sound/vornDSound8.h"
 #include "support/game/headless_game.h"
+#include "support/game/start_failure.h"
 
 namespace {
 
@@ -163,24 +164,10 @@ TEST(GameStart, AFailureInsideTheGameStepEndsTheStartWithOneBox) {
   EXPECT_FALSE(vornSDK::Sound::CDSound8::GetInstance().IsInitialized());
 }
 
-void ExpectStartStoppedNaming(const char* table) {
-  HeadlessGame::Options options;
-  options.prepare = [table](const std::filesystem::path& folder) {
-    vorn_test::RemoveFromArchive(folder / "cr" / "main.cr", {table});
-  };
-  HeadlessGame game(options);
-  EXPECT_FALSE(game.Start()) << table;
-  const std::string log = game.Log();
-  EXPECT_NE(log.find(std::string("NotFound ") + table), std::string::npos) << log;
-  const auto boxes = game.Boxes().Boxes();
-  ASSERT_FALSE(boxes.empty()) << table;
-  EXPECT_NE(boxes[0].text.find("初期化処理が失敗しました。"), std::string::npos) << table;
-}
-
 TEST(GameStart, ABattleTableTakenOutOfTheArchiveStopsTheStartNamingIt) {
   for (const char* table : {"HeroWeponHit.tbl", "EffectHit.tbl", "EnemyHit.tbl", "AddEffect.tbl", "MagicEffect.tbl",
                             "EnemyAi.tbl", "EnemyAttackAi.tbl"}) {
-    ExpectStartStoppedNaming(table);
+    vorn_test::ExpectStartStoppedNaming(table);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Field/TFieldManager.h"
 #include "support/game/headless_game.h"
+#include "support/game/start_failure.h"
 
 namespace {
 
@@ -24,19 +25,7 @@ TEST(FieldStart, TheFieldManagerIsBuiltFromTheSampleTables) {
 }
 
 TEST(FieldStart, ATableTakenOutOfTheArchiveStopsTheStartNamingIt) {
-  for (const char* table : {"Field.tbl", "ExtraBoss.tbl", "PopPoint.tbl"}) {
-    HeadlessGame::Options options;
-    options.prepare = [table](const std::filesystem::path& folder) {
-      vorn_test::RemoveFromArchive(folder / "cr" / "main.cr", {table});
-    };
-    HeadlessGame game(options);
-    EXPECT_FALSE(game.Start()) << table;
-    const std::string log = game.Log();
-    EXPECT_NE(log.find(std::string("NotFound ") + table), std::string::npos) << log;
-    const auto boxes = game.Boxes().Boxes();
-    ASSERT_FALSE(boxes.empty()) << table;
-    EXPECT_NE(boxes[0].text.find("初期化処理が失敗しました。"), std::string::npos);
-  }
+  for (const char* table : {"Field.tbl", "ExtraBoss.tbl", "PopPoint.tbl"}) vorn_test::ExpectStartStoppedNaming(table);
 }
 
 }  // namespace
