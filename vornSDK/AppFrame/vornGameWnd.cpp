@@ -1,7 +1,6 @@
 #include "AppFrame/vornGameWnd.h"
 
 #include "Common/vornException.h"
-#include "Common/vornInitializer.h"
 #include "Common/vornLog.h"
 #include "Common/vornModule.h"
 #include "dx/dx8_3d/vornD3D8.h"
@@ -15,9 +14,7 @@ CGameWnd::CGameWnd(const std::string& titleText, const std::string& classNameTex
                    HINSTANCE instanceHandle)
     : className(classNameText.empty() ? titleText : classNameText), title(titleText),
       loopStack(new CGameLoopStack) {
-  if (instanceHandle == nullptr && Common::CurrentInitializer != nullptr) {
-    instanceHandle = Common::CurrentInitializer->GetInstance();
-  }
+  if (instanceHandle == nullptr) instanceHandle = Common::GetInitializerInstance();
   CREATESTRUCTA create{};
   create.lpCreateParams = nullptr;
   create.hInstance = instanceHandle;
