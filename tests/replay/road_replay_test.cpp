@@ -5,10 +5,11 @@
 // opened, the way up into the town, the inn's rest, the save point's save,
 // the pause menu's return to the title and the title's load of that save.
 // The event trace shows each step of the road in order and equals the stored
-// one, the save reads back and its load restores the rested hero, and a
-// second run gives the same trace.
+// one, the save's contents (as the game decodes them: the file's wrapping key
+// comes from the clock) equal the stored ones and its load restores the rested
+// hero, and a second run gives the same trace and a save of the same items.
 //
-// VORN_UPDATE_GOLDEN=1 stores this run's trace instead.
+// VORN_UPDATE_GOLDEN=1 stores this run's trace and save instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,7 +119,12 @@ TEST(RoadReplay, TheRoadFollowsItsStoredTraceAndRepeatsIt) {
             "");
   EXPECT_TRUE(vorn_test::MatchesGoldenLines(first.trace, std::string(REPLAY_DIR) + "/golden/road.txt"));
   EXPECT_FALSE(first.save.empty()) << "the save point wrote a save the game reads back";
-  EXPECT_EQ(PlayRoad().trace, first.trace) << "a second run gives the same trace";
+  EXPECT_TRUE(vorn_test::MatchesGoldenBytes(first.save, std::string(REPLAY_DIR) + "/golden/road_save.bin"));
+  const Road second = PlayRoad();
+  EXPECT_EQ(second.trace, first.trace) << "a second run gives the same trace";
+  // Item serial numbers keep counting across the games of one process, so the
+  // second save differs from the first in them alone; its size cannot.
+  EXPECT_EQ(second.save.size(), first.save.size()) << "a second run saves the same items";
 }
 
 }  // namespace
