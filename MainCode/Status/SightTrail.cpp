@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "Char/TCharacter.h"
 #include "Field/TBodyRegistry.h"
@@ -72,6 +73,15 @@ TBearing BearingOf(const D3DXVECTOR3& s, const D3DXVECTOR3& t, float targetRadiu
     bearing.angle = TurnBetween(YawOf(facing), YawOf(bearing.direction));
   }
   return bearing;
+}
+
+void RestartTrail(TPointTrail& trail, const D3DXVECTOR3& point) {
+  if (trail.empty()) {
+    trail.push_back(point);
+    return;
+  }
+  trail.erase(std::next(trail.begin()), trail.end());
+  trail.front() = point;
 }
 
 bool FollowTrail(TPointTrail& trail, D3DXVECTOR3& lastSeen, const D3DXVECTOR3& s, const D3DXVECTOR3& t) {

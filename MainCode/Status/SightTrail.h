@@ -49,6 +49,10 @@ struct TBearing {
 TBearing BearingOf(const D3DXVECTOR3& s, const D3DXVECTOR3& t, float targetRadius, float selfRadius,
                    const D3DXVECTOR3& facing);
 
+// The trail becomes the one point; a trail that holds points keeps a node
+// for it, so a character kept in view costs no allocation a frame.
+void RestartTrail(TPointTrail& trail, const D3DXVECTOR3& point);
+
 // One frame of following a character out of sight, from s toward its centre
 // t: the point where it was last seen joins the trail when it went round a
 // corner, the first point goes when the second is in view; false when the way

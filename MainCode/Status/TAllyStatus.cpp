@@ -114,9 +114,8 @@ bool TAllyStatus::UpdateFollow(TCharacter& self) {
   if (!IsSightBlocked(s, m)) {
     Following = 1;
     MasterInSight = 1;
-    Trail.clear();
     LastSeenMaster = m;
-    Trail.push_back(m);
+    RestartTrail(Trail, m);
     return true;
   }
   MasterInSight = 0;

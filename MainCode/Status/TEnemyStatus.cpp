@@ -90,9 +90,8 @@ bool TEnemyStatus::UpdateTarget(TCharacter& self, uint8_t retarget) {
   const D3DXVECTOR3 s = RaisedBy(self, height);
   ViewBlocked = IsSightBlocked(s, t) ? 1 : 0;
   if (ViewBlocked == 0) {
-    TargetTrail.clear();
     LastSeenTarget = t;
-    TargetTrail.push_back(t);
+    RestartTrail(TargetTrail, t);
     const TBearing bearing = BearingOf(s, t, target.GetRadius(), self.GetRadius(), self.GetDirection());
     Gap = bearing.gap;
     DistanceBand = bearing.band;

@@ -226,6 +226,16 @@ TEST_F(EnemyStatusTest, DistanceBandsBreakAtTheirLimits) {
   for (const auto& c : cases) EXPECT_EQ(DistanceBandOf(c.gap), c.band) << c.gap;
 }
 
+TEST_F(EnemyStatusTest, ARestartedTrailHoldsTheOnePointWhateverItHeld) {
+  const D3DXVECTOR3 point(1.0f, 2.0f, 3.0f);
+  for (size_t held : {0u, 1u, 3u}) {
+    TPointTrail trail(held, D3DXVECTOR3(9.0f, 9.0f, 9.0f));
+    RestartTrail(trail, point);
+    ASSERT_EQ(trail.size(), 1u) << held;
+    EXPECT_EQ(trail.front(), point) << held;
+  }
+}
+
 TEST_F(EnemyStatusTest, ATargetInViewIsMeasuredAndFoundOnceWithItsEffectAndSound) {
   TCharacter* enemy = Spawn({0, 0, 0});
   TEnemyStatus& status = StatusOf(enemy);
