@@ -7,7 +7,7 @@
 // The event trace shows each step of the road in order and equals the stored
 // one, the save's contents (as the game decodes them: the file's wrapping key
 // comes from the clock) equal the stored ones and its load restores the rested
-// hero, and a second run gives the same trace and a save of the same items.
+// hero, and a second run gives the same trace and the same save.
 //
 // VORN_UPDATE_GOLDEN=1 stores this run's trace and save instead.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
 #include "Global/SaveFileIo.h"
+#include "Item/TItem.h"
 #include "Loop/TFieldLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/TStatusManager.h"
@@ -89,6 +90,9 @@ struct Road {
 };
 
 Road PlayRoad() {
+  // Item serial numbers count on across the games of a process; each run
+  // starts them where a fresh process does, so the saves can be compared.
+  SetItemSerialCounterForTesting(0);
   HeadlessGame game;
   EventTrace trace(EventTrace::Options{true, false, false});
   EXPECT_TRUE(game.Start());
@@ -122,9 +126,7 @@ TEST(RoadReplay, TheRoadFollowsItsStoredTraceAndRepeatsIt) {
   EXPECT_TRUE(vorn_test::MatchesGoldenBytes(first.save, std::string(REPLAY_DIR) + "/golden/road_save.bin"));
   const Road second = PlayRoad();
   EXPECT_EQ(second.trace, first.trace) << "a second run gives the same trace";
-  // Item serial numbers keep counting across the games of one process, so the
-  // second save differs from the first in them alone; its size cannot.
-  EXPECT_EQ(second.save.size(), first.save.size()) << "a second run saves the same items";
+  EXPECT_TRUE(second.save == first.save) << "a second run saves the same contents";
 }
 
 }  // namespace
