@@ -8,7 +8,6 @@
 #include "Screen/LoadingLoopMaker.h"
 #include "TMainClass.h"
 #include "Screen/TEnemyBookCommand.h"
-#include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 
 namespace book_test {
@@ -24,7 +23,7 @@ void BookTest::SetUp() {
   game->Step(2);
   ASSERT_NE(game->FrontLoop<TTownLoop>(), nullptr) << game->Log();
   sampleMonster = *GetStatusManager()->GetMonsterData(1);
-  TakeSe();
+  TakeRequestedSe();
 }
 
 void BookTest::TearDown() {
@@ -100,12 +99,5 @@ std::vector<std::string> BookTest::RowTexts() const {
 }
 
 float BookTest::ArrowAlpha(size_t arrow) const { return GetInterfaceManager()->arrowMarkers[arrow].opacity; }
-
-std::vector<uint32_t> BookTest::TakeSe() {
-  TSoundManager& sound = *GetSoundManager();
-  std::vector<uint32_t> ids(sound.GetRequestedSe().begin(), sound.GetRequestedSe().end());
-  sound.ClearRequestedSe();
-  return ids;
-}
 
 }  // namespace book_test

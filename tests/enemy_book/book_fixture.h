@@ -15,8 +15,11 @@
 #include "Screen/TEnemyBookLoop.h"
 #include "Status/TMonsterData.h"
 #include "support/game/headless_game.h"
+#include "support/game/requested_sounds.h"
 
 namespace book_test {
+
+using vorn_test::TakeRequestedSe;
 
 inline constexpr uint32_t Up = 0x1, Down = 0x2, Left = 0x4, Right = 0x8;
 inline constexpr uint32_t Confirm = 0x10, Cancel = 0x20;
@@ -59,7 +62,6 @@ class BookTest : public ::testing::Test {
   std::vector<Row> Texts(const std::string& list) const;
   std::vector<std::string> RowTexts() const;
   float ArrowAlpha(size_t arrow) const;
-  std::vector<uint32_t> TakeSe();
 
   std::unique_ptr<vorn_test::HeadlessGame> game;
   // The sample's first monster, which every kind is made from.

@@ -45,7 +45,7 @@ TEST_F(BookTest, AListShowsEightRowsAndTheDownArrowOnlyWithANinthEntry) {
     SCOPED_TRACE(c.entries);
     Kinds(Normal(c.entries));
     TEnemyBookLoop& book = OpenSettled();
-    TakeSe();
+    TakeRequestedSe();
     EXPECT_EQ(RowTexts().size(), c.rows);
     EXPECT_EQ(ArrowAlpha(TInterfaceManager::DownArrow), c.downArrow);
     EXPECT_EQ(ArrowAlpha(TInterfaceManager::UpArrow), 0.0f);
@@ -56,7 +56,7 @@ TEST_F(BookTest, AListShowsEightRowsAndTheDownArrowOnlyWithANinthEntry) {
     EXPECT_EQ(book.GetModel() == nullptr, c.entries == 0);
     Press(Down);
     EXPECT_EQ(book.GetCursorRow(), c.entries == 0 ? 0 : 1);
-    EXPECT_EQ(TakeSe().size(), c.entries == 0 ? 0u : 1u);
+    EXPECT_EQ(TakeRequestedSe().size(), c.entries == 0 ? 0u : 1u);
     Press(Cancel);
     ASSERT_EQ(Book(), nullptr);
   }
@@ -83,10 +83,10 @@ TEST_F(BookTest, TheCursorScrollsOneEntryPastEitherEndOfThePage) {
   for (int k = 0; k < 7; ++k) Press(Down);
   EXPECT_EQ(book.GetCursorRow(), 7);
   EXPECT_EQ(book.GetSelectedMonster(), 8u);
-  TakeSe();
+  TakeRequestedSe();
 
   Press(Down);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{4});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{4});
   EXPECT_EQ(book.GetPageOffset(0), 1u);
   EXPECT_EQ(book.GetCursorRow(), 7);
   EXPECT_EQ(book.GetSelectedMonster(), 9u);
@@ -101,7 +101,7 @@ TEST_F(BookTest, TheCursorScrollsOneEntryPastEitherEndOfThePage) {
   // Nothing lies below the last entry.
   Press(Down);
   EXPECT_EQ(book.GetPageOffset(0), 1u);
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 
   for (int k = 0; k < 7; ++k) Press(Up);
   Press(Up);
@@ -113,10 +113,10 @@ TEST_F(BookTest, TheCursorScrollsOneEntryPastEitherEndOfThePage) {
   EXPECT_EQ(ArrowAlpha(TInterfaceManager::UpArrow), 0.0f);
   EXPECT_EQ(ArrowAlpha(TInterfaceManager::DownArrow), 1.0f);
   // Up at the first entry does nothing.
-  TakeSe();
+  TakeRequestedSe();
   Press(Up);
   EXPECT_EQ(book.GetPageOffset(0), 0u);
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 }
 
 TEST_F(BookTest, AHeldDirectionRepeatsEverySecondFrameFromTheTenth) {
@@ -155,7 +155,7 @@ TEST_F(BookTest, LeftAndRightWrapAroundTheThreeCategories) {
       {Right, 2, "その他", {Named(206, 5)}, 5},
       {Right, 0, "ノーマル", {Named(1), Named(2)}, 1},
   };
-  TakeSe();
+  TakeRequestedSe();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Press(c.press);
@@ -170,20 +170,20 @@ TEST_F(BookTest, LeftAndRightWrapAroundTheThreeCategories) {
     EXPECT_EQ(labels[0].x, 160.0f);
     EXPECT_EQ(labels[0].alpha, 1.0f);
   }
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 }
 
 TEST_F(BookTest, ConfirmDoesNothingAndCancelWithConfirmDoesNotClose) {
   Kinds(Normal(3));
   TEnemyBookLoop& book = OpenSettled();
-  TakeSe();
+  TakeRequestedSe();
   for (uint32_t word : {Confirm, Confirm | Cancel, Confirm | Down}) {
     Press(word);
     EXPECT_EQ(Book(), &book);
     EXPECT_EQ(book.GetState(), &TEnemyBookLoop::UpdateList);
     EXPECT_EQ(book.GetCursorRow(), 0);
   }
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 }
 
 TEST_F(BookTest, OpeningHoldsTheFieldAndCancelSlidesOutAndGivesItBack) {
@@ -194,7 +194,7 @@ TEST_F(BookTest, OpeningHoldsTheFieldAndCancelSlidesOutAndGivesItBack) {
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   Settle();
   // Each framed window sounds once as it slides in.
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>(4, 9));
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>(4, 9));
   const std::vector<Row> windows = [&] {
     std::vector<Row> out;
     for (const TMenuWindow& w : *GetInterfaceManager()->GetWindowList("bug")) out.push_back({w.name, w.alpha, w.x, w.y});
@@ -210,7 +210,7 @@ TEST_F(BookTest, OpeningHoldsTheFieldAndCancelSlidesOutAndGivesItBack) {
   game->ScriptButtons({Cancel});
   game->Step(1);
   EXPECT_EQ(book.GetState(), &TEnemyBookLoop::UpdateClose);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{3});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{3});
   int frames = 0;
   while (Book() != nullptr && frames < 100) {
     game->Step(1);

@@ -30,20 +30,20 @@ TEST_F(ItemMenuTest, NineGeneralItemsTurnToASecondPageAndBack) {
   OpenCategory(0);
   EXPECT_EQ(Windows("itemtag").size(), 8u);
   EXPECT_EQ(Windows("loot")[0].y, 192.0f);
-  TakeSe();
+  TakeRequestedSe();
   Press(Left);
-  EXPECT_TRUE(TakeSe().empty()) << "no page before the first";
+  EXPECT_TRUE(TakeRequestedSe().empty()) << "no page before the first";
   Press(Right);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{4});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{4});
   EXPECT_EQ(Menu().listPage, 1);
   ASSERT_EQ(Windows("itemtag").size(), 1u);
   EXPECT_EQ(Item(Menu().selectedSerial).itemId, 9u);
   EXPECT_EQ(Windows("loot")[0].y, 416.0f);
   EXPECT_TRUE(Windows("itemerasetag").empty());
   Press(Right);
-  EXPECT_TRUE(TakeSe().empty()) << "no page after the second";
+  EXPECT_TRUE(TakeRequestedSe().empty()) << "no page after the second";
   Press(Left);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{4});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{4});
   EXPECT_EQ(Windows("itemtag").size(), 8u);
   EXPECT_EQ(Windows("loot")[0].y, 192.0f);
 }
@@ -54,7 +54,7 @@ TEST_F(ItemMenuTest, AnEmptyCategoryShowsItsLabelAtTheBottomAndClosesSilentlyBac
   Frame();
   Settle();
   Press(Down);
-  TakeSe();
+  TakeRequestedSe();
   Frame(Confirm);
   while (menu.GetState() == &TMainMenu::ItemListOpen) Frame();
   EXPECT_EQ(menu.GetState(), &TMainMenu::ItemListClose);
@@ -64,13 +64,13 @@ TEST_F(ItemMenuTest, AnEmptyCategoryShowsItsLabelAtTheBottomAndClosesSilentlyBac
   EXPECT_EQ(menu.cursor, 1);
   EXPECT_EQ(Windows("loot")[1].y, 384.0f);
   for (const Row& row : Windows("loot")) EXPECT_EQ(row.x, 0.0f) << row.text;
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{2}) << "only the confirm";
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{2}) << "only the confirm";
 }
 
 TEST_F(ItemMenuTest, HoldingTheNextViewTurnsAWeaponsPanelThroughItsThreeViewsAndAnItemsNot) {
   Bag({4100, 3050});
   OpenCategory(1);
-  TakeSe();
+  TakeRequestedSe();
   for (int frame = 0; frame < 40; ++frame) {
     const uint16_t before = Menu().detailPage;
     Frame(NextView);
@@ -86,29 +86,29 @@ TEST_F(ItemMenuTest, HoldingTheNextViewTurnsAWeaponsPanelThroughItsThreeViewsAnd
     }
   }
   EXPECT_EQ(Menu().detailPage, 2);
-  EXPECT_EQ(TakeSe(), (std::vector<uint32_t>{4, 4}));
+  EXPECT_EQ(TakeRequestedSe(), (std::vector<uint32_t>{4, 4}));
   Settle();
   Press(Cancel);
   Press(Up);
   Press(Up);
   Press(Confirm);
   ASSERT_EQ(Item(Menu().selectedSerial).itemId, 3050u);
-  TakeSe();
+  TakeRequestedSe();
   for (int frame = 0; frame < 10; ++frame) Frame(NextView);
   EXPECT_EQ(Menu().detailPage, 0);
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 }
 
 TEST_F(ItemMenuTest, KeyItem9001IsRefusedInTownAndOffersUseInTheDungeon) {
   Bag({9001});
   OpenCategory(0);
-  TakeSe();
+  TakeRequestedSe();
   Press(Confirm);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{25});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{25});
   EXPECT_EQ(Menu().GetState(), &TMainMenu::ItemListLoop);
   FieldKind = DungeonFieldKind;
   Press(Confirm);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{2});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{2});
   EXPECT_EQ(Menu().GetState(), &TMainMenu::ItemActionLoop);
   const std::vector<Row> entries = Texts("itemuse");
   ASSERT_EQ(entries.size(), 1u);

@@ -9,7 +9,6 @@
 #include "Global/SharedServices.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
-#include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "support/d3dx_matrices.h"
@@ -29,7 +28,7 @@ void ItemMenuTest::SetUp() {
   FieldKind = 1;
   ReturnItemFlag = 1;
   GameOverFlag = 0;
-  TakeSe();
+  TakeRequestedSe();
 }
 
 void ItemMenuTest::TearDown() {
@@ -120,13 +119,6 @@ std::vector<Row> ItemMenuTest::Windows(const std::string& list) const {
 
 bool ItemMenuTest::Shows(const TMenuWindow& window, const std::string& sprite) {
   return window.frame == GetInterfaceManager()->GetSprite(sprite);
-}
-
-std::vector<uint32_t> ItemMenuTest::TakeSe() {
-  TSoundManager& sound = *GetSoundManager();
-  std::vector<uint32_t> ids(sound.GetRequestedSe().begin(), sound.GetRequestedSe().end());
-  sound.ClearRequestedSe();
-  return ids;
 }
 
 }  // namespace menu_test

@@ -17,8 +17,11 @@
 #include "Menu/TMainMenu.h"
 #include "VTL/smart_ptr.h"
 #include "support/game/headless_game.h"
+#include "support/game/requested_sounds.h"
 
 namespace menu_test {
+
+using vorn_test::TakeRequestedSe;
 
 using vornSDK::VTL::smart_ptr;
 
@@ -64,8 +67,6 @@ class ItemMenuTest : public ::testing::Test {
   std::vector<Row> Windows(const std::string& list) const;
   // Whether the window shows the sprite of that name.
   static bool Shows(const TMenuWindow& window, const std::string& sprite);
-  // The sound effects asked for since the last call.
-  std::vector<uint32_t> TakeSe();
 
   std::unique_ptr<vorn_test::HeadlessGame> game;
   smart_ptr<vornSDK::DX8::CFrame> scene;

@@ -30,11 +30,11 @@ TEST_F(ItemMenuTest, AHealInTownSoundsShowsItsEffectRestoresUpToTheMaximumAndIsG
   THeroStatus& status = *GetStatusManager()->GetHeroStatus();
   status.SetHp(status.GetMaxHp() > 10 ? status.GetMaxHp() - 10 : 0);
   OpenActions(0, 0);
-  TakeSe();
+  TakeRequestedSe();
   Frame(Confirm);
-  EXPECT_EQ(TakeSe(), (std::vector<uint32_t>{2}));
+  EXPECT_EQ(TakeRequestedSe(), (std::vector<uint32_t>{2}));
   Frame();
-  EXPECT_EQ(TakeSe(), (std::vector<uint32_t>{100}));
+  EXPECT_EQ(TakeRequestedSe(), (std::vector<uint32_t>{100}));
   EXPECT_EQ(RunningEffects(591), 1u);
   EXPECT_EQ(status.GetHp(), status.GetMaxHp());
   EXPECT_EQ(GetItemManager()->GetItem(herb), nullptr);
@@ -52,7 +52,7 @@ TEST_F(ItemMenuTest, BothRepairsWithoutARingRepairOnlyTheWeaponButSoundTwice) {
   weapon.durability = 0;
   OpenActions(0, 0);
   Press(Confirm);
-  const std::vector<uint32_t> se = TakeSe();
+  const std::vector<uint32_t> se = TakeRequestedSe();
   EXPECT_EQ(std::count(se.begin(), se.end(), 100u), 2);
   EXPECT_GT(weapon.durability, 0u);
   EXPECT_EQ(RunningEffects(287), 1u);
@@ -62,10 +62,10 @@ TEST_F(ItemMenuTest, BothRepairsWithoutARingRepairOnlyTheWeaponButSoundTwice) {
 TEST_F(ItemMenuTest, TheReturnItemInTownStartsTheReturnAndEndsTheMenuThatFrame) {
   const uint32_t wing = Bag({999})[0];
   OpenActions(0, 0);
-  TakeSe();
+  TakeRequestedSe();
   Frame(Confirm);
   EXPECT_TRUE(Frame());
-  EXPECT_EQ(TakeSe(), (std::vector<uint32_t>{2, 24}));
+  EXPECT_EQ(TakeRequestedSe(), (std::vector<uint32_t>{2, 24}));
   const auto& started = GetEventManager()->GetStartedEvents();
   ASSERT_FALSE(started.empty());
   EXPECT_EQ(started.back().first, "ReturnChange");
@@ -111,9 +111,9 @@ TEST_F(ItemMenuTest, DiscardingOnTheSecondPageShowsThePageThatIsLeft) {
     Press(Right);
     Press(Confirm);
     Press(Down);  // 捨てる
-    TakeSe();
+    TakeRequestedSe();
     Press(Confirm);
-    EXPECT_EQ(TakeSe(), std::vector<uint32_t>{2});
+    EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{2});
     Settle();
     EXPECT_EQ(Menu().GetState(), &TMainMenu::ItemListLoop);
     EXPECT_EQ(GetItemManager()->GetItem(serials[8]), nullptr);

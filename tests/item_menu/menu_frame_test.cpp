@@ -29,16 +29,16 @@ TEST_F(ItemMenuTest, AFramedWindowSoundsAtTheFirstStepOfAMoveIntoViewAndNeverOnT
   list.emplace_back("a", "128x32", 0.0f, 0.0f, 0.0f, 0, 48);
   menu.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0, 0, 0, 0.5f, 5, 1, 1));
   menu.StepMoves();
-  EXPECT_TRUE(TakeSe().empty()) << "still waiting";
+  EXPECT_TRUE(TakeRequestedSe().empty()) << "still waiting";
   menu.StepMoves();
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{9});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{9});
   while (!menu.StepMoves()) {
   }
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
   menu.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0.5f, 0, 0, 0, 5, 0, 1));
   while (!menu.StepMoves()) {
   }
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 }
 
 TEST_F(ItemMenuTest, TheMenuButtonOnTheTopScreenEndsTheMenuAndGivesTheFieldBackInTheDoneFrame) {
@@ -57,11 +57,11 @@ TEST_F(ItemMenuTest, TheMenuButtonOnTheTopScreenEndsTheMenuAndGivesTheFieldBackI
   Open();
   Frame();
   Settle();
-  TakeSe();
+  TakeRequestedSe();
   EXPECT_EQ(FieldControlFlag, 0);
   EXPECT_TRUE(GetInterfaceManager()->menuActive);
   bool ended = Frame(MenuButton);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{3});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{3});
   for (int frame = 0; frame < 20 && !ended; ++frame) {
     ended = Frame();
     if (!ended) {
@@ -95,7 +95,7 @@ TEST_F(ItemMenuTest, GameOverClosesTheMenuAtOnce) {
 TEST_F(ItemMenuTest, TheSlideInEndsWithDimmedRowsAndHoldingDownRepeatsEverySecondFrameFromTheTenth) {
   TMainMenu& menu = Open();
   Frame();
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{2});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{2});
   int frames = 1;
   while (menu.GetState() == &TMainMenu::TopOpen) {
     Frame();
@@ -114,7 +114,7 @@ TEST_F(ItemMenuTest, TheSlideInEndsWithDimmedRowsAndHoldingDownRepeatsEverySecon
   }
   EXPECT_EQ(moves, (std::vector<int>{0, 10, 12}));
   EXPECT_EQ(menu.cursor, 3);
-  EXPECT_EQ(TakeSe(), (std::vector<uint32_t>{4, 4, 4}));
+  EXPECT_EQ(TakeRequestedSe(), (std::vector<uint32_t>{4, 4, 4}));
   EXPECT_EQ(menu.categoryMask, 0x20u);
   EXPECT_FLOAT_EQ(Windows("loot")[3].alpha, 1.0f);
 }
@@ -128,7 +128,7 @@ TEST_F(ItemMenuTest, AConfirmDuringTheSlideInOpensTheListWhenTheSlideEnds) {
   EXPECT_EQ(menu.GetState(), &TMainMenu::TopLoop);
   Frame();
   EXPECT_EQ(menu.GetState(), &TMainMenu::ItemListOpen);
-  EXPECT_EQ(TakeSe(), (std::vector<uint32_t>{2, 2}));
+  EXPECT_EQ(TakeRequestedSe(), (std::vector<uint32_t>{2, 2}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class SocketWindowTest : public ItemMenuTest {
   void OpenSockets() {
     OpenActions(1, 0);
     Press(Confirm);
-    TakeSe();
+    TakeRequestedSe();
   }
 
   uint32_t weapon = 0, skill = 0, stone = 0, closedSkill = 0;
@@ -69,19 +69,19 @@ TEST_F(SocketWindowTest, TheCursorStopsAtTheRowEndsSilently) {
   OpenSockets();
   Press(Down);
   EXPECT_EQ(Menu().socketCursor, 5);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{4});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{4});
   Press(Left);
   Press(Down);
   EXPECT_EQ(Menu().socketCursor, 5);
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
   Press(Up);
   for (int k = 0; k < 4; ++k) Press(Right);
   EXPECT_EQ(Menu().socketCursor, 4);
-  TakeSe();
+  TakeRequestedSe();
   Press(Right);
   Press(Up);
   EXPECT_EQ(Menu().socketCursor, 4);
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
   const TArrowMarker& marker = GetInterfaceManager()->arrowMarkers[TInterfaceManager::PointArrow];
   EXPECT_EQ(marker.x, 236.0f + 32.0f * 4);
 }
@@ -90,7 +90,7 @@ TEST_F(SocketWindowTest, CancelGivesTheItemsPanelBackAndTheMenuButtonEndsTheMenu
   OpenSockets();
   Press(NextView);  // no view change here
   Press(Cancel);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{3});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{3});
   EXPECT_EQ(Menu().GetState(), &TMainMenu::ItemActionLoop);
   EXPECT_TRUE(GetInterfaceManager()->GetWindowList("hole")->empty());
   const TArrowMarker& marker = GetInterfaceManager()->arrowMarkers[TInterfaceManager::PointArrow];

@@ -5,7 +5,6 @@
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
-#include "Sound/TSoundManager.h"
 #include "field_loops/field_steps.h"
 
 namespace pause_test {
@@ -23,7 +22,7 @@ bool PauseMenuTest::EnterField(bool town) {
   using namespace field_steps;
   const bool entered = town ? NewGameIn<TTownLoop>(*game, 1, TownMap) != nullptr
                             : NewGameIn<TBattleLoop>(*game, 0, DungeonMap) != nullptr;
-  TakeSe();
+  TakeRequestedSe();
   return entered;
 }
 
@@ -82,13 +81,6 @@ std::vector<Row> PauseMenuTest::Windows(const std::string& list) const {
   std::vector<Row> rows;
   for (const TMenuWindow& w : *GetInterfaceManager()->GetWindowList(list)) rows.push_back({w.name, w.alpha, w.x, w.y});
   return rows;
-}
-
-std::vector<uint32_t> PauseMenuTest::TakeSe() {
-  TSoundManager& sound = *GetSoundManager();
-  std::vector<uint32_t> ids(sound.GetRequestedSe().begin(), sound.GetRequestedSe().end());
-  sound.ClearRequestedSe();
-  return ids;
 }
 
 }  // namespace pause_test

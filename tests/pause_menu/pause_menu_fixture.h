@@ -13,8 +13,11 @@
 
 #include "Menu/TPauseMenu.h"
 #include "support/game/headless_game.h"
+#include "support/game/requested_sounds.h"
 
 namespace pause_test {
+
+using vorn_test::TakeRequestedSe;
 
 inline constexpr uint32_t Up = 0x1, Down = 0x2, Left = 0x4, Right = 0x8;
 inline constexpr uint32_t Confirm = 0x10, Cancel = 0x20, PauseButton = 0x100;
@@ -53,8 +56,6 @@ class PauseMenuTest : public ::testing::Test {
 
   std::vector<Row> Texts(const std::string& list) const;
   std::vector<Row> Windows(const std::string& list) const;
-  // The sound effects asked for since the last call.
-  std::vector<uint32_t> TakeSe();
 
   std::unique_ptr<vorn_test::HeadlessGame> game;
   uint32_t menuSerial = 0;

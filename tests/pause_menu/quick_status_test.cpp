@@ -31,7 +31,7 @@ TEST_F(StatusTest, F2ShowsPageZeroWholeInOneFrame) {
   EXPECT_FALSE(ui.menuActive);
   EXPECT_TRUE(ui.GetWindowList("loot")->empty());
   EXPECT_TRUE(ui.GetTextList("loot")->empty());
-  const std::vector<uint32_t> se = TakeSe();
+  const std::vector<uint32_t> se = TakeRequestedSe();
   EXPECT_EQ(std::count(se.begin(), se.end(), 2u), 1);
   EXPECT_EQ(std::count(se.begin(), se.end(), 9u), 0);
   EXPECT_EQ(FieldStopFlag, 1);
@@ -58,16 +58,16 @@ TEST_P(QuickClose, EndsOnANewF2OrCancelOnly) {
   game->Step(2);
   ASSERT_EQ(menu->GetState(), &TPauseMenu::QuickStatusLoop);
   if (c.f2Again) game->ScriptKeys({{F2}});
-  TakeSe();
+  TakeRequestedSe();
   Frame(c.word);
   if (!c.closes) {
     for (int i = 0; i < 5; ++i) Frame(c.word);
     EXPECT_EQ(menu->GetState(), &TPauseMenu::QuickStatusLoop);
     EXPECT_EQ(menu->cursor, 0);
-    EXPECT_TRUE(TakeSe().empty());
+    EXPECT_TRUE(TakeRequestedSe().empty());
     return;
   }
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{3});
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{3});
   Frame();
   EXPECT_TRUE(menu->GetDoneFlag());
   TInterfaceManager& ui = *GetInterfaceManager();

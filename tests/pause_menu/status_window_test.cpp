@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, StatusTurn,
 
 TEST_F(StatusTest, OpensTurnsAndClosesOnItsFrameCounts) {
   ASSERT_NE(OpenPauseMenu(), nullptr) << game->Log();
-  TakeSe();
+  TakeRequestedSe();
   Frame(Confirm);
   // The opening starts on the next frame and runs 21 more.
   for (int i = 0; i < 21; ++i) Frame(Cancel * (i % 2));
@@ -48,7 +48,7 @@ TEST_F(StatusTest, OpensTurnsAndClosesOnItsFrameCounts) {
   Frame();
   ASSERT_EQ(menu->GetState(), &TPauseMenu::StatusLoop);
   EXPECT_EQ(menu->cursor, 0);
-  EXPECT_EQ(Count(TakeSe(), 9), 2u) << "the header's and the page's frame";
+  EXPECT_EQ(Count(TakeRequestedSe(), 9), 2u) << "the header's and the page's frame";
 
   // A turn holds input for the 20 frames after its press.
   Frame(Right);
@@ -60,7 +60,7 @@ TEST_F(StatusTest, OpensTurnsAndClosesOnItsFrameCounts) {
   Frame(Right);
   EXPECT_EQ(menu->cursor, 2);
   Settle();
-  EXPECT_EQ(Count(TakeSe(), 9), 2u) << "each new page's frame";
+  EXPECT_EQ(Count(TakeRequestedSe(), 9), 2u) << "each new page's frame";
 
   Frame(Cancel);
   ASSERT_EQ(menu->GetState(), &TPauseMenu::StatusClose);
@@ -69,7 +69,7 @@ TEST_F(StatusTest, OpensTurnsAndClosesOnItsFrameCounts) {
   Frame();
   EXPECT_EQ(menu->GetState(), &TPauseMenu::TopLoop);
   EXPECT_EQ(menu->cursor, 0);
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{9}) << "the play-time box coming back";
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{9}) << "the play-time box coming back";
   TInterfaceManager& ui = *GetInterfaceManager();
   for (const char* list : {"status", "status_0", "status_1", "status_2", "status_3"}) {
     EXPECT_TRUE(ui.GetWindowList(list)->empty()) << list;

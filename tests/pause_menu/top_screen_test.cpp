@@ -75,7 +75,7 @@ TEST_F(TopScreenTest, ThePauseButtonDarkensTheFieldThenSlidesTheRowsAndTheTimeIn
   EXPECT_FLOAT_EQ(Windows("loot")[0].alpha, 0.5f) << "not run yet";
   Frame();
   EXPECT_FLOAT_EQ(Windows("loot")[0].alpha, 0.55f) << "the loop's first frame lights row 1";
-  EXPECT_EQ(TakeSe(), std::vector<uint32_t>{9}) << "the time box's frame alone sounds";
+  EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{9}) << "the time box's frame alone sounds";
 
   const std::vector<Row> texts = Texts("loot");
   const std::vector<Row> windows = Windows("loot");
@@ -111,7 +111,7 @@ TEST_F(TopScreenTest, DownHeldMovesOnTheFirstFrameThenEverySecondFromTheTenthWit
   ASSERT_TRUE(EnterField());
   TPauseMenu& menu = Open();
   Settle();
-  TakeSe();
+  TakeRequestedSe();
   std::vector<uint16_t> rows;
   for (int frame = 0; frame < 16; ++frame) {
     Frame(Down);
@@ -127,7 +127,7 @@ TEST_F(TopScreenTest, DownHeldMovesOnTheFirstFrameThenEverySecondFromTheTenthWit
   }
   Frame(Up);
   EXPECT_EQ(menu.cursor, 0) << "no wrap at the top";
-  EXPECT_TRUE(TakeSe().empty());
+  EXPECT_TRUE(TakeRequestedSe().empty());
 
   Frame();
   Frame(Down | Confirm);

@@ -19,8 +19,8 @@
 #include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TFieldLoop.h"
-#include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
+#include "support/game/requested_sounds.h"
 #include "support/game/headless_game.h"
 #include "support/log_in_temp_dir.h"
 #include "effect/vornEffect.h"
@@ -321,9 +321,7 @@ void EventTrace::ObserveFaults(uint64_t frame) {
 }
 
 void EventTrace::ObserveSounds(uint64_t frame) {
-  TSoundManager* sounds = GetSoundManager();
-  for (uint32_t id : sounds->GetRequestedSe()) Add(frame, "sound " + std::to_string(id));
-  sounds->ClearRequestedSe();
+  for (uint32_t id : TakeRequestedSe()) Add(frame, "sound " + std::to_string(id));
 }
 
 }  // namespace vorn_test
