@@ -7,6 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 build=${VORN_BUILD_DIR:-$root/build}
+# The compiler cache (used when installed) keys sources by their path below the
+# checkout, so a fresh clone elsewhere still hits what an earlier run compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 jobs=${VORN_JOBS:-$(nproc)}
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 # CI builds on a fresh machine every time: skip debug information there, it only
