@@ -38,6 +38,8 @@ class TMessageWindow {
   // One frame of the queue; true when it is empty afterwards.
   bool RunCommands() { return queue.Run(); }
   bool HasCommands() const { return queue.HasCommands(); }
+  // Drops every queued message command (a screen that takes the window over).
+  void ClearCommands() { queue.Clear(); }
   // Queues the frame, the plate, the page mark, the lines, the name and the
   // cursor for this frame's sprites, each only when it shows.
   void Draw();

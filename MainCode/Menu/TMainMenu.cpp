@@ -11,7 +11,7 @@
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
 #include "Menu/FieldMenu.h"
-#include "Menu/MenuInput.h"
+#include "Input/MenuInput.h"
 #include "Sound/TSoundManager.h"
 
 size_t CategoryOfKind(uint32_t kind) {

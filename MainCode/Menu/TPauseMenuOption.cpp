@@ -3,7 +3,7 @@
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Menu/MenuColumn.h"
-#include "Menu/MenuInput.h"
+#include "Input/MenuInput.h"
 #include "Menu/TPauseMenu.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
-#include "Menu/MenuInput.h"
+#include "Input/MenuInput.h"
 #include "Menu/TPauseMenu.h"
 #include "Menu/TPauseMenuPage.h"
 #include "Sound/TSoundManager.h"

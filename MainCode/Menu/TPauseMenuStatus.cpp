@@ -2,7 +2,7 @@
 // a page of the hero's status come in with the two page arrows, left and
 // right turn the pages (wrapping), cancel gives the top screen back.
 #include "Interface/TInterfaceManager.h"
-#include "Menu/MenuInput.h"
+#include "Input/MenuInput.h"
 #include "Menu/TPauseMenu.h"
 #include "Menu/TPauseMenuPage.h"
 

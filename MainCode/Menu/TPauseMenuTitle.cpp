@@ -8,7 +8,7 @@
 #include "Event/TWaitCommands.h"
 #include "Global/InstalledHook.h"
 #include "Interface/TInterfaceManager.h"
-#include "Menu/MenuInput.h"
+#include "Input/MenuInput.h"
 #include "Menu/TPauseMenu.h"
 
 namespace {

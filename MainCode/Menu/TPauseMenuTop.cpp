@@ -4,7 +4,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "MapManager/TMapWindow.h"
 #include "Menu/MenuColumn.h"
-#include "Menu/MenuInput.h"
+#include "Input/MenuInput.h"
 #include "Menu/TPauseMenu.h"
 
 namespace {

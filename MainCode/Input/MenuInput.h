@@ -1,5 +1,6 @@
-// The presses the field menus read off a button tracker: confirm and cancel,
-// the four directions and a direction's repeat while it is held.
+// The presses every menu (the field menus, the facility screens) reads off a
+// button tracker: confirm and cancel, the four directions and a direction's
+// repeat while it is held.
 #pragma once
 
 #include <cstdint>
