@@ -1,6 +1,10 @@
 #include "Event/TChoiceCommand.h"
 
+#include "Common/vornException.h"
+#include "Common/vornString.h"
+#include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
+#include "Event/TFilingObserver.h"
 #include "Event/TMessageWindow.h"
 #include "Global/GameState.h"
 #include "Global/SharedServices.h"
@@ -45,6 +49,12 @@ TChoiceCommand::TChoiceCommand(const std::string& question, const std::string& o
       offeredCount(CountOffered(option1, option2, option3)) {}
 
 void TChoiceCommand::AddCommand(uint16_t option, vornSDK::VTL::smart_ptr<TEventCommand> command) {
+  if (option >= OptionCount) {
+    throw vornSDK::Common::CException(
+        vornSDK::Common::MakeString("TChoiceCommand::AddCommand: no option %u (0 to 2)", static_cast<unsigned>(option)),
+        __FILE__, __LINE__);
+  }
+  if (TFilingObserver* observer = GetFilingObserver()) observer->FiledOption(*this, option, *command);
   optionCommands[option].push_back(std::move(command));
 }
 
@@ -75,4 +85,9 @@ bool TChoiceCommand::Execute() {
   }
   if (done) window.cursorShown = false;
   return done;
+}
+
+void TChoiceCommand::Describe(TCommandNote& note) const {
+  note.Text(question.GetText());
+  for (const TMessageCommand& line : optionLines) note.Text(line.GetText().substr(OptionIndent.size()));
 }

@@ -27,6 +27,8 @@ class TChoiceCommand : public TEventCommand {
   bool Execute() override;
   uint32_t GetChannel() const override { return EventChannelMessage; }
   bool IsDone() override { return done; }
+  // The question and the three option texts.
+  void Describe(TCommandNote& note) const override;
 
   // Appends a command to run when option 0, 1 or 2 is chosen.
   void AddCommand(uint16_t option, vornSDK::VTL::smart_ptr<TEventCommand> command);

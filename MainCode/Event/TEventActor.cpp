@@ -3,6 +3,7 @@
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
+#include "Event/TFilingObserver.h"
 
 using namespace vornSDK;
 using DX8::CFrame;
@@ -119,6 +120,11 @@ void TEventActor::AttachTo(const VTL::smart_ptr<CFrame>& scene) {
   scene->AddChild(body);
 }
 
+void TEventActor::SetIdleCommand(VTL::smart_ptr<TEventCommand> command) {
+  if (TFilingObserver* observer = GetFilingObserver()) observer->FiledIdle(nullptr, this, command.get());
+  idleCommand = std::move(command);
+}
+
 void TEventActor::Detach() {
   if (CFrame* parent = body->GetParent()) parent->RemoveChild(body.get());
 }
@@ -130,5 +136,6 @@ TEventActor* CreateEventActor(TCharacterModel* model, uint8_t side) {
   actor->AttachTo(manager.GetScene());
   actor->offset = side == TEventActor::LeftSide ? LeftOffset : RightOffset;
   actor->facing = side == TEventActor::LeftSide ? LeftFacing : RightFacing;
+  if (TFilingObserver* observer = GetFilingObserver()) observer->ActorMade(*actor, side);
   return actor.get();
 }

@@ -35,7 +35,7 @@ class TEventActor {
   TEventActor& operator=(const TEventActor&) = delete;
 
   void AddCommand(vornSDK::VTL::smart_ptr<TEventCommand> command) { queue.Push(std::move(command), true); }
-  void SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand> command) { idleCommand = std::move(command); }
+  void SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand> command);
   // One frame: the queue, else the idle command; the parts and the frame set
   // follow the main mesh; the body is placed. True when the queue is idle.
   bool Update();

@@ -1,5 +1,6 @@
 #include "Event/TEventActorCommands.h"
 
+#include "Event/TCommandNote.h"
 #include "Event/TEventActor.h"
 #include "dx/dx8_3d/vornMesh8.h"
 
@@ -55,4 +56,20 @@ bool TActorSlideCommand::Execute() {
   if (framesLeft != 0 && --framesLeft == 0) done = true;
   actor->GetMainMesh()->NextFrame(true);
   return done;
+}
+
+void TActorMotionCommand::Describe(TCommandNote& note) const {
+  note.Actor(actor).Number(motion).Number(passes).Number(loop);
+}
+
+void TActorAnimateCommand::Describe(TCommandNote& note) const {
+  note.Actor(actor);
+}
+
+void TActorSetMotionCommand::Describe(TCommandNote& note) const {
+  note.Actor(actor).Number(motion).Number(loop);
+}
+
+void TActorSlideCommand::Describe(TCommandNote& note) const {
+  note.Actor(actor).Number(slideIn);
 }

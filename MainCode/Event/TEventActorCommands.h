@@ -26,6 +26,7 @@ class TActorMotionCommand : public TActorCommand {
   TActorMotionCommand(TEventActor* actor, uint32_t motion, uint16_t passes, uint8_t loop)
       : TActorCommand(actor), motion(motion), passes(passes), loop(loop) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint32_t motion;
@@ -40,6 +41,7 @@ class TActorAnimateCommand : public TActorCommand {
  public:
   explicit TActorAnimateCommand(TEventActor* actor) : TActorCommand(actor) { done = true; }
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 };
 
 // Restarts the motion from frame 0, also one that already plays; instant.
@@ -48,6 +50,7 @@ class TActorSetMotionCommand : public TActorCommand {
   TActorSetMotionCommand(TEventActor* actor, uint32_t motion, uint8_t loop)
       : TActorCommand(actor), motion(motion), loop(loop) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return Execute(); }
 
  private:
@@ -60,6 +63,7 @@ class TActorSlideCommand : public TActorCommand {
  public:
   TActorSlideCommand(TEventActor* actor, uint8_t slideIn) : TActorCommand(actor), slideIn(slideIn) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
   static constexpr uint16_t Frames = 20;
   static constexpr float Unit = 0.010952381f;

@@ -1,5 +1,6 @@
 #include "Event/TEventCameraCommands.h"
 
+#include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
 #include "Sound/TSoundManager.h"
 
@@ -72,4 +73,21 @@ bool TMoveCameraCommand::Execute() {
   manager.SetEventCameraTarget(target + targetStep);
   if (--framesLeft == 0) done = true;
   return done;
+}
+
+void TSetCameraEyeCommand::Describe(TCommandNote& note) const {
+  note.Vector(position);
+}
+
+void TSetCameraTargetCommand::Describe(TCommandNote& note) const {
+  note.Vector(position);
+}
+
+void TShakeCameraCommand::Describe(TCommandNote& note) const {
+  note.Real(amplitude).Number(frames).Number(seId);
+}
+
+void TMoveCameraCommand::Describe(TCommandNote& note) const {
+  // Before its first frame the steps still hold the destinations.
+  note.Vector(eyeStep).Vector(targetStep).Number(framesLeft);
 }

@@ -32,6 +32,7 @@ class TSetCameraEyeCommand : public TEventCommand {
  public:
   explicit TSetCameraEyeCommand(const D3DXVECTOR3& position) : position(position) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelCamera; }
   bool IsDone() override { return Execute(); }
 
@@ -43,6 +44,7 @@ class TSetCameraTargetCommand : public TEventCommand {
  public:
   explicit TSetCameraTargetCommand(const D3DXVECTOR3& position) : position(position) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelCamera; }
   bool IsDone() override { return Execute(); }
 
@@ -56,6 +58,7 @@ class TShakeCameraCommand : public TEventCommand {
   TShakeCameraCommand(float amplitude, uint16_t frames, uint32_t seId)
       : amplitude(amplitude), framesLeft(frames), frames(frames), seId(seId) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelCamera; }
   bool IsDone() override { return done; }
 
@@ -75,6 +78,7 @@ class TMoveCameraCommand : public TEventCommand {
   TMoveCameraCommand(const D3DXVECTOR3& eyeDestination, const D3DXVECTOR3& targetDestination, uint16_t frames)
       : eyeStep(eyeDestination), targetStep(targetDestination), framesLeft(frames < 1 ? 1 : frames) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelCamera; }
   bool IsDone() override { return done; }
 

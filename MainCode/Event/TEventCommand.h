@@ -14,6 +14,8 @@
 
 #include "VTL/smart_ptr.h"
 
+class TCommandNote;
+
 class TEventObject;
 class TEventActor;
 
@@ -45,6 +47,9 @@ class TEventCommand {
   // their done flag; a command that waits for an outside condition answers by
   // executing, so that it leaves its queue as soon as the condition holds.
   virtual bool IsDone() = 0;
+  // The arguments it was built with, for the scripts' test kit; none by
+  // default (the class name alone says enough).
+  virtual void Describe(TCommandNote& note) const;
 
   // Set once the command has finished; it never goes back.
   bool GetDoneFlag() const { return done; }

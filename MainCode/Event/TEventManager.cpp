@@ -10,6 +10,7 @@
 #include "Event/TEventCommand.h"
 #include "Event/TEventObject.h"
 #include "Event/TEventTrigger.h"
+#include "Event/TFilingObserver.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
@@ -146,6 +147,7 @@ void TEventManager::UpdateObjectVisuals() {
 
 uint32_t TEventManager::AddCommand(Command command, bool atBack) {
   const uint32_t serial = command->GetSerial();
+  if (TFilingObserver* observer = GetFilingObserver()) observer->Filed(*command, atBack);
   serialMap[serial] = command;
   if (atBack) {
     pending.push_back(std::move(command));
@@ -153,6 +155,13 @@ uint32_t TEventManager::AddCommand(Command command, bool atBack) {
     pending.push_front(std::move(command));
   }
   return serial;
+}
+
+bool TEventManager::IsPending(const TEventCommand* command) const {
+  for (const Command& waiting : pending) {
+    if (waiting.get() == command) return true;
+  }
+  return false;
 }
 
 void TEventManager::RemovePending(const TEventCommand* command) {

@@ -178,6 +178,8 @@ class TEventManager {
   // Null for a serial no longer filed (a map load or reset empties the map).
   TEventCommand* GetCommand(uint32_t serial) const;
   size_t GetPendingCount() const { return pending.size(); }
+  // Whether the command still waits in the pending list.
+  bool IsPending(const TEventCommand* command) const;
   // What a load's reset would take from the event that runs the load: the
   // main queue (with the load itself), the pending commands and the running
   // flag. Taken out before the load and put back after it.
@@ -211,6 +213,7 @@ class TEventManager {
   TEventObject* GetEventObject(uint32_t number) const;
   bool HasEventObject(uint32_t number) const { return eventObjects.count(number) != 0; }
   const CharacterObjectMap& GetCharacterObjects() const { return characterObjects; }
+  bool HasEventPoint(uint32_t id) const { return eventPoints.count(id) != 0; }
   // A point not filed answers the zero point (logged).
   const EventPoint& GetEventPoint(uint32_t id) const;
   void AddActor(vornSDK::VTL::smart_ptr<TEventActor> actor) { actors.push_back(std::move(actor)); }

@@ -7,6 +7,7 @@
 #include "Char/TCharacterModel.h"
 #include "Common/TokenFunctions.h"
 #include "Event/TEventManager.h"
+#include "Event/TFilingObserver.h"
 #include "Event/TRecordLines.h"
 #include "Global/PartialNotice.h"
 #include "Map/TIMap.h"
@@ -101,6 +102,16 @@ TEventTrigger& TEventObject::CreateTrigger() {
 void TEventObject::RunEventScript() { RunEventStatements(number, eventStatements); }
 
 void TEventObject::RunLoadScript() { RunEventStatements(number, loadStatements); }
+
+void TEventObject::AddCommand(vornSDK::VTL::smart_ptr<TEventCommand> command, bool atBack) {
+  if (TFilingObserver* observer = GetFilingObserver()) observer->FiledBackground(*this, *command, atBack);
+  backgroundQueue.Push(std::move(command), atBack);
+}
+
+void TEventObject::SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand> command) {
+  if (TFilingObserver* observer = GetFilingObserver()) observer->FiledIdle(this, nullptr, command.get());
+  idleCommand = std::move(command);
+}
 
 void TEventObject::ClearEventCommands() {
   eventQueue.Clear();

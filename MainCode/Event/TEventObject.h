@@ -142,13 +142,11 @@ class TEventObject {
   void AddEventCommand(vornSDK::VTL::smart_ptr<TEventCommand> command) { eventQueue.Push(std::move(command), true); }
   // Commands that act on the object outside the event: doors, gimmicks,
   // repeating motions.
-  void AddCommand(vornSDK::VTL::smart_ptr<TEventCommand> command, bool atBack) {
-    backgroundQueue.Push(std::move(command), atBack);
-  }
+  void AddCommand(vornSDK::VTL::smart_ptr<TEventCommand> command, bool atBack);
   bool HasBackgroundCommands() const { return backgroundQueue.HasCommands(); }
   // Run every frame while the event queue is empty, in place of the
   // background queue and the character's own update; empty for none.
-  void SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand> command) { idleCommand = std::move(command); }
+  void SetIdleCommand(vornSDK::VTL::smart_ptr<TEventCommand> command);
   // At the end of every event: the event queue and the idle command go.
   void ClearEventCommands();
   // One frame: the event queue first, else the idle command, else the

@@ -2,6 +2,7 @@
 
 #include "Common/vornLog.h"
 #include "Event/ScriptArguments.h"
+#include "Event/TCommandNote.h"
 #include "Event/TMessageWindow.h"
 #include "Global/SharedServices.h"
 
@@ -53,4 +54,8 @@ bool TMessageCommand::Execute() {
     if (Step()) done = true;
   }
   return done;
+}
+
+void TMessageCommand::Describe(TCommandNote& note) const {
+  note.Text(text).Number(lineBreak ? 1 : 0);
 }

@@ -16,6 +16,7 @@ class TMessageCommand : public TEventCommand {
   TMessageCommand(const std::string& text, uint8_t lineBreak) : text(text), lineBreak(lineBreak != 0) {}
 
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelMessage; }
   bool IsDone() override { return done; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Event/TCommandNote.h"
 #include "Event/TMessageWindow.h"
 #include "Global/SharedServices.h"
 #include "Sound/TSoundManager.h"
@@ -76,4 +77,12 @@ bool TWaitButtonCommand::Execute() {
   window.pageMarkFrame = blinkCounter % BlinkPeriod < BlinkPeriod / 2;
   ++blinkCounter;
   return done;
+}
+
+void TMessageWindowFadeCommand::Describe(TCommandNote& note) const {
+  note.Number(mode).Number(direction);
+}
+
+void TSpeakerNameCommand::Describe(TCommandNote& note) const {
+  note.Text(name);
 }

@@ -17,6 +17,7 @@ class TMessageWindowFadeCommand : public TEventCommand {
   TMessageWindowFadeCommand(uint32_t mode, uint8_t direction) : direction(direction), mode(mode) {}
 
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelMessage; }
   bool IsDone() override { return done; }
 
@@ -42,6 +43,7 @@ class TSpeakerNameCommand : public TEventCommand {
  public:
   explicit TSpeakerNameCommand(const std::string& name) : name(name) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelMessage; }
   bool IsDone() override { return Execute(); }
 

@@ -25,6 +25,7 @@ class TWaitCommand : public TEventCommand {
       : eventObject(eventObject), frames(frames), channel(EventChannelObject) {}
 
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return channel; }
   TEventObject* GetEventObject() const override { return eventObject; }
   bool IsDone() override { return done; }
@@ -43,6 +44,7 @@ class TWaitForCommand : public TEventCommand {
   TWaitForCommand(uint32_t channel, uint32_t awaitedSerial) : awaitedSerial(awaitedSerial), channel(channel) {}
 
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return channel; }
   TEventActor* GetActor() const override { return actor; }
   bool IsDone() override { return Execute(); }

@@ -5,6 +5,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
+#include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "VTL/smart_ptr.h"
@@ -89,7 +90,10 @@ TTurnToPointCommand::TTurnToPointCommand(TEventObject* eventObject, float x, flo
     : TCharacterCommand(eventObject), directionReady(0), vector(x, y, z) {}
 
 TTurnToPointCommand::TTurnToPointCommand(TEventObject* eventObject, uint32_t pointId)
-    : TCharacterCommand(eventObject), directionReady(1), vector(GetEventManager()->GetEventPoint(pointId).direction) {}
+    : TCharacterCommand(eventObject),
+      directionReady(1),
+      vector(GetEventManager()->GetEventPoint(pointId).direction),
+      pointId(pointId) {}
 
 bool TTurnToPointCommand::Execute() {
   TCharacterControl& control = Control();
@@ -115,7 +119,10 @@ TTurnToDirectionCommand::TTurnToDirectionCommand(TEventObject* eventObject, floa
     : TCharacterCommand(eventObject), direction(x, y, z), frames(frames) {}
 
 TTurnToDirectionCommand::TTurnToDirectionCommand(TEventObject* eventObject, uint32_t pointId, uint16_t frames)
-    : TCharacterCommand(eventObject), direction(GetEventManager()->GetEventPoint(pointId).direction), frames(frames) {}
+    : TCharacterCommand(eventObject),
+      direction(GetEventManager()->GetEventPoint(pointId).direction),
+      frames(frames),
+      pointId(pointId) {}
 
 bool TTurnToDirectionCommand::Execute() {
   TCharacterControl& control = Control();
@@ -137,7 +144,10 @@ TWalkToPointCommand::TWalkToPointCommand(TEventObject* eventObject, const D3DXVE
     : TCharacterCommand(eventObject), target(target), repeat(repeat) {}
 
 TWalkToPointCommand::TWalkToPointCommand(TEventObject* eventObject, uint32_t pointId, uint8_t repeat)
-    : TCharacterCommand(eventObject), target(GetEventManager()->GetEventPoint(pointId).position), repeat(repeat) {}
+    : TCharacterCommand(eventObject),
+      target(GetEventManager()->GetEventPoint(pointId).position),
+      repeat(repeat),
+      pointId(pointId) {}
 
 bool TWalkToPointCommand::Execute() {
   TCharacterControl& control = Control();
@@ -178,7 +188,8 @@ TMoveToPointCommand::TMoveToPointCommand(TEventObject* eventObject, uint32_t poi
     : TCharacterCommand(eventObject),
       startMotion(startMotion),
       movingMotion(movingMotion),
-      target(GetEventManager()->GetEventPoint(pointId).position) {}
+      target(GetEventManager()->GetEventPoint(pointId).position),
+      pointId(pointId) {}
 
 bool TMoveToPointCommand::Execute() {
   TCharacterControl& control = Control();
@@ -236,4 +247,49 @@ bool TWarpEventObjectCommand::Execute() {
   if (!done) Requeue(new TWarpEventObjectCommand(eventObject, frames, pointId));
   done = true;
   return done;
+}
+
+void TWaitMotionCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject);
+}
+
+void TPlayMotionCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(motion).Number(passes).Number(loop);
+}
+
+void TStopAnimationCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(motion).Number(frame);
+}
+
+void TSetMotionCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(motion).Number(loop);
+}
+
+void TTurnToPointCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject);
+  if (pointId != NoPoint) note.Number(pointId); else note.Vector(vector);
+}
+
+void TTurnToDirectionCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject);
+  if (pointId != NoPoint) note.Number(pointId); else note.Vector(direction);
+  note.Number(frames);
+}
+
+void TWalkToPointCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject);
+  if (pointId != NoPoint) note.Number(pointId); else note.Vector(target);
+  note.Number(repeat);
+}
+
+void TMoveToPointCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(pointId).Number(startMotion).Number(movingMotion);
+}
+
+void TShowEventObjectCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(show);
+}
+
+void TWarpEventObjectCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(frames).Number(pointId);
 }

@@ -24,6 +24,8 @@ class TCharacterControl;
 class TCharacterCommand : public TEventCommand {
  public:
   explicit TCharacterCommand(TEventObject* eventObject);
+  // Kept by the commands made from a point, for the filing log.
+  static constexpr uint32_t NoPoint = 0xFFFFFFFF;
   uint32_t GetChannel() const override { return EventChannelObject; }
   TEventObject* GetEventObject() const override { return eventObject; }
   bool IsDone() override { return done; }
@@ -45,6 +47,7 @@ class TPlayMotionCommand : public TCharacterCommand {
  public:
   TPlayMotionCommand(TEventObject* eventObject, uint32_t motion, uint16_t passes, uint8_t loop);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  protected:
   uint32_t motion;
@@ -65,6 +68,7 @@ class TStopAnimationCommand : public TCharacterCommand {
  public:
   TStopAnimationCommand(TEventObject* eventObject, uint32_t motion, uint32_t frame);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint32_t motion;
@@ -77,6 +81,7 @@ class TWaitMotionCommand : public TCharacterCommand {
  public:
   using TCharacterCommand::TCharacterCommand;
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 };
 
 // Switches the motion and the loop flag without stepping; instant.
@@ -84,6 +89,7 @@ class TSetMotionCommand : public TCharacterCommand {
  public:
   TSetMotionCommand(TEventObject* eventObject, uint32_t motion, uint8_t loop);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return Execute(); }
 
  private:
@@ -100,6 +106,7 @@ class TTurnToPointCommand : public TCharacterCommand {
   // To an event point's facing.
   TTurnToPointCommand(TEventObject* eventObject, uint32_t pointId);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
   static constexpr uint16_t TurnFrames = 40;
 
@@ -107,6 +114,7 @@ class TTurnToPointCommand : public TCharacterCommand {
   uint8_t directionReady;
   D3DXVECTOR3 vector;
   uint16_t frameCounter = 0;
+  uint32_t pointId = NoPoint;
 };
 
 // Turns for `frames` frames (0 and 1 snap at once), then snaps and repeats
@@ -116,11 +124,13 @@ class TTurnToDirectionCommand : public TCharacterCommand {
   TTurnToDirectionCommand(TEventObject* eventObject, float x, float y, float z, uint16_t frames);
   TTurnToDirectionCommand(TEventObject* eventObject, uint32_t pointId, uint16_t frames);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   D3DXVECTOR3 direction;
   uint16_t frames;
   uint16_t frameCounter = 0;
+  uint32_t pointId = NoPoint;
 };
 
 // Walks (motions 3, then 4) to the target and ends exactly on it; waits
@@ -131,6 +141,7 @@ class TWalkToPointCommand : public TCharacterCommand {
   TWalkToPointCommand(TEventObject* eventObject, const D3DXVECTOR3& target, uint8_t repeat);
   TWalkToPointCommand(TEventObject* eventObject, uint32_t pointId, uint8_t repeat);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
   // Added to the two radii: how close the hero may stand in front.
   static constexpr float HeroMargin = 0.7f;
@@ -138,6 +149,7 @@ class TWalkToPointCommand : public TCharacterCommand {
  private:
   D3DXVECTOR3 target;
   uint8_t repeat;
+  uint32_t pointId = NoPoint;
 };
 
 // Moves with a start and a moving motion to the point, arriving by the
@@ -146,11 +158,13 @@ class TMoveToPointCommand : public TCharacterCommand {
  public:
   TMoveToPointCommand(TEventObject* eventObject, uint32_t pointId, uint32_t startMotion, uint32_t movingMotion);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint32_t startMotion;
   uint32_t movingMotion;
   D3DXVECTOR3 target;
+  uint32_t pointId;
 };
 
 // Shows (non-zero) or hides the object; instant.
@@ -158,6 +172,7 @@ class TShowEventObjectCommand : public TCharacterCommand {
  public:
   TShowEventObjectCommand(TEventObject* eventObject, uint8_t show);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return Execute(); }
 
  private:
@@ -171,6 +186,7 @@ class TWarpEventObjectCommand : public TCharacterCommand {
  public:
   TWarpEventObjectCommand(TEventObject* eventObject, uint16_t frames, uint32_t pointId);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint16_t frames;

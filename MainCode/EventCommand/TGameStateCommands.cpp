@@ -1,5 +1,6 @@
 #include "EventCommand/TGameStateCommands.h"
 
+#include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
@@ -23,6 +24,14 @@ bool TPlayMusicCommand::Execute() {
   return done;
 }
 
+bool TFadeOutMusicCommand::Execute() {
+  if (TSoundManager* sound = GetSoundManager()) sound->HandOverBgm(musicName);
+  done = true;
+  return done;
+}
+
+void TFadeOutMusicCommand::Describe(TCommandNote& note) const { note.Text(musicName); }
+
 bool TScreenFadeCommand::Execute() {
   float& value = GetInterfaceManager()->fadeLevel;
   if (direction == 0) {
@@ -43,4 +52,20 @@ bool TScreenFadeCommand::Execute() {
     }
   }
   return done;
+}
+
+void TChangeSceneCommand::Describe(TCommandNote& note) const {
+  note.Number(sceneCode).Text(mapName).Number(entry);
+}
+
+void TSetPauseCommand::Describe(TCommandNote& note) const {
+  note.Number(value);
+}
+
+void TPlayMusicCommand::Describe(TCommandNote& note) const {
+  note.Text(musicName);
+}
+
+void TScreenFadeCommand::Describe(TCommandNote& note) const {
+  note.Number(direction).Real(target).Real(step).Number(last);
 }

@@ -21,6 +21,7 @@ class TChangeSceneCommand : public TMainQueueCommand {
   TChangeSceneCommand(uint32_t sceneCode, const std::string& mapName, uint32_t entry)
       : sceneCode(sceneCode), mapName(mapName), entry(entry) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint32_t sceneCode;
@@ -33,6 +34,7 @@ class TSetPauseCommand : public TMainQueueCommand {
  public:
   explicit TSetPauseCommand(uint8_t value) : value(value) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint8_t value;
@@ -43,7 +45,20 @@ class TPlayMusicCommand : public TMainQueueCommand {
  public:
   explicit TPlayMusicCommand(const std::string& musicName) : musicName(musicName) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   const std::string& GetMusicName() const { return musicName; }
+
+ private:
+  std::string musicName;
+};
+
+// The scene's music fades out unless it is the one named (scripts name "",
+// so a second fade finds nothing playing and changes nothing); one frame.
+class TFadeOutMusicCommand : public TMainQueueCommand {
+ public:
+  explicit TFadeOutMusicCommand(const std::string& musicName) : musicName(musicName) {}
+  bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   std::string musicName;
@@ -57,6 +72,7 @@ class TScreenFadeCommand : public TMainQueueCommand {
   TScreenFadeCommand(uint8_t direction, float target, float step, uint8_t last)
       : direction(direction), last(last), target(target), step(step) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint8_t direction;

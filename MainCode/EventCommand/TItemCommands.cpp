@@ -1,5 +1,6 @@
 #include "EventCommand/TItemCommands.h"
 
+#include "Event/TCommandNote.h"
 #include "Item/TItemManager.h"
 
 bool TGiveItemCommand::Execute() {
@@ -14,4 +15,12 @@ bool TRemoveItemCommand::Execute() {
   GetItemManager()->RemoveFromInventory(serial);
   done = true;
   return done;
+}
+
+void TGiveItemCommand::Describe(TCommandNote& note) const {
+  note.Number(value).Number(bySerial);
+}
+
+void TRemoveItemCommand::Describe(TCommandNote& note) const {
+  note.Number(serial);
 }

@@ -13,6 +13,7 @@ class TGiveItemCommand : public TMainQueueCommand {
  public:
   TGiveItemCommand(uint32_t value, uint8_t bySerial) : value(value), bySerial(bySerial) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  private:
@@ -25,6 +26,7 @@ class TRemoveItemCommand : public TMainQueueCommand {
  public:
   explicit TRemoveItemCommand(uint32_t serial) : serial(serial) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  private:

@@ -1,6 +1,7 @@
 #include "EventCommand/TMoneyCommands.h"
 
 #include "Common/vornString.h"
+#include "Event/TCommandNote.h"
 #include "Interface/TInterfaceManager.h"
 #include "Sound/TSoundManager.h"
 #include "Status/THeroStatus.h"
@@ -23,4 +24,12 @@ bool TPayMoneyCommand::Execute() {
   GetStatusManager()->GetHeroStatus()->PayMoney(amount);
   done = true;
   return done;
+}
+
+void TGetMoneyCommand::Describe(TCommandNote& note) const {
+  note.Number(amount);
+}
+
+void TPayMoneyCommand::Describe(TCommandNote& note) const {
+  note.Number(amount);
 }

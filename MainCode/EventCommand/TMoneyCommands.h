@@ -13,6 +13,7 @@ class TGetMoneyCommand : public TMainQueueCommand {
  public:
   explicit TGetMoneyCommand(int32_t amount) : amount(amount) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
   static constexpr uint32_t MoneySe = 31;
@@ -26,6 +27,7 @@ class TPayMoneyCommand : public TMainQueueCommand {
  public:
   explicit TPayMoneyCommand(uint32_t amount) : amount(amount) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  private:

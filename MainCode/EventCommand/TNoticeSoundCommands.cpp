@@ -1,5 +1,6 @@
 #include "EventCommand/TNoticeSoundCommands.h"
 
+#include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
 #include "Interface/TInterfaceManager.h"
 #include "Sound/TSoundManager.h"
@@ -26,4 +27,20 @@ bool TSetGlobalFlagCommand::Execute() {
   GetEventManager()->SetGlobalFlag(flagId, value);
   done = true;
   return done;
+}
+
+void TNoticeCommand::Describe(TCommandNote& note) const {
+  note.Text(text);
+}
+
+void TPlaySoundFileCommand::Describe(TCommandNote& note) const {
+  note.Text(fileName);
+}
+
+void TPlaySoundCommand::Describe(TCommandNote& note) const {
+  note.Number(seId);
+}
+
+void TSetGlobalFlagCommand::Describe(TCommandNote& note) const {
+  note.Number(flagId).Number(value);
 }

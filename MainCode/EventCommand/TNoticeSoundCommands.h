@@ -14,6 +14,7 @@ class TNoticeCommand : public TMainQueueCommand {
  public:
   explicit TNoticeCommand(const std::string& text) : text(text) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   std::string text;
@@ -24,6 +25,7 @@ class TPlaySoundFileCommand : public TMainQueueCommand {
  public:
   explicit TPlaySoundFileCommand(const std::string& fileName) : fileName(fileName) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   std::string fileName;
@@ -33,6 +35,7 @@ class TPlaySoundCommand : public TMainQueueCommand {
  public:
   explicit TPlaySoundCommand(uint32_t seId) : seId(seId) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  private:
@@ -43,6 +46,7 @@ class TSetGlobalFlagCommand : public TMainQueueCommand {
  public:
   TSetGlobalFlagCommand(uint32_t flagId, uint16_t value) : flagId(flagId), value(value) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  private:

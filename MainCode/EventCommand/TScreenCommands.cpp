@@ -1,5 +1,6 @@
 #include "EventCommand/TScreenCommands.h"
 
+#include "Event/TCommandNote.h"
 #include "EventCommand/ScreenSmashStarter.h"
 #include "Interface/TInterfaceManager.h"
 
@@ -27,4 +28,12 @@ bool TScreenSmashCommand::Execute() {
   StartFrontLoopScreenSmash();
   done = true;
   return done;
+}
+
+void TScreenColorCommand::Describe(TCommandNote& note) const {
+  note.Number(color);
+}
+
+void TStatusPanelSlideCommand::Describe(TCommandNote& note) const {
+  note.Number(show);
 }

@@ -12,6 +12,7 @@ class TScreenColorCommand : public TMainQueueCommand {
   // ARGB; scripts use white (0x00ffffff) and black (0).
   explicit TScreenColorCommand(uint32_t color) : color(color) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  private:
@@ -23,6 +24,7 @@ class TStatusPanelSlideCommand : public TMainQueueCommand {
   // 0 slides the panel out, any other value slides it back.
   explicit TStatusPanelSlideCommand(uint8_t show) : show(show) {}
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
   static constexpr float Step = 16.0f;
   static constexpr float HiddenOffset = -128.0f;

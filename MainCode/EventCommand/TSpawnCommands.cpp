@@ -1,13 +1,14 @@
 #include "EventCommand/TSpawnCommands.h"
 
 #include "Common/vornException.h"
+#include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 
 TSpawnEnemyCommand::TSpawnEnemyCommand(uint32_t enemyId, uint32_t level, uint32_t pointId)
-    : enemyId(enemyId), level(level) {
+    : enemyId(enemyId), level(level), pointId(pointId) {
   const EventPoint& point = GetEventManager()->GetEventPoint(pointId);
   position = point.position;
   direction = point.direction;
@@ -38,4 +39,12 @@ bool TSpawnEventEnemyCommand::Execute() {
   trigger->SetEnemyWatch(characterId, hpPercentage, countdown);
   done = true;
   return done;
+}
+
+void TSpawnEnemyCommand::Describe(TCommandNote& note) const {
+  note.Number(enemyId).Number(level).Number(pointId);
+}
+
+void TSpawnEventEnemyCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(EnemyId()).Number(Level()).Number(PointId()).Number(hpPercentage).Number(countdown);
 }

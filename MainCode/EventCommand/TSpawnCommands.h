@@ -15,15 +15,20 @@ class TSpawnEnemyCommand : public TMainQueueCommand {
   // The level's low 16 bits are used.
   TSpawnEnemyCommand(uint32_t enemyId, uint32_t level, uint32_t pointId);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
   bool IsDone() override { return done || Execute(); }
 
  protected:
   // The character id of the spawned enemy.
   uint32_t Spawn() const;
+  uint32_t EnemyId() const { return enemyId; }
+  uint32_t Level() const { return level; }
+  uint32_t PointId() const { return pointId; }
 
  private:
   uint32_t enemyId;
   uint32_t level;
+  uint32_t pointId;
   D3DXVECTOR3 position;
   D3DXVECTOR3 direction;
 };
@@ -36,6 +41,7 @@ class TSpawnEventEnemyCommand : public TSpawnEnemyCommand {
   TSpawnEventEnemyCommand(TEventObject* eventObject, uint32_t enemyId, uint32_t level, uint32_t pointId,
                           uint16_t hpPercentage, uint32_t countdown);
   bool Execute() override;
+  void Describe(TCommandNote& note) const override;
 
  private:
   TEventObject* eventObject;
