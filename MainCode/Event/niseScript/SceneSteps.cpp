@@ -1,12 +1,13 @@
 #include "Event/niseScript/SceneSteps.h"
 
 #include "Event/TEventManager.h"
+#include "Event/niseScript/Talk/ScriptRun.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "Field/TFieldManager.h"
 
 namespace niseScript {
 
-void Queue(TEventCommand* command) { GetEventManager()->AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(command), true); }
+void Queue(TEventCommand* command) { File(command); }
 
 void QueueMusic(const std::string& name) { Queue(new TPlayMusicCommand(name)); }
 

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "Event/niseScript/MagicGuild/MagicGuildScripts.h"
+#include "Event/niseScript/Talk/GatedScript.h"
+#include "Event/niseScript/Tavern/TavernScripts.h"
+#include "Event/niseScript/Town/TownScripts.h"
+
 namespace niseScript {
 
-// Does nothing; several names share it.
-void EmptyScript(uint32_t eventNumber, std::string argument);
 
 // The story scenes and the prologue dreams.
 void Event_00(uint32_t eventNumber, std::string argument);
@@ -36,12 +39,6 @@ void Dream_00(uint32_t eventNumber, std::string argument);
 void Dream_01(uint32_t eventNumber, std::string argument);
 
 // What the towns' people say.
-void Befor_Bar(uint32_t eventNumber, std::string argument);
-void Bar(uint32_t eventNumber, std::string argument);
-void Befor_Domiumu(uint32_t eventNumber, std::string argument);
-void Domiumu(uint32_t eventNumber, std::string argument);
-void Befor_Dain(uint32_t eventNumber, std::string argument);
-void Dain(uint32_t eventNumber, std::string argument);
 void Before_Dun00(uint32_t eventNumber, std::string argument);
 void Before_Dun02(uint32_t eventNumber, std::string argument);
 void Before_Dun03(uint32_t eventNumber, std::string argument);

@@ -4,7 +4,7 @@
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
 #include "Event/niseScript/SceneSteps.h"
-#include "Event/niseScript/TalkSteps.h"
+#include "Event/niseScript/Talk/TalkSteps.h"
 #include "Event/niseScript/niseScript.h"
 #include "Event/niseScript/niseScriptPartial.h"
 #include "EventCommand/EnemyBookCommandMaker.h"

@@ -5,7 +5,7 @@
 #include "Event/TMessageWindowCommands.h"
 #include "Event/TWaitCommands.h"
 #include "Event/niseScript/SceneSteps.h"
-#include "Event/niseScript/TalkSteps.h"
+#include "Event/niseScript/Talk/TalkSteps.h"
 #include "Event/niseScript/niseScript.h"
 #include "Event/niseScript/niseScriptPartial.h"
 #include "EventCommand/TGameStateCommands.h"

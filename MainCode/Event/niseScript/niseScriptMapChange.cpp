@@ -8,7 +8,7 @@
 #include "Event/TMessageCommand.h"
 #include "Event/TMessageWindowCommands.h"
 #include "Event/niseScript/EquipmentRefusal.h"
-#include "Event/niseScript/TalkSteps.h"
+#include "Event/niseScript/Talk/TalkSteps.h"
 #include "Event/niseScript/niseScript.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "EventCommand/TSaveLoadCommands.h"

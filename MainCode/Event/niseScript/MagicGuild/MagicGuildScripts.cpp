@@ -1,0 +1,17 @@
+#include "Event/niseScript/MagicGuild/MagicGuildScripts.h"
+
+#include "Event/niseScript/Talk/GatedScript.h"
+#include "Event/niseScript/niseScriptPartial.h"
+
+namespace niseScript {
+
+void Befor_Dain(uint32_t eventNumber, std::string argument) {
+  RunGated("Befor_Dain", eventNumber, argument, BeforDainBody);
+}
+
+void Dain(uint32_t eventNumber, std::string argument) { RunGated("Dain", eventNumber, argument, DainBody); }
+
+NISE_PARTIAL_SCRIPT(BeforDainBody)
+NISE_PARTIAL_SCRIPT(DainBody)
+
+}  // namespace niseScript
