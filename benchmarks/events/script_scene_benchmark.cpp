@@ -6,19 +6,11 @@
 
 #include <d3dx8.h>
 
-#include "Camera/CurrentCamera.h"
-#include "Event/TEventActor.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
-#include "Event/TMessageWindow.h"
 #include "Event/niseScript/Talk/ConversationFrame.h"
-#include "Global/GameState.h"
-#include "Global/SharedServices.h"
-#include "Map/TMapCollision.h"
 #include "characters/character_fixture.h"
-#include "dx/dx8_3d/vornFont8.h"
-#include "dx/dx8_3d/vornTextCache8.h"
-#include "support/interface_bench.h"
+#include "support/event_stage.h"
 
 namespace {
 
@@ -26,12 +18,6 @@ using namespace vornSDK;
 
 constexpr uint32_t Partner = 50005;
 constexpr int Pages = 25;
-
-D3DXMATRIX Identity() {
-  D3DXMATRIX m;
-  D3DXMatrixIdentity(&m);
-  return m;
-}
 
 void TwentyFivePages() {
   using namespace niseScript;
@@ -52,28 +38,14 @@ void TwentyFivePages() {
 }
 
 void ScriptScene(benchmark::State& state) {
-  vorn_test::TempDir dir;
-  if (!vorn_bench::StartWithInterfacePacks(state, dir)) return;
-  GameFontId = DX8::CreateTextCache(DX8::CFont8(6, 12, "ＭＳ ゴシック"), 512, 512);
-  SharedInput = VTL::smart_ptr<AppFrame::CInput>(new AppFrame::CInput("", 2));
-  FieldStopFlag = 0;
-
+  vorn_bench::EventStage stage;
+  if (!stage.Start(state)) return;
   TEventManager& events = *GetEventManager();
-  const VTL::smart_ptr<DX8::CFrame> scene = DX8::CreateFrame("Scene", Identity());
-  const VTL::smart_ptr<DX8::CFrame> eye = DX8::CreateFrame("Camera", Identity());
-  const VTL::smart_ptr<DX8::CFrame> target = DX8::CreateFrame("Target", Identity());
-  events.SetScene(scene);
-  events.SetCameraFrames(eye, target);
-  DX8::CCamera sdkCamera;
-  SetCurrentCamera(VTL::smart_ptr<TCamera>(new TCamera(
-      eye, target, &sdkCamera, TCamera::NearDistance, TCamera::FarDistance, TCamera::NearElevation,
-      TCamera::FarElevation,
-      VTL::smart_ptr<TMapCollision>(new TMapCollision(VTL::smart_ptr<DX8::CCollisionMesh>(new DX8::CCollisionMesh), 2.5f, 2.5f)))));
   // Figures of twelve motions, so that every gesture and pose is filed.
   DX8::CMesh8 mesh = character_test::MotionMesh(std::vector<uint16_t>(12, 10));
   for (const uint32_t number : {0u, Partner}) {
     const VTL::smart_ptr<TCharacter> figure = character_test::MakeCharacter(
-        scene, {static_cast<float>(number % 7), 0, 2}, 0.5f, TCharacter::RankEventFigure, &mesh,
+        stage.scene, {static_cast<float>(number % 7), 0, 2}, 0.5f, TCharacter::RankEventFigure, &mesh,
         character_test::PartCloth());
     events.AddEventObject(VTL::smart_ptr<TEventObject>(new TEventObject(number, figure)));
   }
@@ -89,12 +61,6 @@ void ScriptScene(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["commands"] = static_cast<double>(filed);
-  ReleaseEventManager();
-  ReleaseMessageWindow();
-  ReleaseCurrentCamera();
-  SharedInput.reset();
-  DX8::ReleaseTextCaches();
-  DX8::CD3D8::GetInstance().Terminate();
 }
 BENCHMARK(ScriptScene)->Unit(benchmark::kMillisecond);
 

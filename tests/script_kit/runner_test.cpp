@@ -59,4 +59,22 @@ TEST_F(KitRunner, AChoiceAnsweredOneRunsOptionOnesList) {
   EXPECT_GE(run.Mark("end"), run.firstTyped.begin()->second);
 }
 
+TEST_F(KitRunner, SlowFadesTakeTheFramesTheirFloatStepsAddUpTo) {
+  static float step = 0;
+  TScriptManager::Register("KitSlowFade", [](uint32_t, std::string) {
+    ScriptRun run("KitSlowFade");
+    story::CoverScreen();
+    story::SlowFadeIn(step);
+  });
+  // The fade's first frame is frame 1; 0.01 and 0.005 do not reach 0 in 100 and 200 steps.
+  for (const auto& [slow, frames] : {std::pair{0.01f, 101}, std::pair{0.005f, 201}}) {
+    step = slow;
+    script_kit::FilingLog log;
+    script_kit::SceneRunner runner(game, log);
+    const script_kit::SceneRun run = runner.Start("KitSlowFade");
+    EXPECT_TRUE(run.ended) << run.unfinished;
+    EXPECT_EQ(run.Mark("fade 0"), frames) << slow;
+  }
+}
+
 }  // namespace
