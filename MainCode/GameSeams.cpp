@@ -21,6 +21,7 @@
 #include "Status/StatusInterfaceReadings.h"
 #include "Status/StatusMapReadings.h"
 #include "Status/StatusServicesInstall.h"
+#include "Storage/InstallStorageMenus.h"
 
 void InstallGameSeams() {
   InstallFieldLoopServices();
@@ -36,6 +37,7 @@ void InstallGameSeams() {
   InstallBattleEffectServices();
   InstallFieldMonsterMakers();
   InstallFieldMenus();
+  InstallStorageMenus();
   InstallQuestServices();
   InstallInterfaceNotices();
   InstallStatusBookMonsters();

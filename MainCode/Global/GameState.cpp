@@ -1,5 +1,6 @@
 #include "Global/GameState.h"
 
+#include "Global/BarnHelp.h"
 #include "Global/PlayClock.h"
 
 TMainClass* MainObject = nullptr;
@@ -17,6 +18,7 @@ uint8_t MapAllowedFlag = 1;
 uint8_t FieldEnteredFlag = 0;
 uint8_t TrainingFlag = 0;
 uint8_t ReturnItemFlag = 1;
+uint8_t BarnHelpPending = 1;
 std::string ReturnPointMapName;
 uint32_t ReturnPointIsTown = 0;
 float ReturnPointPosition[3] = {0, 0, 0};

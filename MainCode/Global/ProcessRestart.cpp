@@ -1,5 +1,6 @@
 #include "Global/ProcessRestart.h"
 
+#include "Global/BarnHelp.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Global/Settings.h"
@@ -9,6 +10,7 @@ void RestoreGlobalStartValues() {
   SetOptionAndStateStartValues();
   FieldKind = 0;
   ReturnItemFlag = 1;
+  BarnHelpPending = 1;
   DayCounter = 0;
   PlayTime = 0;
   PlayTimeStart = 0;

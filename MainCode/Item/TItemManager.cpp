@@ -6,6 +6,7 @@
 #include "Event/TEventManager.h"
 #include "EventCommand/TNoticeSoundCommands.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/ItemListing.h"
 #include "Status/TStatusManager.h"
 
 using namespace vornSDK;
@@ -191,14 +192,20 @@ void TItemManager::GiveItem(const ItemPtr& item, bool announce, bool asCommand) 
 
 // ---- listing ----------------------------------------------------------------------
 
+const TItemManager::ItemMap& ListingSource(const TItemManager& items, uint32_t mask, uint8_t where) {
+  if ((mask & (TItem::KindSkill | TItem::KindMagic)) != 0) return items.GetLearned();
+  return where == TItemManager::ListStorage ? items.GetStorage() : items.GetBag();
+}
+
+uint32_t ListingKey(const TItemManager& items, const TItem& item, uint8_t where) {
+  return where != TItemManager::ListBagById && items.IsEquipped(item) ? item.armourPart : item.itemId;
+}
+
 void TItemManager::ListItems(ItemList& out, uint32_t mask, uint8_t where, uint32_t start, uint16_t count) const {
-  const ItemMap* source = where == ListStorage ? &storage : &bag;
-  if ((mask & (TItem::KindSkill | TItem::KindMagic)) != 0) source = &learned;
   ItemList sorted;
-  for (const auto& [serial, item] : *source) {
+  for (const auto& [serial, item] : ListingSource(*this, mask, where)) {
     if ((item->kind & mask) == 0) continue;
-    const bool first = where != ListBagById && IsEquipped(*item);
-    sorted.emplace(first ? item->armourPart : item->itemId, item);
+    sorted.emplace(ListingKey(*this, *item, where), item);
   }
   out.clear();
   uint32_t position = 0;

@@ -1,5 +1,6 @@
 // The services, the tutorial explanations, the town street, the extra
 // dungeon's treasures and boss rooms, and the report of a carried-over save.
+#include "Event/FacilityMenuFactory.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
@@ -32,7 +33,17 @@ void EnemyBook(uint32_t, std::string) {
   Queue(new TStatusPanelSlideCommand(1));
 }
 
-NISE_PARTIAL_SCRIPT(Barn)
+// Until the keeper's own words are written, the counter opens the storage
+// menu at once over the message window.
+void Barn(uint32_t, std::string) {
+  // Made first: without the storage library's maker nothing is queued.
+  const vornSDK::VTL::smart_ptr<TEventCommand> menu(MakeBarnMenu());
+  LogPartialOnce("Barn", "the keeper's words are not written yet; the storage menu opens at once");
+  HoldHeroStanding("Barn");
+  Queue(new TMessageWindowFadeCommand(1, 1));
+  GetEventManager()->AddCommand(menu, true);
+}
+
 NISE_PARTIAL_SCRIPT(Befor_Kaumu)
 NISE_PARTIAL_SCRIPT(Kaumu)
 NISE_PARTIAL_SCRIPT(BlackSmith)

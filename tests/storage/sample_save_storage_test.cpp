@@ -1,0 +1,124 @@
+// The sample save loaded into its town: the keeper's counter opens the menu,
+// the worn sword's sockets show filled, items go both ways and a save keeps
+// them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
+#include "GameData/SaveFile.h"
+#include "Interface/TInterfaceManager.h"
+#include "Loop/TTownLoop.h"
+#include "barn_fixture.h"
+#include "field_steps.h"
+#include "lib/sample_game_writer.h"
+
+namespace barn_test {
+namespace {
+
+constexpr uint32_t Check = 0x80;
+constexpr uint32_t CounterObject = 114;
+
+class SampleSaveStorageTest : public BarnTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path save =
+        vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
+    game = std::make_unique<vorn_test::HeadlessGame>(vorn_test::HeadlessGame::Options{
+        [save](const std::filesystem::path& folder) {
+          std::filesystem::create_directories(folder / "save");
+          std::filesystem::copy_file(save, folder / "save" / "save00.dat");
+        }});
+    ASSERT_TRUE(game->Start());
+    game->Step(1);
+    ASSERT_TRUE(LoadGame()) << game->Log();
+    field_steps::Request(*game, 1, "hus00f_07_00.bmap");
+    game->Step(2);
+    ASSERT_NE(game->FrontLoop<TTownLoop>(), nullptr) << game->Log();
+  }
+
+  // The check button beside the counter; the menu the script queued.
+  TBarnMenu& OpenAtTheCounter() {
+    const D3DXVECTOR3 at = GetEventManager()->GetEventObject(CounterObject)->GetFrame()->GetPosition();
+    game->FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+    game->Step(2);
+    const uint32_t first = TEventCommand::PeekNextSerial();
+    Frame(Check);
+    Frame();
+    FindMenu(first);
+    Settle();
+    return *Menu();
+  }
+
+  static uint32_t Stored(uint32_t id) {
+    uint32_t n = 0;
+    for (const auto& [serial, item] : GetItemManager()->GetStorage()) n += item->itemId == id ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(SampleSaveStorageTest, TheCounterOpensTheMenuWhoseMovesASaveKeeps) {
+  ASSERT_TRUE(GetEventManager()->HasEventObject(CounterObject));
+  TBarnMenu& menu = OpenAtTheCounter();
+  EXPECT_NE(game->Log().find("Barn: partial"), std::string::npos);
+  ASSERT_EQ(menu.GetState(), &TBarnMenu::SelectTopMenu);
+  Frames(30);
+  EXPECT_EQ(GetMessageWindow()->lines[0], "アイテムの整理をします。");
+  EXPECT_GT(GetMessageWindow()->windowOpacity, 0.0f);
+  Press(Decide);
+  ASSERT_EQ(Texts("lootbarn").size(), 4u);
+  Press(Decide);
+  ASSERT_EQ(menu.GetState(), &TBarnMenu::SelectSide);
+  // The bag's weapons (the worn sword first) and the storage's nine swords.
+  const std::vector<uint32_t> bagRows = Ids("bugitem");
+  ASSERT_EQ(bagRows.size(), 2u);
+  EXPECT_TRUE(Shows(GetInterfaceManager()->GetWindowList("bugitem")->front(), "equ"));
+  EXPECT_EQ(Windows("barnitem").size(), 8u);
+
+  // The worn sword's sockets: two skills above, a stone below.
+  Press(Decide);
+  ASSERT_EQ(menu.GetState(), &TBarnMenu::BagList);
+  ASSERT_EQ(menu.selectedSerial, bagRows[0]);
+  Press(Third);
+  ASSERT_EQ(menu.GetState(), &TBarnMenu::SocketView);
+  // The set items' windows carry their serials.
+  const std::vector<uint32_t> ids = Ids("hole");
+  const size_t filled = static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [](uint32_t id) { return id != 0; }));
+  EXPECT_EQ(filled, 3u);
+  Press(Right);
+  EXPECT_FALSE(Texts("exp").empty()) << "socket 1's skill";
+  Press(Cancel);
+
+  // The dagger into storage; the rusty sword (the ninth) back into the bag.
+  const uint32_t dagger = bagRows[1];
+  Press(Down);
+  Press(Decide);
+  EXPECT_TRUE(GetItemManager()->IsInStorage(dagger));
+  Settle();
+  ASSERT_EQ(menu.GetState(), &TBarnMenu::BagList);
+  Press(Cancel);
+  Press(Right);
+  Press(Decide);
+  ASSERT_EQ(menu.GetState(), &TBarnMenu::StorageList);
+  for (int i = 0; i < 8; ++i) Press(Down);
+  const uint32_t rusty = menu.selectedSerial;
+  EXPECT_EQ(Item(rusty).itemId, 4121u);
+  Press(Decide);
+  EXPECT_TRUE(GetItemManager()->IsInBag(rusty));
+  for (int i = 0; i < 8 && Menu() != nullptr; ++i) Press(Cancel);
+  ASSERT_EQ(Menu(), nullptr);
+
+  SaveGame();
+  ASSERT_TRUE(LoadGame()) << game->Log();
+  EXPECT_EQ(Stored(4101), 1u);
+  EXPECT_EQ(Stored(4121), 0u);
+  EXPECT_TRUE(GetItemManager()->HasItemInBag(4121));
+  EXPECT_FALSE(GetItemManager()->HasItemInBag(4101));
+}
+
+}  // namespace
+}  // namespace barn_test
