@@ -8,12 +8,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "Event/TEventCommand.h"
 
 class TMessageCommand : public TEventCommand {
  public:
-  TMessageCommand(const std::string& text, uint8_t lineBreak) : text(text), lineBreak(lineBreak != 0) {}
+  TMessageCommand(std::string text, uint8_t lineBreak) : text(std::move(text)), lineBreak(lineBreak != 0) {}
 
   bool Execute() override;
   void Describe(TCommandNote& note) const override;

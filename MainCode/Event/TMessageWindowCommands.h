@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "Event/TEventCommand.h"
 
@@ -41,7 +42,7 @@ class TClearMessageCommand : public TEventCommand {
 // A name wider than the plate starts at its left edge.
 class TSpeakerNameCommand : public TEventCommand {
  public:
-  explicit TSpeakerNameCommand(const std::string& name) : name(name) {}
+  explicit TSpeakerNameCommand(std::string name) : name(std::move(name)) {}
   bool Execute() override;
   void Describe(TCommandNote& note) const override;
   uint32_t GetChannel() const override { return EventChannelMessage; }

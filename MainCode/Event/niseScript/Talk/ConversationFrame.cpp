@@ -33,18 +33,18 @@ Conversation Prologue(uint32_t partnerNumber) {
   return talk;
 }
 
-void Opening(const std::string& plate) {
+void Opening(std::string_view plate) {
   Speaker(plate);
   WindowOpen();
   Barrier();
 }
 
-void LastPage(std::initializer_list<std::string> lines) {
+void LastPage(std::initializer_list<std::string_view> lines) {
   Lines(lines);
   WaitButton();
 }
 
-void PlateChange(const std::string& plate) {
+void PlateChange(std::string_view plate) {
   WindowFade(PlateAlone, false);
   WindowWait(PlateChangeWait);
   Speaker(plate);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Talk/TalkSteps.h"
@@ -45,17 +46,17 @@ struct Conversation {
 // and both figures sliding in.
 Conversation Prologue(uint32_t partnerNumber);
 // Plate, window open, barrier.
-void Opening(const std::string& plate);
+void Opening(std::string_view plate);
 inline uint32_t WindowOpen() { return WindowFade(WindowAndPlate, true); }
 inline uint32_t WindowClose() { return WindowFade(WindowAndPlate, false); }
 // One to four lines, the page mark and the clear.
 using niseScript::Page;
 // The lines and the page mark; the epilogue's clear follows.
-void LastPage(std::initializer_list<std::string> lines);
+void LastPage(std::initializer_list<std::string_view> lines);
 // A text the next one continues on the same line.
-inline uint32_t ContinuedLine(const std::string& text) { return RunOn(text); }
+inline uint32_t ContinuedLine(std::string_view text) { return RunOn(text); }
 // The old plate out, 20 frames, the name, the plate in (the window stays).
-void PlateChange(const std::string& plate);
+void PlateChange(std::string_view plate);
 using niseScript::Barrier;
 inline uint32_t Pause(uint16_t frames) { return Hold(frames); }
 // The partner turns to the hero; its facing now is kept for TurnBack.

@@ -29,11 +29,11 @@ void PageBreak() {
   WindowWait(PageBreakWait);
 }
 
-void Page(const std::string& speaker, std::initializer_list<std::string> lines, PageEnding ending) {
+void Page(std::string_view speaker, std::initializer_list<std::string_view> lines, PageEnding ending) {
   Speaker(speaker);
   WindowIn();
   Barrier();
-  for (const std::string& line : lines) Line(line);
+  for (const std::string_view line : lines) Line(line);
   if (ending == EndsWithPageBreak) {
     PageBreak();
   } else {

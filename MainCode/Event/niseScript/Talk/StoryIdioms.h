@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Event/niseScript/Talk/ScriptRun.h"
@@ -48,7 +49,7 @@ void PageEnd();
 void PageBreak();
 enum PageEnding { EndsWithPageEnd, EndsWithPageBreak };
 // Speaker, window in, barrier, the lines, then the ending.
-void Page(const std::string& speaker, std::initializer_list<std::string> lines, PageEnding ending);
+void Page(std::string_view speaker, std::initializer_list<std::string_view> lines, PageEnding ending);
 
 // ---- the event camera ----------------------------------------------------------------------
 uint32_t Shot(const D3DXVECTOR3& eye, const D3DXVECTOR3& target);

@@ -5,7 +5,7 @@
 
 namespace niseScript::talk {
 
-Talk TalkOpening(uint32_t speakerNumber, const std::string& plate, const OpeningOptions& options) {
+Talk TalkOpening(uint32_t speakerNumber, std::string_view plate, const OpeningOptions& options) {
   Talk talk;
   talk.hero = FindObject(0);
   talk.speaker = FindObject(speakerNumber);

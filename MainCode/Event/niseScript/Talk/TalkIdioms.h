@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Talk/TalkSteps.h"
@@ -43,7 +44,7 @@ struct OpeningOptions {
 
 // Both hold in idle, the hero stands, H and T animate while idle, the
 // options, a barrier, both slide in, the plate, the window in, the end.
-Talk TalkOpening(uint32_t speakerNumber, const std::string& plate, const OpeningOptions& options = {});
+Talk TalkOpening(uint32_t speakerNumber, std::string_view plate, const OpeningOptions& options = {});
 
 using niseScript::Barrier;
 using niseScript::Hold;

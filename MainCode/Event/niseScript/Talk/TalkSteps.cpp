@@ -26,19 +26,19 @@ uint32_t WaitFor(uint32_t channel, uint32_t serial) { return File(new TWaitForCo
 
 uint32_t WindowWait(uint16_t frames) { return File(new TWaitCommand(EventChannelMessage, frames)); }
 
-uint32_t Speaker(const std::string& plate) { return File(new TSpeakerNameCommand(plate)); }
+uint32_t Speaker(std::string_view plate) { return File(new TSpeakerNameCommand(std::string(plate))); }
 
 uint32_t WindowFade(uint32_t kind, bool in) { return File(new TMessageWindowFadeCommand(kind, in ? 1 : 0)); }
 
-uint32_t Line(const std::string& text) { return File(new TMessageCommand(text, 1)); }
+uint32_t Line(std::string_view text) { return File(new TMessageCommand(std::string(text), 1)); }
 
-uint32_t RunOn(const std::string& text) { return File(new TMessageCommand(text, 0)); }
+uint32_t RunOn(std::string_view text) { return File(new TMessageCommand(std::string(text), 0)); }
 
-void Lines(std::initializer_list<std::string> lines) {
-  for (const std::string& line : lines) Line(line);
+void Lines(std::initializer_list<std::string_view> lines) {
+  for (const std::string_view line : lines) Line(line);
 }
 
-void Page(std::initializer_list<std::string> lines) {
+void Page(std::initializer_list<std::string_view> lines) {
   Lines(lines);
   WaitButton();
   ClearWindow();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 class TChoiceCommand;
 class TEventActor;
@@ -33,16 +34,16 @@ uint32_t WindowWait(uint16_t frames);
 // ---- the message window ------------------------------------------------------------------
 // Kinds of TMessageWindowFadeCommand.
 inline constexpr uint32_t WindowAndPlate = 0, WindowAlone = 1, PlateAlone = 2;
-uint32_t Speaker(const std::string& plate);
+uint32_t Speaker(std::string_view plate);
 uint32_t WindowFade(uint32_t kind, bool in);
 // A text typed on the current line, then the next line.
-uint32_t Line(const std::string& text);
+uint32_t Line(std::string_view text);
 // A text the next one continues on the same line.
-uint32_t RunOn(const std::string& text);
+uint32_t RunOn(std::string_view text);
 // The lines in order.
-void Lines(std::initializer_list<std::string> lines);
+void Lines(std::initializer_list<std::string_view> lines);
 // The lines (one to four), the page mark and the clear.
-void Page(std::initializer_list<std::string> lines);
+void Page(std::initializer_list<std::string_view> lines);
 // The page mark until confirm.
 uint32_t WaitButton();
 // The four lines cleared.
