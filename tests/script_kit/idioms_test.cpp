@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "Char/TCharacter.h"
+#include "Event/TChoiceCommand.h"
 #include "Event/TEventManager.h"
+#include "Event/TMessageWindowCommands.h"
 #include "Event/TEventObject.h"
 #include "Event/TScriptManager.h"
 #include "Event/niseScript/Talk/ConversationFrame.h"
@@ -51,6 +53,39 @@ TEST_F(KitIdioms, GestureIsThreeThingsAndThePlateChangeKeepsTheWindow) {
   )"));
   EXPECT_EQ(log.Idle().size(), 4u) << "each actor animates while idle";
   EXPECT_NE(game.Log().find("KitGestures: no motion 6 of an actor"), std::string::npos);
+}
+
+TEST_F(KitIdioms, ATalkFilesWhatItsTranscriptSays) {
+  TScriptManager::Register("KitTalk", [](uint32_t number, std::string) {
+    ScriptRun run("KitTalk");
+    talk::Talk t = talk::TalkOpening(number, "切れ者のジウバ",
+                                     {.actorStance = true, .heroTurn = true, .speakerMotion = 5, .endsWithWaitFor = true});
+    talk::Page({";20よう、;15兄ちゃん。", "塔へ行くのかい？;20"});
+    talk::GestureAndBack(t, 11);
+    TChoiceCommand& choice = talk::YesNoChoice("塔へ行きますか？");
+    AddAnswer(choice, Yes, new TClearMessageCommand());
+    talk::Page({";20気をつけてな。"});
+    talk::TalkClosing(t, {.fade = talk::ClosingWindow::PlateOnly, .finalBarrier = true});
+  });
+  script_kit::FilingLog log;
+  log.NameActors({"H", "T"});
+  log.Call("KitTalk", 50005);
+  EXPECT_TRUE(Matches(log.Pending(), Vocabulary::Talk, R"(
+    talk opening 50005 "切れ者のジウバ" stance turn motion 5 wait-for
+    page 2
+    gesture 11 and back
+    yes/no "塔へ行きますか？"
+    page 1
+    talk closing plate only barrier
+  )"));
+  const script_kit::LogEntry choice = log.Pending().at(19);
+  ASSERT_EQ(choice.className, "TChoiceCommand");
+  EXPECT_EQ(log.Pending().at(20).arguments, "4,#" + std::to_string(choice.n)) << "the wait names the choice";
+  const std::vector<script_kit::LogEntry> yes = log.Option(choice.n, 0);
+  ASSERT_EQ(yes.size(), 1u);
+  EXPECT_EQ(yes[0].Form(), "TClearMessageCommand()");
+  EXPECT_TRUE(log.Option(choice.n, 1).empty());
+  EXPECT_EQ(script_kit::CheckDialogue(log, "KitTalk"), "");
 }
 
 TEST_F(KitIdioms, ASecondTalkPointSpeaksForThePersonAndTheTurnBackAimsAtTheFacingReadAtBuild) {
