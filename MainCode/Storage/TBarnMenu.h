@@ -187,6 +187,12 @@ class TBarnMenu : public TEventCommand {
   // moved on so that the same items stay in view.
   void RefreshRows(uint16_t listSide);
   void RemoveFadedRows(uint16_t listSide);
+  // A new row of the item at the end of the list, its window and text line
+  // put at (x0, y0) with alpha0 and sliding to (x1, y1) with alpha1.
+  void AddSlidingRow(const char* list, const TItem* item, float x0, float y0, float alpha0, float x1, float y1,
+                     float alpha1, uint16_t steps, uint16_t delay, uint16_t mode = 1);
+  // Every row of the list in place over 3 frames: the first lit, the others dim.
+  void LightFirstRow(const char* list);
   // The storage side's sub-type page stepped on (right) or back (left).
   void ChangeSubType(bool right);
   // Markers 0 and 1 (the detail pages) lit or dark at once.

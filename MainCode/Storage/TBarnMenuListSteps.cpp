@@ -53,12 +53,10 @@ void TBarnMenu::ScrollUp(uint16_t listSide) {
   Texts(list).clear();
   const float x = RowX(listSide);
   for (size_t i = 0; i < page.size(); ++i) {
-    AddItemRow(list, list, page[i]);
     const float y = 162.0f + 16.0f * static_cast<float>(i);
     const float from = i == 0 ? 0.0f : i == 1 ? 1.0f : 0.3f;
     const float to = i == 0 ? 1.0f : i == PageRows ? 0.0f : 0.3f;
-    SlideFrom(Windows(list).back(), x, y - 16.0f, from, x, y, to, 3, 0, 0);
-    SlideFrom(Texts(list).back(), x, y - 16.0f, from, x, y, to, 3, 0, 0);
+    AddSlidingRow(list, page[i], x, y - 16.0f, from, x, y, to, 3, 0, 0);
   }
   Marker(TInterfaceManager::DownArrow).opacity = 1.0f;
   Marker(TInterfaceManager::UpArrow).opacity = scroll > 0 ? 1.0f : 0.0f;
@@ -73,12 +71,10 @@ void TBarnMenu::ScrollDown(uint16_t listSide) {
   Texts(list).clear();
   const float x = RowX(listSide);
   for (size_t i = 0; i < page.size(); ++i) {
-    AddItemRow(list, list, page[i]);
     const float y = 162.0f + 16.0f * static_cast<float>(i);
     const float from = i == PageRows - 1 ? 1.0f : i == PageRows ? 0.0f : 0.3f;
     const float to = i == 0 ? 0.0f : i == PageRows ? 1.0f : 0.3f;
-    SlideFrom(Windows(list).back(), x, y, from, x, y - 16.0f, to, 3, 0, 0);
-    SlideFrom(Texts(list).back(), x, y, from, x, y - 16.0f, to, 3, 0, 0);
+    AddSlidingRow(list, page[i], x, y, from, x, y - 16.0f, to, 3, 0, 0);
   }
   Marker(TInterfaceManager::UpArrow).opacity = 1.0f;
   CollectSide(page, listSide, scroll, PageRows + 1);
@@ -136,14 +132,10 @@ void TBarnMenu::MoveSelectedOut(uint16_t listSide) {
   const float x = RowX(listSide);
   const size_t moved = stepBack ? cursor + 1u : cursor;
   for (size_t i = 0; i < movedPage.size(); ++i) {
-    AddItemRow(list, list, movedPage[i]);
     const float y = (stepBack ? 146.0f : 162.0f) + 16.0f * static_cast<float>(i);
-    TMenuWindow& window = Windows(list).back();
-    TMenuText& text = Texts(list).back();
     if (i == moved) {
       // Drifts 24 pixels out and fades, gone before the others close up.
-      SlideFrom(window, x, y, 1.0f, x - 24.0f, y, -0.5f, 15, 0);
-      SlideFrom(text, x, y, 1.0f, x - 24.0f, y, -0.5f, 15, 0);
+      AddSlidingRow(list, movedPage[i], x, y, 1.0f, x - 24.0f, y, -0.5f, 15, 0);
       continue;
     }
     // After a step back the rows above move down into the gap; otherwise
@@ -151,8 +143,7 @@ void TBarnMenu::MoveSelectedOut(uint16_t listSide) {
     const bool moves = stepBack ? i < moved : i > moved;
     const float from = moves && i == (stepBack ? 0 : PageRows) ? 0.0f : 0.3f;
     const float toY = !moves ? y : stepBack ? y + 16.0f : y - 16.0f;
-    SlideFrom(window, x, y, from, x, toY, 0.3f, 2, 15);
-    SlideFrom(text, x, y, from, x, toY, 0.3f, 2, 15);
+    AddSlidingRow(list, movedPage[i], x, y, from, x, toY, 0.3f, 2, 15);
   }
   const uint32_t serial = selectedSerial;
   if (listSide == BagSide) {
@@ -202,11 +193,24 @@ void TBarnMenu::RefreshRows(uint16_t listSide) {
   SlideListBy(list, -24.0f, 0.0f, 0.0f, 5, 0);
   const float x = RowX(listSide);
   for (size_t i = 0; i < otherPage.size(); ++i) {
-    AddItemRow(list, list, otherPage[i]);
     const float y = 162.0f + 16.0f * static_cast<float>(i);
-    SlideFrom(Windows(list).back(), x + 24.0f, y, 0.0f, x, y, 0.3f, 5, 3);
-    SlideFrom(Texts(list).back(), x + 24.0f, y, 0.0f, x, y, 0.3f, 5, 3);
+    AddSlidingRow(list, otherPage[i], x + 24.0f, y, 0.0f, x, y, 0.3f, 5, 3);
   }
+}
+
+void TBarnMenu::AddSlidingRow(const char* list, const TItem* item, float x0, float y0, float alpha0, float x1,
+                              float y1, float alpha1, uint16_t steps, uint16_t delay, uint16_t mode) {
+  AddItemRow(list, list, item);
+  SlideFrom(Windows(list).back(), x0, y0, alpha0, x1, y1, alpha1, steps, delay, mode);
+  SlideFrom(Texts(list).back(), x0, y0, alpha0, x1, y1, alpha1, steps, delay, mode);
+}
+
+void TBarnMenu::LightFirstRow(const char* list) {
+  ForEachRow(Windows(list), Texts(list), [&](TMenuWindow& window, TMenuText& text, size_t i) {
+    const float alpha = i == 0 ? 1.0f : 0.3f;
+    SlideBy(window, 0.0f, 0.0f, alpha, 3, 0);
+    SlideBy(text, 0.0f, 0.0f, alpha, 3, 0);
+  });
 }
 
 void TBarnMenu::RemoveFadedRows(uint16_t listSide) {

@@ -70,12 +70,9 @@ void TBarnMenu::OpenLists() {
     const float x = RowX(listSide);
     const uint16_t firstDelay = listSide == BagSide ? 29 : 39;
     for (size_t i = 0; i < page.size(); ++i) {
-      AddItemRow(RowList(listSide), RowList(listSide), page[i]);
       const float y = 162.0f + 16.0f * static_cast<float>(i);
       const float y0 = i == 0 ? y : y - 16.0f;
-      const auto delay = static_cast<uint16_t>(firstDelay + i);
-      SlideFrom(Windows(RowList(listSide)).back(), x, y0, 0, x, y, 0.3f, 3, delay);
-      SlideFrom(Texts(RowList(listSide)).back(), x, y0, 0, x, y, 0.3f, 3, delay);
+      AddSlidingRow(RowList(listSide), page[i], x, y0, 0.0f, x, y, 0.3f, 3, static_cast<uint16_t>(firstDelay + i));
     }
   }
 }
@@ -181,13 +178,7 @@ void TBarnMenu::EnterBagList() {
     Texts("exp").clear();
     AddItemDetail("exp", selectedSerial, detailPage, 0, true, 0, true);
   }
-  size_t i = 0;
-  auto text = Texts("bugitem").begin();
-  for (TMenuWindow& row : rows) {
-    const float alpha = i++ == 0 ? 1.0f : 0.3f;
-    SlideBy(row, 0.0f, 0.0f, alpha, 3, 0);
-    if (text != Texts("bugitem").end()) SlideBy(*text++, 0.0f, 0.0f, alpha, 3, 0);
-  }
+  LightFirstRow("bugitem");
 }
 
 void TBarnMenu::LeaveBagList() {

@@ -55,13 +55,7 @@ void TBarnMenu::EnterStorageList() {
     selectedSerial = 0;
     interfaceManager->menuCursor.MoveTo(480, 96);
   }
-  size_t i = 0;
-  auto text = Texts("barnitem").begin();
-  for (TMenuWindow& row : rows) {
-    const float alpha = i++ == 0 ? 1.0f : 0.3f;
-    SlideBy(row, 0.0f, 0.0f, alpha, 3, 0);
-    if (text != Texts("barnitem").end()) SlideBy(*text++, 0.0f, 0.0f, alpha, 3, 0);
-  }
+  LightFirstRow("barnitem");
 }
 
 void TBarnMenu::StorageList() {
@@ -115,11 +109,8 @@ void TBarnMenu::ChangeSubType(bool right) {
   cursor = 0;
   CollectSide(page, StorageSide, Scroll(StorageSide), PageRows + 1);
   for (size_t i = 0; i < page.size() && i < PageRows; ++i) {
-    AddItemRow("barnitem", "barnitem", page[i]);
     const float y = 162.0f + 16.0f * static_cast<float>(i);
-    const float alpha = i == 0 ? 1.0f : 0.3f;
-    SlideFrom(Windows("barnitem").back(), 384.0f - 2.0f * dx, y, 0.0f, 384.0f, y, alpha, 5, 3);
-    SlideFrom(Texts("barnitem").back(), 384.0f - 2.0f * dx, y, 0.0f, 384.0f, y, alpha, 5, 3);
+    AddSlidingRow("barnitem", page[i], 384.0f - 2.0f * dx, y, 0.0f, 384.0f, y, i == 0 ? 1.0f : 0.3f, 5, 3);
   }
   Marker(TInterfaceManager::UpArrow).opacity = Scroll(StorageSide) > 0 ? 1.0f : 0.0f;
   Marker(TInterfaceManager::DownArrow).opacity = page.size() > PageRows ? 1.0f : 0.0f;
