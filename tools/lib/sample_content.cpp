@@ -7,6 +7,7 @@
 
 #include "lib/msh_writer.h"
 #include "lib/ogg_vorbis_writer.h"
+#include "lib/picture_fills.h"
 #include "lib/text_raster.h"
 #include "lib/wav_writer.h"
 
@@ -116,7 +117,8 @@ uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what
 void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
-                     "height", "font", "rows"});
+                     "height", "font", "rows", "box", "border", "width", "radius", "thickness", "outline",
+                     "cell", "rays", "symbol", "ink"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
@@ -128,6 +130,7 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
   uint32_t width = 0, height = 0;
   Size(entry, width, height);
   const std::string fill = entry.Required("fill");
+  if (IsShapeFill(fill)) return MakeShapedTexture(entry, imageName, width, height);
   PtxImage image;
   image.name = imageName;
   image.width = width;
@@ -195,7 +198,7 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
       if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
     }
   } else {
-    throw ManifestError(entry.place, entry.name + ": fill=" + fill + " is not flat, gradient or text");
+    throw ManifestError(entry.place, entry.name + ": fill=" + fill + " is not flat, gradient, text, frame, disc, ring, diamond, arrow, hand, checker, grid, spark or icon");
   }
   return image;
 }
