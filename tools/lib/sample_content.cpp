@@ -198,7 +198,9 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
       if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
     }
   } else {
-    throw ManifestError(entry.place, entry.name + ": fill=" + fill + " is not flat, gradient, text, frame, disc, ring, diamond, arrow, hand, checker, grid, spark or icon");
+    throw ManifestError(entry.place, entry.name + ": fill=" + fill +
+                                         " is not flat, gradient, text, frame, disc, ring, diamond, arrow, hand, "
+                                         "checker, grid, spark or icon");
   }
   return image;
 }

@@ -20,6 +20,7 @@
 #include "Window/vornWndBase.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornText8.h"
+#include "dx/dx8_3d/vornTextureDevice.h"
 #include "Utility/vornCRFileSystem.h"
 #include "lib/crfs_writer.h"
 #include "support/log_in_temp_dir.h"
@@ -67,6 +68,10 @@ class HeadlessGame::Recorder : public vornSDK::DX8::ISpriteFlushObserver {
     draw.alpha = static_cast<uint8_t>(topLeft.diffuse >> 24);
     draw.mode = sprite.modeValue;
     draw.batchKey = sprite.batchKey;
+    for (size_t i = 0; i < draw.corners.size(); ++i) {
+      const auto& corner = sprite.corners[i];
+      draw.corners[i] = {corner.x + 0.5f, corner.y + 0.5f, corner.u, corner.v};
+    }
     sprites.push_back(draw);
   }
   void OnTextDrawn(const CText8& text, int32_t x, int32_t y) override {
@@ -170,13 +175,30 @@ HeadlessGame::~HeadlessGame() {
   RestoreModuleDirectory();
 }
 
+namespace {
+
+platform::D3DBackend& ProcessDevice() {
+  static platform::D3DBackend backend = platform::D3DBackend::Recording;
+  return backend;
+}
+
+}  // namespace
+
+void HeadlessGame::UseGlDevice() { ProcessDevice() = platform::D3DBackend::Gl; }
+
+std::vector<D3DCOLOR> HeadlessGame::ReadBackBuffer(UINT* width, UINT* height) const {
+  vornSDK::DX8::ITextureDevice* device = vornSDK::DX8::GetTextureDevice();
+  if (device == nullptr || device->GetDevice() == nullptr) return {};
+  return platform::ReadD3DRenderTarget(device->GetDevice(), width, height);
+}
+
 void HeadlessGame::PrepareProcess() {
   // Chosen before the first window and the first devices of the process.
   static const bool prepared = [] {
     if (!platform::testing::SelectWindowBackend("headless") && platform::testing::WindowBackendName() != "headless") {
       throw std::runtime_error("the headless window backend cannot be chosen: a window exists already");
     }
-    platform::SetD3DBackend(platform::D3DBackend::Recording);
+    platform::SetD3DBackend(ProcessDevice());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::SetSoundDriver(platform::SoundDriver::Sdl);
     return true;

@@ -37,7 +37,9 @@
 #pragma once
 
 #include <windows.h>
+#include <d3d8.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -66,6 +68,13 @@ struct SpriteDraw {
   uint8_t alpha = 0;                     // its alpha byte
   uint32_t mode = 0;                     // the sprite's blend preset
   int32_t batchKey = 0;
+  // All four corners (top left, top right, bottom left, bottom right), in
+  // back-buffer pixels with their texture coordinates: a turned sprite's
+  // rectangle above is only its first and last corner.
+  struct Corner {
+    float x = 0, y = 0, u = 0, v = 0;
+  };
+  std::array<Corner, 4> corners{};
 };
 
 // One text sprite as a frame drew it (its glyphs are among the sprites too).
@@ -137,6 +146,14 @@ class HeadlessGame {
   // whose drawing was skipped leaves them as they were).
   const std::vector<SpriteDraw>& Sprites() const { return lastSprites; }
   const std::vector<TextDraw>& Texts() const { return lastTexts; }
+  // The device of every game of the process is the recording device, unless
+  // the test program asks for OpenGL (offscreen) before its first game: the
+  // picture tests do.
+  static void UseGlDevice();
+  // What the last frame left in the back buffer, row by row, top first (the
+  // OpenGL device draws it; the recording device leaves it empty).
+  std::vector<D3DCOLOR> ReadBackBuffer(UINT* width, UINT* height) const;
+
   // The log written since this fixture was made (code page 932).
   std::string Log() const;
   // Every message box shown since the fixture was made; answers can be queued.

@@ -1,0 +1,55 @@
+// The menus drawn by the OpenGL device, on tk00's own road over the sample
+// game, compared with stored pictures in golden/ (VORN_UPDATE_GOLDEN=1
+// stores new ones): the title's menu, a message window with a choice over
+// the town, the item menu's first list and the pause menu's first status
+// page. What was drawn is kept as test artefacts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu_road.h"
+#include "support/game/headless_game.h"
+#include "support/golden_picture.h"
+
+using vorn_test::HeadlessGame;
+
+namespace {
+
+using namespace presentation_test;
+
+void ExpectPicture(const HeadlessGame& game, const std::string& name) {
+  vorn_test::Picture picture;
+  picture.pixels = game.ReadBackBuffer(&picture.width, &picture.height);
+  ASSERT_EQ(picture.width, 640u) << name;
+  ASSERT_EQ(picture.height, 480u) << name;
+  // The menu cursor's sparkle turns at random and the software rasteriser's
+  // edges differ by a few levels: a few percent of the pixels may differ.
+  vorn_test::ExpectMatchesGolden(picture, std::string(SCREEN_GOLDEN_DIR) + "/" + name + ".ppm",
+                                 "screen_" + name + ".ppm", {24, 2.0});
+}
+
+TEST(ScreenPictures, TheMenusLookAsStored) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_TRUE(AtTheTitleMenu(game));
+  ExpectPicture(game, "title");
+  ASSERT_TRUE(IntoTheTown(game));
+  ASSERT_TRUE(AtTheSaveQuestion(game));
+  ExpectPicture(game, "message_choice");
+  Press(game, Down, 5);
+  Press(game, Confirm, 80);
+
+  Press(game, MenuButton);
+  Press(game, Confirm);
+  ExpectPicture(game, "item_list");
+  for (int i = 0; i < 2; ++i) Press(game, Cancel);
+  game.Step(40);
+
+  Press(game, Pause, 60);
+  Press(game, Confirm, 60);
+  ExpectPicture(game, "status_page");
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Where a frame's sprites show on the screen: the part of a sprite's quad in
+// which its picture is visible (read from the texture's own texels), and
+// which cursor or icon sprites lie over a text glyph's rectangle.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/game/headless_game.h"
+
+namespace presentation_test {
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The screen box around the sprite's texels with alpha above `threshold`
+// (0-255); none when nothing of it shows. A texture without alpha shows
+// wholly.
+std::optional<Box> VisibleBox(const vorn_test::SpriteDraw& sprite, int threshold = 48);
+
+// A glyph of the game's text caches (the texture named for the cache).
+bool IsGlyph(const vorn_test::SpriteDraw& sprite);
+// A pointer or an icon: the menu cursor's sparkle, the arrows and markers,
+// the item icons and the socket kind icons.
+bool IsPointerOrIcon(const vorn_test::SpriteDraw& sprite);
+
+// Each pointer or icon that lies over a glyph, as "texture at (x, y) over the
+// glyph at (x, y)"; empty when every one stands beside the texts.
+std::vector<std::string> CoveredGlyphs(const std::vector<vorn_test::SpriteDraw>& sprites);
+
+}  // namespace presentation_test
