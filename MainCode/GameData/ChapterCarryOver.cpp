@@ -69,7 +69,7 @@ bool ImportChapterSave(const std::string& chapter, uint16_t expected, TItemImage
     heroStatus.reset();
     heroStatus = VTL::smart_ptr<THeroStatusSummary>(new THeroStatusSummary(stream));
     GetFieldManager()->SkipImportBlock(stream);
-    GetShopManager()->SkipChapterBlock(stream);
+    GetShopManager()->SkipSave(stream);
     flags.clear();
     const uint32_t count = in.Count("flag count", 8);
     for (uint32_t i = 0; i < count; ++i) {
