@@ -14,6 +14,7 @@
 #include "Loop/TLoadingLoop.h"
 #include "Menu/InstallFieldMenus.h"
 #include "Quest/QuestServicesInstall.h"
+#include "Shop/InstallShopMenus.h"
 #include "Screen/LoadingLoopMaker.h"
 #include "Screen/TEnemyBookCommand.h"
 #include "ScreenSmashStart.h"
@@ -38,6 +39,7 @@ void InstallGameSeams() {
   InstallFieldMonsterMakers();
   InstallFieldMenus();
   InstallStorageMenus();
+  InstallShopMenus();
   InstallQuestServices();
   InstallInterfaceNotices();
   InstallStatusBookMonsters();

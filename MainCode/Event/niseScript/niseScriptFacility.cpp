@@ -47,9 +47,28 @@ void Barn(uint32_t, std::string) {
 NISE_PARTIAL_SCRIPT(Befor_Kaumu)
 NISE_PARTIAL_SCRIPT(Kaumu)
 NISE_PARTIAL_SCRIPT(BlackSmith)
-NISE_PARTIAL_SCRIPT(WeponShop)
-NISE_PARTIAL_SCRIPT(ItemShop)
-NISE_PARTIAL_SCRIPT(BlackSmithShop)
+namespace {
+
+// The clerk's greeting comes with the shops' own scripts; until then the
+// window fades in over the standing hero and the shop opens at once. The
+// shop fades the window out when it closes.
+void OpenShop(const char* script, uint32_t shopId) {
+  LogPartialOnce(script, "the clerk's greeting is not written yet; the shop menu opens at once");
+  // Made first: without the shop's maker nothing of the event is queued.
+  const vornSDK::VTL::smart_ptr<TEventCommand> shop(MakeShopMenu(shopId));
+  GetMessageWindow()->drawOrderFlag = true;
+  HoldHeroStanding(script);
+  Barrier();
+  Queue(new TMessageWindowFadeCommand(1, 1));
+  Barrier();
+  GetEventManager()->AddCommand(shop, true);
+}
+
+}  // namespace
+
+void WeponShop(uint32_t, std::string) { OpenShop("WeponShop", 1); }
+void ItemShop(uint32_t, std::string) { OpenShop("ItemShop", 2); }
+void BlackSmithShop(uint32_t, std::string) { OpenShop("BlackSmithShop", 3); }
 NISE_PARTIAL_SCRIPT(Training)
 NISE_PARTIAL_SCRIPT(BuildUp)
 NISE_PARTIAL_SCRIPT(ExpSave)

@@ -1,0 +1,8 @@
+#include "Shop/InstallShopMenus.h"
+
+#include "Event/FacilityMenuFactory.h"
+#include "Shop/TShopMenu.h"
+
+void InstallShopMenus() {
+  FacilityMenuFactory.makeShopMenu = [](uint32_t shopId) -> TEventCommand* { return new TShopMenu(shopId); };
+}

@@ -1,0 +1,5 @@
+// Names the shop menu in the event system's facility factory; the game's
+// seams run it before the first field.
+#pragma once
+
+void InstallShopMenus();

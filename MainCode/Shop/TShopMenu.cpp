@@ -1,0 +1,78 @@
+#include "Shop/TShopMenu.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "Common/vornString.h"
+#include "Event/TMessageCommand.h"
+#include "Event/TMessageWindow.h"
+#include "Event/TMessageWindowCommands.h"
+#include "Global/GameState.h"
+#include "Input/TButtonTracker.h"
+#include "Interface/TInterfaceManager.h"
+#include "Shop/TShopManager.h"
+#include "Sound/TSoundManager.h"
+
+TShopMenu::TShopMenu(uint32_t shopId)
+    : shop(GetShopManager()->GetShop(shopId)), ui(GetInterfaceManager()), tracker(&*SharedButtonTracker) {}
+
+TShopMenu::~TShopMenu() { slides.Clear(); }
+
+bool TShopMenu::Execute() {
+  tracker->Reset();
+  if (done) {
+    FieldControlFlag = 1;
+    return true;
+  }
+  FieldControlFlag = 0;
+  ui->menuCursor.Update();
+  for (size_t arrow : {TInterfaceManager::UpArrow, TInterfaceManager::DownArrow, TInterfaceManager::LeftArrow,
+                       TInterfaceManager::RightArrow, TInterfaceManager::PointArrow}) {
+    ui->arrowMarkers[arrow].Update();
+  }
+  if (shop == nullptr) {
+    // A shop the table lacks (logged by the manager) closes at once.
+    LeaveShop();
+  } else {
+    (this->*state)();
+  }
+  if (done) FieldControlFlag = 1;
+  return done;
+}
+
+void TShopMenu::LeaveShop() {
+  ui->ClearLists();
+  ui->menuActive = false;
+  done = true;
+  TMessageWindow& window = *GetMessageWindow();
+  window.AddCommand(TEventCommandPtr(new TClearMessageCommand()));
+  window.AddCommand(TEventCommandPtr(new TMessageWindowFadeCommand(0, 0)));
+}
+
+TArrowMarker& TShopMenu::Arrow(size_t which) const { return ui->arrowMarkers[which]; }
+
+void TShopMenu::PlaySe(uint32_t id) const { GetSoundManager()->PlaySe(id, 0, false, true); }
+
+void TShopMenu::SayLine(const char* line) const {
+  TMessageWindow& window = *GetMessageWindow();
+  window.AddCommand(TEventCommandPtr(new TClearMessageCommand()));
+  if (line != nullptr) window.AddCommand(TEventCommandPtr(new TMessageCommand(line, 1)));
+}
+
+TMenuWindow* TShopMenu::Highlight(TWindowList& windows, TTextList& texts, size_t first, size_t count) {
+  constexpr float dimmed = 0.5f;
+  TMenuWindow* lit = nullptr;
+  auto window = std::next(windows.begin(), static_cast<std::ptrdiff_t>(first));
+  auto text = std::next(texts.begin(), static_cast<std::ptrdiff_t>(first));
+  for (size_t row = 0; row < count && window != windows.end() && text != texts.end(); ++row, ++window, ++text) {
+    if (row == cursorRow) {
+      if (window->alpha < 1.0f) window->alpha = std::min(1.0f, window->alpha + 0.05f);
+      ui->menuCursor.MoveTo(static_cast<int32_t>(window->x), static_cast<int32_t>(window->y));
+      lit = &*window;
+    } else if (window->alpha > dimmed) {
+      window->alpha = std::max(dimmed, window->alpha - 0.05f);
+    }
+    text->alpha = window->alpha;
+  }
+  return lit;
+}

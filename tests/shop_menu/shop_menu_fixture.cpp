@@ -1,0 +1,120 @@
+#include "shop_menu_fixture.h"
+
+#include "Event/TMessageWindow.h"
+#include "Global/SharedServices.h"
+#include "Input/TButtonTracker.h"
+#include "Interface/TInterfaceManager.h"
+#include "Status/TStatusManager.h"
+
+namespace shop_menu_test {
+
+using namespace vornSDK;
+
+void ShopMenuTest::SetUp() {
+  game = std::make_unique<vorn_test::HeadlessGame>();
+  ASSERT_TRUE(game->Start()) << game->Log();
+  GetStatusManager()->GetHeroStatus()->ChangeClass(0x1);
+  TakeRequestedSe();
+}
+
+void ShopMenuTest::TearDown() {
+  menu.reset();
+  if (game) {
+    EXPECT_EQ(game->Close(), 0);
+  }
+}
+
+TShopMenu& ShopMenuTest::Open(uint32_t shopId) {
+  menu = smart_ptr<TShopMenu>(new TShopMenu(shopId));
+  return *menu;
+}
+
+bool ShopMenuTest::Frame(uint32_t word) {
+  AppFrame::CInput& input = *SharedInput;
+  input.buttonHistory[1] = input.buttonHistory[0];
+  input.buttonHistory[0] = word;
+  SharedButtonTracker->Update();
+  const bool ended = menu->Execute();
+  GetMessageWindow()->RunCommands();
+  return ended;
+}
+
+bool ShopMenuTest::IsWaiting() const {
+  const TShopMenu::State state = menu->GetState();
+  const bool input = state == &TShopMenu::TopMenuInput || state == &TShopMenu::BuyMenuInput ||
+                     state == &TShopMenu::StockListInput || state == &TShopMenu::SocketViewInput ||
+                     state == &TShopMenu::BuyYesInput || state == &TShopMenu::BuyNoInput;
+  return menu->GetDoneFlag() || (input && !menu->SlidesRunning() && !GetMessageWindow()->HasCommands());
+}
+
+void ShopMenuTest::Settle() {
+  for (int i = 0; i < 200 && !IsWaiting(); ++i) Frame();
+}
+
+void ShopMenuTest::Press(uint32_t word) {
+  Frame(word);
+  if (!menu->GetDoneFlag()) Frame();
+  Settle();
+}
+
+void ShopMenuTest::OpenCategory(uint32_t shopId, uint32_t kindMask) {
+  Open(shopId);
+  Frame();
+  Settle();
+  Press(Confirm);
+  const TWindowList& rows = *GetInterfaceManager()->GetWindowList("buy");
+  for (const TMenuWindow& row : rows) {
+    if (row.extra == kindMask) break;
+    Press(Down);
+  }
+  Press(Confirm);
+}
+
+std::vector<uint32_t> ShopMenuTest::Stock(uint32_t shopId, std::initializer_list<uint32_t> ids) {
+  TShopRecord& shop = *GetShopManager()->GetShop(shopId);
+  shop.ClearStock();
+  std::vector<uint32_t> serials;
+  for (uint32_t id : ids) {
+    const TItemManager::ItemPtr item = GetItemManager()->CreateItem(id);
+    shop.PutInStock(item);
+    serials.push_back(item->serial);
+  }
+  return serials;
+}
+
+std::vector<uint32_t> ShopMenuTest::Stock(uint32_t shopId, uint32_t id, size_t count) {
+  TShopRecord& shop = *GetShopManager()->GetShop(shopId);
+  shop.ClearStock();
+  std::vector<uint32_t> serials;
+  for (size_t k = 0; k < count; ++k) {
+    const TItemManager::ItemPtr item = GetItemManager()->CreateItem(id);
+    shop.PutInStock(item);
+    serials.push_back(item->serial);
+  }
+  return serials;
+}
+
+void ShopMenuTest::EmptyBag() {
+  TItemManager& items = *GetItemManager();
+  std::vector<uint32_t> old;
+  for (const auto& entry : items.GetBag()) old.push_back(entry.first);
+  for (uint32_t serial : old) items.DeleteItemBySerial(serial);
+}
+
+void ShopMenuTest::Money(uint32_t amount) { GetStatusManager()->GetHeroStatus()->SetMoney(amount); }
+
+std::vector<Row> ShopMenuTest::Texts(const std::string& list) const {
+  std::vector<Row> rows;
+  for (const TMenuText& text : *GetInterfaceManager()->GetTextList(list)) rows.push_back({text.text, text.alpha, text.x, text.y});
+  return rows;
+}
+
+std::vector<Row> ShopMenuTest::Windows(const std::string& list) const {
+  std::vector<Row> rows;
+  for (const TMenuWindow& w : *GetInterfaceManager()->GetWindowList(list)) rows.push_back({w.name, w.alpha, w.x, w.y});
+  return rows;
+}
+
+std::string ShopMenuTest::MessageLine(int line) const { return GetMessageWindow()->lines[line]; }
+
+}  // namespace shop_menu_test
