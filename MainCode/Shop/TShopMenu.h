@@ -113,10 +113,18 @@ class TShopMenu : public TEventCommand {
   // texts following; answers the cursor's window.
   TMenuWindow* Highlight(TWindowList& windows, TTextList& texts, size_t first, size_t count);
 
+  // The top menu's 買う slides to (buyX, buyY) at full alpha and 売る by
+  // sellDx to sellAlpha, as buying starts and ends.
+  void SlideTopRows(float buyX, float buyY, uint16_t buyDelay, float sellDx, float sellAlpha, uint16_t sellDelay);
+
   // Shared steps of the stock list and the purchase.
   // The "item" lists emptied and one row built for each of the first `rows`
   // entries of the page.
   void BuildStockRows(const TShopRecord::StockPage& stockPage, size_t rows);
+  // The rebuilt rows of a scroll slide by dy over 3 even frames from
+  // firstY + 16 i, row i fading between the two alphas answered for it.
+  template <class Alphas>
+  void SlideScrolledRows(float firstY, float dy, Alphas alphas);
   // The rows (and socket windows) that faded to 0 or below go.
   void RemoveFadedRows();
   // The four list arrows fade to what the list shows after the delay.

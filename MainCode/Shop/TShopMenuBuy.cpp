@@ -35,6 +35,20 @@ const char* SoldOutLine(uint32_t shopId) {
 
 }  // namespace
 
+void TShopMenu::SlideTopRows(float buyX, float buyY, uint16_t buyDelay, float sellDx, float sellAlpha,
+                             uint16_t sellDelay) {
+  TWindowList& top = *Ui().GetWindowList(TopList);
+  TTextList& topTexts = *Ui().GetTextList(TopList);
+  TMenuWindow& buyRow = *std::next(top.begin(), 2);
+  TMenuText& buyText = *std::next(topTexts.begin(), 2);
+  slides.windowMoves.push_back(
+      WindowMove().Set(&buyRow, buyRow.x, buyRow.y, buyRow.alpha, buyX, buyY, 1.0f, 10, buyDelay, 1));
+  slides.textMoves.push_back(
+      TextMove().Set(&buyText, buyText.x, buyText.y, buyText.alpha, buyX, buyY, 1.0f, 10, buyDelay, 1));
+  slides.windowMoves.push_back(WindowMove().SetOffset(&*std::next(top.begin(), 3), sellDx, 0.0f, sellAlpha, 10, sellDelay, 1));
+  slides.textMoves.push_back(TextMove().SetOffset(&*std::next(topTexts.begin(), 3), sellDx, 0.0f, sellAlpha, 10, sellDelay, 1));
+}
+
 void TShopMenu::BuyMenuOpen() {
   if (slides.Running()) {
     if (StepSlides()) {
@@ -45,14 +59,7 @@ void TShopMenu::BuyMenuOpen() {
   }
   Ui().menuCursor.MoveTo(32, 96);
   // 買う rises to the corner and stays while buying; 売る leaves.
-  TWindowList& top = *Ui().GetWindowList(TopList);
-  TTextList& topTexts = *Ui().GetTextList(TopList);
-  TMenuWindow& buyRow = *std::next(top.begin(), 2);
-  TMenuText& buyText = *std::next(topTexts.begin(), 2);
-  slides.windowMoves.push_back(WindowMove().Set(&buyRow, buyRow.x, buyRow.y, buyRow.alpha, 0.0f, 32.0f, 1.0f, 10, 5, 1));
-  slides.textMoves.push_back(TextMove().Set(&buyText, buyText.x, buyText.y, buyText.alpha, 0.0f, 32.0f, 1.0f, 10, 5, 1));
-  slides.windowMoves.push_back(WindowMove().SetOffset(&*std::next(top.begin(), 3), 32.0f, 0.0f, 0.0f, 10, 0, 1));
-  slides.textMoves.push_back(TextMove().SetOffset(&*std::next(topTexts.begin(), 3), 32.0f, 0.0f, 0.0f, 10, 0, 1));
+  SlideTopRows(0.0f, 32.0f, 5, 32.0f, 0.0f, 0);
 
   TWindowList& windows = *Ui().GetWindowList(BuyList);
   TTextList& texts = *Ui().GetTextList(BuyList);
@@ -122,14 +129,5 @@ void TShopMenu::BuyMenuClose() {
   }
   Ui().menuCursor.MoveTo(32, 96);
   const auto back = static_cast<uint16_t>(3 * row + 2);
-  TWindowList& top = *Ui().GetWindowList(TopList);
-  TTextList& topTexts = *Ui().GetTextList(TopList);
-  TMenuWindow& buyRow = *std::next(top.begin(), 2);
-  TMenuText& buyText = *std::next(topTexts.begin(), 2);
-  slides.windowMoves.push_back(WindowMove().Set(&buyRow, buyRow.x, buyRow.y, buyRow.alpha, 32.0f, 96.0f, 1.0f, 10, back, 1));
-  slides.textMoves.push_back(TextMove().Set(&buyText, buyText.x, buyText.y, buyText.alpha, 32.0f, 96.0f, 1.0f, 10, back, 1));
-  slides.windowMoves.push_back(
-      WindowMove().SetOffset(&*std::next(top.begin(), 3), -32.0f, 0.0f, 0.5f, 10, static_cast<uint16_t>(back + 5), 1));
-  slides.textMoves.push_back(
-      TextMove().SetOffset(&*std::next(topTexts.begin(), 3), -32.0f, 0.0f, 0.5f, 10, static_cast<uint16_t>(back + 5), 1));
+  SlideTopRows(32.0f, 96.0f, back, -32.0f, 0.5f, static_cast<uint16_t>(back + 5));
 }

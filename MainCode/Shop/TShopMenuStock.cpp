@@ -3,6 +3,7 @@
 // cursor. Equipment (the left-hand layout) also shows its socket panel, turns
 // between its three detail views and opens the socket view.
 #include <iterator>
+#include <utility>
 
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
@@ -41,6 +42,20 @@ void TShopMenu::BuildStockRows(const TShopRecord::StockPage& stockPage, size_t r
   for (const auto& [id, item] : stockPage) {
     if (built++ == rows) break;
     AddItemLine(RowList, RowList, *item, BuyPrice);
+  }
+}
+
+template <class Alphas>
+void TShopMenu::SlideScrolledRows(float firstY, float dy, Alphas alphas) {
+  const float x = ListX();
+  TTextList& texts = *Ui().GetTextList(RowList);
+  auto text = texts.begin();
+  size_t i = 0;
+  for (TMenuWindow& window : *Ui().GetWindowList(RowList)) {
+    const float y = firstY + 16.0f * static_cast<float>(i);
+    const auto [from, to] = alphas(i++);
+    slides.windowMoves.push_back(WindowMove().Set(&window, x, y, from, x, y + dy, to, 3, 0, 0));
+    if (text != texts.end()) slides.textMoves.push_back(TextMove().Set(&*text++, x, y, from, x, y + dy, to, 3, 0, 0));
   }
 }
 
@@ -155,7 +170,6 @@ void TShopMenu::StockListInput() {
     PlaySe(4);
     --cursorRow;
   }
-  const float x = ListX();
   bool scrolled = false;
   if (up && startRow == 0 && firstIndex > 0) {
     PlaySe(4);
@@ -163,16 +177,10 @@ void TShopMenu::StockListInput() {
     TShopRecord::StockPage stockPage;
     shop->QueryStock(stockPage, kindMask, firstIndex, PageQuery);
     BuildStockRows(stockPage, PageQuery);
-    uint16_t i = 0;
-    auto text = texts.begin();
-    for (TMenuWindow& window : windows) {
-      const float y = 146.0f + 16.0f * i;
-      const float from = i == 0 ? 0.0f : i == 1 ? 1.0f : 0.3f;
-      const float to = i == 0 ? 1.0f : i == 8 ? 0.0f : 0.3f;
-      slides.windowMoves.push_back(WindowMove().Set(&window, x, y, from, x, y + 16.0f, to, 3, 0, 0));
-      if (text != texts.end()) slides.textMoves.push_back(TextMove().Set(&*text++, x, y, from, x, y + 16.0f, to, 3, 0, 0));
-      ++i;
-    }
+    // The entry that comes in on top takes the cursor; the last one leaves.
+    SlideScrolledRows(146.0f, 16.0f, [](size_t i) -> std::pair<float, float> {
+      return {i == 0 ? 0.0f : i == 1 ? 1.0f : 0.3f, i == 0 ? 1.0f : i == 8 ? 0.0f : 0.3f};
+    });
     Arrow(TInterfaceManager::UpArrow).opacity = firstIndex > 0 ? 1.0f : 0.0f;
     Arrow(TInterfaceManager::DownArrow).opacity = 1.0f;
     scrolled = true;
@@ -182,16 +190,10 @@ void TShopMenu::StockListInput() {
     shop->QueryStock(stockPage, kindMask, firstIndex, PageQuery);
     ++firstIndex;
     BuildStockRows(stockPage, PageQuery);
-    uint16_t i = 0;
-    auto text = texts.begin();
-    for (TMenuWindow& window : windows) {
-      const float y = 162.0f + 16.0f * i;
-      const float from = i == 7 ? 1.0f : i == 8 ? 0.0f : 0.3f;
-      const float to = i == 0 ? 0.0f : i == 8 ? 1.0f : 0.3f;
-      slides.windowMoves.push_back(WindowMove().Set(&window, x, y, from, x, y - 16.0f, to, 3, 0, 0));
-      if (text != texts.end()) slides.textMoves.push_back(TextMove().Set(&*text++, x, y, from, x, y - 16.0f, to, 3, 0, 0));
-      ++i;
-    }
+    // The first entry leaves at the top; the one that comes in takes the cursor.
+    SlideScrolledRows(162.0f, -16.0f, [](size_t i) -> std::pair<float, float> {
+      return {i == 7 ? 1.0f : i == 8 ? 0.0f : 0.3f, i == 0 ? 0.0f : i == 8 ? 1.0f : 0.3f};
+    });
     Arrow(TInterfaceManager::UpArrow).opacity = 1.0f;
     Arrow(TInterfaceManager::DownArrow).opacity = shop->CountStock(kindMask, firstIndex, PageQuery) > PageRows ? 1.0f : 0.0f;
     scrolled = true;

@@ -145,7 +145,7 @@ TEST_F(ShopMenuTest, AFullPocketAsksToSendToStorageAndAFullStorageIsRefused) {
   Settle();
 
   for (int k = 0; k < 255; ++k) items.AddToStorage(items.CreateItem(Sword));
-  Press(Confirm);
+  Refused();
   EXPECT_EQ(MessageLine(0), "持ちきれないようだねぇ。");
   Settle();
   EXPECT_EQ(Menu().GetState(), &TShopMenu::StockListInput);

@@ -75,8 +75,8 @@ TEST_F(ShopMenuTest, ADetailPanelShownAtOnceLightsEveryLineAndAnAnimatedOneArriv
     EXPECT_EQ(line.alpha, 0.0f);
     restX.push_back(line.x + 6.0f);
   }
-  for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(Menu().StepSlides()) << frame;
-  EXPECT_TRUE(Menu().StepSlides()) << "delay 2 + 3 frames";
+  for (int frame = 0; frame < 4; ++frame) EXPECT_FALSE(Menu().StepSlides()) << frame;
+  EXPECT_TRUE(Menu().StepSlides()) << "landed after the delay of 2 and 3 frames";
   size_t k = 0;
   for (const TMenuText& line : texts) {
     EXPECT_EQ(line.alpha, 1.0f);

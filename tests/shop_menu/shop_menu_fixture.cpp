@@ -55,6 +55,14 @@ void ShopMenuTest::Press(uint32_t word) {
   Frame(word);
   if (!menu->GetDoneFlag()) Frame();
   Settle();
+  // The list's highlight follows a scroll in the first input frame after it.
+  if (!menu->GetDoneFlag()) Frame();
+  Settle();
+}
+
+void ShopMenuTest::Refused() {
+  Frame(Confirm);
+  for (int frame = 0; frame < 18 && menu->GetState() == &TShopMenu::BuyConfirm; ++frame) Frame();
 }
 
 void ShopMenuTest::OpenCategory(uint32_t shopId, uint32_t kindMask) {

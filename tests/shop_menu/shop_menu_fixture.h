@@ -48,6 +48,9 @@ class ShopMenuTest : public ::testing::Test {
   bool IsWaiting() const;
   // A press for one frame, a frame let go, then Settle.
   void Press(uint32_t word);
+  // A confirm on the list, then frames while the clerk's refusal stands (not
+  // to its end, which clears it).
+  void Refused();
   // Open, then through 買う into the category of the kind mask, settled.
   void OpenCategory(uint32_t shopId, uint32_t kindMask);
 

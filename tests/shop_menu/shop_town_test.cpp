@@ -2,13 +2,17 @@
 // counter opens its shop over the field, the weapon shop refuses a sword the
 // new game's money cannot pay, the item shop sells a stone into the bag, and
 // cancel hands the pad back; a rest or a load draws the stocks anew.
+#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
 #include "GameData/SaveFile.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
 #include "Loop/TTownLoop.h"
 #include "NightRest.h"
+#include "Shop/TShopManager.h"
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
 #include "support/game/headless_game.h"
@@ -63,8 +67,9 @@ TEST(ShopCounters, TheCountersOpenTheirShopsTheSwordIsRefusedAndTheStoneIsBought
   Press(game, Confirm);
   Press(game, Confirm);  // 武器: every sword costs 300
   EXPECT_EQ(TextsOf("item").size(), 8u) << "ten weapons, eight on the page";
-  Press(game, Confirm);
+  Press(game, Confirm, 18);  // the refusal stands 20 frames
   EXPECT_EQ(GetMessageWindow()->lines[0], "ベルが足りないようだねぇ。");
+  game.Step(30);
   Leave(game);
 
   OpenCounter(game, 111);
@@ -96,12 +101,16 @@ TEST(ShopCounters, ARestAndALoadDrawTheStocksAnew) {
   };
   const std::vector<uint32_t> first = serialsOf();
   ASSERT_EQ(first.size(), 30u) << "ten weapons, rings and armour";
+  shops.SetLevel(2);
+  shops.SetExperience(150);
+  SaveGame();
+  shops.Reset();
   RestOvernight();
   const std::vector<uint32_t> rested = serialsOf();
   EXPECT_EQ(rested.size(), 30u);
   EXPECT_NE(rested, first);
-  ASSERT_TRUE(LoadGame());
-  EXPECT_EQ(shops.GetLevel(), 2) << "the sample save's shop block";
+  ASSERT_TRUE(LoadGame()) << game.Log();
+  EXPECT_EQ(shops.GetLevel(), 2) << "the saved shop block";
   EXPECT_EQ(shops.GetExperience(), 150u);
   EXPECT_NE(serialsOf(), rested);
   EXPECT_EQ(game.Close(), 0);
