@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Field/TFieldManager.h"
 #include "Map/TMapPart.h"
 #include "lib/cross_reference_check.h"
@@ -190,25 +192,31 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(door.bodyCollisionMesh, "door00.msh");
   EXPECT_EQ(door.settingsText, "Door\r\nHit_Atrribute:1:1:1:1:1:1:1:0:1") << "lines end in CR LF";
 
-  for (const char* name : {"id_00.bmap", "hus00f_07_00.bmap"}) {
+  // Both towns have the storage keeper's counter, the new game's also the
+  // three shops' counters.
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 11u}, std::pair{"hus00f_07_00.bmap", 8u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
     EXPECT_EQ(town.minimapTextureName, "townmini.ptx/town");
     EXPECT_EQ(town.cameraCollision.present, 0);
     EXPECT_EQ(town.hitCollision.present, 1);
-    ASSERT_EQ(town.eventRecords.size(), 7u);
+    ASSERT_EQ(town.eventRecords.size(), records);
     EXPECT_EQ(town.eventRecords[0].eventText, "Notice");
     EXPECT_EQ(town.eventRecords[4].eventText, "SavePoint");
     EXPECT_EQ(town.eventRecords[5].eventText, "Inn");
     EXPECT_EQ(town.eventRecords[6].eventText, "EnemyBook");
+    EXPECT_EQ(town.eventRecords[7].eventText, "Barn");
     EXPECT_FLOAT_EQ(town.eventRecords[2].modelScale, 0.5f);
     EXPECT_EQ(town.placements.count(0), 1u);
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 7u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 11u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
+  EXPECT_EQ(firstTown.eventRecords[8].eventText, "WeponShop");
+  EXPECT_EQ(firstTown.eventRecords[9].eventText, "ItemShop");
+  EXPECT_EQ(firstTown.eventRecords[10].eventText, "BlackSmithShop");
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
