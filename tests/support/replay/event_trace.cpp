@@ -195,7 +195,8 @@ std::string EventTrace::NameOf(uint32_t characterId) const {
   if (characterId == heroId) return "hero";
   const auto found = monsters.find(characterId);
   if (found != monsters.end()) return found->second.name;
-  return "object" + std::to_string(characterId);
+  const auto named = objects.try_emplace(characterId, objects.size() + 1).first;
+  return "object" + std::to_string(named->second);
 }
 
 void EventTrace::ObserveContacts(uint64_t frame) {

@@ -90,6 +90,9 @@ class EventTrace {
   uint32_t heroId = 0;
   Tracked hero;
   std::map<uint32_t, Tracked> monsters;  // by character id
+  // Other hit targets by the order the trace first names them: their
+  // character ids count on across the games of a process.
+  mutable std::map<uint32_t, size_t> objects;
   int monstersSeen = 0;
   std::map<uint32_t, int> hitNames;  // hit serial to its order of first contact
   std::map<Contact, uint16_t> contacts;  // re-hits left
