@@ -38,6 +38,15 @@ void ReadTable(Utility::CFileSystemManager& fileSystems, const char* name, FileR
   for (const TRecord& row : reader.GetRows()) file(row);
 }
 
+// A map of the extra dungeon: its pop points refuse the night and the end of
+// the run (they raise), so a kept one sits both out.
+bool HasExtraPopPoints(const TFieldObjectManager& objects) {
+  for (const auto& [id, point] : objects.GetPopPoints()) {
+    if (dynamic_cast<const TExtraPopPoint*>(point.get()) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TFieldManager::TFieldManager() : TFieldManager(*ResourceFileSystems) {}
@@ -207,12 +216,16 @@ void TFieldManager::LeaveMap() {
 }
 
 void TFieldManager::EndExtraRun() {
-  for (const auto& [name, manager] : keptObjectManagers) manager->DropDungeon();
+  for (const auto& [name, manager] : keptObjectManagers) {
+    if (!HasExtraPopPoints(*manager)) manager->DropDungeon();
+  }
   ResetFieldClock();
 }
 
 void TFieldManager::Rest() {
-  for (const auto& [name, manager] : keptObjectManagers) manager->Elapse();
+  for (const auto& [name, manager] : keptObjectManagers) {
+    if (!HasExtraPopPoints(*manager)) manager->Elapse();
+  }
   for (auto companion = companions.begin(); companion != companions.end();) {
     companion = (*companion)->PassDay() ? companions.erase(companion) : std::next(companion);
   }

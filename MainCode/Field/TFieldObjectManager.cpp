@@ -192,10 +192,12 @@ void TFieldObjectManager::PlaceRandomTreasureBox() {
   uint32_t total = 0;
   for (const TTreasureRecord& row : *fields->GetTreasureList()) {
     if (row.lowestLevel > level || level > row.highestLevel) continue;
+    // Grade 2 draws from the special rows alone, whatever their kind; grade 1
+    // adds the rare rows to the plain ones.
     if (grade == 2) {
-      if (row.rareFlag == 0) continue;
-    } else if (row.rareFlag != 0 || row.kind != content || (row.extraClassFlag != 0 && !extra) ||
-               (row.specialFlag != 0 && grade != 1)) {
+      if (row.specialFlag == 0) continue;
+    } else if (row.specialFlag != 0 || row.kind != content || (row.extraClassFlag != 0 && !extra) ||
+               (row.rareFlag != 0 && grade == 0)) {
       continue;
     }
     total += row.weight;

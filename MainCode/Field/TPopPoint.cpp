@@ -139,23 +139,26 @@ D3DXVECTOR3 TPopPoint::DrawFacing() {
 bool TPopPoint::SpawnFront() {
   const D3DXVECTOR3 facing = DrawFacing();
   TSpawnEntry entry = queue.front();
-  queue.pop_front();
   if (entry.monsterId == SpecialMonster) {
     entry.monsterId = SpecialMonster + Draw() % 6;
     entry.level = static_cast<uint16_t>(GetStatusManager()->GetHeroStatus()->GetLevel() + 2);
   }
   if (entry.monsterId == 0) {
+    queue.pop_front();
     WriteLogLine(MakeString("TPopPoint: pop point %lu queued monster 0; nothing spawns",
                             static_cast<unsigned long>(placementId)));
     return false;
   }
+  // The entry goes only once its enemy stands: a spawn that throws keeps it.
   manager->SpawnEnemyInArea(entry.monsterId, entry.level, boxMin, boxMax, facing, this);
+  queue.pop_front();
   return true;
 }
 
 void TPopPoint::Update() {
   if (!enabled || enemyAlive || blockCount != 0 || queue.empty()) return;
   if (--spawnWait != 0) return;
+  spawnWait = 1;  // a spawn that throws tries again on the next frame
   if (SpawnFront()) enemyAlive = true;
   blockCount = DrawBlock();
   spawnWait = DrawWait();
@@ -277,6 +280,7 @@ TExtraPopPoint::TExtraPopPoint(TFieldObjectManager* manager, uint32_t placementI
 void TExtraPopPoint::Update() {
   if (!enabled || enemyAlive || queue.empty()) return;
   if (--spawnWait != 0) return;
+  spawnWait = 1;  // a spawn that throws tries again on the next frame
   const bool spawned = SpawnFront();
   queue.clear();
   enemyAlive = spawned;

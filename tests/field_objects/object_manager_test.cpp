@@ -107,6 +107,38 @@ TEST_F(ObjectManagerTest, AnItemBoxTakesTheWeightedRowOfItsContentAndLevel) {
   EXPECT_EQ(box->GetItem()->itemId, 804u) << "the level-9 row is above the hero's level 7";
 }
 
+TEST_F(ObjectManagerTest, EachGradeDrawsFromItsOwnRowsOfTheTreasureList) {
+  // A plain row, a rare row and a special row of content 1; the weight draw 3
+  // passes the first candidate's weight 1 and lands on the second.
+  const std::vector<vorn_tools::TreasureTableRow> treasures = {{1, 801, 1, 99, 0, 0, 0, 0, 1},
+                                                               {1, 802, 1, 99, 0, 1, 0, 0, 5},
+                                                               {1, 803, 1, 99, 0, 0, 1, 0, 5}};
+  struct Case {
+    uint8_t grade;
+    uint32_t item;
+  } cases[] = {{0, 801}, {1, 802}, {2, 803}};
+  for (const Case& c : cases) {
+    vorn_tools::FieldTableRow row = Counted("grades.bmap", 1, 1);
+    row.floor = 20;
+    row.weightsA = {0, 1, 0, 0, 0, 0};
+    row.weightsB = {0, 1, 0, 0, 0, 0};
+    row.chances = {0, c.grade == 1 ? 100.0f : 0.0f, c.grade == 2 ? 100.0f : 0.0f};
+    Tables({row}, {}, treasures);
+    CRandomScript script;
+    if (c.grade == 2) {
+      script.Queue({0, 0, 0, 0, 3});  // count, point, grade 2, enemy box, weight
+    } else {
+      script.Queue({0, 0, 0, 0, 0, 0, 3});  // count, point, grade 2, grade 1, enemy box, content, weight
+    }
+    Enter("grades.bmap", TreasurePoints(1));
+    ASSERT_EQ(objects->GetTreasureBoxes().size(), 1u) << int(c.grade);
+    const auto* box = dynamic_cast<const TItemTreasureBox*>(objects->GetTreasureBoxes().front().get());
+    ASSERT_NE(box, nullptr) << int(c.grade);
+    EXPECT_EQ(box->GetItem()->itemId, c.item) << "grade " << int(c.grade);
+    EXPECT_EQ(script.Pending(), 0u) << int(c.grade);
+  }
+}
+
 TEST_F(ObjectManagerTest, ReentryReportsTheTimeAwayAndPlacesNoNewRandomBox) {
   Tables({Counted("kept.bmap", 1, 1)}, {}, {}, {{5, 900, 0}});
   std::vector<TMapEventRecord> placements = TreasurePoints(3);

@@ -153,6 +153,22 @@ TEST_F(PopPointTest, SpawningAtOnceAtTheBoxAndTheSpecialMonsterAtTheHerosLevel) 
   EXPECT_EQ(five.GetEnemy()->Level, Status().GetLevel() + 2);
 }
 
+TEST_F(PopPointTest, ASpawnThatFailsKeepsItsEntryAndTriesAgainNextFrame) {
+  PopPointTableRow rule = Rule(1);
+  rule.monsterIds = {4242, 0, 0, 0};  // a kind the status manager does not know yet
+  TPopPoint& point = Point(rule);
+  ASSERT_EQ(point.GetQueue().size(), 1u);
+  EXPECT_ANY_THROW(objects->Update());
+  ASSERT_EQ(point.GetQueue().size(), 1u) << "the entry stays";
+  EXPECT_EQ(point.GetQueue().front().monsterId, 4242u);
+  EXPECT_FALSE(point.IsEnemyAlive());
+  GetStatusManager()->GetMonsterDataTable()[4242] = GetStatusManager()->GetMonsterDataTable()[7];
+  objects->Update();
+  EXPECT_TRUE(point.IsEnemyAlive());
+  EXPECT_TRUE(point.GetQueue().empty());
+  GetStatusManager()->GetMonsterDataTable().erase(4242);
+}
+
 TEST_F(PopPointTest, TimeAwayShortensTheWaitButNeverBelowOne) {
   PopPointTableRow rule = Rule(1);
   rule.maxEntries = 2;
@@ -197,6 +213,38 @@ TEST_F(PopPointTest, WorldEventsForgetTheEnemyOfTheirPersistenceKind) {
     GetFieldManager()->LeaveMap();
     objects = nullptr;
   }
+}
+
+TEST_F(PopPointTest, ASurvivingEnemyStandsAgainAtItsStartOrAfterANightSomewhereInTheBox) {
+  GetStatusManager()->GetMonsterDataTable()[7]->RespawnRule = 1;  // outlives leaving and the night
+  TPopPoint& point = Point(Rule(1));
+  objects->Update();
+  ASSERT_TRUE(point.IsEnemyAlive());
+  const smart_ptr<TEnemyStatus> status = point.GetEnemy();
+  const D3DXVECTOR3 start = status->StartPoint;
+  status->Points.push_back(start + D3DXVECTOR3(1, 0, 0));
+  GetFieldManager()->LeaveMap();
+  EXPECT_TRUE(objects->GetCharacters().empty());
+
+  Enter("pop.bmap", rows);
+  ASSERT_EQ(objects->GetCharacters().size(), 1u) << "the same enemy again";
+  const auto& [id, enemy] = *objects->GetCharacters().begin();
+  EXPECT_EQ(GetStatusManager()->GetEnemyStatus(id), status.get());
+  const float radius = status->MonsterData->BodyRadius;
+  EXPECT_EQ(enemy->GetPosition(), start - D3DXVECTOR3(0, radius, 0)) << "standing on its start point";
+  EXPECT_EQ(status->Points.size(), 2u) << "its trail kept";
+
+  GetFieldManager()->LeaveMap();
+  GetFieldManager()->Rest();
+  Enter("pop.bmap", rows);
+  ASSERT_EQ(objects->GetCharacters().size(), 1u);
+  const D3DXVECTOR3 at = objects->GetCharacters().begin()->second->GetPosition();
+  EXPECT_GE(at.x, -2.0f + radius);
+  EXPECT_LE(at.x, 2.0f - radius);
+  EXPECT_GE(at.z, -2.0f + radius);
+  EXPECT_LE(at.z, 2.0f - radius);
+  ASSERT_EQ(status->Points.size(), 1u) << "a fresh trail from its new start";
+  EXPECT_EQ(status->Points.front(), status->StartPoint);
 }
 
 TEST_F(PopPointTest, ARefillAtTheMaximumAddsNothingButReenablesAndCounts) {
@@ -254,6 +302,22 @@ TEST_F(PopPointTest, TheExtraKindChoosesOnceAndRefusesTheWorldEvents) {
   TExtraPopPoint boss(nullptr, 61, 3, {0, 0, 0}, {0, 0, 0});
   EXPECT_EQ(boss.GetQueue().front().monsterId, 5100u);
   EXPECT_EQ(boss.GetQueue().front().level, 9);
+}
+
+TEST_F(PopPointTest, AKeptExtraMapSitsOutTheNightAndTheEndOfTheRun) {
+  vorn_tools::ExtraFieldTableRow floor{0, "5100:9:0", "5101:8:0", "5102:4:3"};
+  Tables({DungeonRow("extra.bmap", 1), DungeonRow("pop.bmap", 1)}, {Rule(1)}, {}, {}, {floor});
+  Enter("extra.bmap", {Row(TFieldObjectManager::ExtraPopPointFile, 60, 1, {0, 0, 0}, {4, 0, 4})});
+  GetFieldManager()->LeaveMap();
+  Enter("pop.bmap", {Row(TFieldObjectManager::PopPointFile, 40, 1, {0, 0, 0}, {4, 0, 4})});
+  TPopPoint& plain = *objects->GetPopPoints().at(40);
+  objects->Update();
+  ASSERT_TRUE(plain.IsEnemyAlive());
+  GetStatusManager()->GetMonsterDataTable()[7]->RespawnRule = 2;
+  GetFieldManager()->LeaveMap();
+  EXPECT_NO_THROW(GetFieldManager()->Rest());
+  EXPECT_FALSE(plain.IsEnemyAlive()) << "the other kept map still has its night";
+  EXPECT_NO_THROW(GetFieldManager()->EndExtraRun());
 }
 
 }  // namespace
