@@ -104,21 +104,19 @@ TEST(FileSystemManager, DamagedEntryDoesNotStopTheLookup) {
   EXPECT_TRUE(invalid->IsInvalid());
 }
 
-TEST(FileSystemManager, ZlibEntryInflatingPastItsRecordedSizeIsDamaged) {
-  // 1.5 GiB of zeros in a 1.5 MB stream, recorded as 100 bytes: refused once
-  // the 101st byte comes, and the next archive is asked.
+TEST(FileSystemManager, ZlibEntriesInflateToWhatTheyHoldUpToTheArchivesCeiling) {
+  // 1.5 GiB of zeros in a 1.5 MB stream: refused at the ceiling, and the next
+  // archive is asked. The recorded size is another packer's business: 0 or
+  // below the inflated size, the entry still opens.
   vorn_test::TempDir dir;
   CrfsWriter bomb, good;
-  bomb.AddRaw("zeros.tbl", vorn_tools::ZerosZlibStream(1536ull << 20),
-              vorn_tools::kCrfsZlib);
-  bomb.Groups().back().entries.back().field2 = 100;
-  // Exactly its recorded size, and one byte past it.
-  bomb.AddRaw("exact.tbl", vorn_tools::ZlibCompress(vorn_tools::Bytes(100, 7)), vorn_tools::kCrfsZlib);
-  bomb.Groups().back().entries.back().field2 = 100;
-  bomb.AddRaw("over.tbl", vorn_tools::ZlibCompress(vorn_tools::Bytes(101, 7)), vorn_tools::kCrfsZlib);
+  bomb.AddRaw("zeros.tbl", vorn_tools::ZerosZlibStream(1536ull << 20), vorn_tools::kCrfsZlib);
+  bomb.AddRaw("unsized.tbl", vorn_tools::ZlibCompress(vorn_tools::Bytes(100, 7)), vorn_tools::kCrfsZlib);
+  bomb.Groups().back().entries.back().field2 = 0;
+  bomb.AddRaw("under.tbl", vorn_tools::ZlibCompress(vorn_tools::Bytes(101, 7)), vorn_tools::kCrfsZlib);
   bomb.Groups().back().entries.back().field2 = 100;
   good.AddFile("zeros.tbl", B("good zeros"));
-  good.AddFile("over.tbl", B("good over"));
+  good.AddFile("under.tbl", B("good under"));
 
   CFileSystemManager manager;
   ASSERT_TRUE(manager.AddFileSystem(Mount(WriteArchive(dir, "ext01.cr", bomb))));
@@ -126,7 +124,7 @@ TEST(FileSystemManager, ZlibEntryInflatingPastItsRecordedSizeIsDamaged) {
   const struct {
     const char* name;
     std::string content;
-  } cases[] = {{"zeros.tbl", "good zeros"}, {"over.tbl", "good over"}, {"exact.tbl", std::string(100, 7)}};
+  } cases[] = {{"zeros.tbl", "good zeros"}, {"unsized.tbl", std::string(100, 7)}, {"under.tbl", std::string(101, 7)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const StreamPtr s = manager.OpenByName(c.name);

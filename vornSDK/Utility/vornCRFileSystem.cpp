@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Common/vornCompress.h"
@@ -29,6 +30,15 @@ namespace {
 constexpr uint32_t ShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr uint32_t NameMaximum = 255;
 constexpr const char* LogCaption = "CRFileSystem";
+// The format records no inflated size that a reader may trust, so a zlib
+// entry is bounded by what zlib can make of its stored bytes (deflate expands
+// at most 1032 to 1) and by a ceiling no game file comes near.
+constexpr uint64_t MostInflatedPerStoredByte = 1032;
+constexpr uint32_t InflatedCeiling = 256u << 20;
+
+uint32_t InflateBound(uint32_t storedSize) {
+  return static_cast<uint32_t>(std::min<uint64_t>(storedSize * MostInflatedPerStoredByte, InflatedCeiling));
+}
 
 // A failed step of Open: logged with its reason, then raised like the others.
 [[noreturn]] void Damaged(const std::string& archive, const std::string& reason, long line) {
@@ -212,13 +222,14 @@ smart_ptr<IByteStream> CRFileSystem::OpenArchiveEntry(const std::string& name) {
     LogDamagedEntry(archive.GetName(), name, "short read");
     return smart_ptr<IByteStream>();
   }
-  const ByteBuffer decoded = ReadEntry(entry->decodeType, stored, entry->field2);
+  const uint32_t bound = InflateBound(entry->storedSize);
+  const ByteBuffer decoded = ReadEntry(entry->decodeType, stored, bound);
   if (!decoded) {
     LogDamagedEntry(archive.GetName(), name,
                     entry->decodeType == CRFileEntry::DecodeSaveBlock
                         ? "damaged save block"
-                        : MakeString("damaged zlib stream, or one that inflates past its recorded %lu bytes",
-                                     static_cast<unsigned long>(entry->field2)));
+                        : MakeString("damaged zlib stream, or one that inflates past %lu bytes",
+                                     static_cast<unsigned long>(bound)));
     return smart_ptr<IByteStream>();
   }
   lastDecodedEntry = entry;

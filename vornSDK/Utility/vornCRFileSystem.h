@@ -21,7 +21,7 @@ struct CRFileEntry {
 
   uint8_t field0[8];
   uint8_t field1[20];
-  uint32_t field2;  // the decoded size, as the archive writer records it
+  uint32_t field2;  // kept, not read: other packers put other values here
   uint32_t storedSize;
   uint32_t offset;  // from the start of the archive file
   uint32_t decodeType;
