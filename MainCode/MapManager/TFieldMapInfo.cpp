@@ -3,6 +3,7 @@
 #include "Common/TCheckedReader.h"
 #include "Common/vornException.h"
 #include "Common/vornNotFound.h"
+#include "Common/vornString.h"
 #include "Global/SharedServices.h"
 
 using namespace vornSDK;
@@ -10,17 +11,22 @@ using namespace vornSDK::Common;
 
 namespace {
 
-// A length prefix and the bytes it counts; a length that does not read skips
-// nothing.
-void SkipCounted(IByteStream& stream, uint32_t recordSize = 1) {
-  uint32_t n = 0;
-  if (stream.Read(&n, 4)) stream.Seek(static_cast<int32_t>(n * recordSize), 1);
+// Past bytes that must be there.
+void Skip(TCheckedReader& in, uint32_t n, const char* field) {
+  const uint32_t left = in.Remaining();
+  if (n > left || (n != 0 && !in.GetStream().Seek(static_cast<int32_t>(n), 1))) {
+    in.Fail(field, MakeString("cut short (%lu bytes to pass, %lu left)", static_cast<unsigned long>(n),
+                              static_cast<unsigned long>(left)));
+  }
 }
 
-uint8_t ReadByte(IByteStream& stream) {
-  uint8_t value = 0;
-  return stream.Read(&value, 1) ? value : 0;
+// A count of records and the records, which must all be in the file.
+void SkipCounted(TCheckedReader& in, const char* field, uint32_t recordSize = 1) {
+  Skip(in, in.Count(field, recordSize) * recordSize, field);
 }
+
+// An event entry: its value, its event file's name and its placement.
+constexpr uint32_t SmallestEventEntry = 4 + 4 + 40;
 
 }  // namespace
 
@@ -28,31 +34,29 @@ TFieldMapInfo::TFieldMapInfo(const std::string& name) : mapFileName(name) {
   VTL::smart_ptr<IByteStream> opened = ResourceFileSystems->OpenByName(name);
   if (!opened) RaiseNotFound(name, Common::MountedArchives, __FILE__, __LINE__);
   IByteStream& s = *opened;
-  s.Seek(8, 1);
-  s.Read(&kind, 4);
-  SkipCounted(s);
-  SkipCounted(s);
-  s.Seek(3, 1);
-  hasPicture = ReadByte(s);
-  if (hasPicture != 0) s.ReadString32(pictureName, 255);
-  s.Seek(32, 1);
-  if (ReadByte(s) != 0) s.Seek(11, 1);
-  if (ReadByte(s) != 0) {
-    s.Seek(36, 1);
-    SkipCounted(s);
-  }
-  s.Seek(8, 1);
-  uint32_t events = 0;
-  if (s.Read(&events, 4)) {
-    for (uint32_t i = 0; i < events && s.GetRemaining() != 0; ++i) {
-      s.Seek(4, 1);
-      SkipCounted(s);
-      s.Seek(40, 1);
-    }
-  }
-  SkipCounted(s, 28);
-  if (kind != KindDungeon) return;
   TCheckedReader in(s, name);
+  Skip(in, 8, "header");
+  kind = in.U32("kind");
+  SkipCounted(in, "first text");
+  SkipCounted(in, "second text");
+  Skip(in, 3, "background colour");
+  hasPicture = in.U8("minimap flag");
+  if (hasPicture != 0) pictureName = in.String32("minimap picture", 255);
+  Skip(in, 32, "view values");
+  if (in.U8("fog flag") != 0) Skip(in, 11, "fog");
+  if (in.U8("extra flag") != 0) {
+    Skip(in, 36, "extra values");
+    SkipCounted(in, "extra text");
+  }
+  Skip(in, 8, "values");
+  const uint32_t events = in.Count("event count", SmallestEventEntry);
+  for (uint32_t i = 0; i < events; ++i) {
+    Skip(in, 4, "event value");
+    SkipCounted(in, "event file name");
+    Skip(in, 40, "event placement");
+  }
+  SkipCounted(in, "placements", 28);
+  if (kind != KindDungeon) return;
   chipPrefix = in.String32("chip prefix", 255);
   width = in.U32("grid width");
   height = in.U32("grid height");

@@ -13,7 +13,8 @@ class TFieldMapInfo {
   static constexpr uint32_t KindDungeon = 1;
 
   // Opens the map file through the game's resource file systems; a missing
-  // file raises, naming it; a dungeon file without a grid raises "null".
+  // file raises, naming it; a dungeon file without a grid raises "null"; a
+  // count or a field past the end raises CException naming the file and it.
   explicit TFieldMapInfo(const std::string& mapFileName);
 
   std::string mapFileName;

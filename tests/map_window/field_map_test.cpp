@@ -2,9 +2,13 @@
 // a visit marks and the sprites a page draws.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Field/TFieldManager.h"
 #include "MapManager/TFieldMapInfo.h"
+#include "Global/SharedServices.h"
 #include "map_window_fixture.h"
+#include "support/mounted_archive.h"
 #include "text_fixture.h"
 
 namespace map_window_test {
@@ -84,6 +88,30 @@ TEST_F(MapWindowTest, TheTitleIsCentredAndNeverLeftOfTheScreen) {
 TEST_F(MapWindowTest, AMapFileWithoutAGridStopsTheBuildNamingNothingLoaded) {
   EXPECT_THROW(Build({{"d.bmap", 1, 0, 0}}, {Dungeon("d.bmap", 0, 0, {})}), vornSDK::Common::CNullPointerException);
   EXPECT_THROW(Build({{"gone.bmap", 1, 0, 0}}, {}), vornSDK::Common::CException);
+}
+
+TEST_F(MapWindowTest, ACountPastTheEndOfAMapFileIsRefusedNamingTheFile) {
+  // Counts that the bytes left cannot hold, one of them wrapping to 0 when
+  // multiplied by its records' 28 bytes.
+  struct Case {
+    const char* what;
+    std::optional<uint32_t> events, placements;
+  } cases[] = {{"events", 0xFFFFFFFFu, std::nullopt}, {"placements", std::nullopt, 0x40000000u}};
+  for (const Case& c : cases) {
+    vorn_tools::BmapMap map;
+    map.kind = 0;
+    map.meshName = "town.msh";
+    map.eventCount = c.events;
+    map.placementCount = c.placements;
+    ResourceFileSystems = vorn_test::OpenArchiveFileSystems(
+        dir, {{"cut.bmap", vorn_tools::WriteBmap(map)}}, "cut" + std::to_string(archives++) + ".cr");
+    try {
+      TFieldMapInfo info("cut.bmap");
+      ADD_FAILURE() << c.what << ": read without complaint";
+    } catch (const vornSDK::Common::CException& e) {
+      EXPECT_NE(std::string(e.what()).find("cut.bmap"), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace
