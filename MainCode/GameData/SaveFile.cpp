@@ -165,6 +165,12 @@ bool LoadGame() {
     CMemoryStream snapshot(0, GENERIC_READ | GENERIC_WRITE, CMemoryStream::GrowDouble);
     WritePayload(snapshot, PlayTime);
     const ShellValues shellValues = ShellValues::Capture();
+    // The flag block leaves out the flags a load works out again, and the
+    // map's own flags are in no block: all of them are kept as they stand.
+    const TEventManager& events = *GetEventManager();
+    const TEventManager::FlagMap globalFlags = events.GetGlobalFlags();
+    const TEventManager::FlagMap dungeonFlags = events.GetDungeonFlags();
+    const TEventManager::FlagMap localFlags = events.GetLocalFlags();
     const VTL::smart_ptr<TEnemyBookManager> book = TEnemyBookManager::Hold();
     try {
       ResetGameData();
@@ -174,6 +180,11 @@ bool LoadGame() {
       LogFault("not loaded; the game goes on as it was");
       ResetGameData();
       ReadPayload(Contents(snapshot));
+      // The snapshot holds the same global flags, the derived ones at 0.
+      TEventManager& restored = *GetEventManager();
+      for (const auto& [id, value] : globalFlags) restored.SetGlobalFlag(id, value);
+      for (const auto& [id, value] : dungeonFlags) restored.SetDungeonFlag(id, value);
+      for (const auto& [id, value] : localFlags) restored.SetLocalFlag(id, value);
       shellValues.Restore();
       if (book) TEnemyBookManager::Reinstate(book);
       return false;

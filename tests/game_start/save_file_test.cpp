@@ -248,6 +248,13 @@ TEST_F(SaveFileTest, LoadsThatFailLeaveTheGameAsItWas) {
   cases.push_back({"end word", vorn_tools::SaveFileBytes(vorn_tools::SaveGamePayload(contents))});
 
   MakeState();
+  // The flags a load works out again (never saved), and those of the map.
+  for (uint32_t id : {993u, 10000u, 11998u, 12000u}) GetEventManager()->SetGlobalFlag(id, 1);
+  GetEventManager()->SetDungeonFlag(21, 2);
+  GetEventManager()->SetLocalFlag(22, 3);
+  const TEventManager::FlagMap flags = GetEventManager()->GetGlobalFlags();
+  const TEventManager::FlagMap dungeonFlags = GetEventManager()->GetDungeonFlags();
+  const TEventManager::FlagMap localFlags = GetEventManager()->GetLocalFlags();
   GetInterfaceManager()->fadeLevel = 0.5f;
   FieldStopFlag = 1;
   GetEnemyBookManager();
@@ -256,7 +263,9 @@ TEST_F(SaveFileTest, LoadsThatFailLeaveTheGameAsItWas) {
     EXPECT_FALSE(LoadGame()) << c.name;
     ExpectState();
     EXPECT_EQ(FieldStopFlag, 1) << c.name;
-    EXPECT_EQ(GetEventManager()->GetGlobalFlag(9006), 2) << c.name;
+    EXPECT_EQ(GetEventManager()->GetGlobalFlags(), flags) << c.name;
+    EXPECT_EQ(GetEventManager()->GetDungeonFlags(), dungeonFlags) << c.name;
+    EXPECT_EQ(GetEventManager()->GetLocalFlags(), localFlags) << c.name;
   }
   const std::string log = game.Log();
   EXPECT_NE(log.find("./save/save00.dat: the file is empty"), std::string::npos) << log;
