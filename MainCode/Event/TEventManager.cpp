@@ -2,6 +2,7 @@
 
 #include "Char/TCharacter.h"
 #include "Common/TCheckedReader.h"
+#include "Common/TWalkList.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Event/FieldMenuFactory.h"
@@ -25,6 +26,13 @@ using namespace vornSDK::DX8;
 
 namespace {
 VTL::smart_ptr<TEventManager> eventManager;
+
+// The lists the per-frame walks copy into, kept so that a frame allocates
+// nothing (one event manager runs at a time).
+TWalkList<VTL::smart_ptr<TEventObject>> objectWalk;
+TWalkList<VTL::smart_ptr<TEventActor>> actorWalk;
+TWalkList<VTL::smart_ptr<TEventTrigger>> triggerWalk;
+TWalkList<TCharacter*> characterWalk;
 
 // Worked out again at every load, never carried in the save.
 bool IsDerivedFlag(uint32_t id) { return id == 993 || id == 10000 || id == 11998 || id == 12000; }
@@ -63,28 +71,29 @@ void TEventManager::Update() {
     return;
   }
   // Keeps every object alive for the frame, whatever the scripts remove.
-  std::vector<VTL::smart_ptr<TEventObject>> objects;
-  objects.reserve(eventObjects.size());
-  for (const auto& entry : eventObjects) objects.push_back(entry.second);
+  TWalkList<VTL::smart_ptr<TEventObject>>::Walk objects(objectWalk);
+  for (const auto& entry : eventObjects) objects.items.push_back(entry.second);
   if (StartTriggeredEvent()) return;
   GetMessageWindow()->RunCommands();
   if (directCommand) {
     const Command menu = directCommand;
     if (menu->Execute() && directCommand.get() == menu.get()) directCommand.reset();
   }
-  for (const auto& object : objects) object->Update();
+  for (const auto& object : objects.items) object->Update();
 }
 
 void TEventManager::RunEvent() {
   bool allIdle = true;
   {
-    std::vector<VTL::smart_ptr<TEventObject>> objects;
-    objects.reserve(eventObjects.size());
-    for (const auto& entry : eventObjects) objects.push_back(entry.second);
-    for (const auto& object : objects) allIdle = object->Update() && allIdle;
+    TWalkList<VTL::smart_ptr<TEventObject>>::Walk objects(objectWalk);
+    for (const auto& entry : eventObjects) objects.items.push_back(entry.second);
+    for (const auto& object : objects.items) allIdle = object->Update() && allIdle;
   }
-  const ActorList actorsNow = actors;
-  for (const auto& actor : actorsNow) allIdle = actor->Update() && allIdle;
+  {
+    TWalkList<VTL::smart_ptr<TEventActor>>::Walk actorsNow(actorWalk);
+    actorsNow.items.assign(actors.begin(), actors.end());
+    for (const auto& actor : actorsNow.items) allIdle = actor->Update() && allIdle;
+  }
   allIdle = GetMessageWindow()->RunCommands() && allIdle;
   allIdle = mainQueue.Run() && allIdle;
   if (eventCamera) {
@@ -105,8 +114,9 @@ void TEventManager::EndEvent() {
 }
 
 bool TEventManager::StartTriggeredEvent() {
-  const TriggerMap snapshot = triggers;
-  for (const auto& [number, trigger] : snapshot) {
+  TWalkList<VTL::smart_ptr<TEventTrigger>>::Walk snapshot(triggerWalk);
+  for (const auto& entry : triggers) snapshot.items.push_back(entry.second);
+  for (const auto& trigger : snapshot.items) {
     if (!trigger->Update()) continue;
     if (directCommand) CloseDirectCommand();
     if (TEventObject* owner = trigger->GetOwner()) owner->RunEventScript();
@@ -127,20 +137,22 @@ bool TEventManager::RunQueues() {
 
 void TEventManager::CheckTriggers() {
   damageFloorSet.clear();
-  const TriggerMap snapshot = damageFloorTriggers;
-  for (const auto& entry : snapshot) entry.second->Update();
+  TWalkList<VTL::smart_ptr<TEventTrigger>>::Walk snapshot(triggerWalk);
+  for (const auto& entry : damageFloorTriggers) snapshot.items.push_back(entry.second);
+  for (const auto& trigger : snapshot.items) trigger->Update();
 }
 
 void TEventManager::UpdateCharacters() {
-  const CharacterObjectMap characters = characterObjects;
-  for (const auto& entry : characters) entry.second->UpdateModel();
+  TWalkList<TCharacter*>::Walk characters(characterWalk);
+  for (const auto& entry : characterObjects) characters.items.push_back(entry.second);
+  for (TCharacter* character : characters.items) character->UpdateModel();
 }
 
 void TEventManager::UpdateObjectVisuals() {
-  UpdateCharacters();
   for (const auto& entry : eventObjects) entry.second->UpdateCameraFade();
-  const ActorList actorsNow = actors;
-  for (const auto& actor : actorsNow) actor->UpdatePlacement();
+  TWalkList<VTL::smart_ptr<TEventActor>>::Walk actorsNow(actorWalk);
+  actorsNow.items.assign(actors.begin(), actors.end());
+  for (const auto& actor : actorsNow.items) actor->UpdatePlacement();
 }
 
 // ---- commands and events --------------------------------------------------------------

@@ -154,7 +154,7 @@ class TEventManager {
   static void SetDropSlot(uint16_t slot) { dropSlot = slot; }
   // Every event character's model brought up to date.
   void UpdateCharacters();
-  // Before drawing: the characters' models, every object's camera fade (in
+  // Before drawing, after UpdateCharacters: every object's camera fade (in
   // ascending number), then every actor placed again in front of the camera.
   void UpdateObjectVisuals();
 

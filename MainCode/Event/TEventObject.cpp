@@ -31,6 +31,15 @@ smart_ptr<vornSDK::DX8::CFrame> NamedNode(const std::string& name) {
   return vornSDK::DX8::CreateFrame(name, identity);
 }
 
+// The visual node's place: under the node "scale" with which the visual set-up
+// (TEventObjectVisuals.cpp) scales a character's model, else the event node.
+vornSDK::DX8::CFrame& VisualParent(vornSDK::DX8::CFrame& eventNode) {
+  for (const auto& child : eventNode.GetChildren()) {
+    if (child && child->GetName() == "scale") return *child;
+  }
+  return eventNode;
+}
+
 }  // namespace
 
 TEventObject::TEventObject(const TMapEventRecord& record, TIMap* map)
@@ -82,7 +91,7 @@ void TEventObject::Hide() {
 
 void TEventObject::Show() {
   hidden = 0;
-  if (visualNode && frame) frame->AddChild(visualNode);
+  if (visualNode && frame) VisualParent(*frame).AddChild(visualNode);
   if (shadowMesh != nullptr && shadowNode) {
     if (vornSDK::DX8::CFrame* scene = GetEventManager()->GetScene().get()) scene->AddChild(shadowNode);
   }

@@ -7,6 +7,7 @@
 #include "Char/THeroInput.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Char/composite/TButtonEvent.h"
+#include "Common/TWalkList.h"
 #include "Common/vornException.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -288,19 +289,28 @@ bool TEventTrigger::DamageFloorCheck() {
     struck.insert(character->GetId());
     return true;
   };
+  // Each map is copied out before its strikes: a strike may end a character.
+  // The copies' lists are kept from one frame to the next.
+  static TWalkList<TCharacter*> heroSideWalk;
+  static TWalkList<vornSDK::VTL::smart_ptr<TCharacter>> fieldCharacterWalk;
   TFieldManager& field = *GetFieldManager();
-  const TFieldManager::HeroSideMap heroSide = field.GetHeroSide();
-  for (const auto& [id, character] : heroSide) {
-    if (!strike(character)) return false;
-  }
-  if (field.HasObjectManager()) {
-    const TFieldObjectManager::CharacterMap enemies = field.GetObjectManager()->GetCharacters();
-    for (const auto& [id, enemy] : enemies) {
-      if (!strike(enemy.get())) return false;
+  {
+    TWalkList<TCharacter*>::Walk heroSide(heroSideWalk);
+    for (const auto& entry : field.GetHeroSide()) heroSide.items.push_back(entry.second);
+    for (TCharacter* character : heroSide.items) {
+      if (!strike(character)) return false;
     }
   }
-  const TFieldManager::CharacterMap allies = *field.GetAllies();
-  for (const auto& [id, ally] : allies) {
+  TWalkList<vornSDK::VTL::smart_ptr<TCharacter>>::Walk others(fieldCharacterWalk);
+  if (field.HasObjectManager()) {
+    for (const auto& entry : field.GetObjectManager()->GetCharacters()) others.items.push_back(entry.second);
+    for (const auto& enemy : others.items) {
+      if (!strike(enemy.get())) return false;
+    }
+    others.items.clear();
+  }
+  for (const auto& entry : *field.GetAllies()) others.items.push_back(entry.second);
+  for (const auto& ally : others.items) {
     if (!strike(ally.get())) return false;
   }
   return false;

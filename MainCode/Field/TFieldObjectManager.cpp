@@ -4,6 +4,7 @@
 #include "Char/TCharacter.h"
 #include "Char/charstate/TCharState.h"
 #include "Char/composite/TBattleMethod.h"
+#include "Common/TWalkList.h"
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
@@ -285,8 +286,11 @@ void TFieldObjectManager::Update() {
     box = (*box)->Update() ? treasureBoxes.erase(box) : std::next(box);
   }
   // A spawn or a death during the walk must not disturb it.
-  const PopPointMap points = popPoints;
-  for (const auto& [id, point] : points) point->Update();
+  // Kept from one frame to the next, so that the walk allocates nothing.
+  static TWalkList<VTL::smart_ptr<TPopPoint>> popPointWalk;
+  TWalkList<VTL::smart_ptr<TPopPoint>>::Walk points(popPointWalk);
+  for (const auto& entry : popPoints) points.items.push_back(entry.second);
+  for (const auto& point : points.items) point->Update();
   UpdateEnemies();
   for (auto object = fieldObjects.begin(); object != fieldObjects.end();) {
     object = (*object)->Update() ? fieldObjects.erase(object) : std::next(object);

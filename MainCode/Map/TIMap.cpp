@@ -243,6 +243,21 @@ void TIMap::UpdateVisibleCells() {
 
 void TIMap::AttachVisibleCells() {
   std::list<CMesh8>& meshes = mapNode->GetMeshes();
+  // The copies under the node share their cells' data: while they are the
+  // visible cells in order, they serve another frame without being made anew.
+  auto attached = meshes.begin();
+  bool same = true;
+  for (const auto& [column, row] : visibleCells) {
+    const CMesh8* cell = GetDrawCell(column, row);
+    if (cell == nullptr) continue;
+    if (attached == meshes.end() || attached->meshData != cell->meshData ||
+        attached->vertexBuffer.get() != cell->vertexBuffer.get()) {
+      same = false;
+      break;
+    }
+    ++attached;
+  }
+  if (same && attached == meshes.end()) return;
   meshes.clear();
   for (const auto& [column, row] : visibleCells) {
     if (CMesh8* cell = GetDrawCell(column, row)) meshes.push_back(*cell);

@@ -110,6 +110,7 @@ void MapEventFrames(benchmark::State& state) {
     for (auto _ : state) {
       events.Update();
       events.CheckTriggers();
+      events.UpdateCharacters();
       events.UpdateObjectVisuals();
       events.TakeSceneRequest();
     }

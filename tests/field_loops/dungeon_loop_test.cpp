@@ -14,6 +14,7 @@
 
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
+#include "Char/TCharacterModel.h"
 #include "Common/vornException.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
@@ -28,6 +29,7 @@
 #include "Loop/TBattleLoop.h"
 #include "Loop/TLoadingLoop.h"
 #include "MapManager/TMapWindow.h"
+#include "dx/dx8_3d/vornMesh8.h"
 #include "field_steps.h"
 #include "hook_recorder.h"
 
@@ -141,6 +143,27 @@ TEST(DungeonLoop, AMapWhoseRecordIsNoDungeonsRaisesOnceBuilt) {
 // ---- the frame
 
 bool InTheDungeon(HeadlessGame& game) { return NewGameIn<TBattleLoop>(game, 0, DungeonMap) != nullptr; }
+
+TEST(DungeonLoop, AFrameRunsItsStepsInOrderAndUpdatesEachCharacterOnce) {
+  HeadlessGame game;
+  ASSERT_TRUE(InTheDungeon(game));
+  TBattleLoop* dungeon = game.FrontLoop<TBattleLoop>();
+  ASSERT_NE(dungeon, nullptr);
+  const TCharacterModel::AttachmentMap& attachments = dungeon->GetHeroCharacter()->GetModel().GetAnimatedAttachments();
+  ASSERT_EQ(attachments.count(6), 1u) << "the hero's face";
+  const vornSDK::DX8::CMesh8& face = *attachments.at(6);
+  const uint32_t frameBefore = face.frame;
+  InstallRecorder();
+  const uint32_t clockBefore = GetFieldClock();
+  game.Step(1);
+  FieldLoopServices = Real;
+  EXPECT_EQ(GetFieldClock(), clockBefore + 1);
+  EXPECT_EQ(Trace, (std::vector<std::string>{"updateEvents", "updateHealOverTime", "updateHits", "checkTriggers",
+                                             "updateEventEffects", "isEventCameraActive", "updateEventCharacters",
+                                             "updateObjectVisuals"}));
+  EXPECT_EQ(face.frame, frameBefore + 1) << "one step of the face's motion a frame";
+  EXPECT_EQ(game.Close(), 0);
+}
 
 TEST(DungeonLoop, TheSampleFloorFillsWithItsMonstersAndRunsWithoutAFailure) {
   HeadlessGame game;

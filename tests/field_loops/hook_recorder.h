@@ -102,6 +102,26 @@ inline void InstallRecorder() {
     Trace.push_back("updateObjectVisuals");
     Real.updateObjectVisuals();
   };
+  s.updateEvents = [] {
+    Trace.push_back("updateEvents");
+    Real.updateEvents();
+  };
+  s.updateHealOverTime = [] {
+    Trace.push_back("updateHealOverTime");
+    Real.updateHealOverTime();
+  };
+  s.updateHits = [] {
+    Trace.push_back("updateHits");
+    Real.updateHits();
+  };
+  s.checkTriggers = [] {
+    Trace.push_back("checkTriggers");
+    Real.checkTriggers();
+  };
+  s.isEventCameraActive = [] {
+    Trace.push_back("isEventCameraActive");
+    return Real.isEventCameraActive();
+  };
 }
 
 }  // namespace hook_recorder

@@ -109,6 +109,11 @@ TEST(SampleMapEvents, TheFirstFloorsRecordsStandWithTheirVisualsCollisionAndTrig
   TCharacter& figure = *villager.GetCharacter();
   ASSERT_NE(villager.GetVisualNode()->GetParent(), nullptr);
   EXPECT_NEAR(villager.GetVisualNode()->GetParent()->localMatrix._11, 0.5f, 1e-6f) << "the model's scale node";
+  // Hidden and shown again (as every warp does), it keeps that node.
+  CFrame* scaleNode = villager.GetVisualNode()->GetParent();
+  villager.Hide();
+  villager.Show();
+  EXPECT_EQ(villager.GetVisualNode()->GetParent(), scaleNode);
   EXPECT_TRUE(figure.HasExtensionFrame());
   EXPECT_TRUE(figure.HasPart(6));
   ASSERT_NE(figure.GetMainMesh(), nullptr);
