@@ -5,6 +5,8 @@
 
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
+#include "Common/vornLog.h"
+#include "Common/vornString.h"
 #include "Event/TCommandNote.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -24,7 +26,20 @@ D3DXVECTOR3 Horizontal(const D3DXVECTOR3& from, const D3DXVECTOR3& to) {
 }  // namespace
 
 TCharacterCommand::TCharacterCommand(TEventObject* eventObject)
-    : eventObject(eventObject), character(eventObject->GetCharacter()) {}
+    : eventObject(eventObject), character(eventObject != nullptr ? eventObject->GetCharacter() : nullptr) {}
+
+bool TCharacterCommand::Unusable(bool needsCharacter) {
+  if (eventObject != nullptr && (character != nullptr || !needsCharacter)) return false;
+  if (!done) {
+    // A script that names a missing object, or one without a character, goes on.
+    vornSDK::Common::WriteLogLine(
+        eventObject == nullptr
+            ? std::string("NotFound event object: the command has none")
+            : vornSDK::Common::MakeString("NotFound event object %u", static_cast<unsigned>(eventObject->GetNumber())));
+  }
+  done = true;
+  return true;
+}
 
 TCharacterControl& TCharacterCommand::Control() const { return character->GetControl(); }
 
@@ -41,6 +56,7 @@ TPlayMotionCommand::TPlayMotionCommand(TEventObject* eventObject, uint32_t motio
     : TCharacterCommand(eventObject), motion(motion), passes(passes), loop(loop) {}
 
 bool TPlayMotionCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   control.loopFlag = loop;
   control.SetMotion(motion);
@@ -53,6 +69,7 @@ bool TPlayMotionCommand::Execute() {
 }
 
 bool TLoopMotionCommand::Execute() {
+  if (Unusable()) return done;
   const bool wasDone = done;
   TPlayMotionCommand::Execute();
   if (done && !wasDone) Requeue(new TLoopMotionCommand(eventObject, motion, passes, loop));
@@ -63,12 +80,14 @@ TStopAnimationCommand::TStopAnimationCommand(TEventObject* eventObject, uint32_t
     : TCharacterCommand(eventObject), motion(motion), frame(frame) {}
 
 bool TStopAnimationCommand::Execute() {
+  if (Unusable()) return done;
   Control().SetMotion(motion);
   if (vornSDK::DX8::CMesh8* mesh = character->GetMainMesh()) mesh->SetFrame(frame);
   return false;
 }
 
 bool TWaitMotionCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   return !control.StepMotion(control.loopFlag != 0);
 }
@@ -77,6 +96,7 @@ TSetMotionCommand::TSetMotionCommand(TEventObject* eventObject, uint32_t motion,
     : TCharacterCommand(eventObject), motion(motion), loop(loop) {}
 
 bool TSetMotionCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   control.loopFlag = loop;
   control.SetMotion(motion);
@@ -96,6 +116,7 @@ TTurnToPointCommand::TTurnToPointCommand(TEventObject* eventObject, uint32_t poi
       pointId(pointId) {}
 
 bool TTurnToPointCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   if (directionReady == 0) {
     const D3DXVECTOR3 toPoint = Horizontal(character->GetPosition(), vector);
@@ -125,6 +146,7 @@ TTurnToDirectionCommand::TTurnToDirectionCommand(TEventObject* eventObject, uint
       pointId(pointId) {}
 
 bool TTurnToDirectionCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   control.SetMotion(0);
   control.StepMotion(true);
@@ -150,6 +172,7 @@ TWalkToPointCommand::TWalkToPointCommand(TEventObject* eventObject, uint32_t poi
       pointId(pointId) {}
 
 bool TWalkToPointCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   const D3DXVECTOR3 position = character->GetPosition();
   if (TCharacter* hero = GetEventManager()->GetHero()) {
@@ -192,6 +215,7 @@ TMoveToPointCommand::TMoveToPointCommand(TEventObject* eventObject, uint32_t poi
       pointId(pointId) {}
 
 bool TMoveToPointCommand::Execute() {
+  if (Unusable()) return done;
   TCharacterControl& control = Control();
   const D3DXVECTOR3 position = character->GetPosition();
   uint32_t remembered = CurrentMotion();
@@ -216,6 +240,7 @@ TShowEventObjectCommand::TShowEventObjectCommand(TEventObject* eventObject, uint
     : TCharacterCommand(eventObject), show(show) {}
 
 bool TShowEventObjectCommand::Execute() {
+  if (Unusable(false)) return done;
   if (show != 0) {
     eventObject->Show();
   } else {
@@ -228,10 +253,11 @@ bool TShowEventObjectCommand::Execute() {
 TWarpEventObjectCommand::TWarpEventObjectCommand(TEventObject* eventObject, uint16_t frames, uint32_t pointId)
     : TCharacterCommand(eventObject),
       frames(frames < 1 ? 1 : frames),
-      savedPushType(character->GetBodyRank()),
+      savedPushType(character != nullptr ? character->GetBodyRank() : 0),
       pointId(pointId) {}
 
 bool TWarpEventObjectCommand::Execute() {
+  if (Unusable()) return done;
   if (frameCounter == 0) {
     character->SetBodyRank(TCharacter::RankNone);
     eventObject->Hide();

@@ -9,7 +9,8 @@
 // circuit (the towns' crowds). Copies are never filed with the event manager.
 //
 // Motions used: 0 standing, 3 the start of the walk, 4 the walk loop, 27 a
-// turn in place. The object must have a character.
+// turn in place. A command for a missing object or one without a character
+// logs "NotFound event object" and is done at once.
 #pragma once
 
 #include <d3dx8.h>
@@ -36,6 +37,9 @@ class TCharacterCommand : public TEventCommand {
   uint32_t CurrentMotion() const;
   // A copy at the back of the object's background queue.
   void Requeue(TEventCommand* copy) const;
+  // True, with the command done and the fault logged once, when it was made
+  // for no object or (when it needs one) for an object without a character.
+  bool Unusable(bool needsCharacter = true);
 
   TEventObject* eventObject;
   TCharacter* character;

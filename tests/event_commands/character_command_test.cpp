@@ -10,10 +10,17 @@
 #include "Status/TStatusManager.h"
 #include "character_fixture.h"
 #include "command_fixture.h"
+#include "support/log_in_temp_dir.h"
 #include "support/monster_kinds.h"
 
 namespace command_test {
 namespace {
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 class CharacterCommandTest : public CommandTest {
  protected:
@@ -72,6 +79,31 @@ TEST_F(CharacterCommandTest, MotionsPlayTheirPassesAndLoopsRequeue) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(stop.Execute());
   EXPECT_EQ(Character().GetMainMesh()->motion, 9u);
   EXPECT_EQ(Character().GetMainMesh()->frame, 4u) << "clamped to the last frame";
+}
+
+TEST_F(CharacterCommandTest, AnObjectWithoutACharacterEndsEachCommandAtOnceSayingSo) {
+  TEventObject& sign = Place(30, false);
+  std::vector<smart_ptr<TEventCommand>> commands;
+  commands.emplace_back(new TPlayMotionCommand(&sign, 2, 1, 0));
+  commands.emplace_back(new TLoopMotionCommand(&sign, 2, 1, 0));
+  commands.emplace_back(new TStopAnimationCommand(&sign, 2, 0));
+  commands.emplace_back(new TWaitMotionCommand(&sign));
+  commands.emplace_back(new TSetMotionCommand(&sign, 2, 0));
+  commands.emplace_back(new TTurnToPointCommand(&sign, 1.0f, 0.0f, 1.0f));
+  commands.emplace_back(new TTurnToDirectionCommand(&sign, 1.0f, 0.0f, 0.0f, 5));
+  commands.emplace_back(new TWalkToPointCommand(&sign, D3DXVECTOR3(1, 0, 0), 0));
+  commands.emplace_back(new TMoveToPointCommand(&sign, 0, 3, 4));
+  commands.emplace_back(new TWarpEventObjectCommand(&sign, 3, 0));
+  commands.emplace_back(new TWarpEventObjectCommand(nullptr, 3, 0));
+  commands.emplace_back(new TShowEventObjectCommand(nullptr, 1));
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const vorn_test::LogWatch log;
+    commands[i]->Execute();
+    EXPECT_TRUE(commands[i]->IsDone()) << i;
+    commands[i]->Execute();
+    EXPECT_EQ(Count(log.Added(), "NotFound event object"), 1u) << i << ": " << log.Added();
+  }
+  EXPECT_FALSE(sign.HasBackgroundCommands()) << "nothing re-queued";
 }
 
 TEST_F(CharacterCommandTest, TurnsTakeTheirFramesAndSnap) {
