@@ -127,7 +127,7 @@ bool TEnemyMoveState::UpdateMovement() {
   const bool quick = plain == ENEMY_FIRST || plain == ENEMY_TURN || plain == ENEMY_FRONT;
   float rate = 0.0f;
   if (DataOf(status).NoFlinch != 0) {
-    rate = plain == ENEMY_TURN || plain == ENEMY_FRONT ? 8.0f : 2.0f;
+    rate = code == ENEMY_TURN || code == ENEMY_TURN_M || code == ENEMY_FRONT ? 8.0f : 2.0f;
   } else {
     rate = quick ? 1.5f : 0.8f;
   }

@@ -176,6 +176,10 @@ void TEnemyPetrifiedState::EnterShattering() {
 void TEnemyPetrifiedState::BreakBody() {
   CMesh8* mesh = *bodyMesh;
   if (mesh == nullptr || !mesh->HasGeometry() || mesh->GetFaceCount() == 0) return;
+  // The pieces run in the effect set of the shattering effect: without one
+  // they would never end, and the enemy would stay for good.
+  vornEffect::CEffectManager* manager = effect ? vornEffect::CEffect::ManagerOf(*effect) : nullptr;
+  if (manager == nullptr) return;
   mesh->Detach(CMesh8::DetachVertexBuffer | CMesh8::DetachData);
   *vertices = mesh->GetVertices(0);
   IDirect3DIndexBuffer8* indexBuffer = mesh->GetMeshData().indexBuffer.get();
@@ -189,13 +193,11 @@ void TEnemyPetrifiedState::BreakBody() {
     ~Unlock() { buffer->Unlock(); }
   } unlock{indexBuffer};
   const auto* indices = reinterpret_cast<const uint16_t*>(locked);
-  // The pieces run in the effect set of the shattering effect when it has one.
-  vornEffect::CEffectManager* manager = effect ? vornEffect::CEffect::ManagerOf(*effect) : nullptr;
   for (uint16_t face = 0; face < mesh->GetFaceCount(); ++face) {
     smart_ptr<vornEffect::CEffect> piece(new vornEffect::CPolyEffect(PieceDefinition, effect.get(), mesh,
                                                                      indices + 3u * face, vertices, pieces, pieceFlag));
     pieces->push_back(piece);
-    if (manager != nullptr) manager->AddEffect(piece);
+    manager->AddEffect(piece);
   }
 }
 

@@ -1,8 +1,13 @@
 #include "Enemy/MonsterAilments.h"
 
+#include <set>
+#include <utility>
+
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Common/GameNumerics.h"
+#include "Common/vornLog.h"
+#include "Common/vornString.h"
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -37,17 +42,36 @@ void StartKind2(TBattleMethod& method, uint32_t level) {
   method.kind2Timer = Kind2Frames;
 }
 
+namespace {
+
+// A timed ailment's mark; a model without the part shows none, and the timer
+// counts on. Said once per monster kind and part, not every tenth frame.
+void PlayMark(const TMonsterData& data, TCharacter& owner, uint32_t effect, uint16_t part, const D3DXVECTOR3& offset,
+              const D3DXVECTOR3& facing, float scale) {
+  if (owner.HasExtensionFrame() && owner.HasPart(part)) {
+    PlayAtPart(owner, effect, part, offset, facing, scale);
+    return;
+  }
+  static std::set<std::pair<uint32_t, uint16_t>> reported;
+  if (!reported.insert({data.MonsterId, part}).second) return;
+  Common::WriteLogLine(Common::MakeString("ailment mark %u: monster %u's model has no part %u; no mark is shown",
+                                          static_cast<unsigned>(effect), static_cast<unsigned>(data.MonsterId),
+                                          static_cast<unsigned>(part)));
+}
+
+}  // namespace
+
 TAilmentTick RunTimedAilments(TBattleMethod& method, TCharStatus& status, const int32_t& hp, const TMonsterData& data,
                               bool mortal) {
   TCharacter& owner = *method.GetOwner();
   const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f);
   if (method.kind5Timer != 0 && method.kind5Timer % MarkFrames == 0) {
     const D3DXVECTOR3 raised(0.0f, data.NoFlinch == 1 ? 0.3f : 0.0f, 0.0f);
-    PlayAtPart(owner, Kind5Mark, data.MarkerPart, raised, forward, 1.0f);
+    PlayMark(data, owner, Kind5Mark, data.MarkerPart, raised, forward, 1.0f);
   }
   if (method.kind2Timer != 0 && method.kind2Timer % MarkFrames == 0) {
     const D3DXVECTOR3 lowered(0.0f, -owner.GetRadius(), 0.0f);
-    PlayAtPart(owner, Kind2Mark, AilmentPart, lowered, forward, method.GetEffectScale());
+    PlayMark(data, owner, Kind2Mark, AilmentPart, lowered, forward, method.GetEffectScale());
   }
   if (method.kind5Timer != 0 && --method.kind5Timer % Kind5Tick == 0) {
     status.AddHp(-method.kind5Damage);

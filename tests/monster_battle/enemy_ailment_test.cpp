@@ -15,6 +15,7 @@
 #include "Status/TClassRecord.h"
 #include "Status/TStatusManager.h"
 #include "monster_battle_fixture.h"
+#include "support/log_in_temp_dir.h"
 
 namespace monster_battle_test {
 namespace {
@@ -59,6 +60,40 @@ TEST_F(AilmentTest, TimedDamageTicksTenTimesWithItsLevelsDamage) {
     }
     EXPECT_EQ(StatusOf(monster).Hp, 1000 - 10 * damage) << kind;
     EXPECT_EQ(flinches, kind == 2 ? 10 : 0) << kind;
+  }
+}
+
+TEST_F(AilmentTest, ATimedAilmentOnAModelWithoutItsMarkPartStillCountsDownAndSaysSoOnce) {
+  data->MarkerPart = 99;
+  TCharacter* monster = Monster();
+  TEnemyBattleMethod& method = MethodOf(monster);
+  method.kind5Timer = 300;
+  method.kind5Damage = 6;
+  const vorn_test::LogWatch log;
+  for (int frame = 0; frame < 300; ++frame) ASSERT_NO_THROW(method.UpdateAilments()) << frame;
+  EXPECT_EQ(method.kind5Timer, 0);
+  EXPECT_EQ(StatusOf(monster).Hp, 1000 - 10 * 6);
+  const std::string added = log.Added();
+  const size_t first = added.find("no part 99");
+  ASSERT_NE(first, std::string::npos) << added;
+  EXPECT_EQ(added.find("no part 99", first + 1), std::string::npos) << "once: " << added;
+}
+
+TEST_F(AilmentTest, AKindTheMonsterIsClosedToNeverRollsNorTakesHold) {
+  for (const uint8_t kind : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(int(kind));
+    for (uint8_t& open : data->AddedEffectOpen) open = 1;
+    data->AddedEffectOpen[kind - 1] = 0;
+    TCharacter* monster = Monster();
+    smart_ptr<THit> hit = HeroHit(AilmentRow(kind, kind), 10);
+    hit->basePower = 0;
+    random.ClearDraws();
+    StrikeWith(monster, *hit, Succeeds);
+    EXPECT_EQ(random.DrawCount("RollAilment"), 0u);
+    EXPECT_EQ(MethodOf(monster).kind5Timer + MethodOf(monster).kind2Timer, 0);
+    EXPECT_EQ(StateOf<TEnemyFaintState>(monster), nullptr);
+    EXPECT_EQ(StateOf<TEnemyFrozenState>(monster), nullptr);
+    EXPECT_EQ(StateOf<TEnemyPetrifiedState>(monster), nullptr);
   }
 }
 

@@ -3,6 +3,7 @@
 // reaction choice, the defeat and the control of a monster.
 #include <gtest/gtest.h>
 
+#include "Char/TCharacterControl.h"
 #include "Enemy/EnemyAilmentStates.h"
 #include "Enemy/EnemyLeaveStates.h"
 #include "Enemy/EnemyReactionStates.h"
@@ -179,6 +180,36 @@ TEST_F(MonsterBattleTest, AControlHitDoesNoDamageAndChangesSidesOutsideDamageMot
   random.Queue({Fails, 0, Fails});
   MethodOf(other).ReceiveHit(failed.get());
   EXPECT_EQ(StatusOf(other).ControlRequest, 0);
+}
+
+TEST_F(MonsterBattleTest, TheStatesReactionChoosesTheDamageStateAndTheMonsterTurnsToTheHero) {
+  GetFieldManager()->AddCharacter(hero.get());  // the attacker on the field
+  // The damage states 8, 9 and 10 play as 5, 3 and 4; the force tells which
+  // of the row's three was taken: plain 1, heavy 2, down 3.
+  const struct {
+    uint8_t held;  // the hit reaction of the state the monster is in
+    uint8_t row;   // the row's reaction kind
+    uint8_t damage;
+    float force;
+  } cases[] = {{2, 1, 1, 1}, {2, 6, 6, 2}, {3, 1, 3, 1}, {3, 5, 5, 2}, {4, 1, 4, 1},
+               {4, 6, 6, 2}, {5, 1, 5, 3}, {5, 5, 5, 3}, {5, 6, 6, 2}};
+  uint32_t key = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "h " << int(c.held) << " k " << int(c.row));
+    TCharacter* monster = Monster(c.held);
+    monster->GetControl().SetDirection(D3DXVECTOR3(1, 0, 0));
+    THitRecord& row = FileRow(key++, c.row);
+    row.reactionForce = 1;
+    row.heavyReactionForce = 2;
+    row.downReactionForce = 3;
+    Strike(monster, *HeroHit(row));
+    ASSERT_NE(StateOf<TEnemyDamageState>(monster), nullptr);
+    EXPECT_EQ(StateOf<TEnemyDamageState>(monster)->GetReaction(), c.damage);
+    EXPECT_EQ(StateOf<TEnemyDamageState>(monster)->GetForce(), c.force);
+    const D3DXVECTOR3 facing = monster->GetDirection();
+    EXPECT_NEAR(facing.z, -1.0f, 1e-5f) << "toward the hero at the origin";
+    EXPECT_NEAR(facing.x, 0.0f, 1e-5f);
+  }
 }
 
 TEST_F(MonsterBattleTest, AGuardingStateTurnsLightHitsHeavyAndAPetrifiedOneShatters) {

@@ -4,6 +4,8 @@
 // that pass through each other and attacks whose hits end when they are left.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Common/vornRandom.h"
 #include "Enemy/EnemyActionStates.h"
 #include "Enemy/EnemyAiAction.h"
@@ -48,6 +50,23 @@ TEST_F(ActionStateTest, AStepTowardATargetBehindBecomesABackStep) {
     EXPECT_EQ(move->GetCode(), back);
     EXPECT_EQ(Motion(), 4u);
     EXPECT_EQ(move->GetAttackCheck(), 0);
+  }
+}
+
+TEST_F(ActionStateTest, AMonsterThatNeverFlinchesTurnsSlowlyOnlyInItsTurnsAndPlainFronts) {
+  kind->NoFlinch = 1;
+  const struct {
+    uint32_t code;
+    float rate;
+  } cases[] = {{ENEMY_TURN, 8.0f},  {ENEMY_TURN_M, 8.0f}, {ENEMY_FRONT, 8.0f}, {ENEMY_FRONT_M, 2.0f},
+               {ENEMY_FIRST, 2.0f}, {ENEMY_BACK, 2.0f},   {ENEMY_SIDE, 2.0f}};
+  for (const auto& c : cases) {
+    Engage({3, 0, 0});  // 90 degrees to one side
+    Give(new TEnemyMoveState(enemy, c.code, 3));
+    Step();
+    const D3DXVECTOR3 facing = enemy->GetDirection();
+    const float turned = std::abs(std::atan2(facing.x, facing.z)) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(turned, 90.0f / (c.rate * 8.0f), 0.05f) << std::hex << c.code;
   }
 }
 

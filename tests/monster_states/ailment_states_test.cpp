@@ -4,11 +4,15 @@
 // landing, giving its experience at once and leaving with its last piece.
 #include <gtest/gtest.h>
 
+#include "Animation/TSceneKeyFactory.h"
+#include "Common/vornMemoryStream.h"
 #include "Enemy/EnemyAilmentStates.h"
 #include "Enemy/EnemySearchStates.h"
 #include "Event/TEventManager.h"
 #include "HitEffect/THitEffect.h"
+#include "lib/effect_mta_writer.h"
 #include "monster_kit.h"
+#include "support/memory_stream.h"
 
 namespace monster_states_test {
 namespace {
@@ -82,16 +86,35 @@ TEST_F(AilmentStateTest, AShatteredBodyFliesApartInAPieceATriangleAndGoesAfterTh
   withGeometry = true;
   Enemy(0.5f);
   ASSERT_EQ(enemy->GetMainMesh()->GetFaceCount(), 10u);
+  // The stone, the shatter and the pieces' effects, of five frames each.
+  std::vector<vorn_tools::EffectTable> tables;
+  for (const uint32_t id : {297u, 301u, 366u}) {
+    vorn_tools::EffectTable table{id, "fx", 5, {}};
+    table.rows.push_back(vorn_tools::MakeObjectNameRow({{0, "null"}}));
+    tables.push_back(table);
+  }
+  vornSDK::Common::CMemoryStream stream = vorn_test::MemoryStreamOf(vorn_tools::WriteEffectMta(tables).bytes);
+  GetEventManager()->LoadEffectSet(stream, new TSceneKeyFactory);
+  GetEventManager()->SetScene(scene);
   Give(new TEnemyPetrifiedState(enemy, 0));
   for (int frames = 0; frames < 100 && !StateAs<TEnemyPetrifiedState>()->IsShattering(); ++frames) Step();
   auto* stone = StateAs<TEnemyPetrifiedState>();
   ASSERT_TRUE(stone->IsShattering());
   EXPECT_EQ(stone->GetPieces()->size(), 10u) << "a piece per triangle";
   EXPECT_FALSE(Step()) << "stays while pieces fly";
-  stone->GetPieces()->pop_back();
-  EXPECT_FALSE(Step());
-  stone->GetPieces()->clear();
+  int frames = 0;
+  for (; frames < 100 && !stone->GetPieces()->empty(); ++frames) GetEventManager()->UpdateEffects();
+  EXPECT_LT(frames, 100) << "the pieces end with their effect";
   EXPECT_TRUE(Step()) << "goes after the last piece";
+}
+
+TEST_F(AilmentStateTest, WithoutAnEffectSetTheShatterLeavesNoPiecesAndTheEnemyGoesAtOnce) {
+  withGeometry = true;
+  Enemy(0.5f);
+  Give(new TEnemyPetrifiedState(enemy));
+  ASSERT_TRUE(StateAs<TEnemyPetrifiedState>()->IsShattering());
+  EXPECT_TRUE(StateAs<TEnemyPetrifiedState>()->GetPieces()->empty());
+  EXPECT_TRUE(Step());
 }
 
 }  // namespace
