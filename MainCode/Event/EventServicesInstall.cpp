@@ -2,6 +2,7 @@
 
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Global/EventObjectVisibility.h"
 #include "Global/EventServices.h"
 #include "HitEffect/THitEffect.h"
 
@@ -33,6 +34,10 @@ TCharacter* ObjectCharacter(uint32_t number) {
   return object != nullptr && object->HasCharacter() ? object->GetCharacter() : nullptr;
 }
 void RemoveObject(TEventObject* object) { GetEventManager()->RemoveEventObject(object->GetNumber()); }
+bool ObjectVisible(uint32_t number) {
+  const TEventObject* object = GetEventManager()->GetEventObject(number);
+  return object != nullptr && object->IsVisible();
+}
 
 }  // namespace
 
@@ -40,4 +45,5 @@ void InstallEventServices() {
   EventServices = {&PlayEffect,     &CreateEffect,    &Hero,           &Scene,          &CameraFrame,
                    &GlobalFlag,     &SetGlobalFlag,   &Busy,           &StartEvent,     &PopPointCleared,
                    &CharacterObjects, &ObjectCharacter, &RemoveObject};
+  EventObjectVisibleHook = &ObjectVisible;
 }

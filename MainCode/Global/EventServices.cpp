@@ -1,5 +1,6 @@
 #include "Global/EventServices.h"
 
+#include "Global/EventObjectVisibility.h"
 #include "Global/InstalledHook.h"
 
 using vornSDK::DX8::CFrame;
@@ -37,3 +38,6 @@ TCharacter* GetEventObjectCharacter(uint32_t number) {
   return VORN_HOOK(EventServices.objectCharacter, "ObjectCharacter")(number);
 }
 void RemoveEventObject(TEventObject* object) { VORN_HOOK(EventServices.removeObject, "RemoveObject")(object); }
+
+bool (*EventObjectVisibleHook)(uint32_t number) = nullptr;
+bool IsEventObjectVisible(uint32_t number) { return VORN_HOOK(EventObjectVisibleHook, "ObjectVisible")(number); }

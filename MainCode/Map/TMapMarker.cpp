@@ -7,6 +7,7 @@
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Field/TFieldManager.h"
+#include "Global/EventObjectVisibility.h"
 #include "Global/EventServices.h"
 #include "Global/GameState.h"
 #include "Map/MapReadings.h"
@@ -323,7 +324,7 @@ void TTownMapMarker::DrawFieldMarkers(const TFrame& frame) {
   }
   const TCharacter* hero = GetEventHero();
   for (const auto& [number, figure] : GetEventCharacterObjects()) {
-    if (figure == nullptr || figure == hero) continue;
+    if (figure == nullptr || figure == hero || !IsEventObjectVisible(number)) continue;
     DrawMarker(frame, figureSprite, ReadFigurePosition(*figure), false);
   }
 }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Global/GameState.h"
 #include "Map/TMapMarker.h"
+#include "character_fixture.h"
 #include "map_window_fixture.h"
 #include "text_fixture.h"
 
@@ -118,6 +121,25 @@ TEST_F(MapMarkerTest, TheMainTownsCellsAreTwiceAsLargeAndTwiceAsBright) {
     const uint32_t expected = c.size == 32.0f ? std::min<uint32_t>(2 * plain, 255) : plain;
     EXPECT_EQ(first.color >> 24, expected) << c.picture;
   }
+}
+
+TEST_F(MapMarkerTest, ATownMarksItsPeopleButNotTheHiddenOnes) {
+  FieldKind = 1;
+  TTownMapMarker marker(16, 16, "town.ptx/town");
+  hero->SetPosition({0, 0, 0});
+  vornSDK::DX8::CMesh8 mesh = character_test::MotionMesh({5});
+  std::vector<smart_ptr<TCharacter>> people;
+  for (uint32_t number : {20u, 21u}) {
+    people.push_back(character_test::MakeCharacter(scene, {2.0f * (number - 19), 0, 0}, 0.5f,
+                                                   TCharacter::RankEventFigure, &mesh));
+    GetEventManager()->AddEventObject(smart_ptr<TEventObject>(new TEventObject(number, people.back())));
+  }
+  const size_t bothShown = DrawFixed(marker, 0.5f, false).size();
+  GetEventManager()->GetEventObject(21)->Hide();
+  EXPECT_EQ(DrawFixed(marker, 0.5f, false).size(), bothShown - 1);
+  GetEventManager()->GetEventObject(21)->Show();
+  EXPECT_EQ(DrawFixed(marker, 0.5f, false).size(), bothShown);
+  for (uint32_t number : {20u, 21u}) GetEventManager()->RemoveEventObject(number);
 }
 
 }  // namespace
