@@ -54,7 +54,18 @@ void RegisterSkillRecord(uint32_t skillId, const TSkillTableRecord& record) {
   stored.counter = skillId == TSkillTableRecord::CounterSkillId ? 1 : 0;
 }
 
-void RegisterMagicRecord(uint32_t magicId, const TMagicTableRecord& record) { MagicTable()[magicId] = record; }
+void RegisterMagicRecord(uint32_t magicId, const TMagicTableRecord& record) {
+  // The magic state has motions for casting kinds 0 to 6 only; another would
+  // loop the standing motion for good.
+  constexpr uint32_t LastCastingKind = 6;
+  if (record.castingKind > LastCastingKind) {
+    Common::WriteLogLine(Common::MakeString("RegisterMagicRecord: magic %u has casting kind %u (0 to %u); refused",
+                                            static_cast<unsigned>(magicId), static_cast<unsigned>(record.castingKind),
+                                            static_cast<unsigned>(LastCastingKind)));
+    return;
+  }
+  MagicTable()[magicId] = record;
+}
 
 bool GetWeaponSocketSkill(TSkillTableRecord* out, uint16_t attackInput) {
   return LookUp(SkillTable(), EquippedWeapon, attackInput, out, "GetWeaponSocketSkill");

@@ -68,6 +68,17 @@ TEST_F(SocketRecordsTest, TheRingsSocketsGiveItsMagic) {
   EXPECT_FALSE(GetMagicRecord(&out, 7702));
 }
 
+TEST_F(SocketRecordsTest, AMagicOfAnUnknownCastingKindIsRefused) {
+  for (const uint32_t kind : {6u, 7u, 255u}) {
+    TMagicTableRecord record;
+    record.magicId = 7800 + kind;
+    record.castingKind = kind;
+    RegisterMagicRecord(record.magicId, record);
+    TMagicTableRecord out;
+    EXPECT_EQ(GetMagicRecord(&out, record.magicId), kind <= 6) << kind;
+  }
+}
+
 TEST_F(SocketRecordsTest, ALaterRecordReplacesAndOnlySkill6201IsACounter) {
   RegisterSkillRecord(6201, Skill(70, 5));
   RegisterSkillRecord(6202, Skill(71, 5));
