@@ -1,9 +1,11 @@
 #include "HitEffect/THitEffect.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "Char/TCharacter.h"
+#include "Common/GameNumerics.h"
 #include "Common/vornException.h"
 #include "Field/TBodyRegistry.h"
 #include "Global/EventServices.h"
@@ -187,7 +189,8 @@ void THitEffect::AddHit() {
       THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
       const TClassRecord& current = hero.GetCurrentClass();
       const float strength = static_cast<float>(hero.GetClassSkillCountdown()) * current.skillGrowth;
-      const uint16_t part = static_cast<uint16_t>(static_cast<int32_t>(strength));
+      // Table values may be anything: the strength is held within 16 bits.
+      const uint16_t part = static_cast<uint16_t>(std::clamp(TruncateToInt32(strength), 0, 0xFFFF));
       made->SetExtraValue(static_cast<uint32_t>(part) + current.skillDuration);
     }
   } else {

@@ -151,10 +151,11 @@ void TInterfaceManager::DrawTextLists() {
 void TInterfaceManager::DrawExtraClock() {
   uint32_t framesLeft = 0;
   if (!ReadExtraTimeLeft(framesLeft)) return;
-  const uint32_t seconds = framesLeft / FramesPerSecond;
+  // One minute digit: the time left stays within five minutes, and a longer
+  // one (a script may set any) shows 9:59.
+  const uint32_t seconds = std::min<uint32_t>(framesLeft / FramesPerSecond, 9 * 60 + 59);
   const uint32_t minutes = seconds / 60;
-  // One minute digit: the time left stays within five minutes.
-  DrawAtTextureSize(clockDigits.at(minutes), 288.0f, ClockY);
+  DrawAtTextureSize(clockDigits[minutes], 288.0f, ClockY);
   DrawAtTextureSize(clockDigits[ClockColon], 304.0f, ClockY);
   DrawAtTextureSize(clockDigits[seconds % 60 / 10], 320.0f, ClockY);
   DrawAtTextureSize(clockDigits[seconds % 10], 336.0f, ClockY);

@@ -3,9 +3,11 @@
 // and the drops received; level 2 the strength ranks; level 3 the
 // resistances. Normal monsters need 10 and 20 defeats for the last two, high
 // class ones 3 and 5, the others reveal everything at once.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
+#include "Common/GameNumerics.h"
 #include "Common/vornString.h"
 #include "Interface/TInterfaceManager.h"
 #include "MenuKit/FormatSignedValue.h"
@@ -106,7 +108,9 @@ void TEnemyBookLoop::BuildDetail(const std::string& list, uint32_t monsterId, in
     if (level < 3) {
       line("　　　　？？", x3, k + 1);
     } else {
-      const int16_t value = static_cast<int16_t>((1.0f - facts.resistances[k]) * 100.0f);
+      // A table's rate may lie anywhere: the figure is held within 16 bits.
+      const int16_t value = static_cast<int16_t>(
+          std::clamp(TruncateToInt32((1.0f - facts.resistances[k]) * 100.0f), int32_t{INT16_MIN}, int32_t{INT16_MAX}));
       lines.push_back(MakeSignedText(value, FormatSignedValue(value, true, 7) + "%", bx + 258, by + LineY[k + 1], 0));
     }
   }

@@ -3,6 +3,7 @@
 // received flags, and the panel following the cursor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -160,6 +161,19 @@ TEST_F(DetailTest, ResistancesShowTheDamageSavedAsASignedPercentage) {
     EXPECT_EQ(panel.at({ResistX, lines[e]}).red, cases[e].red);
     EXPECT_EQ(panel.at({ResistX, lines[e]}).green, cases[e].green);
   }
+}
+
+TEST_F(DetailTest, ResistancesBeyondTheFiguresRangeShowItsEnds) {
+  const struct {
+    float rate;
+    const char* text;
+  } cases[] = {{1000.0f, " -32768%"}, {-1000.0f, " +32767%"}, {std::nanf(""), "      0%"}};
+  Kinds({{1, 300, 1}});
+  for (int e = 0; e < 6; ++e) Monster(1).ElementDefense[e] = e < 3 ? cases[e].rate : 1.0f;
+  OpenSettled();
+  const auto panel = Panel(1);
+  const float lines[3] = {Line2, Line3, Line4};
+  for (int e = 0; e < 3; ++e) EXPECT_EQ(At(panel, ResistX, lines[e]), cases[e].text) << cases[e].rate;
 }
 
 TEST_F(DetailTest, DropsShowOnlyWhatWasReceived) {

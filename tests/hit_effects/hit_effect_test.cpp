@@ -3,6 +3,8 @@
 // their contacts and follow-ups, and the event objects a sweep strikes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Event/TEventManager.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
@@ -144,6 +146,22 @@ TEST_F(HitEffectBehaviourTest, TheClassSkillHitCarriesItsStrength) {
   smart_ptr<THitEffect> effect = Play(ClassSkill, {0, 1, 0}, hero.get());
   effect->AddHit();
   EXPECT_EQ(effect->GetHit()->GetExtraValue(), 90u);
+}
+
+TEST_F(HitEffectBehaviourTest, AClassSkillStrengthBeyondItsRangeIsHeldAtItsEnds) {
+  THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  status.SetClassSkillCountdown(3);
+  status.GetCurrentClass().skillDuration = 60;
+  const struct {
+    float growth;
+    uint32_t extra;
+  } cases[] = {{1e10f, 65535u + 60u}, {-5.0f, 60u}, {std::nanf(""), 60u}};
+  for (const auto& c : cases) {
+    status.GetCurrentClass().skillGrowth = c.growth;
+    smart_ptr<THitEffect> effect = Play(ClassSkill, {0, 1, 0}, hero.get());
+    effect->AddHit();
+    EXPECT_EQ(effect->GetHit()->GetExtraValue(), c.extra) << c.growth;
+  }
 }
 
 TEST_F(HitEffectBehaviourTest, AnOwnerlessEffectStrikesWithItsHitInformation) {

@@ -336,7 +336,9 @@ TEST_F(InterfaceManagerPartsTest, TheExtraClockShowsMinutesAndSecondsLeft) {
     const char* digits[4];
   };
   for (const Case& c : {Case{8400, {"string04_3", "string04_colon", "string04_3", "string04_0"}},
-                        Case{399, {"string04_0", "string04_colon", "string04_0", "string04_9"}}}) {
+                        Case{399, {"string04_0", "string04_colon", "string04_0", "string04_9"}},
+                        // Beyond the one minute digit (a script's long run): the most it shows.
+                        Case{40 * 60 * 12, {"string04_9", "string04_colon", "string04_5", "string04_9"}}}) {
     SCOPED_TRACE(c.frames);
     GetFieldManager()->SetTimeLeft(c.frames);
     ClearQueue();
