@@ -10,14 +10,15 @@
 
 using namespace vornSDK;
 
+// Each start reads the tables anew: a second game in one process (the tests)
+// must not keep the rows of the first one's archives.
 void LoadEffectTables() {
-  if (GetEffectTable() == nullptr) {
-    SetEffectTable(vornSDK::VTL::smart_ptr<TEffectTable>(new TEffectTable(*ResourceFileSystems)));
-  }
+  SetEffectTable(vornSDK::VTL::smart_ptr<TEffectTable>(new TEffectTable(*ResourceFileSystems)));
 }
 
 void LoadCollisionEffectTable() {
   constexpr const char* name = "CollisionEffect.tbl";
+  ClearCollisionEffectTable();
   // A missing or damaged table leaves effects without (some) collision rows.
   if (!ResourceFileSystems) return;
   VTL::smart_ptr<Common::IByteStream> stream = ResourceFileSystems->OpenByName(name);

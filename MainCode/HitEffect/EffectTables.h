@@ -1,9 +1,9 @@
-// The tables of the battle effects, loaded once at start.
+// The tables of the battle effects, read at every start.
 #pragma once
 
-// The added-effect and magic-effect tables; made once, later calls do nothing.
+// The added-effect and magic-effect tables, read anew (replacing those held).
 void LoadEffectTables();
-// "CollisionEffect.tbl".
+// "CollisionEffect.tbl", replacing the rows held.
 void LoadCollisionEffectTable();
 // Drops the shared mesh of the after-image trail (shut-down).
 void ReleaseAfterImageMesh();

@@ -6,6 +6,7 @@
 #include "Global/GameState.h"
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
+#include "Input/TButtonTracker.h"
 #include "Item/TItemManager.h"
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
@@ -67,6 +68,8 @@ void InterfaceTest::SetUp() {
   FieldStopFlag = 0;
   MapAllowedFlag = 1;
   MinimapMode = 0;
+  // A hero status made by a test grades the charge by its class: back to the start.
+  ResetChargeGradeThresholds();
   vorn_test::InstallEmptyFieldTables();
   ReleaseFieldManager();
   InstallEmptyItemManager();
@@ -82,6 +85,7 @@ void InterfaceTest::SetUp() {
 }
 
 void InterfaceTest::TearDown() {
+  ResetChargeGradeThresholds();
   TInterfaceManager::Release();
   ReleaseFieldManager();
   ReleaseItemManager();
