@@ -114,5 +114,23 @@ TEST_F(EnemyDecisionTest, MonstersOnTheHerosSideUseTheDefaultOfTheirBand) {
   EXPECT_EQ(action, (EnemyAiAction{ENEMY_FIRST, 1})) << "no list for band 1";
 }
 
+// Lists of their own under each sub-key, so that a wrong band shows.
+using BandDecisionTest = EnemyAiTest;
+
+TEST_F(BandDecisionTest, TheTargetsDistanceBandPicksTheListOfItsSubKey) {
+  ASSERT_TRUE(LoadAi({{AiDefault, 0, 1, "ENEMY_TURN", 10, 10},
+                      {AiDefault, 1, 1, "ENEMY_FRONT", 11, 11},
+                      {AiDefault, 2, 1, "ENEMY_BACK", 12, 12},
+                      {AiDefault, 3, 1, "ENEMY_SIDE", 13, 13}}));
+  TCharacter* target = Target();
+  const EnemyAiAction expected[] = {{ENEMY_TURN, 10}, {ENEMY_FRONT, 11}, {ENEMY_BACK, 12}, {ENEMY_SIDE, 13}};
+  for (uint16_t band = 0; band < 4; ++band) {
+    TCharacter* enemy = Enemy(0, target, band);
+    EnemyAiAction action;
+    ChooseEnemyAiAction(action, StatusOf(enemy), enemy->GetId());
+    EXPECT_EQ(action, expected[band]) << "band " << band;
+  }
+}
+
 }  // namespace
 }  // namespace enemy_ai_test

@@ -30,6 +30,10 @@ void FileDispatcherWaitThenMain(uint32_t, std::string) {
   File(Trace_(), "C", EventChannelMain);
 }
 void FileNothing(uint32_t, std::string) {}
+void FileAndStop(uint32_t, std::string) {
+  File(Trace_(), "stopping", EventChannelMain);
+  FieldStopFlag = 1;
+}
 void FileLow(uint32_t, std::string) { File(Trace_(), "low", EventChannelMain); }
 void FileHigh(uint32_t, std::string) { File(Trace_(), "high", EventChannelMain); }
 void FileResetter(uint32_t, std::string) {
@@ -46,6 +50,7 @@ class EventManagerTest : public EventTest {
     TScriptManager::Register("TestMainBarrierMessage", FileMainBarrierMessage);
     TScriptManager::Register("TestDispatcherWait", FileDispatcherWaitThenMain);
     TScriptManager::Register("TestNothing", FileNothing);
+    TScriptManager::Register("TestStopping", FileAndStop);
     TScriptManager::Register("TestLow", FileLow);
     TScriptManager::Register("TestHigh", FileHigh);
     TScriptManager::Register("TestResetter", FileResetter);
@@ -112,6 +117,26 @@ TEST_F(EventManagerTest, TheLowestFiringTriggerThatFilesCommandsStartsTheEvent) 
     for (int frame = 0; frame < 4; ++frame) RunFrame(trace);
     EXPECT_EQ(trace.Take(), c.expected) << c.lowScript;
   }
+}
+
+TEST_F(EventManagerTest, ATriggeredScriptThatStopsTheFieldRunsItsCommandsFromTheNextFrame) {
+  struct Case {
+    const char* script;
+    Trace expected;
+  };
+  const Case cases[] = {
+      {"TestLow", {{1, "low", Step::Executed}, {1, "low", Step::Done}}},
+      {"TestStopping", {{2, "stopping", Step::Executed}, {2, "stopping", Step::Done}}},
+  };
+  for (const Case& c : cases) {
+    ReleaseEventManager();
+    trace = FrameTrace();
+    FieldStopFlag = 0;
+    PlaceTriggered(1, c.script);
+    for (int frame = 0; frame < 3; ++frame) RunFrame(trace);
+    EXPECT_EQ(trace.Take(), c.expected) << c.script;
+  }
+  FieldStopFlag = 0;
 }
 
 TEST_F(EventManagerTest, AnEventEndsInTheFrameItsLastCommandFinishesAndItsObjectsForgetTheirCommands) {

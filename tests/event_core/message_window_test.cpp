@@ -73,6 +73,19 @@ TEST_F(MessageWindowTest, HurryTypesTenCharactersAFrameAndALineBreakMovesTheCoun
   EXPECT_EQ(Window().lineCounter, 1);
 }
 
+TEST_F(MessageWindowTest, AClosingPauseCodeMovesTheLineAsItIsReadThenWaitsThenEnds) {
+  Queue(new TMessageCommand("ab;3", 1));
+  Frames(2);
+  EXPECT_EQ(Window().lines[0], "ab");
+  EXPECT_EQ(Window().lineCounter, 0) << "the text goes on with its pause code";
+  EXPECT_FALSE(Frames(1)) << "the code is read";
+  EXPECT_EQ(Window().lineCounter, 1);
+  EXPECT_FALSE(Frames(3)) << "then three steps of pause";
+  EXPECT_TRUE(Frames(1));
+  EXPECT_EQ(Window().lineCounter, 1) << "moved once";
+  EXPECT_EQ(Window().lines[0], "ab");
+}
+
 TEST_F(MessageWindowTest, TextBeyondTheFourthLineIsDroppedAndLogged) {
   vorn_test::LogWatch log;
   for (const char* line : {"one", "two", "three", "four", "five"}) Queue(new TMessageCommand(line, 1));

@@ -219,6 +219,33 @@ TEST_F(ButtonTrackerTest, ExtraAndCombinedPresses) {
   EXPECT_EQ(tracker.directionBits & 0xC0, 0u);
 }
 
+TEST_F(ButtonTrackerTest, ThePairUsedMarkGoesWhenThePairBreaksOrFormsAgain) {
+  Frame(0x600);
+  tracker.extraBits |= TrackerPairUsed;
+  Frame(0x600);
+  EXPECT_TRUE(tracker.extraBits & TrackerPairUsed);
+  Frame(0x200);
+  EXPECT_FALSE(tracker.extraBits & TrackerPairUsed) << "one of the two let go";
+  tracker.extraBits |= TrackerPairUsed;
+  Frame(0x600);  // the pair forms again
+  EXPECT_FALSE(tracker.extraBits & TrackerPairUsed);
+  EXPECT_EQ(tracker.GetPairFrames(), 0u);
+}
+
+TEST_F(ButtonTrackerTest, TheMenuButtonPressedWhileTheFirstChargeButtonCountsAsOnMarksBoth) {
+  const struct {
+    std::vector<uint32_t> before;
+    bool marked;
+  } cases[] = {{{0x10}, true}, {{0x10, 0x10}, true}, {{0x10, 0}, true}, {{0x10, 0, 0, 0}, false}, {{0x20}, false}};
+  for (const auto& c : cases) {
+    TButtonTracker fresh(&input);
+    tracker = fresh;
+    for (uint32_t word : c.before) Frame(word);
+    Frame(0x40 | (c.before.back() & 0x30));
+    EXPECT_EQ((tracker.extraBits & TrackerChargeAndMenu) != 0, c.marked) << c.before.size() << " " << c.before.back();
+  }
+}
+
 TEST_F(ButtonTrackerTest, HoldCountsSurviveTheWrapOfTheFrameNumber) {
   tracker.frame = 65530;
   for (int i = 0; i < 20; ++i) Frame(0x10);

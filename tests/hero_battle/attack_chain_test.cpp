@@ -131,6 +131,26 @@ TEST_F(AttackChainTest, APlainRingInputAtTheChainsEndCastsElementMagic) {
   EXPECT_EQ(After(45, Heavy, RingPlain), 41u);
 }
 
+TEST_F(AttackChainTest, EachElementCastsItsOwnMagicAndTheLastOneTheFallback) {
+  for (uint32_t id : {7001u, 7101u, 7201u, 7301u, 7401u, 7501u}) {
+    TMagicTableRecord magic;
+    magic.magicId = id;
+    RegisterMagicRecord(id, magic);
+  }
+  // With every element attack equal, the draw picks the element: draw k gives element k + 1.
+  const struct {
+    uint32_t draw;
+    uint32_t magicId;
+  } cases[] = {{1, 7101}, {2, 7201}, {3, 7301}, {4, 7401}, {5, 7501}};
+  for (const auto& c : cases) {
+    random.Queue(c.draw);
+    After(27, Blade, RingPlain);
+    ASSERT_NE(StateAs<THeroMagicState>(), nullptr) << c.draw;
+    EXPECT_EQ(Status().GetAttackElement(), c.draw + 1);
+    EXPECT_EQ(StateAs<THeroMagicState>()->GetMagic().magicId, c.magicId) << "element " << c.draw + 1;
+  }
+}
+
 TEST_F(AttackChainTest, RingCostWithPassiveTwentySevenAndTheMissingRing) {
   TMagicTableRecord magic;
   magic.cost = 7;

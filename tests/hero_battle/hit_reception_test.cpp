@@ -92,6 +92,31 @@ TEST_F(HitReceptionTest, UnguardedFromBehindWithoutPushOrWithoutDurability) {
   }
 }
 
+TEST_F(HitReceptionTest, TheGuardHoldsInMotionHundredAndUnderClassTwentyWhileItsSkillLasts) {
+  const struct {
+    uint32_t motion;
+    uint32_t classBit;
+    uint16_t countdown;
+    bool guarded;
+  } cases[] = {{100, 0x1, 0, true}, {2, 0x20, 5, true}, {2, 0x20, 0, false}, {2, 0x40, 5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.motion << " " << std::hex << c.classBit << " " << c.countdown);
+    UseClass(c.classBit);
+    Status().SetClassSkillCountdown(c.countdown);
+    Give(new THeroNeutralState(hero.get()));
+    Pose(c.motion);
+    Status().SetHp(100);
+    Weapon().durability = 50;
+    smart_ptr<THit> hit = EnemyHit(FileRow(1, 1));
+    PlainRate();
+    Hush();
+    Strike(*hit);
+    EXPECT_EQ(Weapon().GetDurability() < 50u, c.guarded);
+    EXPECT_EQ(Sounded(404), c.guarded);
+    EXPECT_EQ(StateAs<THeroDamageState>() != nullptr, c.guarded);
+  }
+}
+
 TEST_F(HitReceptionTest, GuardCostGrowsWithTheAttackersLevelsAndPassives) {
   const struct {
     const char* name;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "Char/TCharacter.h"
 #include "Char/charstate/THeroAilmentStates.h"
@@ -41,6 +43,42 @@ TEST_F(ReactionTest, KnockbackMotionsByWeightAndStrength) {
   Give(new THeroKnockbackState(hero.get(), 0, 1.0f, 0));
   RunUntilMotionChanges();
   EXPECT_NE(StateAs<THeroNeutralState>(), nullptr);
+}
+
+TEST_F(ReactionTest, HeavyWeightsSlideFallAndGoDownThroughTheirMotions) {
+  const struct {
+    uint8_t weight;
+    bool launched;
+    std::vector<uint32_t> motions;
+    float slide;  // the first frame's displacement
+  } cases[] = {{3, false, {14, 15, 17, 18, 19}, 0.03f},
+               {4, false, {11, 12, 13}, 0.0f},
+               {6, true, {14, 15, 16, 15, 17, 18, 19}, 0.0f},
+               {7, false, {15, 16, 15, 17, 18, 19}, 0.0f}};  // the bounce continues as weight 5
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.weight));
+    Give(new THeroNeutralState(hero.get()));
+    hero->GetCollisionQuery()->hitFloor = c.launched ? 0 : 1;
+    hero->GetCollisionQuery()->hitCeiling = 0;
+    *hero->GetVelocity() = D3DXVECTOR3(0, 0, 0);
+    Give(new THeroKnockbackState(hero.get(), c.weight, 0.0f, 20));
+    TakePlayed();
+    std::vector<uint32_t> motions{Motion()};
+    for (int i = 0; i < 400 && StateAs<THeroNeutralState>() == nullptr; ++i) {
+      // The ground comes a few frames into every fall.
+      if (hero->GetVelocity()->y < -0.03f) hero->GetCollisionQuery()->hitFloor = 1;
+      Frame();
+      if (i == 0) {
+        const D3DXVECTOR3 moved = *hero->GetDisplacement();
+        EXPECT_NEAR(std::sqrt(moved.x * moved.x + moved.z * moved.z), c.slide, 1e-5f);
+      }
+      if (StateAs<THeroNeutralState>() == nullptr && Motion() != motions.back()) motions.push_back(Motion());
+    }
+    EXPECT_EQ(motions, c.motions);
+    EXPECT_NE(StateAs<THeroNeutralState>(), nullptr);
+    const std::vector<uint32_t> played = TakePlayed();
+    EXPECT_NE(std::find(played.begin(), played.end(), 258u), played.end()) << "the landing's effect";
+  }
 }
 
 TEST_F(ReactionTest, TheBounceDoesNotLaunchAHeroRisingFaster) {

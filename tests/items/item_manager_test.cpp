@@ -113,6 +113,27 @@ TEST_F(ItemManagerTest, LoadKeepsEveryBagItemAndADeletedWornWeaponLeavesItsSlot)
   EXPECT_EQ(items.GetBag().size(), 12u);
 }
 
+TEST_F(ItemManagerTest, StoredItemsLoadIntoStorageNotTheBag) {
+  TItemManager& items = Load();
+  SavedInventory saved;
+  SavedItem potion, sword;
+  potion.id = 3050;
+  sword.id = 4100;
+  saved.bag.push_back(potion);
+  saved.storage = {sword, potion};
+  auto in = vorn_test::MemoryStreamOf(ItemManagerBlock(saved));
+  items.Load(in);
+  ASSERT_EQ(items.GetBag().size(), 1u);
+  EXPECT_EQ(items.GetBag().begin()->second->itemId, 3050u);
+  ASSERT_EQ(items.GetStorage().size(), 2u);
+  EXPECT_EQ(Ids(items.GetStorage()), (std::vector<uint32_t>{4100, 3050}));
+  for (const auto& [serial, item] : items.GetStorage()) {
+    EXPECT_EQ(items.GetItem(serial), item) << "filed like every other item";
+    EXPECT_EQ(items.GetBag().count(serial), 0u);
+  }
+  EXPECT_EQ(items.CountStorageItems(TItem::KindWeapon), 1u);
+}
+
 TEST_F(ItemManagerTest, AnotherChaptersBlockBecomesImagesAndImportsIntoStorage) {
   files[ItemTable::Skill].push_back(Row(6101, "skill"));
   files[ItemTable::Buildup].push_back(Row(5001, "stone"));

@@ -98,6 +98,23 @@ TEST_F(EnemyStatusTest, HitsCountTheirStepsTruncatingEachOne) {
   EXPECT_EQ(down.Hp, 0);
 }
 
+TEST_F(EnemyStatusTest, TheRateScalesTheDamageBeforeTheSidesBoost) {
+  // 10 over the defence of 15; each product truncated on its own.
+  const struct {
+    uint32_t side;
+    float rate;
+    int16_t expected;
+  } cases[] = {{1, 0.9f, 8}, {1, 1.45f, 14}, {0, 1.45f, 25}, {0, 0.5f, 8}};
+  for (const auto& c : cases) {
+    TEnemyStatus status = Figures(20, 20, 12);
+    THit hit;
+    hit.side = c.side;
+    hit.basePower = 25;
+    hit.level = 20;
+    EXPECT_EQ(status.ApplyHit(hit, c.rate), c.expected) << c.side << " " << c.rate;
+  }
+}
+
 TEST_F(EnemyStatusTest, HitPointsStayWithinTheirBoundsAndZeroChangesNothing) {
   TEnemyStatus status = Figures(1, 0, 0);
   status.MaxHp = 50;
