@@ -75,6 +75,11 @@ function(vorn_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${_props})
+  # The game's executables are also run whole in a shuffled order
+  # (scripts/test.sh): one game per process must not depend on the order.
+  if("${ARG_LIBS}" MATCHES "tk00_|_fixture" AND NOT "tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY VORN_GAME_TEST_EXECUTABLES "$<TARGET_FILE:${name}>")
+  endif()
 endfunction()
 
 # vorn_benchmark(<name> SOURCES files... LIBS targets...)

@@ -30,10 +30,44 @@ run_tests() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
 }
 
+# CTest runs every case in a process of its own; the game's executables also
+# run whole, their cases shuffled, so that no case leans on what an earlier one
+# left (or cleared). The seeds are fixed and printed with each run: a failure
+# is repeated with the command shown.
+run_shuffled() {
+  local list="$build/game_test_executables.txt" failed=0 seed exe
+  local runs=()
+  for seed in $seeds; do
+    while IFS= read -r exe; do
+      [ -n "$exe" ] && runs+=("$seed $exe")
+    done <"$list"
+  done
+  local logs
+  logs=$(mktemp -d)
+  printf '%s\n' "${runs[@]}" | xargs -P "$jobs" -L 1 bash -c '
+    seed=$0 exe=$1 log='"$logs"'/$(basename "$exe").$0
+    if (cd "$(dirname "$exe")" && timeout 900 "$exe" --gtest_shuffle --gtest_random_seed="$seed" >"$log" 2>&1); then
+      rm -f "$log"
+    else
+      echo "shuffled run FAILED: (cd $(dirname "$exe") && $exe --gtest_shuffle --gtest_random_seed=$seed)"
+    fi'
+  for log in "$logs"/*; do
+    [ -e "$log" ] || continue
+    failed=1
+    echo "---- $(basename "$log")"
+    grep -E '^\[  FAILED  \]|Failure|error:|Random seed' "$log" | head -40
+  done
+  rm -rf "$logs"
+  echo "shuffled whole runs: ${#runs[@]} (seeds $seeds), $([ $failed = 0 ] && echo all passed || echo some failed)"
+  return $failed
+}
+
+seeds=${VORN_SHUFFLE_SEEDS:-1 2}
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f run_tests); build='$build' jobs='$jobs' run_tests"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f run_tests run_shuffled); build='$build' jobs='$jobs' seeds='$seeds'; run_tests && run_shuffled"
 else
   run_tests
+  run_shuffled
 fi
 
 # The fuzz targets also replay their corpora and fault inputs under
