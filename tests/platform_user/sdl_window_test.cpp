@@ -7,6 +7,8 @@
 #include <platform/user_testing.h>
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 int g_destroyed = 0;
@@ -65,6 +67,11 @@ struct ExitWitness {
 
 TEST(SdlWindowTest, ALostDisplayEndsTheProgramAtOnceSayingSo) {
   if (!platform::testing::SelectWindowBackend("sdl")) GTEST_SKIP() << "no display";
+  // The connection cut below is an X11 one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "x11") {
+    GTEST_SKIP() << "no X11 display (SDL's video driver: " << (driver ? driver : "none") << ")";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
