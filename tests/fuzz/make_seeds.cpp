@@ -7,7 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "game_table_kinds.h"
 #include "lib/ani_writer.h"
+#include "lib/battle_table_writer.h"
+#include "lib/bmap_writer.h"
+#include "lib/collision_effect_table_writer.h"
+#include "lib/enemy_ai_table_writer.h"
+#include "lib/field_table_writer.h"
+#include "lib/pe_resource_writer.h"
+#include "lib/pev_writer.h"
+#include "lib/pop_point_table_writer.h"
+#include "lib/sample_save.h"
+#include "lib/save_file_writer.h"
+#include "lib/sound_mapping_table_writer.h"
 #include "lib/crfs_writer.h"
 #include "lib/effect_key_rows_transform.h"
 #include "lib/effect_mta_writer.h"
@@ -86,7 +98,128 @@ std::vector<EffectTable> SmallEffects() {
   return {moving, scaled};
 }
 
+// The table with its record kind's byte in front, as game_tables reads it.
+Bytes TableInput(vorn_fuzz::GameTableKind kind, const Bytes& table) {
+  Bytes input{static_cast<uint8_t>(kind)};
+  PutBytes(input, table);
+  return input;
+}
+
+void WriteTableSeeds(const Writer& seed) {
+  using namespace vorn_fuzz;
+  const auto table = [&](GameTableKind kind, const std::string& name, const Bytes& bytes) {
+    seed("game_tables", name, TableInput(kind, bytes));
+  };
+  ClassTableRow hero;
+  hero.name = "剣士";
+  table(ClassTable, "class.tbl", MakeClassTable({hero, ClassTableRow{}}));
+  table(ExpTable, "exp.tbl", MakeExpTable({ExpTableRow{}, ExpTableRow{}}));
+  table(PassiveTable, "passive.tbl", MakePassiveTable({PassiveTableRow{}}));
+  MonsterTableRow slime;
+  slime.monsterId = 1;
+  slime.bookNumber = 1;
+  slime.name = "スライム";
+  table(MonsterTable, "monster.tbl", MakeMonsterTable({slime, MonsterTableRow{}}));
+  table(HeroWeponHitTable, "hero_hit.tbl", MakeHeroWeponHitTable({HeroWeponHitRow{}}));
+  table(EffectHitTable, "effect_hit.tbl", MakeEffectHitTable({EffectHitRow{}}));
+  table(EnemyHitTable, "enemy_hit.tbl", MakeEnemyHitTable({EnemyHitRow{}}));
+  table(AniSeTable, "ani_se.tbl", MakeAniSeTable({AniSeRow{}}));
+  table(MtaSeTable, "mta_se.tbl", MakeMtaSeTable({MtaSeRow{}}, false));
+  table(AddEffectTable, "add_effect.tbl", MakeAddEffectTable({AddEffectTableRow{}}));
+  table(MagicEffectTable, "magic_effect.tbl", MakeMagicEffectTable({MagicEffectTableRow{}}));
+  table(CollisionEffectTable, "collision_effect.tbl", WriteCollisionEffectTable({CollisionEffectRow{}}));
+  EnemyAiTableRow walk;
+  walk.aiId = 1;
+  walk.weight = 10;
+  walk.action = "Walk";
+  walk.max = 5;
+  table(EnemyAiTable, "enemy_ai.tbl", MakeEnemyAiTable({walk, EnemyAiTableRow{}}));
+  table(EnemyAttackAiTable, "enemy_attack_ai.tbl", MakeEnemyAttackAiTable({EnemyAttackAiTableRow{}}));
+  table(TreasureTable, "treasure.tbl", MakeTreasureTable({TreasureTableRow{}}));
+  table(TreasureBoxTable, "treasure_box.tbl", MakeTreasureBoxTable({TreasureBoxTableRow{}}));
+  table(PopPointTable, "pop_point.tbl", MakePopPointTable({PopPointTableRow{}}));
+  table(ExtraBossTable, "extra_boss.tbl", MakeExtraBossTable({ExtraBossTableRow{}}));
+  table(ExtraFieldTable, "extra_field.tbl", MakeExtraFieldTable({ExtraFieldTableRow{}}));
+  FieldTableRow town;
+  town.mapFile = "town_00.bmap";
+  town.areaName = "町";
+  town.mapPage = 0;
+  table(FieldTable, "field.tbl", MakeFieldTable({town, FieldTableRow{}}));
+  ItemTableRow item;
+  item.id = 4100;
+  item.name = "剣";
+  item.weaponKindName = "剣";
+  const ItemTable items[] = {ItemTable::Plain, ItemTable::Important, ItemTable::Buildup, ItemTable::Wepon,
+                             ItemTable::Ring,  ItemTable::Guard,     ItemTable::Skill,   ItemTable::Magic,
+                             ItemTable::Hole,  ItemTable::FixWepon,  ItemTable::FixRing, ItemTable::FixGuard};
+  for (int i = 0; i < 12; ++i) {
+    table(static_cast<GameTableKind>(PlainItemTable + i), ItemTableFileName(items[i]),
+          MakeItemTable(items[i], {item, ItemTableRow{}}));
+  }
+  table(RecipeTable, "recipe.tbl", MakeRecipeTable({RecipeRow{4100, 4101, 300, {5001, 5002, 0, 0, 0}}}));
+}
+
+// A chip map and a single-mesh map whose event entries name the map target's
+// "fuzz.pev" (records 0 to 3).
+void WriteMapSeeds(const Writer& seed) {
+  BmapMap dungeon = MakeChipBmap("dun00", 3, 2,
+                                 {BmapCell(1, 0), BmapCell(5, 1), 0, BmapCell(25, 0), BmapCell(29, 2), BmapCell(9, 0)});
+  dungeon.text1 = "dungeon";
+  dungeon.fog = BmapFog{10, 40, {20, 30, 40}};
+  dungeon.events = {{1, "fuzz.pev", 0, {1, 0, 2}, {0, 90, 0}, {1, 1, 1}},
+                    {2, "fuzz.pev", 3, {4, 0, 1}, {0, 0, 0}, {2, 2, 2}}};
+  dungeon.placements = {{1, {0, 0, 0}, {0, 0, 1}}, {2, {3, 0, 3}, {1, 0, 0}}};
+  dungeon.body = MakeBmapBodyBlock(2, 2);
+  dungeon.hit = MakeBmapPresentBlock();
+  seed("map", "chips.bmap", WriteBmap(dungeon));
+  BmapMap town;
+  town.kind = 0;
+  town.text1 = "town";
+  town.minimapTexture = "map.ptx/town";
+  town.extra = BmapExtra{{1, 2, 3, 4, 5, 6, 7, 8, 9}, "extra"};
+  town.meshName = "town.msh";
+  town.events = {{7, "fuzz.pev", 1, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}}};
+  town.placements = {{1, {0, 0, 0}, {0, 0, 1}}};
+  town.camera = MakeBmapPresentBlock();
+  seed("map", "single_mesh.bmap", WriteBmap(town));
+
+  PevFile pev;
+  PevRecord door;
+  door.name = "door";
+  door.meshName = "door.msh";
+  door.settingsText = "Trigger:Check\nMapChange:town_00.bmap:1";
+  door.eventText = "if Globa 3 == 1\nend";
+  door.triggerRadius = 1.5f;
+  PevRecord plain;
+  plain.name = "plain";
+  plain.meshName = "triangle.msh";
+  pev.entries = {{5, door, std::nullopt}, {9, plain, std::nullopt}};
+  seed("pev", "two_records.pev", WritePev(pev));
+}
+
+void WriteGameFileSeeds(const Writer& seed) {
+  seed("save_file", "new_game.bin", SaveGamePayload(SaveGameContents{}));
+  {
+    SaveGameContents played;
+    played.eventBlock = EventFlagBlock({{1, 1}, {3, 7}, {9006, 2}});
+    played.questBlock = QuestBlock(8, 3, {2, 5}, 100);
+    played.mapWindowBlock = MapWindowBlock({{"dun00_00.bmap", Bytes{0, 1, 1, 0}}});
+    played.fieldBlock = FieldBlock({{1, 1}, {2, 0}});
+    played.dayCounter = 4;
+    seed("save_file", "played.bin", SaveGamePayload(played));
+  }
+  const std::filesystem::path sampleSave = std::filesystem::path(VORN_SAMPLE_DIR) / "saves" / "save00.txt";
+  seed("save_file", "sample.bin", SampleSavePayload(LoadSaveSource(sampleSave, "save00.txt")));
+
+  seed("enemy_book", "three.bin", EnemyBookPayload({{1, 3, 1, 0, 1}, {2, 9999, 1, 1, 1}, {900, 2, 0, 0, 0}}));
+  seed("enemy_book", "empty.bin", EnemyBookPayload({}));
+  seed("program_strings", "version.exe", ResourceOnlyPe({{1, "1"}, {17, "ふたつめ"}, {40, "x"}}));
+}
+
 void WriteSeeds(const Writer& seed) {
+  WriteTableSeeds(seed);
+  WriteMapSeeds(seed);
+  WriteGameFileSeeds(seed);
   {
     CrfsWriter archive;
     archive.AddFile("plain.tbl", ToBytes("plain bytes"), kCrfsStored);

@@ -1,4 +1,5 @@
-// Replays inputs through a fuzz target without libFuzzer: every file named on
+// Replays inputs through a fuzz target without libFuzzer (after its
+// LLVMFuzzerInitialize, where it has one): every file named on
 // the command line, and every file below every folder named there (the
 // target's corpus and the inputs that once found a fault). A sanitizer report
 // or a crash ends the program; an input that takes longer than the time bound
@@ -16,6 +17,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+
+// The optional set-up libFuzzer runs before the first input.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no inputs to replay\n");
     return 2;
   }
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   const long baseline = PeakKiB();
   int failed = 0;
   for (const auto& path : inputs) {
