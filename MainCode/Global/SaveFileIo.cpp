@@ -1,6 +1,10 @@
 #include "Global/SaveFileIo.h"
 
 #include <windows.h>
+#include <win32/process_end.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "Common/vornBasicFile.h"
 #include "Common/vornCompress.h"
@@ -12,6 +16,36 @@ using namespace vornSDK::Common;
 namespace {
 
 constexpr int32_t CodecChunk = 1024;
+// The bytes go to the temporary file in pieces of this size.
+constexpr uint32_t WritePiece = 256;
+
+// A durability test ends the process by SIGKILL right after the step of the
+// save files' writing that VORN_SAVE_KILL_STEP names (1 the first). Each
+// file's steps: the removal of a temporary file left over, its creation, each
+// piece written, the flush, the close and the rename.
+void PassSaveStep() {
+  static const long stopAfter = [] {
+    char text[16] = {};
+    const DWORD length = GetEnvironmentVariableA("VORN_SAVE_KILL_STEP", text, sizeof text);
+    return length > 0 && length < sizeof text ? std::strtol(text, nullptr, 10) : 0L;
+  }();
+  static long passed = 0;
+  if (stopAfter > 0 && ++passed == stopAfter) TerminateProcess(GetCurrentProcess(), 9);
+}
+
+// Writes every byte, piece by piece.
+bool WriteInPieces(CBasicFile& file, const ByteBuffer& bytes) {
+  const uint8_t* at = bytes.get();
+  uint32_t left = ByteCount(bytes);
+  while (left > 0) {
+    const uint32_t piece = std::min(left, WritePiece);
+    if (!file.Write(at, piece)) return false;
+    PassSaveStep();
+    at += piece;
+    left -= piece;
+  }
+  return true;
+}
 
 bool Fail(std::string& fault, const std::string& text) {
   fault = text;
@@ -63,25 +97,30 @@ bool EncodeSavePayload(const void* payload, uint32_t size, ByteBuffer& fileBytes
 bool ReplaceSaveFile(const std::string& path, const ByteBuffer& bytes, std::string& fault) {
   const std::string temporary = path + ".tmp";
   // A temporary file left by an interrupted save is written anew from empty.
-  if (Exists(temporary) && !DeleteFileA(temporary.c_str())) {
-    return Fail(fault, MakeString("%s cannot be replaced", temporary.c_str()));
+  if (Exists(temporary)) {
+    if (!DeleteFileA(temporary.c_str())) return Fail(fault, MakeString("%s cannot be replaced", temporary.c_str()));
+    PassSaveStep();
   }
   {
     CBasicFile file(temporary);
     if (!file.Open(false, GENERIC_WRITE, CBasicFile::ShareFromAccess)) {
       return Fail(fault, MakeString("%s cannot be created", temporary.c_str()));
     }
-    if (!file.Write(bytes.get(), ByteCount(bytes)) || !file.Flush()) {
-      file.Close();
+    PassSaveStep();
+    const bool written = WriteInPieces(file, bytes) && file.Flush();
+    if (written) PassSaveStep();
+    file.Close();
+    if (!written) {
       DeleteFileA(temporary.c_str());
       return Fail(fault, MakeString("%s cannot be written", temporary.c_str()));
     }
-    file.Close();
+    PassSaveStep();
   }
   if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileA(temporary.c_str());
     return Fail(fault, "the file cannot be replaced (read-only?)");
   }
+  PassSaveStep();
   return true;
 }
 

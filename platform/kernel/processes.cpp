@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <platform/fault_injection.h>
 #include <platform/paths.h>
 #include <platform/process.h>
+#include <win32/process_end.h>
 
 #include <atomic>
 #include <cstdio>
@@ -350,3 +352,23 @@ BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
 }
 
 DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+HANDLE WINAPI GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)); }
+
+BOOL WINAPI TerminateProcess(HANDLE process, UINT) {
+  if (process != GetCurrentProcess()) return Fail(ERROR_ACCESS_DENIED);
+  kill(getpid(), SIGKILL);
+  for (;;) pause();
+}
+
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
+  const char* value = name != nullptr ? std::getenv(platform::Utf8FromCp932(name).c_str()) : nullptr;
+  if (value == nullptr) {
+    Fail(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  const std::string text = platform::Cp932FromUtf8(value);
+  if (buffer == nullptr || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return static_cast<DWORD>(text.size());
+}
