@@ -1,5 +1,7 @@
 #include "Item/TItemManager.h"
 
+#include <algorithm>
+
 #include "Common/vornException.h"
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
@@ -214,6 +216,18 @@ void TItemManager::ListItems(ItemList& out, uint32_t mask, uint8_t where, uint32
     out.insert(out.end(), entry);
     if (count != 0 && out.size() >= count) break;
   }
+}
+
+void TItemManager::SortItems(SortedItems& out, uint32_t mask, uint8_t where) const {
+  out.clear();
+  for (const auto& [serial, item] : ListingSource(*this, mask, where)) {
+    if ((item->kind & mask) == 0) continue;
+    out.emplace_back(ListingKey(*this, *item, where), &item);
+  }
+  // Items of one key keep the map's order, which is by serial.
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : (*a.second)->serial < (*b.second)->serial;
+  });
 }
 
 // ---- removing and deleting --------------------------------------------------------

@@ -25,6 +25,9 @@ class TItemManager {
   using ItemMap = std::map<uint32_t, ItemPtr>;
   // Listed items by their sort key; items of one key in filing order.
   using ItemList = std::multimap<uint32_t, ItemPtr>;
+  // The same order as (key, item) pairs in a vector the caller keeps, so that
+  // listing again every frame allocates nothing once it has grown.
+  using SortedItems = std::vector<std::pair<uint32_t, const ItemPtr*>>;
   // Group number -> socket level -> item ids in file order.
   using RankList = std::map<uint32_t, std::map<uint8_t, std::vector<uint32_t>>>;
   using RecipeMap = std::map<uint32_t, std::vector<TCreateWeponRecord>>;
@@ -139,6 +142,9 @@ class TItemManager {
   // items first by armour part (where 2: at their id), the others by item
   // id. Skill and magic masks list the learned map.
   void ListItems(ItemList& out, uint32_t mask, uint8_t where, uint32_t start, uint16_t count) const;
+  // Every item ListItems would list, in its order; the pointers stay valid
+  // until the bag, storage or learned map changes.
+  void SortItems(SortedItems& out, uint32_t mask, uint8_t where) const;
 
   // ---- removing and deleting ----
   // Out of the bag, else storage (a worn item leaves its slot); still filed.

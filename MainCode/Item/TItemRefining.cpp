@@ -1,6 +1,4 @@
 // Learning at class level-ups, refining recipes and repairs.
-#include <set>
-
 #include "Item/TItemManager.h"
 
 namespace {
@@ -27,20 +25,26 @@ uint32_t TItemManager::MatchRecipe(uint32_t serial, bool price) const {
   const ItemPtr item = GetItem(serial);
   const auto found = recipes.find(item->itemId);
   if (found == recipes.end()) return 0;
+  // The ids set in the open lower sockets; each pairs with one material.
+  // Kept on the stack: the blacksmith's lists ask this of every weapon and
+  // ring each frame.
+  uint32_t held[TItem::SocketCount] = {};
+  int heldCount = 0;
+  for (int k = 0; k < TItem::SocketCount; ++k) {
+    if (item->LowerSocketCounts(k)) held[heldCount++] = GetItem(item->lowerSocketSerials[k])->itemId;
+  }
   for (const TCreateWeponRecord& row : found->second) {
-    std::multiset<uint32_t> held;
-    for (int k = 0; k < TItem::SocketCount; ++k) {
-      if (item->LowerSocketCounts(k)) held.insert(GetItem(item->lowerSocketSerials[k])->itemId);
-    }
+    bool used[TItem::SocketCount] = {};
     bool matched = true;
     for (uint32_t material : row.materials) {
       if (material == 0) continue;
-      const auto one = held.find(material);
-      if (one == held.end()) {
+      int one = 0;
+      while (one < heldCount && (used[one] || held[one] != material)) ++one;
+      if (one == heldCount) {
         matched = false;
         break;
       }
-      held.erase(one);
+      used[one] = true;
     }
     if (matched) return price ? row.price : row.resultId;
   }
