@@ -1,6 +1,7 @@
 #include "GameSeams.h"
 
 #include "AppFrame/vornLoopHolder.h"
+#include "BlackSmith/InstallBlackSmithMenus.h"
 #include "Char/CharacterMapReadings.h"
 #include "Enemy/FieldMonsterMakersInstall.h"
 #include "EnemyBookViews.h"
@@ -40,6 +41,7 @@ void InstallGameSeams() {
   InstallFieldMenus();
   InstallStorageMenus();
   InstallShopMenus();
+  InstallBlackSmithMenus();
   InstallQuestServices();
   InstallInterfaceNotices();
   InstallStatusBookMonsters();

@@ -46,7 +46,15 @@ void Barn(uint32_t, std::string) {
 
 NISE_PARTIAL_SCRIPT(Befor_Kaumu)
 NISE_PARTIAL_SCRIPT(Kaumu)
-NISE_PARTIAL_SCRIPT(BlackSmith)
+// Until its dialogue is written: the message window comes up and the
+// blacksmith's menu opens.
+void BlackSmith(uint32_t, std::string) {
+  LogPartialOnce("BlackSmith", "the blacksmith's words are not written yet; the menu opens at once");
+  const vornSDK::VTL::smart_ptr<TEventCommand> menu(MakeBlackSmithMenu());
+  Queue(new TMessageWindowFadeCommand(0, 1));
+  GetEventManager()->AddCommand(menu, true);
+}
+
 namespace {
 
 // The clerk's greeting comes with the shops' own scripts; until then the

@@ -1,0 +1,4 @@
+// Fills the blacksmith's maker of the facility menus (done at start-up).
+#pragma once
+
+void InstallBlackSmithMenus();

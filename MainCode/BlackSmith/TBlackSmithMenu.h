@@ -1,0 +1,258 @@
+// The blacksmith: repair, compose, break and refine, one event command on the
+// event manager's main queue for one visit. Every screen is a group of state
+// functions that install one another; a screen builds the interface
+// manager's named lists, slides them through the three move lists, reads the
+// shared tracker only while nothing moves, and talks through the message
+// window. The command ends through the top screen's close.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Event/TEventCommand.h"
+#include "Interface/TMenuSlides.h"
+#include "Item/TItemManager.h"
+
+class TButtonTracker;
+class TInterfaceManager;
+
+class TBlackSmithMenu : public TEventCommand {
+ public:
+  using State = void (TBlackSmithMenu::*)();
+  using WindowMove = TMenuSlides::WindowMove;
+  using TextMove = TMenuSlides::TextMove;
+  using MarkerMove = TMenuSlides::MarkerMove;
+  // One page of a list, in the item manager's listing order.
+  using ItemPage = std::vector<TItemManager::ItemPtr>;
+
+  // The sprite draw mode every element of the blacksmith is made with.
+  static constexpr uint32_t SpriteMode = 48;
+  // Where the detail panel stands.
+  static constexpr int32_t DetailX = 80;
+  static constexpr int32_t DetailY = 336;
+  // The services of the top screen, in its order.
+  static constexpr uint16_t ModeRepair = 0, ModeCompose = 1, ModeBreak = 2, ModeRefine = 3;
+  // Price modes of an item row.
+  static constexpr uint8_t RepairPrice = 0, SynthesisPrice = 1, NameOnly = 2, RefinePrice = 3;
+  // The global event flag that counts the refine by-products round.
+  static constexpr uint32_t ByProductFlag = 9008;
+  static constexpr uint32_t FirstByProduct = 8001;
+  static constexpr uint16_t ByProductCount = 5;
+
+  TBlackSmithMenu();
+  ~TBlackSmithMenu() override;
+
+  // One frame; true once the command has ended and given the field back.
+  bool Execute() override;
+  uint32_t GetChannel() const override { return EventChannelMain; }
+  bool IsDone() override { return done; }
+
+  // ---- shared by every screen ----
+  // Every move one frame on, then the wait counter down; true when nothing
+  // moves and the counter is 0.
+  bool StepMoves();
+  bool MovesPending() const { return slides.Running() || waitCounter > 0; }
+  // The item's row: its icon window and its text line, both with the item's
+  // serial as id, at the end (append) or the front of the named lists. In
+  // repair mode an item at full durability gets no row.
+  void MakeItemLine(const std::string& windowList, const std::string& textList, const TItem* item, bool append,
+                    uint8_t priceMode);
+  // A page of the worn items of the list kind, and of the refinable weapons
+  // and rings, of the place: `count` of them from the `first`-th on.
+  void ListRepairItems(ItemPage& out, uint16_t place, uint32_t first, uint16_t count);
+  void ListRefineItems(ItemPage& out, uint16_t place, uint32_t first, uint16_t count);
+  // The item's detail panel of the view (with the compare serial: the item
+  // with that one set into socket `socketCursor`) into the text list, shown
+  // at once or (animate) faded in or out over 3 frames after the delay,
+  // from or to 6 pixels left (slide 1) or right (any other non-zero slide).
+  void MakeItemDetail(const std::string& textList, uint32_t serial, uint16_t viewMode, uint8_t slide, bool fadeIn,
+                      uint16_t delay, uint32_t compareSerial, bool animate);
+  // The kind of item that may go into the socket of the item `itemSerial`.
+  uint32_t GetSocketKindMask(uint16_t socket) const;
+  // The top screen's money line from the hero's money.
+  void UpdateMoneyLine();
+
+  // ---- the top screen ----
+  void TopOpen();
+  void TopLoop();
+  void TopClose();
+  // ---- repair ----
+  void RepairCategoryOpen();
+  void RepairCategoryLoop();
+  void RepairCategoryClose();
+  void RepairAllAsk();
+  void RepairAllAnswer();
+  void RepairAllDone();
+  void RepairAllBack();
+  void RepairListOpen();
+  void RepairListLoop();
+  void RepairListClose();
+  void RepairItemOpen();
+  void RepairItemLoop();
+  void RepairItemAskWait();
+  void RepairItemYes();
+  void RepairItemNo();
+  void RepairItemApply();
+  void RepairItemClose();
+  // ---- refine ----
+  void OpenRefineList();
+  void BrowseRefineList();
+  void CloseRefineList();
+  void OpenRefineChoice();
+  void CloseRefineChoice();
+  void ChooseRefineItem();
+  void WaitRefinePrice();
+  void ChooseRefineYes();
+  void ChooseRefineNo();
+  void FinishRefine();
+  // ---- compose and break ----
+  void OpenCategoryMenu();
+
+  State GetState() const { return state; }
+
+  State state = &TBlackSmithMenu::TopOpen;
+  uint32_t waitCounter = 0;
+  uint16_t mode = ModeRepair;
+  uint32_t kindMask = 0;
+  uint16_t listSource = 0;
+  uint16_t cursor = 0;
+  uint16_t expPage = 0;
+  uint32_t listTop = 0;
+  // The bag page's own scroll position in refine (0 on entering refine).
+  uint32_t bagTop = 0;
+  uint32_t itemSerial = 0;
+  uint32_t bagMaterialFirst = 0;
+  uint32_t storageMaterialFirst = 0;
+  uint16_t socketCursor = 0;
+  uint16_t materialSource = 0;
+  uint16_t bagMaterialRow = 0;
+  uint16_t storageMaterialRow = 0;
+  uint32_t materialSerial = 0;
+  std::list<TItemManager::ItemPtr> takenOutItems;
+  TMenuSlides slides;
+  TItemManager* itemManager;
+  TInterfaceManager* interfaceManager;
+
+ private:
+  // This frame's presses of the shared tracker.
+  bool ConfirmPressed() const;
+  bool CancelPressed() const;
+  // Neither confirm nor cancel went down this frame.
+  bool NoPress() const { return !ConfirmPressed() && !CancelPressed(); }
+  // Confirm (or cancel) alone, with no direction held.
+  bool ConfirmAlone() const;
+  bool CancelAlone() const;
+  bool DirectionHeld() const;
+  // The direction went down this frame and is the only one held.
+  bool PressedAlone(uint32_t direction) const;
+  // PressedAlone, or held alone for 10 frames and more on every even count.
+  bool Steps(uint32_t direction) const;
+  // Down went down this frame, whatever else is held.
+  bool DownPressed() const;
+  // Confirm went down with the menu button held, or the other way round.
+  bool TwoButtonsPressed() const;
+  // The page buttons 0x200 and 0x400, held.
+  bool PageBackHeld() const;
+  bool PageOnHeld() const;
+  void PlaySe(uint32_t id) const;
+
+  TItem& Item(uint32_t serial) const;
+  uint32_t Money() const;
+  // Queues on the message window's own queue.
+  void Say(const std::string& text) const;
+  void ClearMessage() const;
+  // Drops what the message window still has to type, then clears it.
+  void RestartMessage() const;
+  bool MessagePending() const;
+
+  // Shared steps of the screens.
+  void MoveWindow(TMenuWindow& window, float toX, float toY, float toAlpha, uint16_t steps, uint16_t delay,
+                  uint16_t moveMode = 1);
+  void MoveText(TMenuText& text, float toX, float toY, float toAlpha, uint16_t steps, uint16_t delay,
+                uint16_t moveMode = 1);
+  // A window and its text line together, from where they stand.
+  void MoveEntry(TMenuWindow& window, TMenuText& text, float toX, float toY, float toAlpha, uint16_t steps,
+                 uint16_t delay);
+  void MoveRow(TMenuWindow& window, TMenuText& text, float fromX, float fromY, float fromAlpha, float toX, float toY,
+               float toAlpha, uint16_t steps, uint16_t delay, uint16_t moveMode);
+  void MoveMarker(size_t marker, float fromX, float fromY, float fromAlpha, float toX, float toY, float toAlpha,
+                  uint16_t steps, uint16_t delay, uint16_t moveMode);
+  void SetMarkerAlpha(size_t marker, float alpha) const;
+  void PointAt(float x, float y) const;
+  // The page arrows of the detail panel from the page and the last page.
+  void SetPageArrows(uint16_t lastPage) const;
+  // Turns the detail panel from the old page to `expPage`.
+  void TurnDetailPage(uint16_t oldPage);
+  // Reads the page buttons; answers the page before them.
+  uint16_t ReadPageButtons(uint16_t lastPage);
+  // The place header of the repair and refine lists: the nine glyphs, and
+  // their turn by a press of left or right (three more glyphs).
+  void BuildPlaceHeader(const std::string& list);
+  void SlidePlaceHeaderIn(const std::string& list);
+  void SlidePlaceHeaderOut(const std::string& list);
+  void TurnPlaceHeader(const std::string& list, bool left);
+  void TrimPlaceHeader(const std::string& list);
+  // Rows whose window faded to 0 or below go, text and window together.
+  void RemoveFadedRows(const std::string& list);
+  // The rows of the page appended to the named lists.
+  void AppendRows(const std::string& list, const ItemPage& rows, uint8_t priceMode);
+  void EmptyRows(const std::string& list);
+  // At most 8 rows of the page appended and slid in below the header, row i
+  // after baseDelay + i frames.
+  void SlideRowsIn(const std::string& list, const ItemPage& rows, uint8_t priceMode, uint16_t baseDelay);
+  // The standing rows fade out, the bottom one first, and the page's come in.
+  void SwapPlaceRows(const std::string& list, const ItemPage& rows, uint8_t priceMode);
+  // The rows rebuilt from the page and scrolled by one row in 3 steps.
+  void ScrollRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, bool up, bool lit,
+                  uint16_t moveMode);
+  // The row at the cursor lit, the others dimmed; a newly lit item shows its
+  // panel at once.
+  void HighlightRows(const std::string& list);
+  using Lister = void (TBlackSmithMenu::*)(ItemPage&, uint16_t, uint32_t, uint16_t);
+  // The rows rebuilt around the serviced item at the cursor, which slides
+  // out; `top` is the page's scroll position (null: the page never scrolls).
+  void SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top, uint8_t priceMode);
+  bool RemoveRowOf(const std::string& list, uint32_t serial);
+  // The serial of the row's item (0: no such row).
+  uint32_t RowSerial(const std::string& list, size_t row) const;
+  // The place list of repair and refine: the header and list frames, the
+  // header's glyphs, the arrows and the first page of rows sliding in, and
+  // all of them sliding out.
+  void OpenPlaceList(const std::string& frames, const std::string& rows, Lister lister, uint8_t priceMode);
+  void ClosePlaceList(const std::string& frames, const std::string& rows);
+  // The left and right arrows move from the place name to the detail
+  // panel's corners, and back (fading from where they stand, or hidden at
+  // once).
+  void ShowDetailArrows();
+  void ShowPlaceArrows(bool fadeFromCurrent);
+  // The first row lit (its item becomes `itemSerial`), the others dimmed.
+  void LightFirstRow(const std::string& rows);
+  // From a question back to the row choice, the panel fading in again.
+  void BackToRepairChoice();
+  void BackToRefineChoice();
+  // The scroll position of the refine page shown.
+  uint32_t& PageTop();
+  static void Brighten(float& alpha);
+  static void Dim(float& alpha);
+  // The four top entries move by the table of a service screen.
+  void MoveTopEntries(const float (&to)[4][3], const uint16_t (&steps)[4], const uint16_t (&delays)[4]);
+  // The result of a refine into the bag or storage the old one came from.
+  void FileRefinedItem(const TItemManager::ItemPtr& refined);
+
+  uint32_t RepairPriceOf(uint32_t serial) const;
+  uint32_t ScrollTop() const { return listSource == TItemManager::ListStorage ? listTop : 0; }
+
+  TButtonTracker* tracker;
+  // The listing's scratch and the pages of the frame, kept so that an idle
+  // frame allocates nothing.
+  TItemManager::SortedItems sorted;
+  ItemPage page;
+  ItemPage probe;
+};
+
+// Tests: FinishRefine's phase and the state it will install, which outlive a
+// command, back to their start.
+void ResetFinishRefineForTesting();

@@ -1,0 +1,192 @@
+// The blacksmith in tk00 on the sample town, played with the pad: the keeper
+// opens the menu on the check button, on a new game and on the sample save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "BlackSmith/TBlackSmithMenu.h"
+#include "Char/TCharacter.h"
+#include "Common/vornString.h"
+#include "Event/FacilityMenuFactory.h"
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
+#include "GameData/SaveFile.h"
+#include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
+#include "Loop/TTownLoop.h"
+#include "Status/THeroStatus.h"
+#include "Status/TStatusManager.h"
+#include "field_steps.h"
+#include "lib/sample_game_writer.h"
+#include "support/game/headless_game.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+using vornSDK::Common::MakeString;
+
+constexpr uint32_t Down = 0x2, Right = 0x8, Confirm = 0x10, Cancel = 0x20, Check = 0x80;
+constexpr uint32_t Keeper = 50001;
+
+// The command the keeper's script made, kept for the checks.
+TBlackSmithMenu* opened = nullptr;
+
+void WatchTheMenu() {
+  FacilityMenuFactory.makeBlackSmithMenu = []() -> TEventCommand* { return opened = new TBlackSmithMenu; };
+}
+
+// Frames until the condition holds (at most `frames`); whether it did.
+bool StepUntil(HeadlessGame& game, const std::function<bool()>& holds, int frames = 600) {
+  for (int frame = 0; frame < frames; ++frame) {
+    if (holds()) return true;
+    game.Step();
+  }
+  return holds();
+}
+
+void Press(HeadlessGame& game, uint32_t word) {
+  game.ScriptButtons({word, 0});
+  game.Step(2);
+}
+
+const TTextList& Texts(const char* list) { return *GetInterfaceManager()->GetTextList(list); }
+
+// Frames until the keeper's menu waits in the state with nothing moving.
+bool Await(HeadlessGame& game, TBlackSmithMenu::State state) {
+  return StepUntil(game, [state] { return opened->GetState() == state && !opened->MovesPending(); });
+}
+
+// The line of the message window as it stood when everything queued was
+// typed (before the blacksmith cleared it again).
+std::string Said(HeadlessGame& game, int line = 0) {
+  std::string said;
+  for (int frame = 0; frame < 1500 && GetMessageWindow()->HasCommands(); ++frame) {
+    game.Step();
+    if (!GetMessageWindow()->lines[line].empty()) said = GetMessageWindow()->lines[line];
+  }
+  return said;
+}
+
+// The keeper's check button; true when the top screen has slid in.
+bool OpenAtTheKeeper(HeadlessGame& game) {
+  WatchTheMenu();
+  for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
+  EXPECT_TRUE(GetEventManager()->HasEventObject(Keeper));
+  if (!GetEventManager()->HasEventObject(Keeper)) return false;
+  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(Keeper)->GetFrame()->GetPosition();
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.2f});
+  game.Step(2);
+  opened = nullptr;
+  game.ScriptButtons({Check, 0});
+  return StepUntil(game, [] { return opened != nullptr; }) && Await(game, &TBlackSmithMenu::TopLoop);
+}
+
+// From the top screen's repair entry into 全修理 and its answer.
+std::string RepairAllAnswer(HeadlessGame& game) {
+  Press(game, Confirm);
+  EXPECT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
+  Press(game, Confirm);
+  return Said(game);
+}
+
+TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADaggerTooDearToRefine) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_NE(field_steps::IntoTheTownFromTheTitle(game), nullptr) << game.Log();
+  ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
+  EXPECT_EQ(Texts("loot").back().text, "所持金    200ベル");
+  EXPECT_EQ(Texts("loot").front().text, "修　理");
+  EXPECT_EQ(RepairAllAnswer(game), "修理する必要はないようだな。");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::TopLoop));
+  for (int k = 0; k < 3; ++k) Press(game, Down);
+  Press(game, Confirm);
+  EXPECT_EQ(Said(game, 2), "ります。") << "the refine help";
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseRefineList)) << "the bag's refinable items";
+  const TItemRecord* dagger = GetItemManager()->GetItemRecord(4101);
+  ASSERT_NE(dagger, nullptr);
+  ASSERT_EQ(Texts("createselect").size(), 1u);
+  EXPECT_EQ(Texts("createselect").front().text, MakeString("  %- 16s    500ベル", dagger->name.c_str()));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseRefineItem));
+  Press(game, Confirm);
+  EXPECT_EQ(Said(game), "ベルが足りないようだねぇ。") << game.Log();
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 200u);
+  EXPECT_NE(game.Log().find("BlackSmith: partial"), std::string::npos);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(BlackSmithRoad, TheSampleSavesWornSwordAndRingAreRepairedAndItsCopperRingRefinedToSilver) {
+  const std::filesystem::path save =
+      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
+  HeadlessGame game(HeadlessGame::Options{[save](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "save");
+    std::filesystem::copy_file(save, folder / "save" / "save00.dat");
+  }});
+  ASSERT_TRUE(game.Start()) << game.Log();
+  game.Step(1);
+  ASSERT_TRUE(LoadGame()) << game.Log();
+  field_steps::Request(game, SceneTown, field_steps::TownMap);
+  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }));
+  TItemManager& items = *GetItemManager();
+  const TItemManager::ItemPtr copper = items.GetEquipped(TItem::KindRing, 0);
+  const TItemManager::ItemPtr sword = items.GetEquipped(TItem::KindWeapon, 0);
+  ASSERT_TRUE(copper);
+  ASSERT_TRUE(sword);
+  ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
+  EXPECT_EQ(Texts("loot").back().text, "所持金  12345ベル");
+
+  // 全修理 names its price; no.
+  EXPECT_EQ(RepairAllAnswer(game), "全修理すると9ベルだけどいいかい？");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairAllAnswer));
+  Press(game, Down);
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
+  // 武　器: the worn sword at 5.
+  Press(game, Down);
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairListLoop));
+  ASSERT_EQ(Texts("fixselect").size(), 1u);
+  EXPECT_EQ(Texts("fixselect").front().text, MakeString("  %- 16s      5ベル", sword->name.c_str()));
+  EXPECT_EQ(Texts("fixselect").front().tag, sword->serial);
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::TopLoop));
+
+  // 精　錬: the copper ring to silver, unequipped, in the bag, and the first by-product.
+  for (int k = 0; k < 3; ++k) Press(game, Down);
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseRefineList));
+  ASSERT_EQ(Texts("createselect").size(), 1u);
+  EXPECT_EQ(Texts("createselect").front().text, MakeString("  %- 16s    300ベル", copper->name.c_str()));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseRefineItem));
+  Press(game, Confirm);
+  EXPECT_EQ(Said(game, 0), MakeString("%sから銀の指輪を精錬すると", copper->name.c_str()));
+  EXPECT_EQ(GetMessageWindow()->lines[1], "300ベルだけどいいかい？");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseRefineYes));
+  Press(game, Confirm);
+  ASSERT_TRUE(StepUntil(game, [] { return GetMessageWindow()->pageMarkShown; }));
+  EXPECT_EQ(GetMessageWindow()->lines[0], "これは精錬の時に出来た副産物だ。");
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseRefineList)) << "no refinable item left";
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 12345u - 300u);
+  EXPECT_FALSE(items.GetItem(copper->serial));
+  EXPECT_FALSE(items.GetEquipped(TItem::KindRing, 0));
+  size_t silver = 0, byProduct = 0;
+  for (const auto& [serial, item] : items.GetBag()) {
+    silver += item->itemId == 4104 ? 1 : 0;
+    byProduct += item->itemId == 8001 ? 1 : 0;
+  }
+  EXPECT_EQ(silver, 2u) << "the bag's own silver ring and the refined one";
+  EXPECT_EQ(byProduct, 1u);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(9008), 1);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace
