@@ -230,6 +230,14 @@ class TBlackSmithMenu : public TEventCommand {
   void ShowPlaceArrows(bool fadeFromCurrent);
   // The first row lit (its item becomes `itemSerial`), the others dimmed.
   void LightFirstRow(const std::string& rows);
+  // Into a list's row choice (the first row lit, its panel, the arrows to
+  // the panel) and back to the list (rows at 0.5, the arrows to the place
+  // name), each installing its state once its moves have run.
+  void EnterRowChoice(const std::string& rows, State next);
+  void LeaveRowChoice(const std::string& rows, State back, bool fadeArrows);
+  // The price is beyond the money: the refusal, and the panel back after
+  // the delay.
+  void RefuseForMoney(uint16_t panelDelay);
   // From a question back to the row choice, the panel fading in again.
   void BackToRepairChoice();
   void BackToRefineChoice();

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "BlackSmith/TBlackSmithMenu.h"
+#include "Event/TMessageWindow.h"
+#include "Event/TWaitCommands.h"
 #include "Interface/TInterfaceManager.h"
 
 namespace {
@@ -314,4 +316,84 @@ uint32_t TBlackSmithMenu::RowSerial(const std::string& list, size_t row) const {
   TWindowList& windows = *interfaceManager->GetWindowList(list);
   if (row >= windows.size()) return 0;
   return std::next(windows.begin(), static_cast<std::ptrdiff_t>(row))->extra;
+}
+
+// ---- the row choice of a list --------------------------------------------------------
+
+void TBlackSmithMenu::ShowDetailArrows() {
+  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 1, 3, 0);
+  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 0, 1, 3, 0);
+  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 3, 4, 0);
+  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 1.0f, 3, 4, 0);
+  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 1.0f, 318, 104, 0, 3, 0, 0);
+  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 1.0f, 370, 104, 0, 3, 0, 0);
+}
+
+void TBlackSmithMenu::ShowPlaceArrows(bool fadeFromCurrent) {
+  const float left = fadeFromCurrent ? interfaceManager->arrowMarkers[TInterfaceManager::LeftArrow].opacity : 0.0f;
+  const float right = fadeFromCurrent ? interfaceManager->arrowMarkers[TInterfaceManager::RightArrow].opacity : 0.0f;
+  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 0, 318, 104, 0, 1, 3, 0);
+  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 0, 370, 104, 0, 1, 3, 0);
+  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 0, 318, 104, 1.0f, 3, 4, 0);
+  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 0, 370, 104, 1.0f, 3, 4, 0);
+  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, left, 64, 392, 0, 3, 0, 0);
+  MoveMarker(TInterfaceManager::RightArrow, 560, 392, right, 560, 392, 0, 3, 0, 0);
+}
+
+void TBlackSmithMenu::LightFirstRow(const std::string& rows) {
+  TWindowList& windows = *interfaceManager->GetWindowList(rows);
+  TTextList& texts = *interfaceManager->GetTextList(rows);
+  auto text = texts.begin();
+  bool first = true;
+  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
+    if (first) {
+      itemSerial = window->extra;
+      PointAt(window->x, window->y);
+    }
+    MoveWindow(*window, window->x, window->y, first ? 1.0f : 0.3f, 3, 0);
+    MoveText(*text, text->x, text->y, first ? 1.0f : 0.3f, 3, 0);
+    first = false;
+  }
+}
+
+void TBlackSmithMenu::EnterRowChoice(const std::string& rows, State next) {
+  if (MovesPending()) {
+    if (StepMoves()) {
+      cursor = 0;
+      expPage = 0;
+      state = next;
+    }
+    return;
+  }
+  ClearMessage();
+  ShowDetailArrows();
+  LightFirstRow(rows);
+  MakeItemDetail("exp", itemSerial, 0, 0, true, 0, 0, true);
+}
+
+void TBlackSmithMenu::LeaveRowChoice(const std::string& rows, State back, bool fadeArrows) {
+  PointAt(334, 106);
+  if (MovesPending()) {
+    if (StepMoves()) {
+      cursor = 0;
+      state = back;
+    }
+    return;
+  }
+  ShowPlaceArrows(fadeArrows);
+  TWindowList& windows = *interfaceManager->GetWindowList(rows);
+  TTextList& texts = *interfaceManager->GetTextList(rows);
+  auto text = texts.begin();
+  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
+    MoveWindow(*window, window->x, window->y, 0.5f, 3, 0);
+    MoveText(*text, text->x, text->y, 0.5f, 3, 0);
+  }
+  interfaceManager->GetTextList("exp")->clear();
+}
+
+void TBlackSmithMenu::RefuseForMoney(uint16_t panelDelay) {
+  Say("ベルが足りないようだねぇ。");
+  GetMessageWindow()->AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TWaitCommand(4u, uint16_t{6})));
+  ClearMessage();
+  MakeItemDetail("exp", itemSerial, expPage, 0, true, panelDelay, 0, true);
 }

@@ -7,7 +7,6 @@
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
-#include "Event/TWaitCommands.h"
 #include "Interface/TInterfaceManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -130,40 +129,12 @@ void TBlackSmithMenu::CloseRefineList() {
   PointAt(32, 192);
 }
 
-void TBlackSmithMenu::OpenRefineChoice() {
-  if (MovesPending()) {
-    if (StepMoves()) {
-      state = &TBlackSmithMenu::ChooseRefineItem;
-      cursor = 0;
-      expPage = 0;
-    }
-    return;
-  }
-  ClearMessage();
-  ShowDetailArrows();
-  LightFirstRow(Rows);
-  MakeItemDetail("exp", itemSerial, 0, 0, true, 0, 0, true);
-}
+void TBlackSmithMenu::OpenRefineChoice() { EnterRowChoice(Rows, &TBlackSmithMenu::ChooseRefineItem); }
 
 void TBlackSmithMenu::CloseRefineChoice() {
-  PointAt(334, 106);
-  if (MovesPending()) {
-    if (StepMoves()) {
-      cursor = 0;
-      state = &TBlackSmithMenu::BrowseRefineList;
-    }
-    return;
-  }
-  ShowPlaceArrows(true);
-  TWindowList& windows = *interfaceManager->GetWindowList(Rows);
-  TTextList& texts = *interfaceManager->GetTextList(Rows);
-  auto text = texts.begin();
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
-    MoveWindow(*window, window->x, window->y, 0.5f, 3, 0);
-    MoveText(*text, text->x, text->y, 0.5f, 3, 0);
-  }
-  interfaceManager->GetTextList("exp")->clear();
-  ClearMessage();
+  const bool setUp = !MovesPending();
+  LeaveRowChoice(Rows, &TBlackSmithMenu::BrowseRefineList, true);
+  if (setUp) ClearMessage();
 }
 
 // ---- the choice, the question and the result ----------------------------------------
@@ -212,10 +183,7 @@ void TBlackSmithMenu::ChooseRefineItem() {
     const TItemRecord* result = itemManager->GetItemRecord(itemManager->GetRefineResult(itemSerial));
     const uint32_t price = itemManager->GetRefinePrice(itemSerial);
     if (Money() < price) {
-      Say("ベルが足りないようだねぇ。");
-      GetMessageWindow()->AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TWaitCommand(4u, uint16_t{6})));
-      ClearMessage();
-      MakeItemDetail("exp", itemSerial, expPage, 0, true, 20, 0, true);
+      RefuseForMoney(20);
       return;
     }
     Say(MakeString("%sから%sを精錬すると", item.name.c_str(), result != nullptr ? result->name.c_str() : ""));

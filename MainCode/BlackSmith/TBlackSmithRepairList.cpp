@@ -3,8 +3,6 @@
 // the repair.
 #include "BlackSmith/TBlackSmithMenu.h"
 #include "Common/vornString.h"
-#include "Event/TMessageWindow.h"
-#include "Event/TWaitCommands.h"
 #include "Interface/TInterfaceManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -139,56 +137,7 @@ void TBlackSmithMenu::RepairListClose() {
 
 // ---- choosing and repairing a row -------------------------------------------------
 
-void TBlackSmithMenu::ShowDetailArrows() {
-  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 3, 4, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 1.0f, 3, 4, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 1.0f, 318, 104, 0, 3, 0, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 1.0f, 370, 104, 0, 3, 0, 0);
-}
-
-void TBlackSmithMenu::ShowPlaceArrows(bool fadeFromCurrent) {
-  const float left = fadeFromCurrent ? interfaceManager->arrowMarkers[TInterfaceManager::LeftArrow].opacity : 0.0f;
-  const float right = fadeFromCurrent ? interfaceManager->arrowMarkers[TInterfaceManager::RightArrow].opacity : 0.0f;
-  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 0, 318, 104, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 0, 370, 104, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 0, 318, 104, 1.0f, 3, 4, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 0, 370, 104, 1.0f, 3, 4, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, left, 64, 392, 0, 3, 0, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 560, 392, right, 560, 392, 0, 3, 0, 0);
-}
-
-void TBlackSmithMenu::LightFirstRow(const std::string& rows) {
-  TWindowList& windows = *interfaceManager->GetWindowList(rows);
-  TTextList& texts = *interfaceManager->GetTextList(rows);
-  auto text = texts.begin();
-  bool first = true;
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
-    if (first) {
-      itemSerial = window->extra;
-      PointAt(window->x, window->y);
-    }
-    MoveWindow(*window, window->x, window->y, first ? 1.0f : 0.3f, 3, 0);
-    MoveText(*text, text->x, text->y, first ? 1.0f : 0.3f, 3, 0);
-    first = false;
-  }
-}
-
-void TBlackSmithMenu::RepairItemOpen() {
-  if (MovesPending()) {
-    if (StepMoves()) {
-      cursor = 0;
-      expPage = 0;
-      state = &TBlackSmithMenu::RepairItemLoop;
-    }
-    return;
-  }
-  ClearMessage();
-  ShowDetailArrows();
-  LightFirstRow(Rows);
-  MakeItemDetail("exp", itemSerial, 0, 0, true, 0, 0, true);
-}
+void TBlackSmithMenu::RepairItemOpen() { EnterRowChoice(Rows, &TBlackSmithMenu::RepairItemLoop); }
 
 void TBlackSmithMenu::RepairItemLoop() {
   if (MovesPending()) {
@@ -235,10 +184,7 @@ void TBlackSmithMenu::RepairItemLoop() {
     RestartMessage();
     const uint32_t price = RepairPriceOf(itemSerial);
     if (Money() < price) {
-      Say("ベルが足りないようだねぇ。");
-      GetMessageWindow()->AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TWaitCommand(4u, uint16_t{6})));
-      ClearMessage();
-      MakeItemDetail("exp", itemSerial, expPage, 0, true, 40, 0, true);
+      RefuseForMoney(40);
       return;
     }
     Say(MakeString("%sを修理すると%dベルだけどいいかい？", Item(itemSerial).name.c_str(), static_cast<int>(price)));
@@ -322,22 +268,4 @@ void TBlackSmithMenu::RepairItemApply() {
   SetPageArrows(LastRepairPage);
 }
 
-void TBlackSmithMenu::RepairItemClose() {
-  PointAt(334, 106);
-  if (MovesPending()) {
-    if (StepMoves()) {
-      cursor = 0;
-      state = &TBlackSmithMenu::RepairListLoop;
-    }
-    return;
-  }
-  ShowPlaceArrows(false);
-  TWindowList& windows = *interfaceManager->GetWindowList(Rows);
-  TTextList& texts = *interfaceManager->GetTextList(Rows);
-  auto text = texts.begin();
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
-    MoveWindow(*window, window->x, window->y, 0.5f, 3, 0);
-    MoveText(*text, text->x, text->y, 0.5f, 3, 0);
-  }
-  interfaceManager->GetTextList("exp")->clear();
-}
+void TBlackSmithMenu::RepairItemClose() { LeaveRowChoice(Rows, &TBlackSmithMenu::RepairListLoop, false); }
