@@ -10,6 +10,7 @@
 #include "lib/ani_writer.h"
 #include "lib/character_model_files.h"
 #include "lib/effect_key_rows_scene.h"
+#include "lib/figure_kit.h"
 #include "lib/sample_content.h"
 
 namespace vorn_tools {
@@ -109,8 +110,34 @@ std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
   return specs;
 }
 
+// styles="0:stand;1:runstart;2:run;101-108:walk": the style of each motion
+// (first-last for a range); motions not named stand.
+std::vector<std::string> MotionStyles(const ManifestEntry& entry, size_t motionCount) {
+  std::vector<std::string> styles(motionCount, "stand");
+  std::istringstream in(entry.Required("styles"));
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    if (item.empty()) continue;
+    const size_t colon = item.find(':');
+    unsigned long first = 0, last = 0;
+    const std::string style = colon == std::string::npos ? "" : item.substr(colon + 1);
+    if (colon == std::string::npos || !ParseFrames(item.substr(0, colon), &first, &last) || !IsMotionStyle(style)) {
+      throw ManifestError(entry.place, entry.name + ": styles= item \"" + item +
+                                           "\" is not motion:style or first-last:style with a known style");
+    }
+    if (last >= motionCount) {
+      throw ManifestError(entry.place, entry.name + ": styles= names motion " + std::to_string(last) + " past the " +
+                                           std::to_string(motionCount) + " motions");
+    }
+    for (unsigned long n = first; n <= last; ++n) styles[n] = style;
+  }
+  return styles;
+}
+
 std::vector<AniMotion> MotionsOf(const ManifestEntry& entry) {
-  std::vector<AniMotion> motions = MakeMotionList(FrameCounts(entry), Poses(entry, 2));
+  const std::vector<uint16_t> counts = FrameCounts(entry);
+  std::vector<AniMotion> motions = entry.Has("styles") ? MakeStyledMotions(counts, MotionStyles(entry, counts.size()))
+                                                       : MakeMotionList(counts, Poses(entry, 2));
   // Rows per motion and kind, in the order the kinds first appear.
   std::map<uint16_t, std::vector<std::pair<std::string, std::vector<std::pair<uint16_t, std::string>>>>> rows;
   for (const TKeySpec& spec : KeySpecs(entry)) {
@@ -220,6 +247,72 @@ std::vector<MtaRow> GameKeyRows(const ManifestEntry& entry) {
   return rows;
 }
 
+FigureColours ColoursOf(const ManifestEntry& entry) {
+  FigureColours colours;
+  const auto colour = [&](const char* key, uint32_t& value) {
+    if (entry.Has(key)) value = ParseManifestColour(entry, key, entry.Option(key, ""));
+  };
+  colour("colour", colours.main);
+  colour("trim", colours.trim);
+  colour("skin", colours.skin);
+  colour("hair", colours.hair);
+  colour("eyes", colours.eyes);
+  return colours;
+}
+
+Figure FigureOf(const ManifestEntry& entry) {
+  try {
+    return MakeFigure(entry.Required("figure"), entry.Option("part", "whole"), ColoursOf(entry));
+  } catch (const std::invalid_argument& e) {
+    throw ManifestError(entry.place, entry.name + ": " + e.what());
+  }
+}
+
+ExmFile ClothOf(const ManifestEntry& entry) {
+  try {
+    return MakeFigureCloth(entry.Required("figure"));
+  } catch (const std::invalid_argument& e) {
+    throw ManifestError(entry.place, entry.name + ": " + e.what());
+  }
+}
+
+// looks="Scale:0=0.3,0.3,0.3;Scale:10=1,1,1;Emissive:0=1,1,1,1;Emissive:19=1,1,1,0":
+// how the effect's model grows and fades, each name's keys interpolated
+// between their frames.
+std::vector<MtaRow> LookRows(const ManifestEntry& entry) {
+  FloatRecords<3> scales;
+  FloatRecords<4> colours;
+  const auto frames = static_cast<unsigned long>(ManifestNumber(entry, "frames", 30, 1, 65535));
+  for (const std::string& item : Split(entry.Option("looks", ""), ';')) {
+    const size_t colon = item.find(':'), equals = item.find('=');
+    const std::string name = item.substr(0, colon);
+    std::vector<float> values;
+    if (colon != std::string::npos && equals != std::string::npos) {
+      for (const std::string& v : Split(item.substr(equals + 1), ',')) {
+        char* end = nullptr;
+        values.push_back(std::strtof(v.c_str(), &end));
+        if (*end != 0) values.clear();
+      }
+    }
+    const unsigned long frame =
+        colon == std::string::npos ? frames : KeyNumber(entry, item.substr(colon + 1, equals - colon - 1), 65535);
+    const size_t wanted = name == "Scale" ? 3 : name == "Emissive" ? 4 : 0;
+    if (wanted == 0 || values.size() != wanted || frame >= frames) {
+      throw ManifestError(entry.place, entry.name + ": looks= item \"" + item +
+                                           "\" is not Scale:frame=x,y,z or Emissive:frame=r,g,b,a within the frames");
+    }
+    if (name == "Scale") {
+      scales.push_back({static_cast<uint16_t>(frame), {values[0], values[1], values[2]}});
+    } else {
+      colours.push_back({static_cast<uint16_t>(frame), {values[0], values[1], values[2], values[3]}});
+    }
+  }
+  std::vector<MtaRow> rows;
+  if (!scales.empty()) rows.push_back(MakeVectorRow("Scale", scales));
+  if (!colours.empty()) rows.push_back(MakeVector4Row("Emissive", colours));
+  return rows;
+}
+
 }  // namespace
 
 std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry) {
@@ -256,33 +349,46 @@ std::vector<uint32_t> EffectKeySpawns(const ManifestEntry& entry) {
 }
 
 void CheckCharacterOptions(const ManifestEntry& entry) {
-  if (entry.kind == "model") {
+  if (entry.kind == "model" && entry.Has("figure")) {
+    entry.AllowOnly({"figure", "part", "texture", "colour", "trim", "skin", "hair", "eyes"});
+    FigureOf(entry);
+  } else if (entry.kind == "model") {
     entry.AllowOnly({"poses", "texture"});
     Poses(entry, 2);
   } else if (entry.kind == "motions") {
-    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "hitbase"});
+    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "hitbase", "styles"});
     MotionsOf(entry);
     ManifestNumber(entry, "hitbase", 0, 0, 65535);
+  } else if (entry.kind == "cloth" && entry.Has("figure")) {
+    entry.AllowOnly({"figure"});
+    ClothOf(entry);
   } else if (entry.kind == "cloth") {
     entry.AllowOnly({"nodes", "poses"});
     ManifestNumber(entry, "nodes", 8, 1, 64);
     Poses(entry, 2);
   } else if (entry.kind == "effect") {
-    entry.AllowOnly({"name", "frames", "keys"});
+    entry.AllowOnly({"name", "frames", "keys", "model", "texture", "scale", "looks"});
     EffectId(entry);
     ManifestNumber(entry, "frames", 30, 1, 65535);
+    ManifestNumber(entry, "scale", 1, 0.001, 1000);
+    if (entry.Has("texture") && !entry.Has("model")) {
+      throw ManifestError(entry.place, entry.name + ": texture= needs model=");
+    }
     GameKeyRows(entry);
+    LookRows(entry);
   }
 }
 
 Bytes MakeModelEntry(const ManifestEntry& entry) {
   const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
+  if (entry.Has("figure")) return WriteMsh(MakeFigureMsh(stem, entry.Option("texture", ""), FigureOf(entry)));
   return WriteMsh(MakePartMesh(stem, entry.Option("texture", ""), Poses(entry, 2)));
 }
 
 Bytes MakeMotionsEntry(const ManifestEntry& entry) { return WriteAni(MotionsOf(entry)); }
 
 Bytes MakeClothEntry(const ManifestEntry& entry) {
+  if (entry.Has("figure")) return WriteExm(ClothOf(entry));
   return WriteExm(MakeClothFile(static_cast<uint32_t>(ManifestNumber(entry, "nodes", 8, 1, 64)), Poses(entry, 2)));
 }
 
@@ -291,7 +397,15 @@ EffectTable MakeEffectDefinition(const ManifestEntry& entry) {
   table.id = EffectId(entry);
   table.name = entry.Option("name", "effect" + std::to_string(table.id));
   table.frameCount = static_cast<uint16_t>(ManifestNumber(entry, "frames", 30, 1, 65535));
-  table.rows.push_back(MakeObjectNameRow({{0, "null"}}));
+  if (entry.Has("model")) {
+    std::vector<std::pair<uint16_t, std::string>> object = {{0, "msh"}, {1, entry.Required("model")}};
+    if (entry.Has("texture")) object.push_back({2, entry.Required("texture")});
+    object.push_back({3, entry.Option("scale", "1.0")});
+    table.rows.push_back(MakeObjectNameRow(object));
+  } else {
+    table.rows.push_back(MakeObjectNameRow({{0, "null"}}));
+  }
+  for (MtaRow& row : LookRows(entry)) table.rows.push_back(std::move(row));
   for (MtaRow& row : GameKeyRows(entry)) table.rows.push_back(std::move(row));
   return table;
 }

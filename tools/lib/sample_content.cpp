@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "lib/msh_writer.h"
+#include "lib/pattern_textures.h"
+#include "lib/place_meshes.h"
+#include "lib/sample_solids.h"
 #include "lib/ogg_vorbis_writer.h"
 #include "lib/picture_fills.h"
 #include "lib/text_raster.h"
@@ -118,9 +121,10 @@ void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows", "box", "border", "width", "radius", "thickness", "outline",
-                     "cell", "rays", "symbol", "ink"});
+                     "cell", "rays", "symbol", "ink", "cells"});
   } else if (entry.kind == "mesh") {
-    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls"});
+    entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
+                     "wall", "tile"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
     entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
@@ -197,10 +201,12 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
       image.indices = coverage.levels;
       if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
     }
+  } else if (IsPatternFill(fill)) {
+    FillPatternImage(entry, image);
   } else {
     throw ManifestError(entry.place, entry.name + ": fill=" + fill +
                                          " is not flat, gradient, text, frame, disc, ring, diamond, arrow, hand, "
-                                         "checker, grid, spark or icon");
+                                         "checker, grid, spark, icon, tiles, bricks, planks, blob, beam or streak");
   }
   return image;
 }
@@ -219,8 +225,32 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
     return WriteMsh(MakeStripMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "strip"), entry.place),
                                  ToCp932(entry.Option("texture", ""), entry.place), pairs));
   }
+  if (shape == "solid") {
+    entry.AllowOnly({"texture", "shape", "subset", "shapes"});
+    return WriteMsh(MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
+                                 ToCp932(entry.Option("texture", ""), entry.place), ManifestSolids(entry, "shapes")));
+  }
+  if (shape == "chip") {
+    entry.AllowOnly({"texture", "shape", "subset", "size", "walls", "height", "floor", "wall", "tile", "shapes"});
+    ChipLook look;
+    uint32_t width = 4, depth = 4;
+    if (entry.Has("size")) Size(entry, width, depth);
+    look.width = static_cast<float>(width);
+    look.depth = static_cast<float>(depth);
+    look.walls = entry.Option("walls", "");
+    if (look.walls.find_first_not_of("nsew") != std::string::npos) {
+      throw ManifestError(entry.place, entry.name + ": walls= is any of n, s, e and w (\"nw\"), not " + look.walls);
+    }
+    look.wallHeight = static_cast<float>(Number(entry, "height", 2.5, 0.1, 100));
+    look.floorColour = Colour(entry, "floor", "#ffffff");
+    look.wallColour = Colour(entry, "wall", "#ffffff");
+    look.tile = static_cast<float>(Number(entry, "tile", 0.5, 0.01, 100));
+    const std::vector<Solid> solids = entry.Has("shapes") ? ManifestSolids(entry, "shapes") : std::vector<Solid>{};
+    return WriteMsh(MakeChipMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
+                                ToCp932(entry.Option("texture", ""), entry.place), look, solids));
+  }
   if (shape != "floor" && shape != "room") {
-    throw ManifestError(entry.place, entry.name + ": shape= is quad, floor, room or strip");
+    throw ManifestError(entry.place, entry.name + ": shape= is quad, floor, room, strip, solid or chip");
   }
   entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "walls"});
   if (shape == "floor" && entry.Has("walls")) throw ManifestError(entry.place, entry.name + ": walls= needs shape=room");
