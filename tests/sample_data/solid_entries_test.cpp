@@ -198,7 +198,8 @@ TEST(FigureKit, StylesSpreadTheirPosesOverTheFramesAndNameOnlyKnownPoses) {
   for (const char* style : {"stand", "walk", "run", "runstart", "swing", "recover", "cast", "castend", "flinch", "fall",
                             "lie", "getup", "kneel", "reach", "guard", "blink"}) {
     ASSERT_TRUE(IsMotionStyle(style)) << style;
-    for (const auto& [frame, pose] : MakeStyledMotions({30}, {style})[0].keys) EXPECT_TRUE(known.count(pose)) << style;
+    const std::vector<AniMotion> styled = MakeStyledMotions({30}, {style});
+    for (const auto& [frame, pose] : styled[0].keys) EXPECT_TRUE(known.count(pose)) << style;
   }
   EXPECT_THROW(MakeStyledMotions({10}, {"dance"}), std::invalid_argument);
 }
