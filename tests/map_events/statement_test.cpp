@@ -32,10 +32,14 @@ TEST_F(StatementTest, BranchesRunOnlyTheTakenSide) {
       {{{"ifLocal(3==0)", ""}, {"elseifLocal(3==0)", ""}, {"A", ""}}, {"A"}},
       {{{"ifLocal(3==1)", ""}, {"elseifLocal(3==1)", ""}, {"A", ""}, {"else", ""}, {"B", ""}}, {"B"}},
       // The other kinds of else-if test their own flags: dungeon 8 is 2, global 9 is 4.
-      {{{"ifLocal(3==1)", ""}, {"elseifDungeon(8==2)", ""}, {"A", ""}, {"else", ""}, {"B", ""}}, {"A"}},
-      {{{"ifLocal(3==1)", ""}, {"elseifDungeon(9==4)", ""}, {"A", ""}, {"else", ""}, {"B", ""}}, {"B"}},
-      {{{"ifLocal(3==1)", ""}, {"elseifGlobal(9==4)", ""}, {"A", ""}, {"else", ""}, {"B", ""}}, {"A"}},
-      {{{"ifLocal(3==1)", ""}, {"elseifGlobal(8==2)", ""}, {"A", ""}, {"else", ""}, {"B", ""}}, {"B"}},
+      {{{"ifLocal(3==1)", ""}, {"elseifDungeon(8==2)", ""}, {"A", ""}, {"goend", ""}, {"else", ""}, {"B", ""}, {"end", ""}},
+       {"A"}},
+      {{{"ifLocal(3==1)", ""}, {"elseifDungeon(9==4)", ""}, {"A", ""}, {"goend", ""}, {"else", ""}, {"B", ""}, {"end", ""}},
+       {"B"}},
+      {{{"ifLocal(3==1)", ""}, {"elseifGlobal(9==4)", ""}, {"A", ""}, {"goend", ""}, {"else", ""}, {"B", ""}, {"end", ""}},
+       {"A"}},
+      {{{"ifLocal(3==1)", ""}, {"elseifGlobal(8==2)", ""}, {"A", ""}, {"goend", ""}, {"else", ""}, {"B", ""}, {"end", ""}},
+       {"B"}},
       {{{"ifLocal", ""}, {"A", ""}}, {}},
       // An unknown "if" word tests a flag of the kind used last (local first).
       {{{"iflocal(3==0)", ""}, {"A", ""}}, {"A"}},
