@@ -22,15 +22,14 @@ constexpr uint32_t WritePiece = 256;
 // A durability test ends the process by SIGKILL right after the step of the
 // save files' writing that VORN_SAVE_KILL_STEP names (1 the first). Each
 // file's steps: the removal of a temporary file left over, its creation, each
-// piece written, the flush, the close and the rename.
+// piece written, the flush, the close and the rename. Steps are counted only
+// while the variable is set, so a process forked to be killed counts from 0.
 void PassSaveStep() {
-  static const long stopAfter = [] {
-    char text[16] = {};
-    const DWORD length = GetEnvironmentVariableA("VORN_SAVE_KILL_STEP", text, sizeof text);
-    return length > 0 && length < sizeof text ? std::strtol(text, nullptr, 10) : 0L;
-  }();
+  char text[16] = {};
+  const DWORD length = GetEnvironmentVariableA("VORN_SAVE_KILL_STEP", text, sizeof text);
+  if (length == 0 || length >= sizeof text) return;
   static long passed = 0;
-  if (stopAfter > 0 && ++passed == stopAfter) TerminateProcess(GetCurrentProcess(), 9);
+  if (++passed == std::strtol(text, nullptr, 10)) TerminateProcess(GetCurrentProcess(), 9);
 }
 
 // Writes every byte, piece by piece.
