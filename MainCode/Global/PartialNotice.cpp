@@ -6,11 +6,22 @@
 
 #include "Common/vornLog.h"
 
-void LogPartialOnce(const char* name, const char* missing) {
-  // Stand-ins are asked every frame: a name already logged is found without
-  // building a string.
+namespace {
+
+// Stand-ins are asked every frame: a name already logged is found without
+// building a string.
+std::set<std::string, std::less<>>& LoggedNames() {
   static std::set<std::string, std::less<>> logged;
+  return logged;
+}
+
+}  // namespace
+
+void LogPartialOnce(const char* name, const char* missing) {
+  auto& logged = LoggedNames();
   if (logged.find(std::string_view(name)) != logged.end()) return;
   logged.emplace(name);
   vornSDK::Common::WriteLogLine(std::string(name) + ": partial, " + missing);
 }
+
+void ForgetPartialNotices() { LoggedNames().clear(); }

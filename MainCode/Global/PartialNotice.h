@@ -4,3 +4,6 @@
 #pragma once
 
 void LogPartialOnce(const char* name, const char* missing);
+// Every stand-in says so again the next time it is used: a process that runs
+// the game more than once starts each game with no notice given.
+void ForgetPartialNotices();

@@ -3,6 +3,7 @@
 #include "Global/BarnHelp.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
+#include "Global/PartialNotice.h"
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
 
@@ -11,6 +12,7 @@ void RestoreGlobalStartValues() {
   FieldKind = 0;
   ReturnItemFlag = 1;
   BarnHelpPending = 1;
+  ForgetPartialNotices();
   DayCounter = 0;
   PlayTime = 0;
   PlayTimeStart = 0;
