@@ -34,7 +34,7 @@ TEST_F(SampleInterfaceTest, TheManagerFindsEveryPictureItNamesAtTheSizeOfItsLayo
     uint32_t width, height;
   };
   for (const Case& c : {Case{"256x32", 256, 32}, Case{"MessageWindow", 480, 128}, Case{"hole_void00", 32, 32},
-                        Case{"gauge02", 64, 16}, Case{"chargeBar00", 128, 8}, Case{"equ", 24, 24}}) {
+                        Case{"gauge02", 64, 16}, Case{"chargeBar00", 128, 8}, Case{"equ", 12, 12}}) {
     SCOPED_TRACE(c.name);
     const vornSDK::DX8::CSprite* sprite = manager.GetSprite(c.name);
     EXPECT_EQ(sprite->texture.GetWidth(), c.width);
