@@ -44,6 +44,7 @@ bounds=(-timeout=2 -rss_limit_mb=512 -malloc_limit_mb=512)
 # The memory bound is the whole process's: AddressSanitizer's quarantine of
 # freed memory (256 MB by default) would otherwise count against it.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/cmake/lsan.supp}
 
 # New inputs go to the work folder; the corpus and the fault inputs are read.
 # They stay below 4 KB (16 KB for sounds and texture packs, whose smallest real

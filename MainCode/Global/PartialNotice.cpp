@@ -10,9 +10,11 @@ namespace {
 
 // Stand-ins are asked every frame: a name already logged is found without
 // building a string.
+// The set is never destroyed: a game released from an exit handler forgets
+// its notices after static objects may already be gone.
 std::set<std::string, std::less<>>& LoggedNames() {
-  static std::set<std::string, std::less<>> logged;
-  return logged;
+  static auto* logged = new std::set<std::string, std::less<>>;
+  return *logged;
 }
 
 }  // namespace

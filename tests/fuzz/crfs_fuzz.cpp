@@ -1,7 +1,10 @@
 // A CRFS archive: opened, then every entry of its index opened and read whole.
 // The index's checksum is made to match first.
 // An entry that cannot be decoded is empty; "unknown DecodeType" is the one
-// exception a record may raise.
+// exception a record may raise. Entries are read in pieces: an entry may
+// inflate to the reader's ceiling, and a second whole copy of it would take
+// the replay past its memory bound without telling anything about the reader.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -33,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = vorn_fuzz::WriteScratchFile("archive.cr", fixed.data(), fixed.size());
   vornSDK::Utility::CRFileSystem archive;
   if (!archive.Open(path)) return 0;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> piece(64 * 1024);
   for (const auto& [extension, group] : archive.GetIndex()) {
     for (const auto& [name, entry] : group) {
       try {
@@ -41,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A stored entry past the end of the file is an invalid stream, whose
         // size says nothing; readers go by the bytes that remain.
         if (!stream || stream->IsInvalid()) continue;
-        bytes.resize(stream->GetRemaining());
-        if (!bytes.empty()) stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        while (const uint32_t remaining = stream->GetRemaining()) {
+          const uint32_t count = std::min<uint32_t>(remaining, static_cast<uint32_t>(piece.size()));
+          if (!stream->Read(piece.data(), count)) break;
+        }
       } catch (const vornSDK::Common::CException&) {
       }
     }

@@ -50,9 +50,11 @@ class CTextService : public IDeviceService {
 
 }  // namespace
 
+// Never destroyed: caches still registered at exit give their device
+// contexts back to it from the registry's exit-time destructor.
 IGlyphSource& GdiGlyphSource() {
-  static CGdiGlyphSource source;
-  return source;
+  static auto* source = new CGdiGlyphSource;
+  return *source;
 }
 
 void SetGlyphSource(IGlyphSource* source) { installedSource = source; }
