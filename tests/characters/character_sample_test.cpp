@@ -60,9 +60,8 @@ TEST_F(CharacterSampleTest, TheHeroIsBuiltAndDressedFromTheSampleFiles) {
     for (uint16_t part = 0; part < 8; ++part) EXPECT_TRUE(hero->HasPart(part)) << part;
     CMesh8& main = *hero->GetMainMesh();
     ASSERT_TRUE(main.GetMeshData().animation);
-    if (dungeon) {
-      EXPECT_GE(main.GetMeshData().animation->GetMotionCount(), 135u);
-    }
+    // The town set carries the scenes' walk (4) and gestures up to 21.
+    EXPECT_GE(main.GetMeshData().animation->GetMotionCount(), dungeon ? 135u : 22u);
     EXPECT_NE(main.subsets[0].texture.GetTexture(), nullptr);
     EXPECT_NE(model.GetShadowMesh(), nullptr);
     // A few frames of the last motion: parts, cloth and face follow.
