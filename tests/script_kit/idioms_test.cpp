@@ -31,14 +31,14 @@ using KitIdioms = kit_test::KitWorldTest;
 TEST_F(KitIdioms, GestureIsThreeThingsAndThePlateChangeKeepsTheWindow) {
   TScriptManager::Register("KitGestures", [](uint32_t, std::string) {
     ScriptRun run("KitGestures");
-    // The sample hero has four motions; the figures have 41.
+    // The sample hero has 22 town motions; the figures have 41.
     TEventActor* a = MakeActor(FindObject(7), 1);
     story::Gesture(a, 6);
     TEventActor* A = MakeActor(FindObject(50005), 0);
     frame::Gesture(A, 9, 1);
     talk::Talk t;
     t.T = MakeActor(FindObject(7), 0);
-    story::Gesture(MakeActor(FindObject(0), 1), 6);  // not filed: the hero lacks motion 6
+    story::Gesture(MakeActor(FindObject(0), 1), 22);  // not filed: the hero lacks motion 22
     talk::GestureAndBack(t, 11);
     frame::PlateChange("カル");
   });
@@ -52,7 +52,7 @@ TEST_F(KitIdioms, GestureIsThreeThingsAndThePlateChangeKeepsTheWindow) {
     F(2,0); TWaitCommand(2,20); speaker "カル"; F(0,1)
   )"));
   EXPECT_EQ(log.Idle().size(), 4u) << "each actor animates while idle";
-  EXPECT_NE(game.Log().find("KitGestures: no motion 6 of an actor"), std::string::npos);
+  EXPECT_NE(game.Log().find("KitGestures: no motion 22 of an actor"), std::string::npos);
 }
 
 TEST_F(KitIdioms, ATalkFilesWhatItsTranscriptSays) {
