@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Global/GameState.h"
+#include "Interface/TInterfaceManager.h"
+#include "MapManager/TMapWindow.h"
 #include "menu_road.h"
 #include "support/game/headless_game.h"
 #include "support/golden_picture.h"
@@ -26,6 +30,41 @@ void ExpectPicture(const HeadlessGame& game, const std::string& name) {
   // edges differ by a few levels: a few percent of the pixels may differ.
   vorn_test::ExpectMatchesGolden(picture, std::string(SCREEN_GOLDEN_DIR) + "/" + name + ".ppm",
                                  "screen_" + name + ".ppm", {24, 2.0});
+}
+
+// The pixels of the pause menu's play-time box, which the notice banner's
+// frame covers when it rests.
+std::vector<D3DCOLOR> PlayTimeBox(const HeadlessGame& game) {
+  UINT width = 0, height = 0;
+  const std::vector<D3DCOLOR> frame = game.ReadBackBuffer(&width, &height);
+  std::vector<D3DCOLOR> box;
+  for (UINT y = 224; y < 256 && y < height; ++y) {
+    for (UINT x = 192; x < 448 && x < width; ++x) box.push_back(frame[y * width + x]);
+  }
+  return box;
+}
+
+// Whether the box shows the play time: an hour more changes what it shows.
+bool PlayTimeShows(HeadlessGame& game) {
+  const std::vector<D3DCOLOR> before = PlayTimeBox(game);
+  PlayTime += 3600u * 1000u;
+  game.Step(1);
+  return PlayTimeBox(game) != before;
+}
+
+TEST(ScreenPictures, ANoticeHidesThePauseMenusPlayTimeWhileItRests) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_TRUE(AtTheTitleMenu(game));
+  ASSERT_TRUE(IntoTheTown(game));
+  Press(game, Pause, 60);
+  EXPECT_TRUE(PlayTimeShows(game));
+  // The map command's refusal: ten frames of slide-in, then it rests.
+  GetInterfaceManager()->ShowNotice(TMapWindow::RefusalNotice, false);
+  game.Step(14);
+  EXPECT_FALSE(PlayTimeShows(game));
+  EXPECT_EQ(game.Close(), 0);
 }
 
 TEST(ScreenPictures, TheMenusLookAsStored) {
