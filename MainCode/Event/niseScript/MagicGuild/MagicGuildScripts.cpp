@@ -1,7 +1,6 @@
 #include "Event/niseScript/MagicGuild/MagicGuildScripts.h"
 
 #include "Event/niseScript/Talk/GatedScript.h"
-#include "Event/niseScript/niseScriptPartial.h"
 
 namespace niseScript {
 
@@ -10,8 +9,5 @@ void Befor_Dain(uint32_t eventNumber, std::string argument) {
 }
 
 void Dain(uint32_t eventNumber, std::string argument) { RunGated("Dain", eventNumber, argument, DainBody); }
-
-NISE_PARTIAL_SCRIPT(BeforDainBody)
-NISE_PARTIAL_SCRIPT(DainBody)
 
 }  // namespace niseScript

@@ -1,0 +1,50 @@
+// The women on Ratsi's sweetheart, who pestered Firin again.
+#include "Event/niseScript/MagicGuild/GuildTalks.h"
+
+namespace niseScript::guild {
+
+namespace {
+constexpr const char* RistiSweetheart1 = ";20ちょっとラッツィ、;15あなたの彼のことだけど。";
+constexpr const char* RistiSweetheart2 = ";20あの人、;15全然懲りてないみたいよ。";
+constexpr const char* RistiUproar1 = ";20聞いてないの？";
+constexpr const char* RistiUproar2 = ";20この間、;15兵舎でフィリン様に言い寄って、;15";
+constexpr const char* RistiUproar3 = "大騒ぎになったんだから。";
+constexpr const char* RatsiSorry = ";20ごめんなさい、;15本当に。";
+constexpr const char* RatsiDeaf = ";20何度言っても、;15聞いてくれないのよ。";
+constexpr const char* RistiCaptive1 = ";20あの一件で、;15おとなしくなると思ったのに。";
+constexpr const char* RistiCaptive2 = ";20盗賊に捕まったままのほうがよかったんじゃない？";
+constexpr const char* RatsiSorryAgain = ";20、;5、;5、;15ほんとにごめんなさい。";
+}  // namespace
+
+void GossipStage5(const Gossip& g) {
+  frame::Pose(g.risti, 11);
+  Lines({RistiSweetheart1, RistiSweetheart2});
+  frame::Unpose(g.risti, 13);
+  WaitButton();
+  ClearWindow();
+  frame::Page({RistiUproar1, RistiUproar2, RistiUproar3});
+
+  frame::PlateChange(RatsiPlate);
+  frame::Pose(g.ratsi, 6);
+  Line(RatsiSorry);
+  frame::Unpose(g.ratsi, 8);
+  frame::Barrier();
+  frame::Pause(20);
+  frame::Pose(g.ratsi, 11);
+  Line(RatsiDeaf);
+  frame::Unpose(g.ratsi, 13);
+  WaitButton();
+  ClearWindow();
+
+  frame::PlateChange(RistiPlate);
+  frame::Page({RistiCaptive1, RistiCaptive2});
+
+  frame::PlateChange(RatsiPlate);
+  frame::Pose(g.ratsi, 6);
+  Line(RatsiSorryAgain);
+  frame::Unpose(g.ratsi, 8);
+  WaitButton();
+  ClearWindow();
+}
+
+}  // namespace niseScript::guild
