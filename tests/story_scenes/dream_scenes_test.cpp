@@ -1,0 +1,183 @@
+// The two dreams: what each files for any caller, what it sets up before a
+// frame runs, the turns aimed where the people stood at the call, and each
+// played from the call to the town it wakes in.
+#include <gtest/gtest.h>
+
+#include "Char/TCharacter.h"
+#include "Char/TCharacterModel.h"
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
+#include "Field/TFieldManager.h"
+#include "Interface/TInterfaceManager.h"
+#include "Loop/TTownLoop.h"
+#include "scene_worlds.h"
+
+namespace {
+
+using script_kit::Matches;
+using script_kit::Vocabulary;
+
+// Every class the scene files, counted.
+std::string Tally(const script_kit::FilingLog& log) {
+  std::map<std::string, int> counts;
+  for (const script_kit::LogEntry& entry : log.Pending()) ++counts[entry.className];
+  std::string text;
+  for (const auto& [name, count] : counts) text += name + " " + std::to_string(count) + "\n";
+  return text;
+}
+
+// What an event left behind dropped, so the next call starts clean.
+void DropEvent() {
+  TEventManager& events = *GetEventManager();
+  events.RestoreEvent(events.HoldEvent());
+  GetMessageWindow()->ClearCommands();
+}
+
+void ExpectSetUpBeforeAFrame(const script_kit::FilingLog& log) {
+  EXPECT_EQ(log.After().fade, 1.0f);
+  EXPECT_EQ(log.After().panel, -128.0f);
+  EXPECT_EQ(log.After().drawOrder, 0);
+  EXPECT_EQ(log.After().globalFlags, log.Before().globalFlags);
+  TInterfaceManager& interface = *GetInterfaceManager();
+  ASSERT_TRUE(interface.HasWindowList("dream"));
+  const TWindowList& dream = *interface.GetWindowList("dream");
+  ASSERT_EQ(dream.size(), 1u);
+  const TMenuWindow& picture = dream.front();
+  EXPECT_EQ(picture.frame, interface.GetSprite("title01"));
+  EXPECT_EQ(std::vector<float>({picture.x, picture.y, picture.alpha, picture.width, picture.height}),
+            std::vector<float>({0, 0, 1.0f, 640, 480}));
+  EXPECT_EQ(picture.extra, 0u);
+  EXPECT_EQ(picture.mode, 48u);
+  EXPECT_FALSE(GetEventManager()->GetEventObject(0)->GetCharacter()->GetModel().IsInScene());
+}
+
+const char* const FirstDreamBeats = R"(
+  TSetMotionCommand(0,0,1)
+  camera on; TSetCameraEyeCommand(9.693,1.654,-20.218); TSetCameraTargetCommand(4.525,0.881,-21.897); barrier; pause 20
+  speaker "ミルドーレ"; window in; barrier; pause 20; line ~; page end; window out; barrier; pause 40
+  slow fade in 0.005; barrier; pause 80
+  walk 50001 1; set motion 50001 0 1; turn 50001 4 0 -22.3; barrier
+  speaker "ミルドーレ"; window in; barrier; pause 20; line ~; line ~; page end
+  barrier; turn 50002 to point 2; TMoveCameraCommand(7.349,1.33,-20.459,4.861,0.912,-22.014,80); plate out; window wait 20
+  speaker "シージャ"; window in; line ~; line ~; page break
+  speaker "ミルドーレ"; window in; line ~; barrier; motion 50001 11; barrier; line ~; line ~
+    barrier; motion 50001 13; set motion 50001 0 1; barrier; page break
+  speaker "シージャ"; window in; barrier; motion 50002 6; barrier; line ~; line ~
+    barrier; motion 50002 8; set motion 50002 0 1; barrier; line ~; page break
+  speaker "ミルドーレ"; window in; barrier; motion 50001 6; barrier; line ~
+    barrier; motion 50001 8; set motion 50001 0 1; barrier; line ~; page break
+  speaker "シージャ"; window in; line ~; page break
+  speaker "ミルドーレ"; window in; line ~; barrier; motion 50001 11; barrier; line ~; line ~
+    barrier; motion 50001 13; set motion 50001 0 1; barrier; page break
+  speaker "シージャ"; window in; barrier; pause 20; barrier; motion 50002 9 1 1; set motion 50002 0 1; line ~; page break
+  speaker "ミルドーレ"; window in; barrier; motion 50001 6; barrier; line ~
+    barrier; motion 50001 8; set motion 50001 0 1; barrier; page break
+  speaker "シージャ"; window in; line ~; barrier; motion 50002 6; barrier; line ~; line ~; line ~
+    barrier; motion 50002 8; set motion 50002 0 1; barrier; page break
+  speaker "ミルドーレ"; window in; line ~; page break
+  speaker "シージャ"; window in; barrier; motion 50002 9 1 1; set motion 50002 0 1; line ~; barrier; line ~
+    barrier; motion 50002 6; barrier; line ~; barrier; motion 50002 8; set motion 50002 0 1; barrier; page break
+  speaker "シージャ"; window in; line ~; page break
+  speaker "シージャ"; window in; line ~; page end; window out; barrier; pause 20
+  fade out; barrier; TMoveCameraCommand(4.582,1.578,-23.115,4.029,1.304,-22.074,20); hide 50001; barrier
+    fade in; barrier; pause 20
+  speaker "ミルドーレ"; window in; line ~; page break
+  speaker "シージャ"; window in; line ~; page break
+  speaker "ミルドーレ"; window in; line ~; page break
+  speaker "シージャ"; window in; barrier; motion 50002 6; barrier; line ~; line ~; run-on ~
+    barrier; motion 50002 8; set motion 50002 0 1; barrier; line ~; page break
+  speaker "ミルドーレ"; window in; barrier; motion 50001 5 2 1; set motion 50001 0 1; line ~; line ~; page break
+  speaker "シージャ"; window in; run-on ~; barrier; motion 50002 6; barrier; line ~
+    barrier; motion 50002 8; set motion 50002 0 1; barrier; line ~; page end; window out
+  barrier; pause 80; slow fade out 0.005; barrier; pause 40; scene change "hus00f_07_00.bmap" 2 1; fade in; panel in
+)";
+
+class FirstDream : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(script_kit::EnterWorld(game, story_test::FirstDreamWorld())) << game.Log(); }
+  void TearDown() override { EXPECT_EQ(game.Close(), 0); }
+  vorn_test::HeadlessGame game{story_test::FirstDreamWorld().GameOptions()};
+};
+
+TEST_F(FirstDream, AnyCallerFilesTheSameBeatsAndTheDreamIsSetUpBeforeAFrame) {
+  const std::string purse = story_test::PartyAndPurse();
+  script_kit::FilingLog log;
+  log.Call("Dream_00", 0, "");
+  EXPECT_EQ(log.Pending().size(), 280u);
+  EXPECT_EQ(Tally(log),
+            "TChangeSceneCommand 2\nTClearMessageCommand 21\nTEventCameraOnCommand 1\nTMessageCommand 41\n"
+            "TMessageWindowFadeCommand 42\nTMoveCameraCommand 2\nTMoveToPointCommand 1\nTPlayMotionCommand 21\n"
+            "TScreenFadeCommand 5\nTSetCameraEyeCommand 1\nTSetCameraTargetCommand 1\nTSetMotionCommand 14\n"
+            "TShowEventObjectCommand 1\nTSpeakerNameCommand 21\nTStatusPanelSlideCommand 1\nTTurnToPointCommand 2\n"
+            "TWaitButtonCommand 21\nTWaitCommand 82\n");
+  EXPECT_EQ(log.Idle().size(), 3u) << "the hero and the two figures hold their motions";
+  EXPECT_TRUE(Matches(log.Pending(), Vocabulary::Story, FirstDreamBeats));
+  EXPECT_EQ(script_kit::CheckDialogue(log, "Dream_00"), "");
+  ExpectSetUpBeforeAFrame(log);
+  EXPECT_EQ(story_test::PartyAndPurse(), purse);
+
+  for (const auto& [number, argument] : {std::pair{7u, ""}, std::pair{0u, "x"}, std::pair{7u, "x"}}) {
+    DropEvent();
+    GetInterfaceManager()->GetWindowList("dream")->clear();
+    script_kit::FilingLog again;
+    again.Call("Dream_00", number, argument);
+    EXPECT_EQ(again.Text(), log.Text()) << number << " " << argument;
+  }
+}
+
+TEST_F(FirstDream, TheWalkersTurnAimsWhereSheStoodAtTheCall) {
+  TEventObject& sija = *GetEventManager()->GetEventObject(50002);
+  const D3DXVECTOR3 atCall = sija.GetFrame()->GetPosition();
+  script_kit::FilingLog log;
+  log.Call("Dream_00");
+  // She steps aside before the turn runs; the turn keeps the old place.
+  sija.GetCharacter()->SetPosition(atCall + D3DXVECTOR3(2, 0, 2));
+  int turns = 0;
+  for (const script_kit::LogEntry& entry : log.Pending()) {
+    if (entry.className != "TTurnToPointCommand" || entry.raw.size() != 4) continue;
+    ++turns;
+    EXPECT_FLOAT_EQ(entry.raw[1].real, atCall.x);
+    EXPECT_FLOAT_EQ(entry.raw[3].real, atCall.z);
+  }
+  EXPECT_EQ(turns, 1);
+}
+
+TEST_F(FirstDream, PlaysOverTheBlackScreenAndWakesInTheNightStreet) {
+  script_kit::FilingLog log;
+  script_kit::SceneRunner runner(game, log);
+  log.Call("Dream_00");
+  GetEventManager()->BeginEvent();
+  script_kit::RunOptions options;
+  options.fast = true;
+  options.frameCap = 4000;
+  story_test::Frames frames;
+  TEventObject* milldore = GetEventManager()->GetEventObject(50001);
+  int hiddenFrom = -1;
+  const script_kit::SceneRun run = story_test::PlayWatching(runner, options, [&](int frame) {
+    frames.Take();
+    if (hiddenFrom < 0 && frames.map.back() == "dream_00.bmap" && !milldore->IsVisible()) hiddenFrom = frame;
+  });
+  frames.Follow(game, 40);
+  const int pageOne = run.firstTyped.at(log.Pending().at(10).n);
+  EXPECT_EQ(frames.fade.at(pageOne), 1.0f) << "page 1 over the black screen";
+  EXPECT_EQ(frames.drawOrder.at(pageOne), 0) << "the window over the interface";
+  const int slowStart = frames.First([&](size_t f) { return frames.fade[f] < 1.0f; });
+  const int slowEnd = frames.First([&](size_t f) { return frames.fade[f] == 0.0f; });
+  EXPECT_EQ(slowEnd - slowStart + 1, 201) << "the slow fade in";
+  EXPECT_GT(hiddenFrom, pageOne);
+  const int woke = frames.First([&](size_t f) { return frames.map[f] == "hus00f_07_00.bmap"; });
+  ASSERT_GE(woke, 0) << run.unfinished;
+  EXPECT_NEAR(frames.hero.at(woke).x, 2.0f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).z, 2.0f, 1e-3) << "entry 2";
+  EXPECT_FALSE(frames.dreamAt.at(woke)) << "the dream's picture is gone";
+  const int clearFrom = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.fade[f] < 1.0f; });
+  const int clear = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.fade[f] == 0.0f; });
+  const int panelFrom = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.panel[f] > -128.0f; });
+  const int panel = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.panel[f] == 0.0f; });
+  EXPECT_EQ(clear - clearFrom + 1, 20) << "the fade in";
+  EXPECT_EQ(panelFrom, clear + 1) << "the panel after the fade";
+  EXPECT_EQ(panel - panelFrom + 1, 8);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "scene_worlds.h"
+
+#include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Event/TMessageWindow.h"
+#include "Interface/TInterfaceManager.h"
+#include "Field/TFieldManager.h"
+#include "Item/TItemManager.h"
+#include "Status/TStatusManager.h"
+
+namespace story_test {
+
+namespace {
+
+script_kit::WorldFigure Facing(uint32_t number, const D3DXVECTOR3& position, float turn) {
+  script_kit::WorldFigure figure = script_kit::Figure(number, position);
+  figure.turn = turn;
+  return figure;
+}
+
+}  // namespace
+
+script_kit::ScriptWorld FirstDreamWorld() {
+  script_kit::ScriptWorld world;
+  world.map = "dream_00.bmap";
+  world.figures = {Facing(50001, {7.6f, 0, -19.2f}, 3.9f), Facing(50002, {4.0f, 0, -22.3f}, 3.14f)};
+  world.points = {{1, {5.1f, 0, -21.3f}, {-0.7f, 0, -0.7f}}, {2, {4.0f, 0, -22.3f}, {0.7f, 0, 0.7f}}};
+  return world;
+}
+
+script_kit::ScriptWorld SecondDreamWorld() {
+  script_kit::ScriptWorld world;
+  world.map = "dream_01.bmap";
+  world.figures = {Facing(50001, {3.3f, 0, -22.6f}, 0.5f), Facing(50002, {3.8f, 0, -21.5f}, 3.4f),
+                   Facing(50003, {9.5f, 0, -20.0f}, 4.3f)};
+  world.points = {{2, {5.4f, 0, -22.2f}, {-1, 0, 0.1f}}, {3, {3.8f, 0, -21.5f}, {0.2f, 0, 1}}};
+  return world;
+}
+
+script_kit::ScriptWorld InformantWorld() {
+  script_kit::ScriptWorld world;
+  world.map = "hus00f_08_00.bmap";
+  world.start = {0, {9, 0, -1}, {0, 0, -1}};
+  world.figures = {Facing(50001, {5.3f, 0, -6.1f}, 0.8f)};
+  world.points = {{1, {6.8f, 0, -4.6f}, {-0.7f, 0, -0.7f}}};
+  return world;
+}
+
+script_kit::ScriptWorld ScholarWorld() {
+  script_kit::ScriptWorld world;
+  world.map = "hus00f_07_00.bmap";
+  world.figures = {Facing(50001, {5.0f, 0, -7.3f}, 3.14f), Facing(50002, {7.0f, 0, -7.5f}, 3.14f)};
+  world.points = {{1, {6, 0, -6}, {-1, 0, 0}}, {2, {2, 0, 2}, {-0.7f, 0, 0.7f}}, {3, {4, 0, -3}, {0.64f, 0, 0.77f}}};
+  return world;
+}
+
+std::string PartyAndPurse() {
+  std::string text = "money " + std::to_string(GetStatusManager()->GetHeroStatus()->GetMoney()) + "\n";
+  for (const auto& [key, item] : GetItemManager()->GetBag()) text += "item " + std::to_string(key) + "\n";
+  for (const auto& [id, member] : GetFieldManager()->GetHeroSide()) text += "member " + std::to_string(id) + "\n";
+  return text;
+}
+
+void Frames::Take() {
+  TInterfaceManager& interface = *GetInterfaceManager();
+  fade.push_back(interface.fadeLevel);
+  panel.push_back(interface.statusPanel.y);
+  drawOrder.push_back(GetMessageWindow()->drawOrderFlag ? 1 : 0);
+  TFieldManager& field = *GetFieldManager();
+  map.push_back(field.GetCurrentField() != nullptr ? field.GetCurrentField()->mapFile : "");
+  dreamAt.push_back(interface.HasWindowList("dream") && !interface.GetWindowList("dream")->empty());
+  TEventManager& events = *GetEventManager();
+  hero.push_back(events.HasHero() ? events.GetHero()->GetPosition() : D3DXVECTOR3(0, 0, 0));
+}
+
+void Frames::Follow(vorn_test::HeadlessGame& game, int count) {
+  game.HoldButtons(0);
+  for (int i = 0; i < count && game.Step(1) == 1; ++i) Take();
+}
+
+int Frames::First(const std::function<bool(size_t)>& holds) const {
+  for (size_t f = 0; f < fade.size(); ++f) {
+    if (holds(f)) return static_cast<int>(f);
+  }
+  return -1;
+}
+
+script_kit::SceneRun PlayWatching(script_kit::SceneRunner& runner, const script_kit::RunOptions& options,
+                                  const std::function<void(int)>& each) {
+  script_kit::SceneRun whole;
+  script_kit::RunOptions one = options;
+  one.frameCap = 1;
+  for (int frame = 0; frame < options.frameCap; ++frame) {
+    const script_kit::SceneRun step = runner.Play(one);
+    for (const auto& [n, at] : step.firstTyped) whole.firstTyped.emplace(n, frame);
+    for (const auto& [at, se] : step.sounds) whole.sounds.emplace_back(frame, se);
+    for (const auto& [at, mark] : step.marks) whole.marks.emplace_back(frame, mark);
+    whole.frames = frame + 1;
+    each(frame);
+    if (step.ended) {
+      whole.ended = true;
+      return whole;
+    }
+    whole.unfinished = step.unfinished;
+  }
+  return whole;
+}
+
+}  // namespace story_test

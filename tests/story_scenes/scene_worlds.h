@@ -1,0 +1,46 @@
+// The maps the story scenes expect, as the tests build them in the world
+// fixture (the sample's map of that name replaced in that game only), and
+// what the tests read of a scene while it plays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <d3dx8.h>
+
+#include "support/script/script_kit.h"
+
+namespace story_test {
+
+script_kit::ScriptWorld FirstDreamWorld();
+script_kit::ScriptWorld SecondDreamWorld();
+script_kit::ScriptWorld InformantWorld();
+script_kit::ScriptWorld ScholarWorld();
+
+// The direct writes and the flags a scene leaves, its money, bag and party
+// as one text, for a before-and-after comparison.
+std::string PartyAndPurse();
+
+// What the screen showed frame by frame: the fade, the panel, the window's
+// draw order, the map, whether the dream's picture lay over it, the hero.
+struct Frames {
+  std::vector<float> fade, panel;
+  std::vector<int> drawOrder;
+  std::vector<std::string> map;
+  std::vector<bool> dreamAt;
+  std::vector<D3DXVECTOR3> hero;
+  void Take();
+  // Runs the frames more (nothing pressed), taking each.
+  void Follow(vorn_test::HeadlessGame& game, int count);
+  // The first frame for which it holds, -1 when none.
+  int First(const std::function<bool(size_t)>& holds) const;
+};
+
+// Plays the filed event a frame at a time (the runner's pad) until it ends
+// or the cap, calling `each` after every frame with its number.
+script_kit::SceneRun PlayWatching(script_kit::SceneRunner& runner, const script_kit::RunOptions& options,
+                                  const std::function<void(int)>& each);
+
+}  // namespace story_test
