@@ -31,9 +31,7 @@ TMainMenu::TMainMenu()
     : ui(GetInterfaceManager()), items(GetItemManager()), tracker(&*SharedButtonTracker) {}
 
 TMainMenu::~TMainMenu() {
-  markerMoves.clear();
-  textMoves.clear();
-  windowMoves.clear();
+  slides.Clear();
   listedItems.clear();
 }
 
@@ -65,10 +63,7 @@ bool TMainMenu::Execute() {
 
 // Moves that arrived stay in their list until the list's last one arrives.
 bool TMainMenu::StepMoves() {
-  StepSpriteMoves(windowMoves);
-  StepSpriteMoves(textMoves);
-  StepSpriteMoves(markerMoves);
-  return !MovesRunning();
+  return slides.Step();
 }
 
 void TMainMenu::LatchPresses() {

@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <string>
 
 #include "Event/TEventCommand.h"
 #include "Interface/TArrowMarker.h"
+#include "Interface/TMenuSlides.h"
 #include "Interface/TMenuWindow.h"
 #include "Item/TItemManager.h"
 #include "MenuKit/TMenuText.h"
@@ -23,9 +23,9 @@ class TInterfaceManager;
 class TMainMenu : public TEventCommand {
  public:
   using State = void (TMainMenu::*)();
-  using WindowMove = TSpriteMove<TMenuWindow>;
-  using TextMove = TSpriteMove<TMenuText>;
-  using MarkerMove = TSpriteMove<TArrowMarker>;
+  using WindowMove = TMenuSlides::WindowMove;
+  using TextMove = TMenuSlides::TextMove;
+  using MarkerMove = TMenuSlides::MarkerMove;
 
   // Item-kind masks of the four categories.
   static constexpr uint32_t GeneralCategory = 0x107;
@@ -74,7 +74,7 @@ class TMainMenu : public TEventCommand {
   void HoleClose();
 
   State GetState() const { return state; }
-  bool MovesRunning() const { return !windowMoves.empty() || !textMoves.empty() || !markerMoves.empty(); }
+  bool MovesRunning() const { return slides.Running(); }
 
   uint16_t cursor = 0;
   uint16_t socketCursor = 0;
@@ -91,9 +91,7 @@ class TMainMenu : public TEventCommand {
   TInterfaceManager* ui;
   TItemManager* items;
   TButtonTracker* tracker;
-  std::list<WindowMove> windowMoves;
-  std::list<TextMove> textMoves;
-  std::list<MarkerMove> markerMoves;
+  TMenuSlides slides;
 
  private:
   // The latches take this frame's confirm, cancel and menu-button presses.

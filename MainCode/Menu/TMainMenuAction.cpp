@@ -76,8 +76,8 @@ void TMainMenu::ItemActionOpen() {
   auto tabLabel = tabLabels.begin();
   for (auto tab = tabs.begin(); tab != tabs.end() && tabLabel != tabLabels.end(); ++tab, ++tabLabel) {
     if (tab->alpha <= 0.4f) continue;
-    windowMoves.push_back(WindowMove().SetOffset(&*tab, -96.0f, 0.0f, 0.0f, 5, 0, 1));
-    textMoves.push_back(TextMove().SetOffset(&*tabLabel, -96.0f, 0.0f, 0.0f, 5, 0, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&*tab, -96.0f, 0.0f, 0.0f, 5, 0, 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&*tabLabel, -96.0f, 0.0f, 0.0f, 5, 0, 1));
   }
 
   TWindowList& tags = *ui->GetWindowList("itemtag");
@@ -105,8 +105,8 @@ void TMainMenu::ItemActionOpen() {
   for (auto window = entryWindows.begin(); window != entryWindows.end(); ++window, ++label, ++i) {
     const float alpha = i == 0 ? 1.0f : 0.5f;
     const auto delay = static_cast<uint16_t>(c + 10 + i);
-    windowMoves.push_back(WindowMove().SetOffset(&*window, 96.0f, 0.0f, alpha, 5, delay, 1));
-    textMoves.push_back(TextMove().SetOffset(&*label, 96.0f, 0.0f, alpha, 5, delay, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&*window, 96.0f, 0.0f, alpha, 5, delay, 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&*label, 96.0f, 0.0f, alpha, 5, delay, 1));
     if (i == 0) ui->menuCursor.MoveTo(0, static_cast<int32_t>(window->y));
   }
 
@@ -210,8 +210,8 @@ void TMainMenu::ItemActionClose() {
   if (closeAllLatch) closeAllFlag = 1;
   TWindowList& entryWindows = *ui->GetWindowList("itemuse");
   TTextList& entryLabels = *ui->GetTextList("itemuse");
-  for (TMenuWindow& window : entryWindows) windowMoves.push_back(WindowMove().SetOffset(&window, -96.0f, 0.0f, 0.0f, 5, 0, 1));
-  for (TMenuText& label : entryLabels) textMoves.push_back(TextMove().SetOffset(&label, -96.0f, 0.0f, 0.0f, 5, 0, 1));
+  for (TMenuWindow& window : entryWindows) slides.windowMoves.push_back(WindowMove().SetOffset(&window, -96.0f, 0.0f, 0.0f, 5, 0, 1));
+  for (TMenuText& label : entryLabels) slides.textMoves.push_back(TextMove().SetOffset(&label, -96.0f, 0.0f, 0.0f, 5, 0, 1));
   const size_t n = entryWindows.size();
   const size_t category = CategoryOfKind(Item(selectedSerial).kind);
 
@@ -223,8 +223,8 @@ void TMainMenu::ItemActionClose() {
     if (category < tabs.size() && category < tabLabels.size()) {
       const auto delay = static_cast<uint16_t>(n + 5);
       auto at = static_cast<std::ptrdiff_t>(category);
-      windowMoves.push_back(WindowMove().SetOffset(&*std::next(tabs.begin(), at), 96.0f, 0.0f, 0.5f, 5, delay, 1));
-      textMoves.push_back(TextMove().SetOffset(&*std::next(tabLabels.begin(), at), 96.0f, 0.0f, 0.5f, 5, delay, 1));
+      slides.windowMoves.push_back(WindowMove().SetOffset(&*std::next(tabs.begin(), at), 96.0f, 0.0f, 0.5f, 5, delay, 1));
+      slides.textMoves.push_back(TextMove().SetOffset(&*std::next(tabLabels.begin(), at), 96.0f, 0.0f, 0.5f, 5, delay, 1));
     }
     auto delay = static_cast<uint16_t>(n + 1);
     auto tag = tags.begin();
@@ -245,7 +245,7 @@ void TMainMenu::ItemActionClose() {
       if (tag->alpha > 0.4f) MoveRow(r, -96.0f, 0.0f, 0.0f, static_cast<uint16_t>(n + 5));
     }
     TWindowList& frame = *ui->GetWindowList("exp");
-    if (!frame.empty()) windowMoves.push_back(WindowMove().SetOffset(&frame.front(), 0.0f, 0.0f, 0.0f, 5, 0, 1));
+    if (!frame.empty()) slides.windowMoves.push_back(WindowMove().SetOffset(&frame.front(), 0.0f, 0.0f, 0.0f, 5, 0, 1));
     if (c != 0) {
       ui->GetTextList("exp")->clear();
       MakeItemDetail("exp", selectedSerial, detailPage, 0, false, 0, true);

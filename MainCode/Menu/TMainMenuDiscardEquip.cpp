@@ -44,11 +44,11 @@ void TMainMenu::SlideActionEntriesOut(uint16_t& delay) {
   TTextList& entryLabels = *ui->GetTextList("itemuse");
   auto label = entryLabels.begin();
   for (auto window = entryWindows.begin(); window != entryWindows.end(); ++window, ++delay) {
-    windowMoves.push_back(
+    slides.windowMoves.push_back(
         WindowMove().Set(&*window, window->x, window->y, window->alpha, window->x - 96.0f, window->y, 0.0f, 5, delay, 1));
     if (label != entryLabels.end()) {
       TMenuText& text = *label++;
-      textMoves.push_back(TextMove().Set(&text, text.x, text.y, text.alpha, text.x - 96.0f, text.y, 0.0f, 5, delay, 1));
+      slides.textMoves.push_back(TextMove().Set(&text, text.x, text.y, text.alpha, text.x - 96.0f, text.y, 0.0f, 5, delay, 1));
     }
   }
 }
@@ -60,8 +60,8 @@ void TMainMenu::ShowLabelOver(size_t category, size_t rows, uint16_t delay) {
   if (category >= tabs.size() || category >= tabLabels.size()) return;
   const auto at = static_cast<std::ptrdiff_t>(category);
   const float y = LabelY(rows);
-  windowMoves.push_back(WindowMove().Set(&*std::next(tabs.begin(), at), -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, delay, 1));
-  textMoves.push_back(TextMove().Set(&*std::next(tabLabels.begin(), at), -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, delay, 1));
+  slides.windowMoves.push_back(WindowMove().Set(&*std::next(tabs.begin(), at), -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, delay, 1));
+  slides.textMoves.push_back(TextMove().Set(&*std::next(tabLabels.begin(), at), -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, delay, 1));
 }
 
 void TMainMenu::ItemDiscard() {
@@ -155,15 +155,15 @@ void TMainMenu::ItemEquip() {
     const float tagY = 480.0f - 32.0f * static_cast<float>(n - k);
     const auto delay = static_cast<uint16_t>(d + 5 + k);
     if (tag.extra == selectedSerial) {
-      windowMoves.push_back(WindowMove().Set(&tag, x0, y0, 0.5f, 0.0f, tagY, 1.0f, 5, delay, 1));
-      windowMoves.push_back(WindowMove().Set(&icon, x0 + 13.0f, y0 + 10.0f, 0.5f, 13.0f, tagY + 10.0f, 1.0f, 5, delay, 1));
-      textMoves.push_back(TextMove().Set(&line, x0 + 13.0f, y0 + 10.0f, 0.5f, 13.0f, tagY + 10.0f, 1.0f, 5, delay, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&tag, x0, y0, 0.5f, 0.0f, tagY, 1.0f, 5, delay, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&icon, x0 + 13.0f, y0 + 10.0f, 0.5f, 13.0f, tagY + 10.0f, 1.0f, 5, delay, 1));
+      slides.textMoves.push_back(TextMove().Set(&line, x0 + 13.0f, y0 + 10.0f, 0.5f, 13.0f, tagY + 10.0f, 1.0f, 5, delay, 1));
       cursor = static_cast<uint16_t>(k);
       ui->menuCursor.MoveTo(0, static_cast<int32_t>(tagY));
     } else {
-      windowMoves.push_back(WindowMove().Set(&tag, -160.0f, tagY, 0.0f, 0.0f, tagY, 0.5f, 5, delay, 1));
-      windowMoves.push_back(WindowMove().Set(&icon, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, 0.5f, 5, delay, 1));
-      textMoves.push_back(TextMove().Set(&line, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, 0.5f, 5, delay, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&tag, -160.0f, tagY, 0.0f, 0.0f, tagY, 0.5f, 5, delay, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&icon, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, 0.5f, 5, delay, 1));
+      slides.textMoves.push_back(TextMove().Set(&line, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, 0.5f, 5, delay, 1));
     }
   });
   LatchPresses();

@@ -53,8 +53,8 @@ void TMainMenu::HoleOpen() {
     }
   }
   if (!MovesRunning()) {
-    for (TMenuWindow& window : hole) windowMoves.push_back(WindowMove().SetOffset(&window, -32.0f, 0.0f, 1.0f, 10, 0, 1));
-    markerMoves.push_back(MarkerMove().Set(&SocketMarker(), FirstSocketX, UpperRowY, 0.0f, static_cast<float>(SocketX(0)),
+    for (TMenuWindow& window : hole) slides.windowMoves.push_back(WindowMove().SetOffset(&window, -32.0f, 0.0f, 1.0f, 10, 0, 1));
+    slides.markerMoves.push_back(MarkerMove().Set(&SocketMarker(), FirstSocketX, UpperRowY, 0.0f, static_cast<float>(SocketX(0)),
                                            UpperRowY, 0.3f, 10, 0, 1));
     ui->menuCursor.MoveTo(SocketX(0), SocketY(0));
     socketCursor = 0;
@@ -62,7 +62,7 @@ void TMainMenu::HoleOpen() {
     if (frame.empty()) {
       frame.emplace_back("exp", "MessageWindow", static_cast<float>(DetailX), static_cast<float>(DetailY), 0.0f, 0,
                          SpriteMode);
-      windowMoves.push_back(WindowMove().SetOffset(&frame.back(), 0.0f, 0.0f, 1.0f, 5, 10, 1));
+      slides.windowMoves.push_back(WindowMove().SetOffset(&frame.back(), 0.0f, 0.0f, 1.0f, 5, 10, 1));
     }
     ui->GetTextList("exp")->clear();
     ShowSocketDetail(0, true, 10);
@@ -110,9 +110,9 @@ void TMainMenu::HoleLoop() {
 void TMainMenu::HoleClose() {
   if (!MovesRunning()) {
     for (TMenuWindow& window : *ui->GetWindowList("hole")) {
-      windowMoves.push_back(WindowMove().SetOffset(&window, 32.0f, 0.0f, 0.0f, 10, 0, 1));
+      slides.windowMoves.push_back(WindowMove().SetOffset(&window, 32.0f, 0.0f, 0.0f, 10, 0, 1));
     }
-    markerMoves.push_back(MarkerMove().SetOffset(&SocketMarker(), 32.0f, 0.0f, 0.0f, 10, 0, 1));
+    slides.markerMoves.push_back(MarkerMove().SetOffset(&SocketMarker(), 32.0f, 0.0f, 0.0f, 10, 0, 1));
     ui->menuCursor.MoveTo(0, 448);
     ui->GetTextList("exp")->clear();
     ShowSocketDetail(socketCursor, false, 0);

@@ -11,5 +11,5 @@ void TMainMenu::MakeItemDetail(const std::string& textList, uint32_t serial, uin
                                bool fadeIn, uint16_t delay, bool animate) {
   const float offset = slide == 1 ? -6.0f : slide == 2 ? 6.0f : 0.0f;
   AddItemDetailLines(*ui, textList, Item(serial), DetailX, DetailY, viewMode, {animate, fadeIn, offset, delay},
-                     textMoves);
+                     slides.textMoves);
 }

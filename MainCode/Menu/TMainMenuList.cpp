@@ -54,11 +54,11 @@ void TMainMenu::ItemListOpen() {
   uint16_t k = 0, others = 0;
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
     if (k == cursor) {
-      windowMoves.push_back(WindowMove().Set(&*window, window->x, window->y, 1.0f, 0.0f, LabelY(n), 0.5f, 5, 8, 1));
-      textMoves.push_back(TextMove().Set(&*text, text->x, text->y, 1.0f, 0.0f, LabelY(n), 0.5f, 5, 8, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&*window, window->x, window->y, 1.0f, 0.0f, LabelY(n), 0.5f, 5, 8, 1));
+      slides.textMoves.push_back(TextMove().Set(&*text, text->x, text->y, 1.0f, 0.0f, LabelY(n), 0.5f, 5, 8, 1));
     } else {
-      windowMoves.push_back(WindowMove().SetOffset(&*window, -96.0f, 0.0f, 0.0f, 5, others, 1));
-      textMoves.push_back(TextMove().SetOffset(&*text, -96.0f, 0.0f, 0.0f, 5, others, 1));
+      slides.windowMoves.push_back(WindowMove().SetOffset(&*window, -96.0f, 0.0f, 0.0f, 5, others, 1));
+      slides.textMoves.push_back(TextMove().SetOffset(&*text, -96.0f, 0.0f, 0.0f, 5, others, 1));
       ++others;
     }
   }
@@ -67,7 +67,7 @@ void TMainMenu::ItemListOpen() {
     frame.clear();
     frame.emplace_back("exp", "MessageWindow", static_cast<float>(DetailX), static_cast<float>(DetailY), 0.0f, 0,
                        SpriteMode);
-    windowMoves.push_back(WindowMove().SetOffset(&frame.back(), 0.0f, 0.0f, 1.0f, 5, 8, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&frame.back(), 0.0f, 0.0f, 1.0f, 5, 8, 1));
     ui->GetTextList("exp")->clear();
     MakeItemDetail("exp", selectedSerial, 0, 0, true, 8, true);
   }
@@ -154,9 +154,9 @@ void TMainMenu::ItemListPage() {
   ui->RenameTextList("itemlist", "itemeraselist");
   uint16_t oldRows = 0;
   ForEachRow(*ui, "itemerasetag", "itemeraselist", [&](TMenuWindow& tag, TMenuWindow& icon, TMenuText& line, size_t) {
-    textMoves.push_back(TextMove().SetOffset(&line, -160.0f, 0.0f, 0.0f, 5, oldRows, 1));
-    windowMoves.push_back(WindowMove().SetOffset(&icon, -160.0f, 0.0f, 0.0f, 5, oldRows, 1));
-    windowMoves.push_back(WindowMove().SetOffset(&tag, -160.0f, 0.0f, 0.0f, 5, oldRows, 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&line, -160.0f, 0.0f, 0.0f, 5, oldRows, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&icon, -160.0f, 0.0f, 0.0f, 5, oldRows, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&tag, -160.0f, 0.0f, 0.0f, 5, oldRows, 1));
     ++oldRows;
   });
 
@@ -168,9 +168,9 @@ void TMainMenu::ItemListPage() {
   auto text = texts.begin();
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
     if (window->extra != categoryMask) continue;
-    windowMoves.push_back(WindowMove().Set(&*window, window->x, window->y, window->alpha, 0.0f, LabelY(n),
+    slides.windowMoves.push_back(WindowMove().Set(&*window, window->x, window->y, window->alpha, 0.0f, LabelY(n),
                                            window->alpha, 5, oldRows, 1));
-    textMoves.push_back(TextMove().Set(&*text, text->x, text->y, text->alpha, 0.0f, LabelY(n), text->alpha, 5,
+    slides.textMoves.push_back(TextMove().Set(&*text, text->x, text->y, text->alpha, 0.0f, LabelY(n), text->alpha, 5,
                                        oldRows, 1));
   }
   BuildRows(page);
@@ -207,23 +207,23 @@ void TMainMenu::ItemListClose() {
     const bool open = window->alpha >= 0.4f;
     if (closeAllLatch) {
       if (!open) continue;
-      windowMoves.push_back(WindowMove().SetOffset(&*window, -96.0f, 0.0f, 0.0f, 5, afterRows, 1));
-      textMoves.push_back(TextMove().SetOffset(&*text, -96.0f, 0.0f, 0.0f, 5, afterRows, 1));
+      slides.windowMoves.push_back(WindowMove().SetOffset(&*window, -96.0f, 0.0f, 0.0f, 5, afterRows, 1));
+      slides.textMoves.push_back(TextMove().SetOffset(&*text, -96.0f, 0.0f, 0.0f, 5, afterRows, 1));
       cursor = k;
     } else if (open) {
       const float home = CategoryTop + 32.0f * k;
-      windowMoves.push_back(WindowMove().Set(&*window, window->x, window->y, 0.5f, 0.0f, home, 1.0f, 5, afterRows, 1));
-      textMoves.push_back(TextMove().Set(&*text, text->x, text->y, 0.5f, 0.0f, home, 1.0f, 5, afterRows, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&*window, window->x, window->y, 0.5f, 0.0f, home, 1.0f, 5, afterRows, 1));
+      slides.textMoves.push_back(TextMove().Set(&*text, text->x, text->y, 0.5f, 0.0f, home, 1.0f, 5, afterRows, 1));
       cursor = k;
       ui->menuCursor.MoveTo(0, static_cast<int32_t>(home));
     } else {
       const auto delay = static_cast<uint16_t>(n + 10 + hidden++);
-      windowMoves.push_back(WindowMove().SetOffset(&*window, 96.0f, 0.0f, 0.5f, 5, delay, 1));
-      textMoves.push_back(TextMove().SetOffset(&*text, 96.0f, 0.0f, 0.5f, 5, delay, 1));
+      slides.windowMoves.push_back(WindowMove().SetOffset(&*window, 96.0f, 0.0f, 0.5f, 5, delay, 1));
+      slides.textMoves.push_back(TextMove().SetOffset(&*text, 96.0f, 0.0f, 0.5f, 5, delay, 1));
     }
   }
   TWindowList& frame = *ui->GetWindowList("exp");
-  if (!frame.empty()) windowMoves.push_back(WindowMove().SetOffset(&frame.front(), 0.0f, 0.0f, 0.0f, 5, 0, 1));
+  if (!frame.empty()) slides.windowMoves.push_back(WindowMove().SetOffset(&frame.front(), 0.0f, 0.0f, 0.0f, 5, 0, 1));
   if (n != 0) {
     ui->GetTextList("exp")->clear();
     MakeItemDetail("exp", selectedSerial, detailPage, 0, false, 0, true);

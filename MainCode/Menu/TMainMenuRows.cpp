@@ -45,9 +45,9 @@ void TMainMenu::SlideRowsIn(size_t firstRow, size_t count, uint16_t baseDelay) {
     const float tagY = 480.0f - 32.0f * rowsBelow;
     const float alpha = i == 0 ? 1.0f : 0.5f;
     const auto delay = static_cast<uint16_t>(baseDelay + i);
-    windowMoves.push_back(WindowMove().Set(&*tag, -160.0f, tagY, 0.0f, 0.0f, tagY, alpha, 5, delay, 1));
-    windowMoves.push_back(WindowMove().Set(&*icon, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, alpha, 5, delay, 1));
-    textMoves.push_back(TextMove().Set(&*line, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, alpha, 5, delay, 1));
+    slides.windowMoves.push_back(WindowMove().Set(&*tag, -160.0f, tagY, 0.0f, 0.0f, tagY, alpha, 5, delay, 1));
+    slides.windowMoves.push_back(WindowMove().Set(&*icon, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, alpha, 5, delay, 1));
+    slides.textMoves.push_back(TextMove().Set(&*line, -147.0f, tagY + 10.0f, 0.0f, 13.0f, tagY + 10.0f, alpha, 5, delay, 1));
   }
 }
 
@@ -55,9 +55,9 @@ void TMainMenu::MoveRow(size_t row, float dx, float dy, float toAlpha, uint16_t 
   TMenuWindow& tag = *At(*ui->GetWindowList("itemtag"), row);
   TMenuWindow& icon = *At(*ui->GetWindowList("itemlist"), row);
   TMenuText& line = *At(*ui->GetTextList("itemlist"), row);
-  textMoves.push_back(TextMove().SetOffset(&line, dx, dy, toAlpha, 5, delay, 1));
-  windowMoves.push_back(WindowMove().SetOffset(&icon, dx, dy, toAlpha, 5, delay, 1));
-  windowMoves.push_back(WindowMove().SetOffset(&tag, dx, dy, toAlpha, 5, delay, 1));
+  slides.textMoves.push_back(TextMove().SetOffset(&line, dx, dy, toAlpha, 5, delay, 1));
+  slides.windowMoves.push_back(WindowMove().SetOffset(&icon, dx, dy, toAlpha, 5, delay, 1));
+  slides.windowMoves.push_back(WindowMove().SetOffset(&tag, dx, dy, toAlpha, 5, delay, 1));
 }
 
 void TMainMenu::EraseRow(size_t row) {

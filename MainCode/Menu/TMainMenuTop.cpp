@@ -41,8 +41,8 @@ void TMainMenu::TopOpen() {
     uint16_t k = 0;
     for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
       const float y = CategoryTop + 32.0f * k;
-      windowMoves.push_back(WindowMove().Set(&*window, -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, k, 1));
-      textMoves.push_back(TextMove().Set(&*text, -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, k, 1));
+      slides.windowMoves.push_back(WindowMove().Set(&*window, -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, k, 1));
+      slides.textMoves.push_back(TextMove().Set(&*text, -96.0f, y, 0.0f, 0.0f, y, 0.5f, 5, k, 1));
     }
     ui->menuCursor.MoveTo(0, static_cast<int32_t>(CategoryTop));
   }
@@ -80,9 +80,9 @@ void TMainMenu::TopClose() {
     TWindowList& windows = *ui->GetWindowList("loot");
     TTextList& texts = *ui->GetTextList("loot");
     uint16_t k = 0;
-    for (TMenuWindow& window : windows) windowMoves.push_back(WindowMove().SetOffset(&window, -96.0f, 0.0f, 0.0f, 5, k++, 1));
+    for (TMenuWindow& window : windows) slides.windowMoves.push_back(WindowMove().SetOffset(&window, -96.0f, 0.0f, 0.0f, 5, k++, 1));
     k = 0;
-    for (TMenuText& text : texts) textMoves.push_back(TextMove().SetOffset(&text, -96.0f, 0.0f, 0.0f, 5, k++, 1));
+    for (TMenuText& text : texts) slides.textMoves.push_back(TextMove().SetOffset(&text, -96.0f, 0.0f, 0.0f, 5, k++, 1));
   }
   LatchPresses();
 }

@@ -51,8 +51,8 @@ void TMainMenu::ItemUse() {
   uint16_t delay = 1;
   auto label = entryLabels.begin();
   for (auto window = entryWindows.begin(); window != entryWindows.end(); ++window, ++delay) {
-    windowMoves.push_back(WindowMove().SetOffset(&*window, -96.0f, 0.0f, 0.0f, 5, delay, 1));
-    if (label != entryLabels.end()) textMoves.push_back(TextMove().SetOffset(&*label++, -96.0f, 0.0f, 0.0f, 5, delay, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&*window, -96.0f, 0.0f, 0.0f, 5, delay, 1));
+    if (label != entryLabels.end()) slides.textMoves.push_back(TextMove().SetOffset(&*label++, -96.0f, 0.0f, 0.0f, 5, delay, 1));
   }
   const size_t n = entryWindows.size();
 
@@ -113,7 +113,7 @@ void TMainMenu::ItemUse() {
 
   ui->GetTextList("exp")->clear();
   TWindowList& frame = *ui->GetWindowList("exp");
-  if (!frame.empty()) windowMoves.push_back(WindowMove().SetOffset(&frame.front(), 0.0f, 0.0f, 0.0f, 5, 0, 1));
+  if (!frame.empty()) slides.windowMoves.push_back(WindowMove().SetOffset(&frame.front(), 0.0f, 0.0f, 0.0f, 5, 0, 1));
   ui->GetTextList("exp")->clear();
   MakeItemDetail("exp", selectedSerial, detailPage, 0, false, static_cast<uint16_t>(n + 1), true);
 

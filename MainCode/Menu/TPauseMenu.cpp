@@ -51,9 +51,7 @@ TPauseMenu::TPauseMenu(uint8_t quick)
 }
 
 TPauseMenu::~TPauseMenu() {
-  markerMoves.clear();
-  textMoves.clear();
-  windowMoves.clear();
+  slides.Clear();
 }
 
 bool TPauseMenu::Execute() {
@@ -75,10 +73,7 @@ bool TPauseMenu::Execute() {
 
 // Moves that arrived stay in their list until the list's last one arrives.
 bool TPauseMenu::StepMoves() {
-  StepSpriteMoves(windowMoves);
-  StepSpriteMoves(textMoves);
-  StepSpriteMoves(markerMoves);
-  return !MovesRunning();
+  return slides.Step();
 }
 
 void TPauseMenu::UpdatePlayTime() {
@@ -96,8 +91,8 @@ void TPauseMenu::MoveCommandRows(float dx, const float (&toAlpha)[4], const uint
   const auto windowEnd = ui->GetWindowList("loot")->end();
   const auto textEnd = ui->GetTextList("loot")->end();
   for (size_t row = 0; row < std::size(toAlpha) && window != windowEnd && text != textEnd; ++row, ++window, ++text) {
-    textMoves.push_back(TextMove().SetOffset(&*text, dx, 0.0f, toAlpha[row], 5, delay[row], 1));
-    windowMoves.push_back(WindowMove().SetOffset(&*window, dx, 0.0f, toAlpha[row], 5, delay[row], 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&*text, dx, 0.0f, toAlpha[row], 5, delay[row], 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&*window, dx, 0.0f, toAlpha[row], 5, delay[row], 1));
   }
 }
 
@@ -105,8 +100,8 @@ void TPauseMenu::FadePlayTimeBox(float toAlpha, uint16_t delay) {
   TWindowList& windows = *ui->GetWindowList("loot");
   TTextList& texts = *ui->GetTextList("loot");
   if (windows.size() < 5 || texts.size() < 5) return;
-  textMoves.push_back(TextMove().SetOffset(&*std::next(texts.begin(), 4), 0.0f, 0.0f, toAlpha, 10, delay, 1));
-  windowMoves.push_back(WindowMove().SetOffset(&*std::next(windows.begin(), 4), 0.0f, 0.0f, toAlpha, 10, delay, 1));
+  slides.textMoves.push_back(TextMove().SetOffset(&*std::next(texts.begin(), 4), 0.0f, 0.0f, toAlpha, 10, delay, 1));
+  slides.windowMoves.push_back(WindowMove().SetOffset(&*std::next(windows.begin(), 4), 0.0f, 0.0f, toAlpha, 10, delay, 1));
 }
 
 void TPauseMenu::Finish(bool resume) {

@@ -10,13 +10,13 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <string>
 #include <vector>
 
 #include "Event/TEventCommand.h"
 #include "Input/TButtonTracker.h"
 #include "Interface/TArrowMarker.h"
+#include "Interface/TMenuSlides.h"
 #include "Interface/TMenuWindow.h"
 #include "MenuKit/TMenuText.h"
 #include "MenuKit/TSpriteMove.h"
@@ -26,9 +26,9 @@ class TInterfaceManager;
 class TPauseMenu : public TEventCommand {
  public:
   using State = void (TPauseMenu::*)();
-  using WindowMove = TSpriteMove<TMenuWindow>;
-  using TextMove = TSpriteMove<TMenuText>;
-  using MarkerMove = TSpriteMove<TArrowMarker>;
+  using WindowMove = TMenuSlides::WindowMove;
+  using TextMove = TMenuSlides::TextMove;
+  using MarkerMove = TMenuSlides::MarkerMove;
 
   // The sprite draw mode every window of the menu is made with.
   static constexpr uint32_t SpriteMode = 48;
@@ -98,7 +98,7 @@ class TPauseMenu : public TEventCommand {
   void Finish(bool resume);
 
   State GetState() const { return state; }
-  bool MovesRunning() const { return !windowMoves.empty() || !textMoves.empty() || !markerMoves.empty(); }
+  bool MovesRunning() const { return slides.Running(); }
   uint8_t GetQuickFlag() const { return quickFlag; }
 
   uint8_t quickFlag;
@@ -112,9 +112,7 @@ class TPauseMenu : public TEventCommand {
   // The passives in force when the menu was made, ascending.
   std::vector<uint32_t> passives;
   State state;
-  std::list<WindowMove> windowMoves;
-  std::list<TextMove> textMoves;
-  std::list<MarkerMove> markerMoves;
+  TMenuSlides slides;
   TInterfaceManager* ui;
 
 

@@ -57,8 +57,8 @@ void TPauseMenu::OptionOpen() {
   auto text = texts.begin();
   auto window = windows.begin();
   for (uint16_t line = 0; line < Lines && text != texts.end() && window != windows.end(); ++line, ++text, ++window) {
-    textMoves.push_back(TextMove().SetOffset(&*text, -Slide, 0.0f, toAlpha[line], 15, delay[line], 1));
-    windowMoves.push_back(WindowMove().SetOffset(&*window, -Slide, 0.0f, toAlpha[line], 15, delay[line], 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&*text, -Slide, 0.0f, toAlpha[line], 15, delay[line], 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&*window, -Slide, 0.0f, toAlpha[line], 15, delay[line], 1));
   }
   ui->menuCursor.MoveTo(static_cast<int32_t>(LineX - Slide), static_cast<int32_t>(MinimapLineY));
 }
@@ -93,8 +93,8 @@ void TPauseMenu::OptionLoop() {
     const bool minimap = cursor == 0;
     TMenuWindow& oldWindow = minimap ? windows.front() : *std::next(windows.begin());
     TMenuText& oldText = minimap ? texts.front() : *std::next(texts.begin());
-    textMoves.push_back(TextMove().SetOffset(&oldText, -Slide, 0.0f, 0.0f, 10, 0, 1));
-    windowMoves.push_back(WindowMove().SetOffset(&oldWindow, -Slide, 0.0f, 0.0f, 10, 0, 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&oldText, -Slide, 0.0f, 0.0f, 10, 0, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&oldWindow, -Slide, 0.0f, 0.0f, 10, 0, 1));
     TMenuWindow* newWindow;
     TMenuText* newText;
     if (minimap) {
@@ -106,8 +106,8 @@ void TPauseMenu::OptionLoop() {
       newWindow = &windows.emplace_back("opt2", "256x32", LineX, HelpLineY, 0.0f, 0, SpriteMode);
       newText = &texts.emplace_back(HelpLabel(HelpFlag), LineX, HelpLineY, 0.0f, LineWidth, LineHeight, 0);
     }
-    textMoves.push_back(TextMove().SetOffset(newText, -Slide, 0.0f, 1.0f, 10, 10, 1));
-    windowMoves.push_back(WindowMove().SetOffset(newWindow, -Slide, 0.0f, 1.0f, 10, 10, 1));
+    slides.textMoves.push_back(TextMove().SetOffset(newText, -Slide, 0.0f, 1.0f, 10, 10, 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(newWindow, -Slide, 0.0f, 1.0f, 10, 10, 1));
   } else if (CancelPressed(tracker)) {
     state = &TPauseMenu::OptionClose;
   }
@@ -127,8 +127,8 @@ void TPauseMenu::OptionClose() {
   auto text = texts.begin();
   auto window = windows.begin();
   for (uint16_t line = 0; line < Lines && text != texts.end() && window != windows.end(); ++line, ++text, ++window) {
-    textMoves.push_back(TextMove().SetOffset(&*text, Slide, 0.0f, 0.0f, 15, delay[line], 1));
-    windowMoves.push_back(WindowMove().SetOffset(&*window, Slide, 0.0f, 0.0f, 15, delay[line], 1));
+    slides.textMoves.push_back(TextMove().SetOffset(&*text, Slide, 0.0f, 0.0f, 15, delay[line], 1));
+    slides.windowMoves.push_back(WindowMove().SetOffset(&*window, Slide, 0.0f, 0.0f, 15, delay[line], 1));
   }
   // The last row starts with the one before it.
   MoveCommandRows(96.0f, {0.5f, 0.5f, 1.0f, 0.5f}, {15, 16, 17, 17});

@@ -42,8 +42,8 @@ void MoveAll(std::list<Move>& moves, List& list, float fromDx, float fromAlpha, 
 void MovePage(TPauseMenu& menu, uint32_t page, float fromDx, float fromAlpha, float toDx, float toAlpha,
               uint16_t steps, uint16_t delay) {
   TInterfaceManager& ui = *GetInterfaceManager();
-  MoveAll(menu.windowMoves, *ui.GetWindowList(PageListName(page)), fromDx, fromAlpha, toDx, toAlpha, steps, delay);
-  MoveAll(menu.textMoves, *ui.GetTextList(PageListName(page)), fromDx, fromAlpha, toDx, toAlpha, steps, delay);
+  MoveAll(menu.slides.windowMoves, *ui.GetWindowList(PageListName(page)), fromDx, fromAlpha, toDx, toAlpha, steps, delay);
+  MoveAll(menu.slides.textMoves, *ui.GetTextList(PageListName(page)), fromDx, fromAlpha, toDx, toAlpha, steps, delay);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ void TPauseMenu::QuickStatusOpen() {
   PlaySe(2);
   ui->fadeLevel = QuickViewFade;
   pause_page::MakeHeader();
-  windowMoves.push_back(WindowMove().SetOffset(&ui->GetWindowList("status")->front(), -32.0f, 0.0f, 1.0f, 1, 0, 1));
-  textMoves.push_back(TextMove().SetOffset(&ui->GetTextList("status")->front(), -32.0f, 0.0f, 1.0f, 1, 0, 1));
+  slides.windowMoves.push_back(WindowMove().SetOffset(&ui->GetWindowList("status")->front(), -32.0f, 0.0f, 1.0f, 1, 0, 1));
+  slides.textMoves.push_back(TextMove().SetOffset(&ui->GetTextList("status")->front(), -32.0f, 0.0f, 1.0f, 1, 0, 1));
   MakeStatusBasicPage();
   pause_page::SlidePageIn(*this, 0, 32.0f, 1, 0);
   // One-step moves land in this call: the view stands whole from the first

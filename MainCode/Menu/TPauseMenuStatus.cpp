@@ -21,7 +21,7 @@ void MoveArrow(TPauseMenu& menu, TArrowMarker& arrow, float shownX, bool show, u
   const float hiddenX = shownX + PageSlide;
   const float fromX = show ? hiddenX : shownX, toX = show ? shownX : hiddenX;
   const float fromAlpha = show ? 0.0f : 1.0f;
-  menu.markerMoves.push_back(
+  menu.slides.markerMoves.push_back(
       TPauseMenu::MarkerMove().Set(&arrow, fromX, ArrowY, fromAlpha, toX, ArrowY, 1.0f - fromAlpha, 10, delay, 1));
 }
 
@@ -67,8 +67,8 @@ void TPauseMenu::StatusOpen() {
   pause_page::MakeHeader();
   TMenuWindow& header = ui->GetWindowList("status")->front();
   TMenuText& title = ui->GetTextList("status")->front();
-  windowMoves.push_back(WindowMove().Set(&header, 272.0f, 80.0f, 0.0f, 240.0f, 80.0f, 1.0f, 10, 11, 1));
-  textMoves.push_back(TextMove().Set(&title, 272.0f, 80.0f, 0.0f, 240.0f, 80.0f, 1.0f, 10, 11, 1));
+  slides.windowMoves.push_back(WindowMove().Set(&header, 272.0f, 80.0f, 0.0f, 240.0f, 80.0f, 1.0f, 10, 11, 1));
+  slides.textMoves.push_back(TextMove().Set(&title, 272.0f, 80.0f, 0.0f, 240.0f, 80.0f, 1.0f, 10, 11, 1));
   MakeStatusBasicPage();
   pause_page::SlidePageIn(*this, 0, PageSlide, 10, 11);
   MoveArrows(*this, true, 11);
@@ -116,8 +116,8 @@ void TPauseMenu::StatusClose() {
   constexpr float Shown[4] = {1.0f, 0.5f, 0.5f, 0.5f};
   MoveCommandRows(96.0f, Shown, StaggeredDelays);
   FadePlayTimeBox(1.0f, 0);
-  windowMoves.push_back(WindowMove().SetOffset(&ui->GetWindowList("status")->front(), PageSlide, 0.0f, 0.0f, 10, 0, 1));
-  textMoves.push_back(TextMove().SetOffset(&ui->GetTextList("status")->front(), PageSlide, 0.0f, 0.0f, 10, 0, 1));
+  slides.windowMoves.push_back(WindowMove().SetOffset(&ui->GetWindowList("status")->front(), PageSlide, 0.0f, 0.0f, 10, 0, 1));
+  slides.textMoves.push_back(TextMove().SetOffset(&ui->GetTextList("status")->front(), PageSlide, 0.0f, 0.0f, 10, 0, 1));
   pause_page::SlidePageOut(*this, cursor, PageSlide, 10, 0);
   MoveArrows(*this, false, 0);
   ui->menuCursor.MoveTo(0, 352);

@@ -64,9 +64,7 @@ FullBag& Bag() {
 // The menu waiting in the list of the category, with no move left.
 void ListCategory(TMainMenu& menu, uint32_t mask) {
   GetInterfaceManager()->ClearLists();
-  menu.windowMoves.clear();
-  menu.textMoves.clear();
-  menu.markerMoves.clear();
+  menu.slides.Clear();
   menu.categoryMask = mask;
   menu.cursor = static_cast<uint16_t>(mask == TMainMenu::GeneralCategory ? 0 : mask == 8 ? 1 : mask == 0x10 ? 2 : 3);
   menu.state = &TMainMenu::TopOpen;
@@ -128,9 +126,7 @@ void SocketWindowOpening(benchmark::State& state) {
   MenuFrames(state, [](TMainMenu& menu, FullBag& full) {
     if (menu.state != &TMainMenu::HoleOpen) ListCategory(menu, 8);
     GetInterfaceManager()->GetWindowList("hole")->clear();
-    menu.windowMoves.clear();
-    menu.textMoves.clear();
-    menu.markerMoves.clear();
+    menu.slides.Clear();
     menu.selectedSerial = full.weapons[2]->serial;
     menu.state = &TMainMenu::HoleOpen;
   });

@@ -68,9 +68,7 @@ void PressNext(TPauseMenu& menu, uint32_t word) {
 }
 
 void DropMoves(TPauseMenu& menu) {
-  menu.windowMoves.clear();
-  menu.textMoves.clear();
-  menu.markerMoves.clear();
+  menu.slides.Clear();
 }
 
 // The top screen built and waiting for input.

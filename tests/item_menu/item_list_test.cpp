@@ -76,7 +76,7 @@ TEST_F(ItemMenuTest, HoldingTheNextViewTurnsAWeaponsPanelThroughItsThreeViewsAnd
     Frame(NextView);
     if (Menu().detailPage != before) {
       // The old lines leave to the left, the new come from the right.
-      const auto& moves = Menu().textMoves;
+      const auto& moves = Menu().slides.textMoves;
       ASSERT_GE(moves.size(), 2u);
       EXPECT_EQ(moves.front().endX - moves.front().startX, -6.0f);
       EXPECT_EQ(moves.front().endAlpha, 0.0f);

@@ -16,10 +16,10 @@ TEST_F(ItemMenuTest, StepMovesEmptiesAListOnlyWhenItsLastMoveHasArrived) {
   EXPECT_TRUE(menu.StepMoves());
   TWindowList& list = *GetInterfaceManager()->GetWindowList("probe");
   list.emplace_back("a", "m96x32", 0.0f, 0.0f, 0.0f, 0, 48);
-  menu.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0, 40, 0, 1, 5, 2, 1));
+  menu.slides.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0, 40, 0, 1, 5, 2, 1));
   for (int call = 1; call <= 6; ++call) EXPECT_FALSE(menu.StepMoves()) << call;
   EXPECT_TRUE(menu.StepMoves());
-  EXPECT_TRUE(menu.windowMoves.empty());
+  EXPECT_TRUE(menu.slides.windowMoves.empty());
   EXPECT_EQ(list.back().x, 40.0f);
 }
 
@@ -27,7 +27,7 @@ TEST_F(ItemMenuTest, AFramedWindowSoundsAtTheFirstStepOfAMoveIntoViewAndNeverOnT
   TMainMenu& menu = Open();
   TWindowList& list = *GetInterfaceManager()->GetWindowList("probe");
   list.emplace_back("a", "128x32", 0.0f, 0.0f, 0.0f, 0, 48);
-  menu.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0, 0, 0, 0.5f, 5, 1, 1));
+  menu.slides.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0, 0, 0, 0.5f, 5, 1, 1));
   menu.StepMoves();
   EXPECT_TRUE(TakeRequestedSe().empty()) << "still waiting";
   menu.StepMoves();
@@ -35,7 +35,7 @@ TEST_F(ItemMenuTest, AFramedWindowSoundsAtTheFirstStepOfAMoveIntoViewAndNeverOnT
   while (!menu.StepMoves()) {
   }
   EXPECT_TRUE(TakeRequestedSe().empty());
-  menu.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0.5f, 0, 0, 0, 5, 0, 1));
+  menu.slides.windowMoves.push_back(TMainMenu::WindowMove().Set(&list.back(), 0, 0, 0.5f, 0, 0, 0, 5, 0, 1));
   while (!menu.StepMoves()) {
   }
   EXPECT_TRUE(TakeRequestedSe().empty());
