@@ -34,7 +34,7 @@ constexpr const char* LogCaption = "CRFileSystem";
 // entry is bounded by what zlib can make of its stored bytes (deflate expands
 // at most 1032 to 1) and by a ceiling no game file comes near.
 constexpr uint64_t MostInflatedPerStoredByte = 1032;
-constexpr uint32_t InflatedCeiling = 64u << 20;
+constexpr uint32_t InflatedCeiling = 32u << 20;
 
 uint32_t InflateBound(uint32_t storedSize) {
   return static_cast<uint32_t>(std::min<uint64_t>(storedSize * MostInflatedPerStoredByte, InflatedCeiling));
