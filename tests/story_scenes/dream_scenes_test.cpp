@@ -17,22 +17,8 @@ namespace {
 
 using script_kit::Matches;
 using script_kit::Vocabulary;
-
-// Every class the scene files, counted.
-std::string Tally(const script_kit::FilingLog& log) {
-  std::map<std::string, int> counts;
-  for (const script_kit::LogEntry& entry : log.Pending()) ++counts[entry.className];
-  std::string text;
-  for (const auto& [name, count] : counts) text += name + " " + std::to_string(count) + "\n";
-  return text;
-}
-
-// What an event left behind dropped, so the next call starts clean.
-void DropEvent() {
-  TEventManager& events = *GetEventManager();
-  events.RestoreEvent(events.HoldEvent());
-  GetMessageWindow()->ClearCommands();
-}
+using story_test::DropEvent;
+using story_test::Tally;
 
 void ExpectSetUpBeforeAFrame(const script_kit::FilingLog& log) {
   EXPECT_EQ(log.After().fade, 1.0f);

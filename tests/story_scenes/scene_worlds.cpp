@@ -1,5 +1,8 @@
 #include "scene_worlds.h"
 
+#include <map>
+#include <regex>
+
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
@@ -59,6 +62,43 @@ std::string PartyAndPurse() {
   for (const auto& [key, item] : GetItemManager()->GetBag()) text += "item " + std::to_string(key) + "\n";
   for (const auto& [id, member] : GetFieldManager()->GetHeroSide()) text += "member " + std::to_string(id) + "\n";
   return text;
+}
+
+std::string Tally(const script_kit::FilingLog& log) {
+  std::map<std::string, int> counts;
+  for (const script_kit::LogEntry& entry : log.Pending()) ++counts[entry.className];
+  std::string text;
+  for (const auto& [name, count] : counts) text += name + " " + std::to_string(count) + "\n";
+  return text;
+}
+
+void DropEvent() {
+  TEventManager& events = *GetEventManager();
+  events.RestoreEvent(events.HoldEvent());
+  GetMessageWindow()->ClearCommands();
+}
+
+std::string WithPoses(const std::string& transcript) {
+  static const std::regex unpose(R"(\bunpose (\w+) (\d+))");
+  static const std::regex pose(R"(\bpose (\w+) (\d+))");
+  const std::string once = std::regex_replace(transcript, unpose, "barrier; M($1,$2,1,0); S($1,0,1); barrier");
+  return std::regex_replace(once, pose, "barrier; M($1,$2,1,0); barrier");
+}
+
+std::string SameForAnyCaller(const std::string& script, const std::function<void()>& between) {
+  std::string first;
+  for (const auto& [number, argument] : {std::pair{0u, ""}, std::pair{7u, ""}, std::pair{0u, "x"}, std::pair{7u, "x"}}) {
+    DropEvent();
+    between();
+    script_kit::FilingLog log;
+    log.Call(script, number, argument);
+    if (first.empty()) {
+      first = log.Text();
+    } else if (log.Text() != first) {
+      return "object " + std::to_string(number) + ", argument \"" + argument + "\" differs";
+    }
+  }
+  return "";
 }
 
 void Frames::Take() {

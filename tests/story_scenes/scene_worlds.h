@@ -23,6 +23,18 @@ script_kit::ScriptWorld ScholarWorld();
 // as one text, for a before-and-after comparison.
 std::string PartyAndPurse();
 
+// Every class the scene filed, counted, one "Class n" line each by name.
+std::string Tally(const script_kit::FilingLog& log);
+// What an event left behind dropped, so the next call starts clean.
+void DropEvent();
+// The transcript with the actor gestures between barriers written short:
+// "pose X m" (barrier, the motion once, barrier) and "unpose X m" (barrier,
+// the motion once, back to motion 0, barrier).
+std::string WithPoses(const std::string& transcript);
+// The same script called for objects 0 and 7 with arguments "" and "x":
+// "" when every call filed what the first did, else the first that differs.
+std::string SameForAnyCaller(const std::string& script, const std::function<void()>& between);
+
 // What the screen showed frame by frame: the fade, the panel, the window's
 // draw order, the map, whether the dream's picture lay over it, the hero.
 struct Frames {
