@@ -13,6 +13,8 @@
 #include "Loop/TTownLoop.h"
 #include "scene_worlds.h"
 
+#include <cmath>
+
 namespace {
 
 using script_kit::Matches;
@@ -164,6 +166,115 @@ TEST_F(FirstDream, PlaysOverTheBlackScreenAndWakesInTheNightStreet) {
   EXPECT_EQ(clear - clearFrom + 1, 20) << "the fade in";
   EXPECT_EQ(panelFrom, clear + 1) << "the panel after the fade";
   EXPECT_EQ(panel - panelFrom + 1, 8);
+}
+
+const char* const SecondDreamBeats = R"(
+  TSetMotionCommand(0,0,1)
+  camera on; TSetCameraEyeCommand(8.658,2.266,-23.785); TSetCameraTargetCommand(4.72,0.866,-22.275)
+  barrier; pause 40; slow fade in 0.005; barrier
+  walk 50003 2; set motion 50003 0 1; turn 50003 to point 2; pause 80
+    turn 50001 5.4 0 -22.2; pause 20; turn 50002 5.4 0 -22.2; pause 40
+  speaker "シージャ"; window in; line ~; page end; barrier; plate out; window wait 20
+  speaker "カル"; window in; line ~; page end; barrier; motion 50003 11; barrier; line ~
+    barrier; motion 50003 13; set motion 50003 0 1; barrier; page end; plate out; window wait 20
+  speaker "シージャ"; window in; run-on ~; barrier; motion 50002 9 1 1; set motion 50002 0 1; line ~; barrier; page end
+    line ~; barrier; motion 50002 11; barrier; line ~; barrier; motion 50002 13; set motion 50002 0 1; barrier
+    page end; plate out; window wait 20
+  speaker "カル"; window in; barrier; pause 20; barrier; motion 50003 5 2 1; set motion 50003 0 1; line ~; line ~; line ~
+    page end; barrier; motion 50003 11; barrier; line ~; barrier; motion 50003 13; set motion 50003 0 1; barrier; page end
+    barrier; hide 50001; TMoveCameraCommand(4.286,1.618,-23.012,3.917,1.252,-21.96,1); plate out; window wait 20
+  speaker "シージャ"; window in; line ~; page end; barrier; plate out; window wait 20
+  speaker "カル"; window in; barrier; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.452,-22.348,40); line ~; page end
+    line ~; line ~; page end; barrier; plate out; window wait 20
+  speaker "シージャ"; window in; barrier; TMoveCameraCommand(4.286,1.618,-23.012,3.917,1.252,-21.96,40); line ~; page end
+    plate out; window wait 20
+  speaker "ミルドーレ"; window in; line ~; page end; barrier; plate out; window wait 20
+  speaker "カル"; window in; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.452,-22.348,40); barrier
+    turn 50003 3.3 0 -22.6; barrier; line ~; barrier; motion 50003 11; barrier; line ~
+    barrier; motion 50003 13; set motion 50003 0 1; barrier; page end; plate out; window wait 20
+  speaker "ミルドーレ"; window in; barrier; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.252,-22.348,20); barrier; line ~
+    barrier; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.452,-22.348,20); barrier; line ~; page end
+    plate out; window wait 20
+  speaker "カル"; window in; barrier; motion 50003 5 2 1; set motion 50003 0 1; line ~; barrier; pause 20
+    barrier; motion 50003 11; barrier; line ~; barrier; motion 50003 13; set motion 50003 0 1; barrier; page end
+    plate out; window wait 20
+  speaker "シージャ"; window in; line ~; line ~; line ~; page end; barrier; turn 50003 3.8 0 -21.5
+    plate out; window wait 20
+  speaker "カル"; window in; line ~; line ~; barrier; motion 50003 11; barrier; line ~
+    barrier; motion 50003 13; set motion 50003 0 1; barrier; TMoveCameraCommand(4.286,1.618,-23.012,3.917,1.252,-21.96,40)
+    page end; barrier; plate out; window wait 20
+  speaker "シージャ"; window in; pause 20; barrier; motion 50002 9 1 1; set motion 50002 0 1; line ~; barrier; page end
+    plate out; window wait 20
+  speaker "カル"; window in; line ~; line ~; page end; plate out; window wait 20
+  speaker "シージャ"; window in; line ~; line ~; page end; barrier; turn 50002 3.3 0 -22.6; turn 50001 3.8 0 -21.5
+    barrier; line ~; page end; plate out; window wait 20
+  speaker "ミルドーレ"; window in; barrier; line ~; page end
+    TMoveCameraCommand(4.286,1.618,-23.012,3.387,0.952,-22.323,40); barrier; plate out; window wait 20
+  speaker "カル"; window in; line ~; page end; line ~; line ~; page end; barrier
+  TMoveCameraCommand(8.02,3.284,-25.873,3.999,0.152,-21.642,1); show 50001; barrier; plate out; window wait 20
+  speaker "シージャ"; window in; barrier; turn 50002 to point 3; line ~; page end; barrier
+  window out; TMoveCameraCommand(10.281,5.045,-28.252,3.999,0.152,-21.642,240); pause 80; slow fade out 0.005
+    barrier; pause 120; scene change "hus00f_07_00.bmap" 2 1; fade in; panel in
+)";
+
+class SecondDream : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(script_kit::EnterWorld(game, story_test::SecondDreamWorld())) << game.Log(); }
+  void TearDown() override { EXPECT_EQ(game.Close(), 0); }
+  vorn_test::HeadlessGame game{story_test::SecondDreamWorld().GameOptions()};
+};
+
+TEST_F(SecondDream, AnyCallerFilesTheSameBeatsAndTheTurnsAimWhereTheyStoodAtTheCall) {
+  const std::string purse = story_test::PartyAndPurse();
+  script_kit::FilingLog log;
+  log.Call("Dream_01", 0, "");
+  EXPECT_EQ(log.Pending().size(), 290u);
+  EXPECT_EQ(Tally(log),
+            "TChangeSceneCommand 2\nTClearMessageCommand 25\nTEventCameraOnCommand 1\nTMessageCommand 40\n"
+            "TMessageWindowFadeCommand 38\nTMoveCameraCommand 10\nTMoveToPointCommand 1\nTPlayMotionCommand 16\n"
+            "TScreenFadeCommand 3\nTSetCameraEyeCommand 1\nTSetCameraTargetCommand 1\nTSetMotionCommand 12\n"
+            "TShowEventObjectCommand 2\nTSpeakerNameCommand 19\nTStatusPanelSlideCommand 1\nTTurnToPointCommand 8\n"
+            "TWaitButtonCommand 25\nTWaitCommand 85\n");
+  EXPECT_EQ(log.Idle().size(), 4u);
+  // The turns' places are those of the point and the two at the call.
+  EXPECT_TRUE(Matches(log.Pending(), Vocabulary::Story, SecondDreamBeats));
+  EXPECT_EQ(script_kit::CheckDialogue(log, "Dream_01"), "");
+  ExpectSetUpBeforeAFrame(log);
+  EXPECT_EQ(story_test::PartyAndPurse(), purse);
+  EXPECT_EQ(story_test::SameForAnyCaller("Dream_01", [] { GetInterfaceManager()->GetWindowList("dream")->clear(); }), "");
+}
+
+TEST_F(SecondDream, TheViewRisesBeforeTheScreenGoesBlackAndStaysBlackBeforeTheChange) {
+  script_kit::FilingLog log;
+  script_kit::SceneRunner runner(game, log);
+  log.Call("Dream_01");
+  GetEventManager()->BeginEvent();
+  script_kit::RunOptions options;
+  options.fast = true;
+  options.frameCap = 5000;
+  story_test::Frames frames;
+  std::vector<float> eyeY;
+  const script_kit::SceneRun run = story_test::PlayWatching(runner, options, [&](int) {
+    frames.Take();
+    eyeY.push_back(GetEventManager()->GetCameraFrame()->GetPosition().y);
+  });
+  frames.Follow(game, 40);
+  const int woke = frames.First([&](size_t f) { return frames.map[f] == "hus00f_07_00.bmap"; });
+  ASSERT_GE(woke, 0) << run.unfinished;
+  // The rise starts from the wide shot's height.
+  int riseStart = -1, riseEnd = -1;
+  for (size_t f = 1; f < eyeY.size() && static_cast<int>(f) < woke; ++f) {
+    if (riseStart < 0 && eyeY[f - 1] <= 3.2841f && eyeY[f] > 3.2841f) riseStart = static_cast<int>(f);
+    if (riseStart >= 0 && riseEnd < 0 && std::fabs(eyeY[f] - 5.045f) < 1e-3f) riseEnd = static_cast<int>(f);
+  }
+  const int fadeStart = frames.First([&](size_t f) { return riseStart >= 0 && f > static_cast<size_t>(riseStart) && frames.fade[f] > 0.0f; });
+  const int black = frames.First([&](size_t f) { return fadeStart >= 0 && f > static_cast<size_t>(fadeStart) && frames.fade[f] == 1.0f; });
+  const int change = run.Mark("scene 3,\"\",0");
+  ASSERT_GE(riseStart, 0);
+  EXPECT_EQ(riseEnd - riseStart + 1, 240) << "the rise";
+  EXPECT_EQ(fadeStart - riseStart, 80) << "the fade starts 80 frames into the rise";
+  EXPECT_GT(black, riseEnd) << "the rise ends before the screen is black";
+  EXPECT_EQ(change - black, 121) << "black 120 frames, then the hand-over";
 }
 
 }  // namespace
