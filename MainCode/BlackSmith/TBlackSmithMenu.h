@@ -30,6 +30,9 @@ class TBlackSmithMenu : public TEventCommand {
 
   // The sprite draw mode every element of the blacksmith is made with.
   static constexpr uint32_t SpriteMode = 48;
+  // Where the rows of the place lists and of the socket view stand.
+  static constexpr float ListRowX = 264.0f;
+  static constexpr float ViewRowX = 72.0f;
   // Where the detail panel stands.
   static constexpr int32_t DetailX = 80;
   static constexpr int32_t DetailY = 336;
@@ -41,6 +44,13 @@ class TBlackSmithMenu : public TEventCommand {
   static constexpr uint32_t ByProductFlag = 9008;
   static constexpr uint32_t FirstByProduct = 8001;
   static constexpr uint16_t ByProductCount = 5;
+
+  // An entry of a category menu: its window, its text and its item kind.
+  struct Category {
+    const char* window;
+    const char* text;
+    uint32_t kind;
+  };
 
   TBlackSmithMenu();
   ~TBlackSmithMenu() override;
@@ -70,8 +80,13 @@ class TBlackSmithMenu : public TEventCommand {
   // from or to 6 pixels left (slide 1) or right (any other non-zero slide).
   void MakeItemDetail(const std::string& textList, uint32_t serial, uint16_t viewMode, uint8_t slide, bool fadeIn,
                       uint16_t delay, uint32_t compareSerial, bool animate);
+  // A page of the items of the category `kindMask` of the place, for
+  // composing and breaking.
+  void ListSmithItems(ItemPage& out, uint16_t place, uint32_t first, uint16_t count);
   // The kind of item that may go into the socket of the item `itemSerial`.
   uint32_t GetSocketKindMask(uint16_t socket) const;
+  // The serial set in the socket (0-4 upper, 5-9 lower) of the item; 0 empty.
+  static uint32_t SocketSerial(const TItem& item, uint16_t socket);
   // The top screen's money line from the hero's money.
   void UpdateMoneyLine();
 
@@ -108,8 +123,37 @@ class TBlackSmithMenu : public TEventCommand {
   void ChooseRefineYes();
   void ChooseRefineNo();
   void FinishRefine();
-  // ---- compose and break ----
+  // ---- compose and break: the category menu, the item list, the socket view ----
   void OpenCategoryMenu();
+  void ChooseCategory();
+  void CloseCategoryMenu();
+  void OpenItemList();
+  void BrowseItemList();
+  void CloseItemList();
+  void OpenSocketView();
+  void BrowseSocketView();
+  void CloseSocketView();
+  // ---- the socket panel ("hole") of the item `itemSerial` ----
+  // Twelve fixed windows and the pictures, sliding in.
+  void BuildSocketPanel();
+  // The picture of the socket with the panel at base x, appended (none for
+  // an open empty socket); null when none was made.
+  TMenuWindow* MakeSocketContentWindow(const TItem& item, uint16_t socket, float baseX);
+  // The pictures brought in line with the item by name, the new ones fading
+  // in and the stale ones out over 3 frames after the delay.
+  void RefreshSocketPanel(uint16_t delay);
+  // Pictures faded to 0 or below go.
+  void DropFadedWindows();
+  // ---- break ----
+  void OpenBreakSelection();
+  void ChooseBreakParts();
+  void CloseBreakSelection();
+  void AskBreakPrice();
+  void ChooseBreakYes();
+  void ChooseBreakNo();
+  void CancelBreakPrice();
+  void PayBreak();
+  void FinishBreak();
 
   State GetState() const { return state; }
 
@@ -184,10 +228,12 @@ class TBlackSmithMenu : public TEventCommand {
   void PointAt(float x, float y) const;
   // The page arrows of the detail panel from the page and the last page.
   void SetPageArrows(uint16_t lastPage) const;
-  // Turns the detail panel from the old page to `expPage`.
-  void TurnDetailPage(uint16_t oldPage);
+  // Turns the detail panel from the old page to `expPage`; the old page
+  // leaves to the right on a turn forward, or (leftward) to the left. An
+  // empty panel only shows the new page.
+  void TurnDetailPage(uint16_t oldPage, bool leftward);
   // Reads the page buttons; answers the page before them.
-  uint16_t ReadPageButtons(uint16_t lastPage);
+  uint16_t ReadPageButtons(uint16_t lastPage, bool leftward = false);
   // The place header of the repair and refine lists: the nine glyphs, and
   // their turn by a press of left or right (three more glyphs).
   void BuildPlaceHeader(const std::string& list);
@@ -205,16 +251,18 @@ class TBlackSmithMenu : public TEventCommand {
   void SlideRowsIn(const std::string& list, const ItemPage& rows, uint8_t priceMode, uint16_t baseDelay);
   // The standing rows fade out, the bottom one first, and the page's come in.
   void SwapPlaceRows(const std::string& list, const ItemPage& rows, uint8_t priceMode);
-  // The rows rebuilt from the page and scrolled by one row in 3 steps.
+  // The rows rebuilt from the page and scrolled by one row in 3 steps, at
+  // the row x.
   void ScrollRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, bool up, bool lit,
-                  uint16_t moveMode);
+                  uint16_t moveMode, float x = ListRowX);
   // The row at the cursor lit, the others dimmed; a newly lit item shows its
-  // panel at once.
-  void HighlightRows(const std::string& list);
+  // panel at once (answers true then).
+  bool HighlightRows(const std::string& list);
   using Lister = void (TBlackSmithMenu::*)(ItemPage&, uint16_t, uint32_t, uint16_t);
   // The rows rebuilt around the serviced item at the cursor, which slides
   // out; `top` is the page's scroll position (null: the page never scrolls).
-  void SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top, uint8_t priceMode);
+  void SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top, uint8_t priceMode,
+                           float x = ListRowX);
   bool RemoveRowOf(const std::string& list, uint32_t serial);
   // The serial of the row's item (0: no such row).
   uint32_t RowSerial(const std::string& list, size_t row) const;
@@ -223,6 +271,24 @@ class TBlackSmithMenu : public TEventCommand {
   // all of them sliding out.
   void OpenPlaceList(const std::string& frames, const std::string& rows, Lister lister, uint8_t priceMode);
   void ClosePlaceList(const std::string& frames, const std::string& rows);
+  // What a frame of a list or a question took, the sound played.
+  enum class Answer : uint8_t { None, Decide, Cancel };
+  // One frame of a place list whose storage page scrolls: its moves, the
+  // header's turns, the storage page's scroll, the arrows; a decide or a
+  // cancel is the caller's.
+  Answer BrowsePlacePage(const std::string& frames, const std::string& rows, Lister lister, uint8_t priceMode);
+  // The category menu ("menu"): its three entries built and slid in beside
+  // the top entries' moves, the cursor's frame (`kindMask` of the lit
+  // entry), and the entries sliding out.
+  void OpenCategories(const Category (&entries)[3]);
+  Answer ChooseFromCategories();
+  void SlideCategoriesOut();
+  // A yes/no question's lines: on はい down moves to いいえ (`noLine`), a
+  // decide answers Decide and a cancel Cancel; on いいえ up moves back
+  // (`yesLine`) and a decide or a cancel answers Cancel, sounding 2 for a
+  // decide (`pairSound`: only with the two-button pair) and 3 otherwise.
+  Answer ReadYesLine(State noLine);
+  Answer ReadNoLine(State yesLine, bool pairSound);
   // The left and right arrows move from the place name to the detail
   // panel's corners, and back (fading from where they stand, or hidden at
   // once).
@@ -238,6 +304,7 @@ class TBlackSmithMenu : public TEventCommand {
   // The price is beyond the money: the refusal, and the panel back after
   // the delay.
   void RefuseForMoney(uint16_t panelDelay);
+  void SayShortOfMoney() const;
   // From a question back to the row choice, the panel fading in again.
   void BackToRepairChoice();
   void BackToRefineChoice();
@@ -252,6 +319,24 @@ class TBlackSmithMenu : public TEventCommand {
 
   uint32_t RepairPriceOf(uint32_t serial) const;
   uint32_t ScrollTop() const { return listSource == TItemManager::ListStorage ? listTop : 0; }
+  uint32_t* StorageTop() { return listSource == TItemManager::ListStorage ? &listTop : nullptr; }
+  // The direction went down this frame, whatever else is held.
+  bool NewlyPressed(uint32_t direction) const;
+  // The break selection's box, lines, button and panel slide out and the
+  // socket view's list comes back (the button from `okAlpha`; `restore`
+  // brings the faded pictures back).
+  void SlideBreakSelectionOut(float okAlpha, bool restore);
+  // The socket's point of the break selection, and the content window of the
+  // socket (null: none).
+  static float SocketPointX(uint16_t socket) { return static_cast<float>(socket % 5 * 32 + 88); }
+  static float SocketPointY(uint16_t socket) { return static_cast<float>((socket / 5 + 6) * 32); }
+  TMenuWindow* FindSocketContent(uint16_t socket) const;
+  // The part of the lower socket under the pointer chosen, or given back.
+  void ChooseBreakPart(TMenuWindow* picture, const TItem& part);
+  void UnchooseBreakPart(TMenuWindow* picture, uint32_t part);
+  bool IsChosenPart(uint32_t serial) const;
+  // The part's explanation after the delay, or nothing for an empty socket.
+  void ShowSocketPart(uint16_t socket, uint16_t delay);
 
   TButtonTracker* tracker;
   // The listing's scratch and the pages of the frame, kept so that an idle

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float RowX = 264.0f;
+constexpr float RowX = TBlackSmithMenu::ListRowX;
 constexpr float RowTop = 162.0f;
 constexpr float RowHeight = 16.0f;
 constexpr float HeaderY = 106.0f;
@@ -73,7 +73,7 @@ void TBlackSmithMenu::SetPageArrows(uint16_t lastPage) const {
   SetMarkerAlpha(TInterfaceManager::RightArrow, expPage != lastPage ? 1.0f : 0.0f);
 }
 
-uint16_t TBlackSmithMenu::ReadPageButtons(uint16_t lastPage) {
+uint16_t TBlackSmithMenu::ReadPageButtons(uint16_t lastPage, bool leftward) {
   const uint16_t oldPage = expPage;
   if (NoPress() && !DirectionHeld()) {
     if (PageBackHeld() && expPage > 0) {
@@ -86,17 +86,19 @@ uint16_t TBlackSmithMenu::ReadPageButtons(uint16_t lastPage) {
     }
   }
   if (expPage != oldPage) {
-    TurnDetailPage(oldPage);
+    TurnDetailPage(oldPage, leftward);
     SetPageArrows(lastPage);
   }
   return oldPage;
 }
 
-void TBlackSmithMenu::TurnDetailPage(uint16_t oldPage) {
-  interfaceManager->GetTextList("exp")->clear();
-  const bool forward = expPage > oldPage;
-  MakeItemDetail("exp", itemSerial, oldPage, forward ? 2 : 1, false, 0, 0, true);
-  MakeItemDetail("exp", itemSerial, expPage, forward ? 1 : 2, true, 3, 0, true);
+void TBlackSmithMenu::TurnDetailPage(uint16_t oldPage, bool leftward) {
+  TTextList& panel = *interfaceManager->GetTextList("exp");
+  const bool shown = !panel.empty();
+  panel.clear();
+  const bool toRight = (expPage > oldPage) != leftward;
+  if (shown) MakeItemDetail("exp", itemSerial, oldPage, toRight ? 2 : 1, false, 0, 0, true);
+  MakeItemDetail("exp", itemSerial, expPage, toRight ? 1 : 2, true, 3, 0, true);
 }
 
 // ---- the place header --------------------------------------------------------------
@@ -221,7 +223,7 @@ void TBlackSmithMenu::SwapPlaceRows(const std::string& list, const ItemPage& row
 // the bottom; down the mirror. With a lit row the entering row is lit and
 // the one that was lit dims.
 void TBlackSmithMenu::ScrollRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, bool up,
-                                 bool lit, uint16_t moveMode) {
+                                 bool lit, uint16_t moveMode, float x) {
   EmptyRows(list);
   AppendRows(list, rows, priceMode);
   const float rest = lit ? 0.3f : 0.5f;
@@ -241,15 +243,16 @@ void TBlackSmithMenu::ScrollRows(const std::string& list, const ItemPage& rows, 
       from = 1.0f;
     }
     const float y = RowY(i);
-    MoveRow(*window, *text, RowX, up ? y - RowHeight : y, from, RowX, up ? y : y - RowHeight, to, 3, 0, moveMode);
+    MoveRow(*window, *text, x, up ? y - RowHeight : y, from, x, up ? y : y - RowHeight, to, 3, 0, moveMode);
   }
 }
 
-void TBlackSmithMenu::HighlightRows(const std::string& list) {
+bool TBlackSmithMenu::HighlightRows(const std::string& list) {
   TWindowList& windows = *interfaceManager->GetWindowList(list);
   TTextList& texts = *interfaceManager->GetTextList(list);
   auto text = texts.begin();
   size_t row = 0;
+  bool changed = false;
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++row) {
     if (row != cursor) {
       window->alpha = text->alpha = 0.3f;
@@ -261,15 +264,17 @@ void TBlackSmithMenu::HighlightRows(const std::string& list) {
       itemSerial = window->extra;
       interfaceManager->GetTextList("exp")->clear();
       MakeItemDetail("exp", itemSerial, expPage, 0, true, 0, 0, false);
+      changed = true;
     }
   }
+  return changed;
 }
 
 // The serviced item (at the cursor) slides out to the left while the rows
 // below close up, or, on a scrolled page that would be left with fewer than
 // 8 rows, the rows above move down and the item above the page comes in.
 void TBlackSmithMenu::SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top,
-                                          uint8_t priceMode) {
+                                          uint8_t priceMode, float x) {
   EmptyRows(list);
   const uint32_t first = top != nullptr ? *top : 0;
   (this->*lister)(page, listSource, first, 9);
@@ -287,13 +292,13 @@ void TBlackSmithMenu::SlideOutServicedRow(const std::string& list, Lister lister
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++i) {
     const float y = stepBack ? RowY(i) - RowHeight : RowY(i);
     if (i == serviced) {
-      MoveRow(*window, *text, RowX, y, 1.0f, RowX - 24.0f, y, -0.5f, 15, 0, 1);
+      MoveRow(*window, *text, x, y, 1.0f, x - 24.0f, y, -0.5f, 15, 0, 1);
     } else if (i > serviced && !stepBack) {
-      MoveRow(*window, *text, RowX, y, i == 8 ? 0.0f : 0.3f, RowX, y - RowHeight, 0.3f, 2, 15, 1);
+      MoveRow(*window, *text, x, y, i == 8 ? 0.0f : 0.3f, x, y - RowHeight, 0.3f, 2, 15, 1);
     } else if (i < serviced && stepBack) {
-      MoveRow(*window, *text, RowX, y, i == 0 ? 0.0f : 0.3f, RowX, y + RowHeight, 0.3f, 2, 15, 1);
+      MoveRow(*window, *text, x, y, i == 0 ? 0.0f : 0.3f, x, y + RowHeight, 0.3f, 2, 15, 1);
     } else {
-      MoveRow(*window, *text, RowX, y, 0.3f, RowX, y, 0.3f, 2, 15, 1);
+      MoveRow(*window, *text, x, y, 0.3f, x, y, 0.3f, 2, 15, 1);
     }
   }
 }
@@ -391,9 +396,40 @@ void TBlackSmithMenu::LeaveRowChoice(const std::string& rows, State back, bool f
   interfaceManager->GetTextList("exp")->clear();
 }
 
-void TBlackSmithMenu::RefuseForMoney(uint16_t panelDelay) {
+void TBlackSmithMenu::SayShortOfMoney() const {
   Say("ベルが足りないようだねぇ。");
   GetMessageWindow()->AddCommand(vornSDK::VTL::smart_ptr<TEventCommand>(new TWaitCommand(4u, uint16_t{6})));
   ClearMessage();
+}
+
+void TBlackSmithMenu::RefuseForMoney(uint16_t panelDelay) {
+  SayShortOfMoney();
   MakeItemDetail("exp", itemSerial, expPage, 0, true, panelDelay, 0, true);
+}
+
+// ---- a question's answers ------------------------------------------------------------
+
+TBlackSmithMenu::Answer TBlackSmithMenu::ReadYesLine(State noLine) {
+  if (DownPressed()) {
+    PlaySe(4);
+    state = noLine;
+  } else if (ConfirmAlone()) {
+    PlaySe(2);
+    return Answer::Decide;
+  } else if (CancelAlone()) {
+    PlaySe(3);
+    return Answer::Cancel;
+  }
+  return Answer::None;
+}
+
+TBlackSmithMenu::Answer TBlackSmithMenu::ReadNoLine(State yesLine, bool pairSound) {
+  if (NoPress() && Steps(1)) {
+    PlaySe(4);
+    state = yesLine;
+    return Answer::None;
+  }
+  if (NoPress()) return Answer::None;
+  PlaySe((pairSound ? TwoButtonsPressed() : ConfirmPressed()) ? 2 : 3);
+  return Answer::Cancel;
 }

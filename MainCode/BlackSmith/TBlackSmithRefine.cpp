@@ -114,18 +114,10 @@ void TBlackSmithMenu::CloseRefineList() {
     return;
   }
   ClosePlaceList(Frames, Rows);
-  TWindowList& windows = *interfaceManager->GetWindowList("loot");
-  TTextList& texts = *interfaceManager->GetTextList("loot");
-  auto text = texts.begin();
-  size_t k = 0;
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end() && k < 4;
-       ++window, ++text, ++k) {
-    if (k == 3) {
-      MoveEntry(*window, *text, 32.0f, 192.0f, 1.0f, 15, 13);
-    } else {
-      MoveEntry(*window, *text, window->x + 32.0f, window->y, 0.5f, 10, static_cast<uint16_t>(14 + 3 * k));
-    }
-  }
+  constexpr float TopTo[4][3] = {{32, 96, 0.5f}, {32, 128, 0.5f}, {32, 160, 0.5f}, {32, 192, 1.0f}};
+  constexpr uint16_t TopSteps[4] = {10, 10, 10, 15};
+  constexpr uint16_t TopDelays[4] = {14, 17, 20, 13};
+  MoveTopEntries(TopTo, TopSteps, TopDelays);
   PointAt(32, 192);
 }
 
@@ -212,31 +204,25 @@ void TBlackSmithMenu::BackToRefineChoice() {
 }
 
 void TBlackSmithMenu::ChooseRefineYes() {
-  if (DownPressed()) {
-    PlaySe(4);
-    state = &TBlackSmithMenu::ChooseRefineNo;
-  } else if (ConfirmAlone()) {
-    PlaySe(2);
-    RestartMessage();
-    // Priced as asked: nothing changed the money or the item since.
-    GetStatusManager()->GetHeroStatus()->PayMoney(itemManager->GetRefinePrice(itemSerial));
-    UpdateMoneyLine();
-    state = &TBlackSmithMenu::FinishRefine;
-  } else if (CancelAlone()) {
-    PlaySe(3);
-    BackToRefineChoice();
+  switch (ReadYesLine(&TBlackSmithMenu::ChooseRefineNo)) {
+    case Answer::Decide:
+      RestartMessage();
+      // Priced as asked: nothing changed the money or the item since.
+      GetStatusManager()->GetHeroStatus()->PayMoney(itemManager->GetRefinePrice(itemSerial));
+      UpdateMoneyLine();
+      state = &TBlackSmithMenu::FinishRefine;
+      break;
+    case Answer::Cancel:
+      BackToRefineChoice();
+      break;
+    default:
+      break;
   }
   PointAt(120, 400);
 }
 
 void TBlackSmithMenu::ChooseRefineNo() {
-  if (NoPress() && Steps(1)) {
-    PlaySe(4);
-    state = &TBlackSmithMenu::ChooseRefineYes;
-  } else if (!NoPress()) {
-    PlaySe(ConfirmPressed() ? 2 : 3);
-    BackToRefineChoice();
-  }
+  if (ReadNoLine(&TBlackSmithMenu::ChooseRefineYes, false) == Answer::Cancel) BackToRefineChoice();
   PointAt(120, 416);
 }
 

@@ -12,47 +12,38 @@ using vornSDK::Common::MakeString;
 
 namespace {
 
-struct CategoryEntry {
-  const char* window;
-  float y;
-  const char* text;
-  uint32_t kind;  // 0: everything
-};
-constexpr CategoryEntry Categories[3] = {
-    {"menu1", 96, "全修理", 0}, {"menu2", 128, "武　器", TItem::KindWeapon}, {"menu2", 160, "指　輪", TItem::KindRing}};
+// 0: everything.
+constexpr TBlackSmithMenu::Category Categories[3] = {
+    {"menu1", "全修理", 0}, {"menu2", "武　器", TItem::KindWeapon}, {"menu2", "指　輪", TItem::KindRing}};
 
 }  // namespace
 
-void TBlackSmithMenu::RepairCategoryOpen() {
+void TBlackSmithMenu::OpenCategories(const Category (&entries)[3]) {
   TWindowList& windows = *interfaceManager->GetWindowList("menu");
   TTextList& texts = *interfaceManager->GetTextList("menu");
   if (windows.empty()) {
-    for (const CategoryEntry& entry : Categories) {
-      windows.emplace_back(entry.window, "128x32", 64.0f, entry.y, 0.0f, 0, SpriteMode);
+    float y = 96.0f;
+    for (const Category& entry : entries) {
+      windows.emplace_back(entry.window, "128x32", 64.0f, y, 0.0f, 0, SpriteMode);
+      y += 32.0f;
     }
   }
   if (texts.empty()) {
-    for (const CategoryEntry& entry : Categories) {
-      texts.emplace_back(entry.text, 64.0f, entry.y, 0.0f, 128.0f, 32.0f, entry.kind);
+    float y = 96.0f;
+    for (const Category& entry : entries) {
+      texts.emplace_back(entry.text, 64.0f, y, 0.0f, 128.0f, 32.0f, entry.kind);
+      y += 32.0f;
     }
   }
-  if (MovesPending()) {
-    if (StepMoves()) state = &TBlackSmithMenu::RepairCategoryLoop;
-    return;
-  }
-  constexpr float TopTo[4][3] = {{0, 32, 1.0f}, {0, 128, 0}, {0, 160, 0}, {0, 192, 0}};
-  constexpr uint16_t TopSteps[4] = {15, 10, 10, 10};
-  constexpr uint16_t TopDelays[4] = {11, 0, 3, 6};
-  MoveTopEntries(TopTo, TopSteps, TopDelays);
   auto text = texts.begin();
   size_t k = 0;
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
-    MoveEntry(*window, *text, 32.0f, Categories[k].y, k == 0 ? 1.0f : 0.5f, 10, static_cast<uint16_t>(13 + 3 * k));
+    MoveEntry(*window, *text, 32.0f, window->y, k == 0 ? 1.0f : 0.5f, 10, static_cast<uint16_t>(13 + 3 * k));
   }
   PointAt(32, 96);
 }
 
-void TBlackSmithMenu::RepairCategoryLoop() {
+TBlackSmithMenu::Answer TBlackSmithMenu::ChooseFromCategories() {
   if (NoPress()) {
     if (cursor < 2 && Steps(2)) {
       PlaySe(4);
@@ -80,13 +71,50 @@ void TBlackSmithMenu::RepairCategoryLoop() {
   }
   if (CancelAlone()) {
     PlaySe(3);
-    state = &TBlackSmithMenu::RepairCategoryClose;
-  } else if (ConfirmAlone()) {
+    return Answer::Cancel;
+  }
+  if (ConfirmAlone()) {
     PlaySe(2);
-    state = kindMask != 0 ? &TBlackSmithMenu::RepairListOpen : &TBlackSmithMenu::RepairAllAsk;
-    cursor = 0;
-    listSource = TItemManager::ListBag;
-    listTop = 0;
+    return Answer::Decide;
+  }
+  return Answer::None;
+}
+
+void TBlackSmithMenu::SlideCategoriesOut() {
+  TWindowList& windows = *interfaceManager->GetWindowList("menu");
+  TTextList& texts = *interfaceManager->GetTextList("menu");
+  auto text = texts.begin();
+  size_t k = 0;
+  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
+    MoveEntry(*window, *text, window->x + 32.0f, window->y, 0.0f, 10, static_cast<uint16_t>(3 * k));
+  }
+}
+
+void TBlackSmithMenu::RepairCategoryOpen() {
+  if (MovesPending()) {
+    if (StepMoves()) state = &TBlackSmithMenu::RepairCategoryLoop;
+    return;
+  }
+  constexpr float TopTo[4][3] = {{0, 32, 1.0f}, {0, 128, 0}, {0, 160, 0}, {0, 192, 0}};
+  constexpr uint16_t TopSteps[4] = {15, 10, 10, 10};
+  constexpr uint16_t TopDelays[4] = {11, 0, 3, 6};
+  MoveTopEntries(TopTo, TopSteps, TopDelays);
+  OpenCategories(Categories);
+}
+
+void TBlackSmithMenu::RepairCategoryLoop() {
+  switch (ChooseFromCategories()) {
+    case Answer::Cancel:
+      state = &TBlackSmithMenu::RepairCategoryClose;
+      break;
+    case Answer::Decide:
+      state = kindMask != 0 ? &TBlackSmithMenu::RepairListOpen : &TBlackSmithMenu::RepairAllAsk;
+      cursor = 0;
+      listSource = TItemManager::ListBag;
+      listTop = 0;
+      break;
+    default:
+      break;
   }
 }
 
@@ -99,27 +127,11 @@ void TBlackSmithMenu::RepairCategoryClose() {
     return;
   }
   PointAt(32, 96);
-  TWindowList& loot = *interfaceManager->GetWindowList("loot");
-  TTextList& lootTexts = *interfaceManager->GetTextList("loot");
-  auto lootText = lootTexts.begin();
-  size_t k = 0;
-  for (auto window = loot.begin(); window != loot.end() && lootText != lootTexts.end() && k < 4;
-       ++window, ++lootText, ++k) {
-    if (k == 0) {
-      MoveEntry(*window, *lootText, 32.0f, 96.0f, 1.0f, 15, 11);
-    } else {
-      MoveWindow(*window, window->x + 32.0f, window->y, 0.5f, 10, static_cast<uint16_t>(11 + 3 * k));
-      MoveText(*lootText, lootText->x + 32.0f, lootText->y, 0.5f, 10, static_cast<uint16_t>(11 + 3 * k));
-    }
-  }
-  TWindowList& windows = *interfaceManager->GetWindowList("menu");
-  TTextList& texts = *interfaceManager->GetTextList("menu");
-  auto text = texts.begin();
-  k = 0;
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
-    MoveWindow(*window, window->x + 32.0f, window->y, 0.0f, 10, static_cast<uint16_t>(3 * k));
-    MoveText(*text, text->x + 32.0f, text->y, 0.0f, 10, static_cast<uint16_t>(3 * k));
-  }
+  constexpr float TopTo[4][3] = {{32, 96, 1.0f}, {32, 128, 0.5f}, {32, 160, 0.5f}, {32, 192, 0.5f}};
+  constexpr uint16_t TopSteps[4] = {15, 10, 10, 10};
+  constexpr uint16_t TopDelays[4] = {11, 14, 17, 20};
+  MoveTopEntries(TopTo, TopSteps, TopDelays);
+  SlideCategoriesOut();
 }
 
 void TBlackSmithMenu::MoveTopEntries(const float (&to)[4][3], const uint16_t (&steps)[4],

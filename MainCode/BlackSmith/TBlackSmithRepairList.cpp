@@ -70,55 +70,71 @@ void TBlackSmithMenu::RepairListOpen() {
   }
 }
 
-void TBlackSmithMenu::RepairListLoop() {
+TBlackSmithMenu::Answer TBlackSmithMenu::BrowsePlacePage(const std::string& frames, const std::string& rows,
+                                                         Lister lister, uint8_t priceMode) {
   if (MovesPending()) {
     if (StepMoves()) {
-      TrimPlaceHeader("select");
-      RemoveFadedRows(Rows);
+      TrimPlaceHeader(frames);
+      RemoveFadedRows(rows);
     }
-    return;
+    return Answer::None;
   }
   const uint16_t place = listSource;
+  Answer answer = Answer::None;
   if (NoPress() && PressedAlone(4)) {
     PlaySe(4);
-    TurnPlaceHeader("select", true);
+    TurnPlaceHeader(frames, true);
   } else if (NoPress() && PressedAlone(8)) {
     PlaySe(4);
-    TurnPlaceHeader("select", false);
+    TurnPlaceHeader(frames, false);
   } else if (listSource == TItemManager::ListStorage && NoPress() && (Steps(1) || Steps(2))) {
     if (Steps(1)) {
       if (listTop > 0) {
         PlaySe(4);
         --listTop;
-        ListRepairItems(page, listSource, listTop, 9);
-        ScrollRows(Rows, page, RepairPrice, true, false, 1);
+        (this->*lister)(page, listSource, listTop, 9);
+        ScrollRows(rows, page, priceMode, true, false, 1);
       }
     } else {
-      ListRepairItems(page, listSource, listTop, 9);
+      (this->*lister)(page, listSource, listTop, 9);
       if (page.size() > 8) {
         PlaySe(4);
         ++listTop;
-        ScrollRows(Rows, page, RepairPrice, false, false, 1);
+        ScrollRows(rows, page, priceMode, false, false, 1);
       }
     }
   } else if (ConfirmAlone()) {
     PlaySe(2);
-    ListRepairItems(probe, listSource, 0, 8);
-    RestartMessage();
-    if (probe.empty()) {
-      Say(MakeString("%sに修理が必要な%sはないみたいだな。", listSource == TItemManager::ListBag ? "道具袋" : "倉庫",
-                     kindMask == TItem::KindRing ? "指輪" : "武器"));
-    } else {
-      state = &TBlackSmithMenu::RepairItemOpen;
-    }
+    answer = Answer::Decide;
   } else if (CancelAlone()) {
     PlaySe(3);
-    state = &TBlackSmithMenu::RepairListClose;
+    answer = Answer::Cancel;
   }
   SetMarkerAlpha(TInterfaceManager::UpArrow, listSource == TItemManager::ListStorage && listTop > 0 ? 1.0f : 0.0f);
-  ListRepairItems(probe, listSource, ScrollTop(), 9);
+  (this->*lister)(probe, listSource, ScrollTop(), 9);
   SetMarkerAlpha(TInterfaceManager::DownArrow, probe.size() > 8 ? 1.0f : 0.0f);
-  if (listSource != place) SwapPlaceRows(Rows, probe, RepairPrice);
+  if (listSource != place) SwapPlaceRows(rows, probe, priceMode);
+  return answer;
+}
+
+void TBlackSmithMenu::RepairListLoop() {
+  switch (BrowsePlacePage("select", Rows, &TBlackSmithMenu::ListRepairItems, RepairPrice)) {
+    case Answer::Decide:
+      ListRepairItems(probe, listSource, 0, 8);
+      RestartMessage();
+      if (probe.empty()) {
+        Say(MakeString("%sに修理が必要な%sはないみたいだな。", listSource == TItemManager::ListBag ? "道具袋" : "倉庫",
+                       kindMask == TItem::KindRing ? "指輪" : "武器"));
+      } else {
+        state = &TBlackSmithMenu::RepairItemOpen;
+      }
+      break;
+    case Answer::Cancel:
+      state = &TBlackSmithMenu::RepairListClose;
+      break;
+    default:
+      break;
+  }
 }
 
 void TBlackSmithMenu::RepairListClose() {
@@ -212,32 +228,26 @@ void TBlackSmithMenu::BackToRepairChoice() {
 }
 
 void TBlackSmithMenu::RepairItemYes() {
-  if (DownPressed()) {
-    PlaySe(4);
-    state = &TBlackSmithMenu::RepairItemNo;
-  } else if (ConfirmAlone()) {
-    PlaySe(2);
-    RestartMessage();
-    Say("あいよ。");
-    // Priced as asked: nothing changed the money or the item since.
-    GetStatusManager()->GetHeroStatus()->PayMoney(RepairPriceOf(itemSerial));
-    UpdateMoneyLine();
-    state = &TBlackSmithMenu::RepairItemApply;
-  } else if (CancelAlone()) {
-    PlaySe(3);
-    BackToRepairChoice();
+  switch (ReadYesLine(&TBlackSmithMenu::RepairItemNo)) {
+    case Answer::Decide:
+      RestartMessage();
+      Say("あいよ。");
+      // Priced as asked: nothing changed the money or the item since.
+      GetStatusManager()->GetHeroStatus()->PayMoney(RepairPriceOf(itemSerial));
+      UpdateMoneyLine();
+      state = &TBlackSmithMenu::RepairItemApply;
+      break;
+    case Answer::Cancel:
+      BackToRepairChoice();
+      break;
+    default:
+      break;
   }
   PointAt(120, 384);
 }
 
 void TBlackSmithMenu::RepairItemNo() {
-  if (NoPress() && Steps(1)) {
-    PlaySe(4);
-    state = &TBlackSmithMenu::RepairItemYes;
-  } else if (!NoPress()) {
-    PlaySe(TwoButtonsPressed() ? 2 : 3);
-    BackToRepairChoice();
-  }
+  if (ReadNoLine(&TBlackSmithMenu::RepairItemYes, true) == Answer::Cancel) BackToRepairChoice();
   PointAt(120, 400);
 }
 
