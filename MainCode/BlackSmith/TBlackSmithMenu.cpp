@@ -106,6 +106,7 @@ bool TBlackSmithMenu::Steps(uint32_t direction) const {
 }
 
 bool TBlackSmithMenu::DownPressed() const { return DirectionPressed(*tracker, ButtonDown); }
+bool TBlackSmithMenu::NewlyPressed(uint32_t direction) const { return DirectionPressed(*tracker, direction); }
 bool TBlackSmithMenu::TwoButtonsPressed() const { return (tracker->extraBits & TrackerChargeAndMenu) != 0; }
 bool TBlackSmithMenu::PageBackHeld() const { return (tracker->extraBits & TrackerPairFirstDown) != 0; }
 bool TBlackSmithMenu::PageOnHeld() const { return (tracker->extraBits & TrackerPairSecondDown) != 0; }
@@ -207,6 +208,12 @@ void TBlackSmithMenu::ListRefineItems(ItemPage& out, uint16_t place, uint32_t fi
   }
 }
 
+void TBlackSmithMenu::ListSmithItems(ItemPage& out, uint16_t place, uint32_t first, uint16_t count) {
+  out.clear();
+  itemManager->SortItems(sorted, kindMask, static_cast<uint8_t>(place));
+  for (size_t k = first; k < sorted.size() && out.size() < count; ++k) out.push_back(*sorted[k].second);
+}
+
 void TBlackSmithMenu::MakeItemDetail(const std::string& textList, uint32_t serial, uint16_t viewMode, uint8_t slide,
                                      bool fadeIn, uint16_t delay, uint32_t compareSerial, bool animate) {
   TTextList& texts = *interfaceManager->GetTextList(textList);
@@ -239,4 +246,8 @@ uint32_t TBlackSmithMenu::GetSocketKindMask(uint16_t socket) const {
   if (open == 0) return TItem::KindHole;
   if (lower) return TItem::KindBuildup;
   return item.kind == TItem::KindWeapon ? TItem::KindSkill : TItem::KindMagic;
+}
+
+uint32_t TBlackSmithMenu::SocketSerial(const TItem& item, uint16_t socket) {
+  return socket < TItem::SocketCount ? item.socketSerials[socket] : item.lowerSocketSerials[socket - TItem::SocketCount];
 }

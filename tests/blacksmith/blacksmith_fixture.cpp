@@ -10,6 +10,7 @@
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "support/d3dx_matrices.h"
+#include "support/game/menu_stage.h"
 
 namespace blacksmith_test {
 
@@ -18,20 +19,13 @@ using namespace vornSDK;
 void BlackSmithTest::SetUp() {
   game = std::make_unique<vorn_test::HeadlessGame>();
   ASSERT_TRUE(game->Start()) << game->Log();
-  scene = DX8::CreateFrame("scene", vorn_test::Identity());
-  GetEventManager()->SetScene(scene);
-  hero = CreateHero(false, {0, 0, 0}, {0, 0, 1}, scene);
-  GetEventManager()->SetHero(hero);
-  GetStatusManager()->GetHeroStatus()->ChangeClass(0x1);
-  FieldKind = 1;
-  TakeRequestedSe();
+  vorn_test::SetUpMenuStage(scene, hero);
 }
 
 void BlackSmithTest::TearDown() {
   menu.reset();
   GetMessageWindow()->ClearCommands();
-  GetEventManager()->SetHero(smart_ptr<TCharacter>());
-  hero.reset();
+  vorn_test::TearDownMenuStage(hero);
   if (game) {
     EXPECT_EQ(game->Close(), 0);
   }
@@ -67,11 +61,12 @@ bool BlackSmithTest::IsWaiting() const {
   if (menu->MovesPending()) return false;
   for (M::State loop : {&M::TopLoop, &M::RepairCategoryLoop, &M::RepairListLoop, &M::RepairItemLoop,
                         &M::RepairItemYes, &M::RepairItemNo, &M::BrowseRefineList, &M::ChooseRefineItem,
-                        &M::ChooseRefineYes, &M::ChooseRefineNo}) {
+                        &M::ChooseRefineYes, &M::ChooseRefineNo, &M::ChooseCategory, &M::BrowseItemList,
+                        &M::BrowseSocketView, &M::ChooseBreakParts, &M::ChooseBreakNo}) {
     if (state == loop) return true;
   }
   if (state == &M::FinishRefine) return GetMessageWindow()->pageMarkShown;  // the by-product's words
-  return state == &M::RepairAllAnswer && !GetMessageWindow()->HasCommands();
+  return (state == &M::RepairAllAnswer || state == &M::ChooseBreakYes) && !GetMessageWindow()->HasCommands();
 }
 
 void BlackSmithTest::Settle() {
@@ -118,6 +113,23 @@ void BlackSmithTest::OpenRefineChoice(bool storage) {
   Press(Confirm);
 }
 
+void BlackSmithTest::OpenSmithList(uint16_t service, uint16_t category, bool storage) {
+  OpenService(service);
+  for (uint16_t k = 0; k < category; ++k) Press(Down);
+  Press(Confirm);
+  if (storage) Press(Right);
+}
+
+void BlackSmithTest::OpenSocketView(uint16_t service, uint16_t category, bool storage) {
+  OpenSmithList(service, category, storage);
+  Press(Confirm);
+}
+
+void BlackSmithTest::OpenBreakSelection(uint16_t category, bool storage) {
+  OpenSocketView(TBlackSmithMenu::ModeBreak, category, storage);
+  Press(Confirm);
+}
+
 void BlackSmithTest::RefineLitRow() {
   Press(Confirm);
   ASSERT_EQ(menu->GetState(), &TBlackSmithMenu::ChooseRefineYes);
@@ -153,6 +165,29 @@ TItemManager::ItemPtr BlackSmithTest::WithMaterial(const TItemManager::ItemPtr& 
   return item;
 }
 
+std::vector<uint32_t> BlackSmithTest::Fill(uint32_t id, int count, bool storage) {
+  std::vector<uint32_t> serials;
+  for (int k = 0; k < count; ++k) {
+    serials.push_back((storage ? InStorage(id) : InBag(id))->serial);
+  }
+  return serials;
+}
+
+std::vector<uint32_t> BlackSmithTest::SetParts(const TItemManager::ItemPtr& item,
+                                               std::initializer_list<uint32_t> parts) {
+  for (int k = 0; k < TItem::SocketCount; ++k) {
+    item->sockets[k] = item->lowerSockets[k] = 0;
+    item->socketSerials[k] = item->lowerSocketSerials[k] = 0;
+  }
+  std::vector<uint32_t> serials;
+  int k = 0;
+  for (uint32_t id : parts) {
+    item->lowerSockets[k] = 1;
+    item->lowerSocketSerials[k++] = serials.emplace_back(GetItemManager()->CreateItem(id)->serial);
+  }
+  return serials;
+}
+
 void BlackSmithTest::Wear(const TItemManager::ItemPtr& item, uint32_t now) { item->durability = now; }
 
 void BlackSmithTest::SetMoney(uint32_t money) { GetStatusManager()->GetHeroStatus()->SetMoney(money); }
@@ -177,6 +212,20 @@ std::vector<std::string> BlackSmithTest::MessageLines() {
   TMessageWindow& window = *GetMessageWindow();
   for (int i = 0; i < 2000 && window.HasCommands(); ++i) window.RunCommands();
   return {window.lines, window.lines + TMessageWindow::LineCount};
+}
+
+}  // namespace blacksmith_test
+
+namespace blacksmith_test {
+
+std::string BlackSmithTest::Said() {
+  TMessageWindow& window = *GetMessageWindow();
+  std::string said = window.lines[0];
+  for (int i = 0; i < 2000 && window.HasCommands(); ++i) {
+    window.RunCommands();
+    if (!window.lines[0].empty()) said = window.lines[0];
+  }
+  return said;
 }
 
 }  // namespace blacksmith_test

@@ -67,15 +67,28 @@ class BlackSmithTest : public ::testing::Test {
   void OpenRefineList(bool storage = false);
   void OpenRefineChoice(bool storage = false);
 
+  // Into the compose or break list of the category (0 weapons, 1 rings, 2
+  // armour), on storage when asked; then into its socket view; then, on the
+  // lit item, into the break selection.
+  void OpenSmithList(uint16_t service, uint16_t category, bool storage = false);
+  void OpenSocketView(uint16_t service, uint16_t category, bool storage = false);
+  void OpenBreakSelection(uint16_t category = 0, bool storage = false);
+
   // Confirms the lit refine row and yes, then the by-product's words.
   void RefineLitRow();
 
   // Bag and storage emptied, nothing worn.
   void NoItems();
-  TItemManager::ItemPtr InBag(uint32_t id);
-  TItemManager::ItemPtr InStorage(uint32_t id);
+  static TItemManager::ItemPtr InBag(uint32_t id);
+  static TItemManager::ItemPtr InStorage(uint32_t id);
   // A weapon or ring whose first lower socket holds the material.
   TItemManager::ItemPtr WithMaterial(const TItemManager::ItemPtr& item, uint32_t material);
+  // Items of the id filed in the bag or in storage; their serials in
+  // listing order.
+  static std::vector<uint32_t> Fill(uint32_t id, int count, bool storage);
+  // Equipment whose lower sockets hold the parts from socket 5 on (open),
+  // every other socket closed and empty; answers the parts' serials.
+  std::vector<uint32_t> SetParts(const TItemManager::ItemPtr& item, std::initializer_list<uint32_t> parts);
   static void Wear(const TItemManager::ItemPtr& item, uint32_t now);
   void SetMoney(uint32_t money);
   uint32_t Money() const;
@@ -85,6 +98,9 @@ class BlackSmithTest : public ::testing::Test {
   std::vector<Row> Windows(const std::string& list) const;
   // The message window's four lines once it has typed everything queued.
   std::vector<std::string> MessageLines();
+  // The message window's first line as it stood last before its queue ran
+  // out (a line the queue clears again is still told).
+  std::string Said();
 
   std::unique_ptr<vorn_test::HeadlessGame> game;
   smart_ptr<vornSDK::DX8::CFrame> scene;

@@ -158,7 +158,9 @@ TEST_F(BlackSmithTest, TheTopScreenSlidesInWithTheMoneyAndItsCursorRepeatsWhileD
 
 TEST_F(BlackSmithTest, ConfirmingAServiceRestartsTheHelpAndTheCloseGivesTheFieldBack) {
   OpenService(TBlackSmithMenu::ModeCompose);
-  EXPECT_EQ(Menu().GetState(), &TBlackSmithMenu::TopLoop) << "compose stands in as the top screen";
+  EXPECT_EQ(Menu().GetState(), &TBlackSmithMenu::ChooseCategory);
+  Press(Cancel);
+  EXPECT_EQ(Menu().GetState(), &TBlackSmithMenu::TopLoop);
   EXPECT_EQ(Menu().cursor, 1);
   EXPECT_EQ(Menu().mode, TBlackSmithMenu::ModeCompose);
   Press(Up);
@@ -180,7 +182,6 @@ TEST_F(BlackSmithTest, ConfirmingAServiceRestartsTheHelpAndTheCloseGivesTheField
   EXPECT_FALSE(GetInterfaceManager()->menuActive);
   EXPECT_EQ(GetInterfaceManager()->GetWindowListCount(), 0u);
   EXPECT_TRUE(Frame()) << "an ended command stays ended";
-  EXPECT_NE(game->Log().find("TBlackSmithMenu::OpenCategoryMenu: partial"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "support/d3dx_matrices.h"
+#include "support/game/menu_stage.h"
 
 namespace menu_test {
 
@@ -20,21 +21,14 @@ using namespace vornSDK;
 void ItemMenuTest::SetUp() {
   game = std::make_unique<vorn_test::HeadlessGame>();
   ASSERT_TRUE(game->Start()) << game->Log();
-  scene = DX8::CreateFrame("scene", vorn_test::Identity());
-  GetEventManager()->SetScene(scene);
-  hero = CreateHero(false, {0, 0, 0}, {0, 0, 1}, scene);
-  GetEventManager()->SetHero(hero);
-  GetStatusManager()->GetHeroStatus()->ChangeClass(0x1);
-  FieldKind = 1;
+  vorn_test::SetUpMenuStage(scene, hero);
   ReturnItemFlag = 1;
   GameOverFlag = 0;
-  TakeRequestedSe();
 }
 
 void ItemMenuTest::TearDown() {
   menu.reset();
-  GetEventManager()->SetHero(smart_ptr<TCharacter>());
-  hero.reset();
+  vorn_test::TearDownMenuStage(hero);
   if (game) {
     EXPECT_EQ(game->Close(), 0);
   }
