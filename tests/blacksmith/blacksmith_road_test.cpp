@@ -2,8 +2,10 @@
 // opens the menu on the check button, on a new game and on the sample save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "BlackSmith/TBlackSmithMenu.h"
@@ -28,7 +30,7 @@ namespace {
 using vorn_test::HeadlessGame;
 using vornSDK::Common::MakeString;
 
-constexpr uint32_t Down = 0x2, Right = 0x8, Confirm = 0x10, Cancel = 0x20, Check = 0x80;
+constexpr uint32_t Up = 0x1, Down = 0x2, Right = 0x8, Confirm = 0x10, Cancel = 0x20, Check = 0x80;
 constexpr uint32_t Keeper = 50001;
 
 // The command the keeper's script made, kept for the checks.
@@ -186,6 +188,121 @@ TEST(BlackSmithRoad, TheSampleSavesWornSwordAndRingAreRepairedAndItsCopperRingRe
   EXPECT_EQ(silver, 2u) << "the bag's own silver ring and the refined one";
   EXPECT_EQ(byProduct, 1u);
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(9008), 1);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The names of the socket pictures of the panel (after its twelve fixed
+// windows).
+std::vector<std::string> SocketPictures() {
+  std::vector<std::string> names;
+  size_t k = 0;
+  for (const TMenuWindow& window : *GetInterfaceManager()->GetWindowList("hole")) {
+    if (k++ >= 12) names.push_back(window.name);
+  }
+  return names;
+}
+
+// From the top screen into the weapons of the service, then its socket view
+// on the item of the serial.
+bool IntoTheWeaponsView(HeadlessGame& game, uint16_t service, uint32_t serial) {
+  for (uint16_t k = 0; k < service; ++k) Press(game, Down);
+  Press(game, Confirm);
+  if (!Await(game, &TBlackSmithMenu::ChooseCategory)) return false;
+  Press(game, Confirm);
+  if (!Await(game, &TBlackSmithMenu::BrowseItemList)) return false;
+  Press(game, Confirm);
+  if (!Await(game, &TBlackSmithMenu::BrowseSocketView)) return false;
+  for (int k = 0; k < 8 && opened->itemSerial != serial; ++k) {
+    Press(game, Down);
+    Await(game, &TBlackSmithMenu::BrowseSocketView);
+  }
+  return opened->itemSerial == serial;
+}
+
+TEST(BlackSmithRoad, ANewGamesDaggerIsBrokenForItsStoneAndComposeOpensTheSameView) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_NE(field_steps::IntoTheTownFromTheTitle(game), nullptr) << game.Log();
+  ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
+  TItemManager& items = *GetItemManager();
+  TItemManager::ItemPtr dagger;
+  for (const auto& [serial, item] : items.GetBag()) {
+    if (item->itemId == 4101) dagger = item;
+  }
+  ASSERT_TRUE(dagger);
+  const uint32_t skill = dagger->socketSerials[0], stone = dagger->lowerSocketSerials[0];
+  ASSERT_NE(skill, 0u);
+  ASSERT_NE(stone, 0u);
+
+  ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeBreak, dagger->serial)) << game.Log();
+  std::vector<std::string> names;
+  for (const TMenuText& row : Texts("refineselect")) names.push_back(row.text);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], MakeString("  %- 16s", items.GetItemRecord(4100)->name.c_str()));
+  EXPECT_EQ(names[1], MakeString("  %- 16s", dagger->name.c_str()));
+  const std::vector<std::string> pictures = SocketPictures();
+  const auto shows = [&pictures](const std::string& name) {
+    return std::find(pictures.begin(), pictures.end(), name) != pictures.end();
+  };
+  EXPECT_TRUE(shows(items.GetItem(skill)->iconName + "0"));
+  EXPECT_TRUE(shows(items.GetItem(stone)->iconName + "5"));
+  EXPECT_TRUE(shows("null9")) << "a closed socket";
+
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseBreakParts));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseBreakParts));
+  Press(game, Down);
+  EXPECT_EQ(Said(game), "ダガーを分解すると60ベルだけどいいかい？");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseBreakYes));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseSocketView)) << "the short sword is left";
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 140u);
+  EXPECT_EQ(Texts("loot").back().text, "所持金    140ベル");
+  EXPECT_FALSE(items.GetItem(dagger->serial));
+  EXPECT_TRUE(items.IsInStorage(stone));
+  EXPECT_FALSE(items.GetItem(skill));
+
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseItemList));
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseCategory));
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::TopLoop));
+  EXPECT_EQ(opened->cursor, TBlackSmithMenu::ModeBreak);
+  Press(game, Up);
+  Press(game, Up);
+  ASSERT_EQ(opened->cursor, 0);
+  uint32_t sword = 0;
+  for (const auto& [serial, item] : items.GetBag()) sword = item->itemId == 4100 ? serial : sword;
+  ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeCompose, sword)) << "compose opens the same view";
+  EXPECT_EQ(Texts("refineselect").size(), 1u);
+  const TMenuText& title = *std::next(Texts("loot").begin());
+  EXPECT_EQ(title.text, "合　成");
+  EXPECT_EQ(title.y, 32.0f);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(BlackSmithRoad, TheSampleSavesEquippedSwordIsNotBroken) {
+  const std::filesystem::path save =
+      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
+  HeadlessGame game(HeadlessGame::Options{[save](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "save");
+    std::filesystem::copy_file(save, folder / "save" / "save00.dat");
+  }});
+  ASSERT_TRUE(game.Start()) << game.Log();
+  game.Step(1);
+  ASSERT_TRUE(LoadGame()) << game.Log();
+  field_steps::Request(game, SceneTown, field_steps::TownMap);
+  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }));
+  const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+  ASSERT_TRUE(sword);
+  ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
+  ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeBreak, sword->serial)) << game.Log();
+  Press(game, Confirm);
+  EXPECT_EQ(Said(game), "装備品は分解できないよ。");
+  EXPECT_EQ(opened->GetState(), &TBlackSmithMenu::BrowseSocketView);
+  EXPECT_TRUE(GetItemManager()->GetItem(sword->serial));
   EXPECT_EQ(game.Close(), 0);
 }
 
