@@ -16,10 +16,8 @@ constexpr float ChosenX = 421.0f;
 constexpr float ChosenTop = 185.0f;
 constexpr uint16_t FirstLowerSocket = TItem::SocketCount;
 constexpr uint16_t LastSocket = 2 * TItem::SocketCount - 1;
-
-// The tab row of the narrowed list.
-constexpr float GlyphX[9] = {76, 88, 100, 142, 154, 166, 208, 220, 232};
-constexpr float GlyphAlpha[9] = {0.3f, 0.4f, 0.5f, 1.0f, 1.0f, 1.0f, 0.5f, 0.4f, 0.3f};
+// How far the socket view moved the item list left.
+constexpr float ViewShift = 192.0f;
 
 }  // namespace
 
@@ -54,13 +52,7 @@ void TBlackSmithMenu::OpenBreakSelection() {
     slides.windowMoves.push_back(WindowMove().Set(&frames.front(), 32, 96, 1.0f, 0, 96, 0, 10, 0, 1));
     slides.windowMoves.push_back(WindowMove().Set(&frames.back(), 32, 128, 1.0f, 0, 128, 0, 10, 5, 1));
   }
-  size_t k = 0;
-  for (TMenuText& glyph : *interfaceManager->GetTextList("select")) {
-    if (k >= 9) break;
-    slides.textMoves.push_back(
-        TextMove().Set(&glyph, GlyphX[k], 106, GlyphAlpha[k], GlyphX[k] - 32.0f, 106, 0, 10, 0, 1));
-    ++k;
-  }
+  MoveTabRow(-ViewShift, true, -ViewShift - 32.0f, false, 0);
   for (size_t arrow : {TInterfaceManager::LeftArrow, TInterfaceManager::RightArrow}) {
     slides.markerMoves.push_back(MarkerMove().SetOffset(&interfaceManager->arrowMarkers[arrow], 0, 0, 0, 10, 0, 0));
   }
@@ -199,12 +191,7 @@ void TBlackSmithMenu::SlideBreakSelectionOut(float okAlpha, bool restore) {
     MoveWindow(frames.front(), frames.front().x + 32.0f, frames.front().y, 1.0f, 10, 20);
     MoveWindow(frames.back(), frames.back().x + 32.0f, frames.back().y, 1.0f, 10, 25);
   }
-  size_t k = 0;
-  for (TMenuText& glyph : *interfaceManager->GetTextList("select")) {
-    if (k >= 9) break;
-    MoveText(glyph, glyph.x + 32.0f, glyph.y, GlyphAlpha[k], 10, 20);
-    ++k;
-  }
+  MoveTabRow(-ViewShift - 32.0f, false, -ViewShift, true, 20);
   TWindowList& rows = *interfaceManager->GetWindowList("refineselect");
   TTextList& rowTexts = *interfaceManager->GetTextList("refineselect");
   auto rowText = rowTexts.begin();

@@ -77,7 +77,7 @@ void TBlackSmithMenu::CloseCategoryMenu() {
   constexpr uint16_t TopSteps[4] = {10, 10, 10, 10};
   constexpr uint16_t TopDelays[4] = {11, 14, 17, 20};
   MoveTopEntries(TopTo, TopSteps, TopDelays);
-  SlideCategoriesOut();
+  MoveCategoryEntries(32.0f, false, 0, 3);
 }
 
 // ---- the item list --------------------------------------------------------------------

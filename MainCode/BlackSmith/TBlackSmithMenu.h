@@ -181,6 +181,7 @@ class TBlackSmithMenu : public TEventCommand {
   TInterfaceManager* interfaceManager;
 
  private:
+  using Lister = void (TBlackSmithMenu::*)(ItemPage&, uint16_t, uint32_t, uint16_t);
   // This frame's presses of the shared tracker.
   bool ConfirmPressed() const;
   bool CancelPressed() const;
@@ -241,6 +242,14 @@ class TBlackSmithMenu : public TEventCommand {
   void SlidePlaceHeaderOut(const std::string& list);
   void TurnPlaceHeader(const std::string& list, bool left);
   void TrimPlaceHeader(const std::string& list);
+  // The nine glyphs of the compose and break list's tab row ("select") from
+  // their standing slots shifted by `fromShift` to `toShift`, at their
+  // slots' alphas where shown and 0 elsewhere, in 10 steps after the delay.
+  void MoveTabRow(float fromShift, bool fromShown, float toShift, bool toShown, uint16_t delay);
+  // The category entries ("menu") moved by dx, to alpha 1 for `kindMask`'s
+  // and 0.5 for the others (or 0 when not shown), the first after
+  // `firstDelay` and each next `delayStep` frames later.
+  void MoveCategoryEntries(float dx, bool shown, uint16_t firstDelay, uint16_t delayStep);
   // Rows whose window faded to 0 or below go, text and window together.
   void RemoveFadedRows(const std::string& list);
   // The rows of the page appended to the named lists.
@@ -255,10 +264,13 @@ class TBlackSmithMenu : public TEventCommand {
   // the row x.
   void ScrollRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, bool up, bool lit,
                   uint16_t moveMode, float x = ListRowX);
+  // The cursor of a row choice: up and down step it over the rows, and past
+  // the page's ends scroll the page whose scroll position is `top` (null: a
+  // page that does not scroll) with the rows at x; true when it scrolled.
+  bool StepRowCursor(const std::string& rows, Lister lister, uint8_t priceMode, uint32_t* top, float x);
   // The row at the cursor lit, the others dimmed; a newly lit item shows its
   // panel at once (answers true then).
   bool HighlightRows(const std::string& list);
-  using Lister = void (TBlackSmithMenu::*)(ItemPage&, uint16_t, uint32_t, uint16_t);
   // The rows rebuilt around the serviced item at the cursor, which slides
   // out; `top` is the page's scroll position (null: the page never scrolls).
   void SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top, uint8_t priceMode,
@@ -278,11 +290,10 @@ class TBlackSmithMenu : public TEventCommand {
   // cancel is the caller's.
   Answer BrowsePlacePage(const std::string& frames, const std::string& rows, Lister lister, uint8_t priceMode);
   // The category menu ("menu"): its three entries built and slid in beside
-  // the top entries' moves, the cursor's frame (`kindMask` of the lit
-  // entry), and the entries sliding out.
+  // the top entries' moves, and the cursor's frame (`kindMask` of the lit
+  // entry).
   void OpenCategories(const Category (&entries)[3]);
   Answer ChooseFromCategories();
-  void SlideCategoriesOut();
   // A yes/no question's lines: on はい down moves to いいえ (`noLine`), a
   // decide answers Decide and a cancel Cancel; on いいえ up moves back
   // (`yesLine`) and a decide or a cancel answers Cancel, sounding 2 for a

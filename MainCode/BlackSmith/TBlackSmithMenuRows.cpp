@@ -129,6 +129,17 @@ void TBlackSmithMenu::SlidePlaceHeaderOut(const std::string& list) {
   }
 }
 
+void TBlackSmithMenu::MoveTabRow(float fromShift, bool fromShown, float toShift, bool toShown, uint16_t delay) {
+  int slot = StandingSlot;
+  for (TMenuText& glyph : *interfaceManager->GetTextList("select")) {
+    if (slot >= StandingSlot + 9) break;
+    const float alpha = SlotAlpha[slot];
+    slides.textMoves.push_back(TextMove().Set(&glyph, SlotX[slot] + fromShift, HeaderY, fromShown ? alpha : 0.0f,
+                                              SlotX[slot] + toShift, HeaderY, toShown ? alpha : 0.0f, 10, delay, 1));
+    ++slot;
+  }
+}
+
 // Left brings the name of the other place in from the left: its glyphs go
 // in front and all twelve move one group right; right the mirror.
 void TBlackSmithMenu::TurnPlaceHeader(const std::string& list, bool left) {
@@ -245,6 +256,39 @@ void TBlackSmithMenu::ScrollRows(const std::string& list, const ItemPage& rows, 
     const float y = RowY(i);
     MoveRow(*window, *text, x, up ? y - RowHeight : y, from, x, up ? y : y - RowHeight, to, 3, 0, moveMode);
   }
+}
+
+bool TBlackSmithMenu::StepRowCursor(const std::string& rows, Lister lister, uint8_t priceMode, uint32_t* top,
+                                    float x) {
+  (this->*lister)(probe, listSource, top != nullptr ? *top : 0, 9);
+  const size_t lines = interfaceManager->GetTextList(rows)->size();
+  if (!NoPress()) return false;
+  if (Steps(2) && cursor + 1u < lines) {
+    PlaySe(4);
+    ++cursor;
+  } else if (Steps(1) && cursor > 0) {
+    PlaySe(4);
+    --cursor;
+  } else if (top == nullptr) {
+    return false;
+  } else if (Steps(1) && cursor == 0 && *top > 0) {
+    PlaySe(4);
+    --*top;
+    (this->*lister)(page, listSource, *top, 9);
+    ScrollRows(rows, page, priceMode, true, true, 0, x);
+    SetMarkerAlpha(TInterfaceManager::DownArrow, 1.0f);
+    SetMarkerAlpha(TInterfaceManager::UpArrow, *top > 0 ? 1.0f : 0.0f);
+    return true;
+  } else if (Steps(2) && cursor == 7 && probe.size() > 8) {
+    PlaySe(4);
+    ++*top;
+    ScrollRows(rows, probe, priceMode, false, true, 0, x);
+    SetMarkerAlpha(TInterfaceManager::UpArrow, 1.0f);
+    (this->*lister)(page, listSource, *top, 9);
+    SetMarkerAlpha(TInterfaceManager::DownArrow, page.size() > 8 ? 1.0f : 0.0f);
+    return true;
+  }
+  return false;
 }
 
 bool TBlackSmithMenu::HighlightRows(const std::string& list) {

@@ -136,33 +136,7 @@ void TBlackSmithMenu::ChooseRefineItem() {
     if (StepMoves()) RemoveFadedRows(Rows);
     return;
   }
-  uint32_t& top = PageTop();
-  ListRefineItems(probe, listSource, top, 9);
-  const size_t lines = interfaceManager->GetTextList(Rows)->size();
-  bool scrolled = false;
-  if (NoPress() && Steps(2) && cursor + 1u < lines) {
-    PlaySe(4);
-    ++cursor;
-  } else if (NoPress() && Steps(1) && cursor > 0) {
-    PlaySe(4);
-    --cursor;
-  } else if (NoPress() && Steps(1) && cursor == 0 && top > 0) {
-    PlaySe(4);
-    --top;
-    ListRefineItems(page, listSource, top, 9);
-    ScrollRows(Rows, page, RefinePrice, true, true, 0);
-    SetMarkerAlpha(TInterfaceManager::DownArrow, 1.0f);
-    SetMarkerAlpha(TInterfaceManager::UpArrow, top > 0 ? 1.0f : 0.0f);
-    scrolled = true;
-  } else if (NoPress() && Steps(2) && cursor == 7 && probe.size() > 8) {
-    PlaySe(4);
-    ++top;
-    ScrollRows(Rows, probe, RefinePrice, false, true, 0);
-    SetMarkerAlpha(TInterfaceManager::UpArrow, 1.0f);
-    ListRefineItems(page, listSource, top, 9);
-    SetMarkerAlpha(TInterfaceManager::DownArrow, page.size() > 8 ? 1.0f : 0.0f);
-    scrolled = true;
-  }
+  const bool scrolled = StepRowCursor(Rows, &TBlackSmithMenu::ListRefineItems, RefinePrice, &PageTop(), ListRowX);
   ReadPageButtons(LastRefinePage);
   if (scrolled) return;
   HighlightRows(Rows);

@@ -80,13 +80,15 @@ TBlackSmithMenu::Answer TBlackSmithMenu::ChooseFromCategories() {
   return Answer::None;
 }
 
-void TBlackSmithMenu::SlideCategoriesOut() {
+void TBlackSmithMenu::MoveCategoryEntries(float dx, bool shown, uint16_t firstDelay, uint16_t delayStep) {
   TWindowList& windows = *interfaceManager->GetWindowList("menu");
   TTextList& texts = *interfaceManager->GetTextList("menu");
   auto text = texts.begin();
-  size_t k = 0;
-  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
-    MoveEntry(*window, *text, window->x + 32.0f, window->y, 0.0f, 10, static_cast<uint16_t>(3 * k));
+  uint16_t delay = firstDelay;
+  for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
+    const float alpha = !shown ? 0.0f : text->tag == kindMask ? 1.0f : 0.5f;
+    MoveEntry(*window, *text, window->x + dx, window->y, alpha, 10, delay);
+    delay = static_cast<uint16_t>(delay + delayStep);
   }
 }
 
@@ -131,7 +133,7 @@ void TBlackSmithMenu::RepairCategoryClose() {
   constexpr uint16_t TopSteps[4] = {15, 10, 10, 10};
   constexpr uint16_t TopDelays[4] = {11, 14, 17, 20};
   MoveTopEntries(TopTo, TopSteps, TopDelays);
-  SlideCategoriesOut();
+  MoveCategoryEntries(32.0f, false, 0, 3);
 }
 
 void TBlackSmithMenu::MoveTopEntries(const float (&to)[4][3], const uint16_t (&steps)[4],

@@ -160,36 +160,7 @@ void TBlackSmithMenu::RepairItemLoop() {
     if (StepMoves()) RemoveFadedRows(Rows);
     return;
   }
-  ListRepairItems(probe, listSource, ScrollTop(), 9);
-  const size_t rows = interfaceManager->GetTextList(Rows)->size();
-  bool scrolled = false;
-  if (NoPress()) {
-    if (Steps(2) && cursor + 1u < rows) {
-      PlaySe(4);
-      ++cursor;
-    } else if (Steps(1) && cursor > 0) {
-      PlaySe(4);
-      --cursor;
-    } else if (Steps(1) && cursor == 0 && ScrollTop() > 0) {
-      PlaySe(4);
-      --listTop;
-      ListRepairItems(page, listSource, listTop, 9);
-      ScrollRows(Rows, page, RepairPrice, true, true, 0);
-      SetMarkerAlpha(TInterfaceManager::DownArrow, 1.0f);
-      SetMarkerAlpha(TInterfaceManager::UpArrow, listTop > 0 ? 1.0f : 0.0f);
-      scrolled = true;
-    } else if (Steps(2) && cursor == 7 && probe.size() > 8 && listSource == TItemManager::ListStorage) {
-      // The bag holds at most a pocket of 8 of a kind, so only storage
-      // scrolls.
-      PlaySe(4);
-      ++listTop;
-      ScrollRows(Rows, probe, RepairPrice, false, true, 0);
-      SetMarkerAlpha(TInterfaceManager::UpArrow, 1.0f);
-      ListRepairItems(page, listSource, listTop, 9);
-      SetMarkerAlpha(TInterfaceManager::DownArrow, page.size() > 8 ? 1.0f : 0.0f);
-      scrolled = true;
-    }
-  }
+  const bool scrolled = StepRowCursor(Rows, &TBlackSmithMenu::ListRepairItems, RepairPrice, StorageTop(), ListRowX);
   if (scrolled) return;
   ReadPageButtons(LastRepairPage);
   HighlightRows(Rows);

@@ -12,11 +12,6 @@ constexpr uint16_t LastViewPage = 2;
 // The list moves this far left while the view is open.
 constexpr float Narrowing = 192.0f;
 
-// The tab row's nine glyphs at rest in the item list.
-constexpr float GlyphX[9] = {268, 280, 292, 334, 346, 358, 400, 412, 424};
-constexpr float GlyphAlpha[9] = {0.3f, 0.4f, 0.5f, 1.0f, 1.0f, 1.0f, 0.5f, 0.4f, 0.3f};
-constexpr float GlyphY = 106.0f;
-
 }  // namespace
 
 void TBlackSmithMenu::OpenSocketView() {
@@ -28,26 +23,13 @@ void TBlackSmithMenu::OpenSocketView() {
     }
     return;
   }
-  TWindowList& menuWindows = *interfaceManager->GetWindowList("menu");
-  TTextList& menuTexts = *interfaceManager->GetTextList("menu");
-  auto menuText = menuTexts.begin();
-  uint16_t i = 0;
-  for (auto window = menuWindows.begin(); window != menuWindows.end() && menuText != menuTexts.end();
-       ++window, ++menuText, ++i) {
-    MoveEntry(*window, *menuText, window->x - 32.0f, window->y, 0.0f, 10, static_cast<uint16_t>(5 * i));
-  }
+  MoveCategoryEntries(-32.0f, false, 0, 5);
   TWindowList& frames = *interfaceManager->GetWindowList(Frames);
   if (frames.size() >= 2) {
     slides.windowMoves.push_back(WindowMove().Set(&frames.front(), 224, 96, 1.0f, 32, 96, 1.0f, 10, 15, 1));
     slides.windowMoves.push_back(WindowMove().Set(&frames.back(), 224, 128, 1.0f, 32, 128, 1.0f, 10, 20, 1));
   }
-  size_t k = 0;
-  for (TMenuText& glyph : *interfaceManager->GetTextList(Frames)) {
-    if (k >= 9) break;
-    slides.textMoves.push_back(TextMove().Set(&glyph, GlyphX[k], GlyphY, GlyphAlpha[k], GlyphX[k] - Narrowing, GlyphY,
-                                              GlyphAlpha[k], 10, 15, 1));
-    ++k;
-  }
+  MoveTabRow(0, true, -Narrowing, true, 15);
   // The tab arrows slide away and fade; the right one comes back as the
   // page arrow of the explanation.
   MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 1, 25, 0);
@@ -87,35 +69,8 @@ void TBlackSmithMenu::BrowseSocketView() {
     }
     return;
   }
-  ListSmithItems(probe, listSource, ScrollTop(), 9);
-  const size_t rows = interfaceManager->GetTextList(Rows)->size();
-  bool scrolled = false;
-  if (NoPress()) {
-    if (Steps(2) && cursor + 1u < rows) {
-      PlaySe(4);
-      ++cursor;
-    } else if (Steps(1) && cursor > 0) {
-      PlaySe(4);
-      --cursor;
-    } else if (Steps(1) && cursor == 0 && ScrollTop() > 0) {
-      PlaySe(4);
-      --listTop;
-      ListSmithItems(page, listSource, listTop, 9);
-      ScrollRows(Rows, page, SynthesisPrice, true, true, 0, ViewRowX);
-      SetMarkerAlpha(TInterfaceManager::DownArrow, 1.0f);
-      SetMarkerAlpha(TInterfaceManager::UpArrow, listTop > 0 ? 1.0f : 0.0f);
-      scrolled = true;
-    } else if (Steps(2) && cursor == 7 && probe.size() > 8 && listSource == TItemManager::ListStorage) {
-      // A bag pocket holds at most 8 of a kind: only storage scrolls.
-      PlaySe(4);
-      ++listTop;
-      ScrollRows(Rows, probe, SynthesisPrice, false, true, 0, ViewRowX);
-      SetMarkerAlpha(TInterfaceManager::UpArrow, 1.0f);
-      ListSmithItems(page, listSource, listTop, 9);
-      SetMarkerAlpha(TInterfaceManager::DownArrow, page.size() > 8 ? 1.0f : 0.0f);
-      scrolled = true;
-    }
-  }
+  // A bag pocket holds at most 8 of a kind: only storage scrolls.
+  const bool scrolled = StepRowCursor(Rows, &TBlackSmithMenu::ListSmithItems, SynthesisPrice, StorageTop(), ViewRowX);
   if (scrolled) return;
   ReadPageButtons(LastViewPage, true);
   if (HighlightRows(Rows)) RefreshSocketPanel(0);
@@ -142,27 +97,13 @@ void TBlackSmithMenu::CloseSocketView() {
     if (StepMoves()) state = &TBlackSmithMenu::BrowseItemList;
     return;
   }
-  TWindowList& menuWindows = *interfaceManager->GetWindowList("menu");
-  TTextList& menuTexts = *interfaceManager->GetTextList("menu");
-  auto menuText = menuTexts.begin();
-  uint16_t i = 0;
-  for (auto window = menuWindows.begin(); window != menuWindows.end() && menuText != menuTexts.end();
-       ++window, ++menuText, ++i) {
-    const float alpha = menuText->tag == kindMask ? 1.0f : 0.5f;
-    MoveEntry(*window, *menuText, window->x + 32.0f, window->y, alpha, 10, static_cast<uint16_t>(15 + 3 * i));
-  }
+  MoveCategoryEntries(32.0f, true, 15, 3);
   TWindowList& frames = *interfaceManager->GetWindowList(Frames);
   if (frames.size() >= 2) {
     slides.windowMoves.push_back(WindowMove().Set(&frames.front(), 32, 96, 1.0f, 224, 96, 1.0f, 10, 5, 1));
     slides.windowMoves.push_back(WindowMove().Set(&frames.back(), 32, 128, 1.0f, 224, 128, 1.0f, 10, 10, 1));
   }
-  size_t k = 0;
-  for (TMenuText& glyph : *interfaceManager->GetTextList(Frames)) {
-    if (k >= 9) break;
-    slides.textMoves.push_back(TextMove().Set(&glyph, GlyphX[k] - Narrowing, GlyphY, GlyphAlpha[k], GlyphX[k], GlyphY,
-                                              GlyphAlpha[k], 10, 5, 1));
-    ++k;
-  }
+  MoveTabRow(-Narrowing, true, 0, true, 5);
   // The page arrows vanish at once; the tab arrows slide back in.
   MoveMarker(TInterfaceManager::LeftArrow, 0, 0, 0, 126, 104, 0, 1, 4, 1);
   MoveMarker(TInterfaceManager::RightArrow, 0, 0, 0, 178, 104, 0, 1, 4, 1);

@@ -94,6 +94,25 @@ std::string RepairAllAnswer(HeadlessGame& game) {
   return Said(game);
 }
 
+// A game whose save folder holds the sample save.
+HeadlessGame::Options SampleSaveGame() {
+  const std::filesystem::path save =
+      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
+  return HeadlessGame::Options{[save](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "save");
+    std::filesystem::copy_file(save, folder / "save" / "save00.dat");
+  }};
+}
+
+// Started, the sample save loaded and the town entered.
+bool IntoTheTownFromTheSampleSave(HeadlessGame& game) {
+  if (!game.Start()) return false;
+  game.Step(1);
+  if (!LoadGame()) return false;
+  field_steps::Request(game, SceneTown, field_steps::TownMap);
+  return StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; });
+}
+
 TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADaggerTooDearToRefine) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
@@ -123,17 +142,8 @@ TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADag
 }
 
 TEST(BlackSmithRoad, TheSampleSavesWornSwordAndRingAreRepairedAndItsCopperRingRefinedToSilver) {
-  const std::filesystem::path save =
-      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
-  HeadlessGame game(HeadlessGame::Options{[save](const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder / "save");
-    std::filesystem::copy_file(save, folder / "save" / "save00.dat");
-  }});
-  ASSERT_TRUE(game.Start()) << game.Log();
-  game.Step(1);
-  ASSERT_TRUE(LoadGame()) << game.Log();
-  field_steps::Request(game, SceneTown, field_steps::TownMap);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }));
+  HeadlessGame game(SampleSaveGame());
+  ASSERT_TRUE(IntoTheTownFromTheSampleSave(game)) << game.Log();
   TItemManager& items = *GetItemManager();
   const TItemManager::ItemPtr copper = items.GetEquipped(TItem::KindRing, 0);
   const TItemManager::ItemPtr sword = items.GetEquipped(TItem::KindWeapon, 0);
@@ -284,17 +294,8 @@ TEST(BlackSmithRoad, ANewGamesDaggerIsBrokenForItsStoneAndComposeOpensTheSameVie
 }
 
 TEST(BlackSmithRoad, TheSampleSavesEquippedSwordIsNotBroken) {
-  const std::filesystem::path save =
-      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
-  HeadlessGame game(HeadlessGame::Options{[save](const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder / "save");
-    std::filesystem::copy_file(save, folder / "save" / "save00.dat");
-  }});
-  ASSERT_TRUE(game.Start()) << game.Log();
-  game.Step(1);
-  ASSERT_TRUE(LoadGame()) << game.Log();
-  field_steps::Request(game, SceneTown, field_steps::TownMap);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }));
+  HeadlessGame game(SampleSaveGame());
+  ASSERT_TRUE(IntoTheTownFromTheSampleSave(game)) << game.Log();
   const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
   ASSERT_TRUE(sword);
   ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
