@@ -1,0 +1,62 @@
+#include "tower_maps.h"
+
+#include <cmath>
+
+#include "Char/TCharacter.h"
+#include "EnemyBookManager/TEnemyBookManager.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Loop/TBattleLoop.h"
+#include "Loop/TTownLoop.h"
+#include "Status/TEnemyStatus.h"
+#include "Status/TMonsterData.h"
+#include "Status/TStatusManager.h"
+#include "field_steps.h"
+
+namespace tower {
+
+bool NewGame(vorn_test::HeadlessGame& game) {
+  if (!field_steps::NewGame(game)) return false;
+  GetEventManager()->SetGlobalFlag(AmbushGate, 1);
+  return true;
+}
+
+bool Enter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map, uint32_t entry) {
+  field_steps::Request(game, code, map, entry);
+  game.Step(2);
+  const bool running = code == SceneTown ? game.FrontLoop<TTownLoop>() != nullptr : game.FrontLoop<TBattleLoop>() != nullptr;
+  return running && GetFieldManager()->GetCurrentField()->mapFile == map;
+}
+
+TCharacter* EnemyOn(uint32_t pointId) {
+  const D3DXVECTOR3 point = GetEventManager()->GetEventPoint(pointId).position;
+  TStatusManager& statuses = *GetStatusManager();
+  for (const auto& [id, enemy] : GetFieldManager()->GetObjectManager()->GetCharacters()) {
+    if (!statuses.HasEnemyStatus(id)) continue;
+    const D3DXVECTOR3 start = statuses.GetEnemyStatus(id)->StartPoint;
+    if (std::fabs(start.x - point.x) < 0.01f && std::fabs(start.z - point.z) < 0.01f) return enemy.get();
+  }
+  return nullptr;
+}
+
+TEnemyStatus* StatusOf(const TCharacter* enemy) {
+  if (enemy == nullptr || !GetStatusManager()->HasEnemyStatus(enemy->GetId())) return nullptr;
+  return GetStatusManager()->GetEnemyStatus(enemy->GetId());
+}
+
+size_t EnemyCount() {
+  size_t count = 0;
+  for (const auto& [id, enemy] : GetFieldManager()->GetObjectManager()->GetCharacters()) {
+    if (GetStatusManager()->HasEnemyStatus(id)) ++count;
+  }
+  return count;
+}
+
+uint16_t Defeats(uint32_t monsterId) {
+  const TMonsterData* monster = GetStatusManager()->GetMonsterData(monsterId);
+  const TEnemyBookEntry* entry = GetEnemyBookManager()->GetEntry(monster->BookNumber);
+  return entry != nullptr ? entry->GetDefeatCount() : 0;
+}
+
+}  // namespace tower

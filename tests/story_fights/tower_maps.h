@@ -1,0 +1,35 @@
+// The tower's maps of the sample game as the fight tests enter them: a new
+// game (weapon and ring worn) with the ambush's gate flag already set, so
+// that no scene record fires on arrival unless a test asks for it; the
+// leader of a fight found by the point he was spawned on.
+#pragma once
+
+#include <d3dx8.h>
+
+#include <cstdint>
+#include <string>
+
+#include "support/game/headless_game.h"
+
+class TCharacter;
+class TEnemyStatus;
+
+namespace tower {
+
+inline constexpr uint32_t AmbushGate = 9302;
+inline constexpr uint32_t Thief = 3021, Leader = 3020, Guardian = 3030;
+
+// A new game, the ambush's gate closed; false when it did not start.
+bool NewGame(vorn_test::HeadlessGame& game);
+// The map built by a loading loop (code 0 dungeon, 1 town) at the entry and
+// one frame of it run; true once its loop runs that map.
+bool Enter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map, uint32_t entry = 0);
+// The field enemy spawned on the point (its status's start), else null.
+TCharacter* EnemyOn(uint32_t pointId);
+TEnemyStatus* StatusOf(const TCharacter* enemy);
+// The field enemies with a status.
+size_t EnemyCount();
+// The defeats the enemy book holds for the monster.
+uint16_t Defeats(uint32_t monsterId);
+
+}  // namespace tower
