@@ -1,1 +1,162 @@
+// The leader's watch in tk00 on the fight maps: the thieves' fight ends in
+// the first test in which the lead thief is at or below a fifth of his hit
+// points or has left the field, never through the other six; the Guardian's
+// 80 tests after it had none left, the field playing meanwhile; each fight
+// counts its leader in the book when it starts and again when he dies; the
+// map window and the return item withheld on the fight map.
 #include <gtest/gtest.h>
+
+#include "Char/TCharacter.h"
+#include "Char/composite/TButtonEvent.h"
+#include "Enemy/EnemyLeaveStates.h"
+#include "Event/TEventManager.h"
+#include "Event/TMessageWindow.h"
+#include "Global/FieldClock.h"
+#include "Global/GameState.h"
+#include "Interface/TInterfaceManager.h"
+#include "Loop/TBattleLoop.h"
+#include "Loop/TFieldLoop.h"
+#include "MapManager/TMapWindow.h"
+#include "Sound/TSoundManager.h"
+#include "Status/TEnemyStatus.h"
+#include "Status/TStatusManager.h"
+#include "support/script/filing_log.h"
+#include "tower_maps.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+// The fight map entered and its fight sub-event played out (the panel back).
+bool IntoTheFight(HeadlessGame& game, const char* map) {
+  tower::DropEvent();
+  if (!tower::Enter(game, SceneDungeon, map)) return false;
+  for (int frame = 0; frame < 60 && GetEventManager()->IsBusy(); ++frame) game.Step(1);
+  return !GetEventManager()->IsBusy() && tower::EnemyOn(tower::FightLeaderPoint(map)) != nullptr;
+}
+
+// One frame, recording what it files; the tally of the after-fight scene
+// when its trigger fired in that frame, else 0.
+size_t FiledInAFrame(HeadlessGame& game) {
+  script_kit::FilingLog log;
+  log.Record();
+  game.Step(1);
+  log.Stop();
+  return log.Pending().size();
+}
+
+void SetHp(TCharacter* enemy, int32_t max, int32_t hp) {
+  TEnemyStatus* status = tower::StatusOf(enemy);
+  status->MaxHp = max;
+  status->Hp = hp;
+}
+
+void Kill(TCharacter* enemy) {
+  tower::StatusOf(enemy)->Hp = 0;
+  enemy->ChangeState(vornSDK::VTL::smart_ptr<TCharState>(new TEnemyDeathState(enemy, 1)));
+}
+
+TEST(FightWatch, TheThievesFightEndsAtAFifthOfTheLeadersHitPointsInTheFrameItFalls) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  const struct {
+    int32_t max, hp;
+    bool ends;
+  } cases[] = {{100, 20, false}, {100, 19, true}, {105, 21, false}, {105, 20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hp << "/" << c.max);
+    ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+    ASSERT_EQ(tower::EnemyCount(), 7u) << "the lead thief and six more";
+    EXPECT_EQ(MapAllowedFlag, 0);
+    EXPECT_EQ(ReturnItemFlag, 0);
+    EXPECT_FALSE(GetSoundManager()->GetCurrentBgm().empty()) << "the floor's music plays";
+    SetHp(tower::EnemyOn(101), c.max, c.hp);
+    GetMessageWindow()->drawOrderFlag = true;
+    const size_t filed = FiledInAFrame(game);
+    if (!c.ends) {
+      EXPECT_EQ(filed, 0u);
+      EXPECT_EQ(FieldStopFlag, 0);
+      continue;
+    }
+    EXPECT_EQ(filed, 14u) << "the scene after the fight";
+    EXPECT_EQ(FieldStopFlag, 1) << "frozen in that frame";
+    EXPECT_EQ(GetSoundManager()->GetCurrentBgm(), "") << "the music stopped";
+    EXPECT_EQ(GetEventManager()->GetHero()->GetButtonEvent().GetQueueLength(), 0u);
+    EXPECT_FALSE(GetMessageWindow()->drawOrderFlag) << "the window above the interface";
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(FightWatch, ALeadThiefWhoLeftTheFieldEndsItAtTheNextTestTheOtherSixNever) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  GetStatusManager()->RemoveStatus(tower::EnemyOn(101)->GetId());
+  EXPECT_EQ(FiledInAFrame(game), 14u);
+
+  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  SetHp(tower::EnemyOn(101), 100, 21);
+  for (uint32_t point = 102; point <= 107; ++point) GetStatusManager()->RemoveStatus(tower::EnemyOn(point)->GetId());
+  size_t filed = 0;
+  for (int frame = 0; frame < 120 && filed == 0; ++frame) filed = FiledInAFrame(game);
+  EXPECT_EQ(filed, 0u);
+  EXPECT_EQ(tower::EnemyCount(), 1u) << "the six have left the field";
+  EXPECT_EQ(FieldStopFlag, 0);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(FightWatch, TheGuardiansFightEndsEightyTestsAfterItHadNoneLeftWhileTheFieldPlaysOn) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  for (const bool leaves : {false, true}) {
+    SCOPED_TRACE(leaves ? "gone at the 40th test" : "status kept");
+    ASSERT_TRUE(IntoTheFight(game, "id_03_01.bmap")) << game.Log();
+    TCharacter* guardian = tower::EnemyOn(100);
+    tower::StatusOf(guardian)->Hp = 0;
+    const uint32_t clock = GetFieldClock();
+    int fired = 0;
+    for (int test = 1; test <= 100 && fired == 0; ++test) {
+      if (leaves && test == 40) GetStatusManager()->RemoveStatus(guardian->GetId());
+      if (FiledInAFrame(game) != 0) fired = test;
+    }
+    EXPECT_EQ(fired, 80);
+    EXPECT_EQ(GetFieldClock() - clock, 80u) << "the field played on until then";
+    EXPECT_EQ(FieldStopFlag, 1);
+  }
+  ASSERT_TRUE(IntoTheFight(game, "id_03_01.bmap")) << game.Log();
+  tower::StatusOf(tower::EnemyOn(100))->Hp = 1;
+  size_t filed = 0;
+  for (int frame = 0; frame < 200 && filed == 0; ++frame) filed = FiledInAFrame(game);
+  EXPECT_EQ(filed, 0u) << "a Guardian with hit points left never ends it";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(FightWatch, EachLeaderIsCountedWhenHisFightStartsAndAgainWhenHeDies) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  for (const auto& [map, monster] : {std::pair{"id_02_01.bmap", tower::Thief}, {"id_05_01.bmap", tower::Leader}}) {
+    SCOPED_TRACE(map);
+    const uint16_t before = tower::Defeats(monster);
+    ASSERT_TRUE(IntoTheFight(game, map)) << game.Log();
+    EXPECT_EQ(tower::Defeats(monster), before + 1) << "counted as the fight starts";
+    Kill(tower::EnemyOn(tower::FightLeaderPoint(map)));
+    EXPECT_EQ(tower::Defeats(monster), before + 2) << "and by the ordinary defeat";
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(FightWatch, OnTheFightMapTheMapKeyGivesItsNotice) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+  banner.Reset();
+  game.PressKey(FieldMapKey);
+  game.Step(1);
+  game.ReleaseKey(FieldMapKey);
+  EXPECT_FALSE(GetMapWindow()->IsOpen());
+  EXPECT_EQ(banner.GetCurrentText(), TMapWindow::RefusalNotice);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace

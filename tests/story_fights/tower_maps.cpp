@@ -5,7 +5,9 @@
 #include "Char/TCharacter.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
+#include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
+#include "Global/GameState.h"
 #include "Field/TFieldObjectManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
@@ -23,10 +25,20 @@ bool NewGame(vorn_test::HeadlessGame& game) {
 }
 
 bool Enter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map, uint32_t entry) {
+  // As a field loop leaves on a scene change: its map's enemies go with it.
+  if (GetFieldManager()->GetCurrentField() != nullptr) GetFieldManager()->LeaveMap();
   field_steps::Request(game, code, map, entry);
   game.Step(2);
   const bool running = code == SceneTown ? game.FrontLoop<TTownLoop>() != nullptr : game.FrontLoop<TBattleLoop>() != nullptr;
   return running && GetFieldManager()->GetCurrentField()->mapFile == map;
+}
+
+void DropEvent() {
+  TEventManager& events = *GetEventManager();
+  events.HoldEvent();
+  events.RestoreEvent(TEventManager::HeldEvent());
+  GetMessageWindow()->ClearCommands();
+  FieldStopFlag = 0;
 }
 
 TCharacter* EnemyOn(uint32_t pointId) {

@@ -24,6 +24,12 @@ bool NewGame(vorn_test::HeadlessGame& game);
 // The map built by a loading loop (code 0 dungeon, 1 town) at the entry and
 // one frame of it run; true once its loop runs that map.
 bool Enter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map, uint32_t entry = 0);
+// The point a fight map's leader is spawned on (101 for the thieves, 100
+// for the Guardian and the band leader).
+inline uint32_t FightLeaderPoint(const std::string& map) { return map == "id_02_01.bmap" ? 101 : 100; }
+// What an event left behind dropped (its queues, its pending commands, the
+// frozen field), as a test that has seen enough of a scene wants it.
+void DropEvent();
 // The field enemy spawned on the point (its status's start), else null.
 TCharacter* EnemyOn(uint32_t pointId);
 TEnemyStatus* StatusOf(const TCharacter* enemy);
