@@ -259,18 +259,20 @@ namespace {
 TEST_F(BookTest, TheSampleHoldsAMonsterInEachCategory) {
   struct Case {
     uint32_t bookNumber;
-    // Padded to 16 bytes of Shift_JIS.
-    std::string row;
+    // Padded to 16 bytes of Shift_JIS; the tower's band and Guardian, never
+    // defeated, are listed unnamed.
+    std::vector<std::string> rows;
     std::vector<uint32_t> aura;
   };
-  const Case cases[] = {{1, "001 スライム" + std::string(8, ' '), {}},
-                        {120, "120 ゴーレム" + std::string(8, ' '), {490, 513, 514, 515, 516}},
-                        {206, "206 ワイバーン" + std::string(6, ' '), {470, 493, 494, 495, 496}}};
+  const std::string unseen = "？？？？？？？？";
+  const Case cases[] = {{1, {"001 スライム" + std::string(8, ' '), "002 " + unseen, "003 " + unseen}, {}},
+                        {120, {"120 ゴーレム" + std::string(8, ' '), "121 " + unseen}, {490, 513, 514, 515, 516}},
+                        {206, {"206 ワイバーン" + std::string(6, ' ')}, {470, 493, 494, 495, 496}}};
   for (const Case& c : cases) GetEnemyBookManager()->GetEntry(c.bookNumber)->SetDefeatCount(1);
   TEnemyBookLoop& book = OpenSettled();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bookNumber);
-    EXPECT_EQ(RowTexts(), std::vector<std::string>{c.row});
+    EXPECT_EQ(RowTexts(), c.rows);
     ASSERT_NE(book.GetModel(), nullptr);
     std::vector<uint32_t> running;
     for (const auto& effect : book.GetEffectManager().GetRunningEffects()) running.push_back(effect->GetDefinitionId());
