@@ -27,26 +27,11 @@ void TBlackSmithMenu::ShowSocketPart(uint16_t socket, uint16_t delay) {
   if (part != 0) MakeItemDetail("exp", part, 0, 0, true, delay, 0, true);
 }
 
-void TBlackSmithMenu::OpenBreakSelection() {
-  if (MovesPending()) {
-    if (StepMoves()) {
-      socketCursor = FirstLowerSocket;
-      state = &TBlackSmithMenu::ChooseBreakParts;
-    }
-    return;
-  }
+void TBlackSmithMenu::SlideSocketViewAside(float pointerY) {
   TWindowList& okWindows = *interfaceManager->GetWindowList("ok");
   TTextList& okTexts = *interfaceManager->GetTextList("ok");
-  TWindowList& boxWindows = *interfaceManager->GetWindowList("break");
-  TTextList& boxTexts = *interfaceManager->GetTextList("break");
   if (okWindows.empty()) okWindows.emplace_back("決定", "128x32", 136.0f, 272.0f, 0.0f, 0, SpriteMode);
   if (okTexts.empty()) okTexts.emplace_back("決　定", 136.0f, 272.0f, 0.0f, 128.0f, 32.0f, 0);
-  if (boxWindows.empty()) {
-    boxWindows.emplace_back("break1", "128x32", 448.0f, 144.0f, 0.0f, 0, SpriteMode);
-    boxWindows.emplace_back("break2", "192x96", 416.0f, 176.0f, 0.0f, 0, SpriteMode);
-  }
-  if (boxTexts.empty()) boxTexts.emplace_back("はずした物", 448.0f, 144.0f, 0.0f, 128.0f, 32.0f, 0);
-
   TWindowList& frames = *interfaceManager->GetWindowList("select");
   if (frames.size() >= 2) {
     slides.windowMoves.push_back(WindowMove().Set(&frames.front(), 32, 96, 1.0f, 0, 96, 0, 10, 0, 1));
@@ -70,11 +55,30 @@ void TBlackSmithMenu::OpenBreakSelection() {
     slides.windowMoves.push_back(
         WindowMove().Set(&window, window.x, window.y, 1.0f, window.x - PanelShift, window.y, 1.0f, 10, 10, 1));
   }
-  MoveMarker(TInterfaceManager::PointArrow, 395, 224, 0, 88, 224, 0.3f, 10, 10, 1);
+  MoveMarker(TInterfaceManager::PointArrow, 395, pointerY, 0, 88, pointerY, 0.3f, 10, 10, 1);
+  MoveRow(okWindows.front(), okTexts.front(), 136, 272, 0, 104, 272, 0.5f, 10, 15, 1);
+  PointAt(88, pointerY);
+}
+
+void TBlackSmithMenu::OpenBreakSelection() {
+  if (MovesPending()) {
+    if (StepMoves()) {
+      socketCursor = FirstLowerSocket;
+      state = &TBlackSmithMenu::ChooseBreakParts;
+    }
+    return;
+  }
+  TWindowList& boxWindows = *interfaceManager->GetWindowList("break");
+  TTextList& boxTexts = *interfaceManager->GetTextList("break");
+  if (boxWindows.empty()) {
+    boxWindows.emplace_back("break1", "128x32", 448.0f, 144.0f, 0.0f, 0, SpriteMode);
+    boxWindows.emplace_back("break2", "192x96", 416.0f, 176.0f, 0.0f, 0, SpriteMode);
+  }
+  if (boxTexts.empty()) boxTexts.emplace_back("はずした物", 448.0f, 144.0f, 0.0f, 128.0f, 32.0f, 0);
+  SlideSocketViewAside(224);
   auto boxText = boxTexts.begin();
   for (TMenuWindow& window : boxWindows) MoveWindow(window, window.x - 32.0f, window.y, 1.0f, 10, 15);
   if (boxText != boxTexts.end()) MoveText(*boxText, boxText->x - 32.0f, boxText->y, 1.0f, 10, 15);
-  MoveRow(okWindows.front(), okTexts.front(), 136, 272, 0, 104, 272, 0.5f, 10, 15, 1);
   PointAt(88, 224);
   ShowSocketPart(FirstLowerSocket, 25);
 }
@@ -175,6 +179,10 @@ void TBlackSmithMenu::SlideBreakSelectionOut(float okAlpha, bool restore) {
        ++window, ++chosenText) {
     MoveEntry(*window, *chosenText, window->x + 32.0f, window->y, 0.0f, 10, 0);
   }
+  BringSocketViewBack(okAlpha, restore);
+}
+
+void TBlackSmithMenu::BringSocketViewBack(float okAlpha, bool restore) {
   TWindowList& okWindows = *interfaceManager->GetWindowList("ok");
   TTextList& okTexts = *interfaceManager->GetTextList("ok");
   if (!okWindows.empty() && !okTexts.empty()) {

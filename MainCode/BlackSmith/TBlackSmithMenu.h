@@ -33,6 +33,10 @@ class TBlackSmithMenu : public TEventCommand {
   // Where the rows of the place lists and of the socket view stand.
   static constexpr float ListRowX = 264.0f;
   static constexpr float ViewRowX = 72.0f;
+  // The socket panel's base x in the socket view, and while the compose
+  // view or the break selection has moved it left.
+  static constexpr float ViewBaseX = 395.0f;
+  static constexpr float ComposeBaseX = 88.0f;
   // Where the detail panel stands.
   static constexpr int32_t DetailX = 80;
   static constexpr int32_t DetailY = 336;
@@ -141,7 +145,7 @@ class TBlackSmithMenu : public TEventCommand {
   TMenuWindow* MakeSocketContentWindow(const TItem& item, uint16_t socket, float baseX);
   // The pictures brought in line with the item by name, the new ones fading
   // in and the stale ones out over 3 frames after the delay.
-  void RefreshSocketPanel(uint16_t delay);
+  void RefreshSocketPanel(uint16_t delay, uint16_t steps = 3, float baseX = ViewBaseX);
   // Pictures faded to 0 or below go.
   void DropFadedWindows();
   // ---- break ----
@@ -154,6 +158,18 @@ class TBlackSmithMenu : public TEventCommand {
   void CancelBreakPrice();
   void PayBreak();
   void FinishBreak();
+  // ---- compose ----
+  void OpenComposeView();
+  void ChooseComposeSocket();
+  void CloseComposeView();
+  void OpenMaterialList();
+  void AskTakeOut();
+  void ChooseTakeOut();
+  void RemoveFromSocket();
+  void KeepSocketItem();
+  // The materials that fit the socket under the socket cursor: the learned
+  // skills or magic, or the place's items of the socket's kind.
+  void ListMaterials(ItemPage& out, uint16_t place, uint32_t first, uint16_t count);
 
   State GetState() const { return state; }
 
@@ -337,6 +353,12 @@ class TBlackSmithMenu : public TEventCommand {
   // socket view's list comes back (the button from `okAlpha`; `restore`
   // brings the faded pictures back).
   void SlideBreakSelectionOut(float okAlpha, bool restore);
+  // The socket view makes room for the break selection or the compose view:
+  // its list slides out left, the panel moves left, the pointer comes in on
+  // the row at y and the 決定 button shows dimmed; and it comes back (the
+  // button fading from `okAlpha`; `restore` brings faded pictures back).
+  void SlideSocketViewAside(float pointerY);
+  void BringSocketViewBack(float okAlpha, bool restore);
   // The socket's point of the break selection, and the content window of the
   // socket (null: none).
   static float SocketPointX(uint16_t socket) { return static_cast<float>(socket % 5 * 32 + 88); }
@@ -346,6 +368,10 @@ class TBlackSmithMenu : public TEventCommand {
   void ChooseBreakPart(TMenuWindow* picture, const TItem& part);
   void UnchooseBreakPart(TMenuWindow* picture, uint32_t part);
   bool IsChosenPart(uint32_t serial) const;
+  // The nine glyphs of the material list's header for the socket under the
+  // cursor and the material source; the rows rebuilt for another kind.
+  const char* const* MaterialHeader() const;
+  void RebuildMaterialRows();
   // The part's explanation after the delay, or nothing for an empty socket.
   void ShowSocketPart(uint16_t socket, uint16_t delay);
 
@@ -356,6 +382,11 @@ class TBlackSmithMenu : public TEventCommand {
   ItemPage page;
   ItemPage probe;
 };
+
+// Tests: the take-out question's answer, which outlives a command, back to
+// yes; and what it stands on.
+void ResetTakeOutForTesting();
+uint16_t TakeOutAnswerForTesting();
 
 // Tests: FinishRefine's phase and the state it will install, which outlive a
 // command, back to their start.

@@ -14,7 +14,6 @@ using vornSDK::Common::MakeString;
 namespace {
 
 constexpr const char* Panel = "hole";
-constexpr float ViewBaseX = 395.0f;
 constexpr float UpperY = 192.0f, LowerY = 224.0f;
 // The relief pieces and the ten frames come first.
 constexpr size_t FixedWindows = 12;
@@ -68,7 +67,7 @@ void TBlackSmithMenu::BuildSocketPanel() {
   }
 }
 
-void TBlackSmithMenu::RefreshSocketPanel(uint16_t delay) {
+void TBlackSmithMenu::RefreshSocketPanel(uint16_t delay, uint16_t steps, float baseX) {
   TWindowList& panel = *interfaceManager->GetWindowList(Panel);
   std::array<TMenuWindow*, SocketTotal> filed{};
   size_t k = 0;
@@ -90,12 +89,12 @@ void TBlackSmithMenu::RefreshSocketPanel(uint16_t delay) {
         continue;
       }
     }
-    TMenuWindow* picture = MakeSocketContentWindow(item, socket, ViewBaseX);
+    TMenuWindow* picture = MakeSocketContentWindow(item, socket, baseX);
     slides.windowMoves.push_back(
-        WindowMove().Set(picture, picture->x, picture->y, 0.0f, picture->x, picture->y, 1.0f, 3, delay, 0));
+        WindowMove().Set(picture, picture->x, picture->y, 0.0f, picture->x, picture->y, 1.0f, steps, delay, 0));
   }
   for (TMenuWindow* stale : filed) {
-    if (stale != nullptr) MoveWindow(*stale, stale->x, stale->y, 0.0f, 3, delay, 0);
+    if (stale != nullptr) MoveWindow(*stale, stale->x, stale->y, 0.0f, steps, delay, 0);
   }
 }
 

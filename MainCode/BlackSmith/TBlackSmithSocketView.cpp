@@ -77,7 +77,10 @@ void TBlackSmithMenu::BrowseSocketView() {
   if (MovesPending() || DirectionHeld()) return;
   if (ConfirmAlone()) {
     PlaySe(2);
-    if (mode != ModeBreak) return;  // composing comes later: the view stays
+    if (mode != ModeBreak) {
+      state = &TBlackSmithMenu::OpenComposeView;
+      return;
+    }
     if (itemManager->IsEquipped(Item(itemSerial))) {
       interfaceManager->GetTextList("exp")->clear();
       ClearMessage();

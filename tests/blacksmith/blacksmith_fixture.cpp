@@ -33,6 +33,7 @@ void BlackSmithTest::TearDown() {
 
 TBlackSmithMenu& BlackSmithTest::Open() {
   ResetFinishRefineForTesting();
+  ResetTakeOutForTesting();
   GetMessageWindow()->ClearCommands();
   // What an earlier command of the test left on screen.
   menu.reset();
@@ -62,11 +63,12 @@ bool BlackSmithTest::IsWaiting() const {
   for (M::State loop : {&M::TopLoop, &M::RepairCategoryLoop, &M::RepairListLoop, &M::RepairItemLoop,
                         &M::RepairItemYes, &M::RepairItemNo, &M::BrowseRefineList, &M::ChooseRefineItem,
                         &M::ChooseRefineYes, &M::ChooseRefineNo, &M::ChooseCategory, &M::BrowseItemList,
-                        &M::BrowseSocketView, &M::ChooseBreakParts, &M::ChooseBreakNo}) {
+                        &M::BrowseSocketView, &M::ChooseBreakParts, &M::ChooseBreakNo, &M::ChooseComposeSocket}) {
     if (state == loop) return true;
   }
   if (state == &M::FinishRefine) return GetMessageWindow()->pageMarkShown;  // the by-product's words
-  return (state == &M::RepairAllAnswer || state == &M::ChooseBreakYes) && !GetMessageWindow()->HasCommands();
+  return (state == &M::RepairAllAnswer || state == &M::ChooseBreakYes || state == &M::ChooseTakeOut) &&
+         !GetMessageWindow()->HasCommands();
 }
 
 void BlackSmithTest::Settle() {

@@ -307,4 +307,30 @@ TEST(BlackSmithRoad, TheSampleSavesEquippedSwordIsNotBroken) {
   EXPECT_EQ(game.Close(), 0);
 }
 
+TEST(BlackSmithRoad, TheSampleSavesEquippedSwordHasTheSkillOfItsSecondSocketTakenOut) {
+  HeadlessGame game(SampleSaveGame());
+  ASSERT_TRUE(IntoTheTownFromTheSampleSave(game)) << game.Log();
+  TItemManager& items = *GetItemManager();
+  const TItemManager::ItemPtr sword = items.GetEquipped(TItem::KindWeapon, 0);
+  ASSERT_TRUE(sword);
+  const uint32_t skill = sword->socketSerials[1];
+  ASSERT_NE(skill, 0u);
+  ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
+  ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeCompose, sword->serial)) << game.Log();
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
+  EXPECT_EQ(Texts("skillselect").size(), 9u);
+  Press(game, Right);
+  ASSERT_EQ(opened->socketCursor, 1);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
+  Press(game, Confirm);
+  EXPECT_EQ(Said(game), "スキルを外すかい？");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseTakeOut));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
+  EXPECT_EQ(sword->socketSerials[1], 0u);
+  EXPECT_FALSE(items.GetItem(skill));
+  EXPECT_EQ(game.Close(), 0);
+}
+
 }  // namespace
