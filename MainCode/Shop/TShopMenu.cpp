@@ -13,45 +13,16 @@
 #include "Shop/TShopManager.h"
 #include "Sound/TSoundManager.h"
 
-TShopMenu::TShopMenu(uint32_t shopId)
-    : shop(GetShopManager()->GetShop(shopId)), ui(GetInterfaceManager()), tracker(&*SharedButtonTracker) {}
+TShopMenu::TShopMenu(uint32_t shopId) : shop(GetShopManager()->GetShop(shopId)) {}
 
-TShopMenu::~TShopMenu() { slides.Clear(); }
-
-bool TShopMenu::Execute() {
-  tracker->Reset();
-  if (done) {
-    FieldControlFlag = 1;
-    return true;
-  }
-  FieldControlFlag = 0;
-  ui->menuCursor.Update();
-  for (size_t arrow : {TInterfaceManager::UpArrow, TInterfaceManager::DownArrow, TInterfaceManager::LeftArrow,
-                       TInterfaceManager::RightArrow, TInterfaceManager::PointArrow}) {
-    ui->arrowMarkers[arrow].Update();
-  }
+void TShopMenu::RunState() {
   if (shop == nullptr) {
     // A shop the table lacks (logged by the manager) closes at once.
-    LeaveShop();
+    LeaveCounter();
   } else {
     (this->*state)();
   }
-  if (done) FieldControlFlag = 1;
-  return done;
 }
-
-void TShopMenu::LeaveShop() {
-  ui->ClearLists();
-  ui->menuActive = false;
-  done = true;
-  TMessageWindow& window = *GetMessageWindow();
-  window.AddCommand(TEventCommandPtr(new TClearMessageCommand()));
-  window.AddCommand(TEventCommandPtr(new TMessageWindowFadeCommand(0, 0)));
-}
-
-TArrowMarker& TShopMenu::Arrow(size_t which) const { return ui->arrowMarkers[which]; }
-
-void TShopMenu::PlaySe(uint32_t id) const { GetSoundManager()->PlaySe(id, 0, false, true); }
 
 void TShopMenu::SayLine(const char* line) const {
   TMessageWindow& window = *GetMessageWindow();

@@ -1,7 +1,9 @@
 // A shop visit: the event command a shop's script queues on the main channel.
 // It runs the shop's screens as a state machine, one state a frame: the top
 // menu (buy, sell), the buying categories, the stock list with its detail and
-// socket panels, the socket view, the price question and the purchase. Every
+// socket panels, the socket view, the price question and the purchase; and
+// the selling road: the source menu, the item list by kind or the storage
+// list by category, the item view, the price question and the sale. Every
 // screen builds the interface manager's named lists it needs (a list is built
 // only when empty), slides them in and out through the three slide lists and
 // reads the shared button tracker; while the command runs the field leaves
@@ -11,25 +13,15 @@
 #include <cstdint>
 #include <string>
 
-#include "Event/TEventCommand.h"
-#include "Interface/TInterfaceManager.h"
-#include "Interface/TMenuSlides.h"
+#include "Item/TItemManager.h"
+#include "Shop/ShopRows.h"
 #include "Shop/TShopRecord.h"
+#include "Shop/TShopScreen.h"
 
-class TButtonTracker;
-
-class TShopMenu : public TEventCommand {
+class TShopMenu : public TShopScreen {
  public:
   using State = void (TShopMenu::*)();
-  using WindowMove = TMenuSlides::WindowMove;
-  using TextMove = TMenuSlides::TextMove;
-  using MarkerMove = TMenuSlides::MarkerMove;
 
-  // The layer every window of the shop is drawn in.
-  static constexpr uint32_t Layer = 48;
-  // A stock page: 8 rows shown, a 9th asked for to know that more follow.
-  static constexpr uint16_t PageRows = 8;
-  static constexpr uint16_t PageQuery = 9;
   // Price modes of an item line.
   static constexpr uint8_t BuyPrice = 1;
   static constexpr uint8_t SellPrice = 2;
@@ -37,14 +29,6 @@ class TShopMenu : public TEventCommand {
   // The record of the shop id; an id the shop table lacks ends the command
   // on its first frame.
   explicit TShopMenu(uint32_t shopId);
-  ~TShopMenu() override;
-
-  bool Execute() override;
-  uint32_t GetChannel() const override { return EventChannelMain; }
-  bool IsDone() override { return done; }
-
-  // Every slide one frame on; true when all three lists have finished.
-  bool StepSlides() { return slides.Step(); }
 
   // One row of a list: the kind's icon into the window list (none for a kind
   // without one), "  %- 16s  %5dベル" with the buy or sell price into the text
@@ -70,6 +54,23 @@ class TShopMenu : public TEventCommand {
   void BuyMenuInput();
   void BuyMenuClose();
   void SellMenuOpen();
+  void SellMenuInput();
+  void SellMenuClose();
+  void SellListOpen();
+  void SellListInput();
+  void SellListClose();
+  void SellStorageListOpen();
+  void SellStorageListInput();
+  void SellStorageListClose();
+  void SellItemOpen();
+  void SellItemInput();
+  void SellItemClose();
+  void SellSocketViewInput();
+  void SellConfirm();
+  void SellYesInput();
+  void SellNoInput();
+  void SellCancel();
+  void Sell();
   void StockListOpen();
   void StockListInput();
   void StockListClose();
@@ -81,33 +82,35 @@ class TShopMenu : public TEventCommand {
   void Purchase();
 
   State GetState() const { return state; }
-  bool SlidesRunning() const { return slides.Running(); }
   TShopRecord* GetShopRecord() const { return shop; }
+
+  // The storage list's categories.
+  static constexpr size_t CategoryCount = 7;
 
   TShopRecord* shop = nullptr;
   uint16_t cursorRow = 0;
+  // Selling: where the listed items lie (0 bag, 1 storage) and the storage
+  // list's category, kept while the item view has the input.
+  uint16_t source = 0;
+  uint16_t savedCategory = 0;
   uint16_t socketCell = 0;
+  uint8_t storageListFlag = 0;
   uint32_t firstIndex = 0;
+  uint32_t storageFirstIndex = 0;
+  uint32_t categoryFirstIndices[CategoryCount] = {};
   uint32_t kindMask = 0;
   uint32_t selectedSerial = 0;
   uint16_t detailPage = 0;
   State state = &TShopMenu::TopMenuOpen;
   State pendingState = nullptr;
-  TMenuSlides slides;
 
  private:
-  TInterfaceManager& Ui() const { return *ui; }
-  const TButtonTracker& Keys() const { return *tracker; }
-  TArrowMarker& Arrow(size_t which) const;
-  void PlaySe(uint32_t id) const;
+  void RunState() override;
   bool IsEquipment() const { return (kindMask & TItem::KindEquipment) != 0; }
   // The stock list's x: the left-hand layout for equipment, else the right.
   float ListX() const { return IsEquipment() ? 70.0f : 262.0f; }
   // The clerk's line (none for null), queued on an emptied message window.
   void SayLine(const char* line) const;
-  // The end of the visit: every named list goes, the message window is
-  // cleared and faded out, the command is done.
-  void LeaveShop();
   // The menu rows `first` to `first + count - 1` of the lists: the cursor's
   // row brightens to 1.0 and draws the cursor, the others dim to 0.5, their
   // texts following; answers the cursor's window.
@@ -121,12 +124,6 @@ class TShopMenu : public TEventCommand {
   // The "item" lists emptied and one row built for each of the first `rows`
   // entries of the page.
   void BuildStockRows(const TShopRecord::StockPage& stockPage, size_t rows);
-  // The rebuilt rows of a scroll slide by dy over 3 even frames from
-  // firstY + 16 i, row i fading between the two alphas answered for it.
-  template <class Alphas>
-  void SlideScrolledRows(float firstY, float dy, Alphas alphas);
-  // The rows (and socket windows) that faded to 0 or below go.
-  void RemoveFadedRows();
   // The four list arrows fade to what the list shows after the delay.
   void ArrowsToListAlphas(bool moreBelow, uint16_t delay);
   float LeftArrowAlpha() const { return detailPage > 0 ? 1.0f : 0.0f; }
@@ -136,7 +133,37 @@ class TShopMenu : public TEventCommand {
   uint32_t SocketContent(uint16_t cell) const;
   void ShowSocketItem();
   void LeaveSocketView();
+  // The item lists' shared steps: the page buttons turn the detail panel
+  // (equipment only), the cursor's row lit with its panels, and the socket
+  // view entered, returning to `back`.
+  void TurnDetailPage(uint16_t startPage);
+  // The answer on いいえ; the way back from a question to the list's input.
+  void AnswerNo(State yes, State cancel);
+  void BackToList(State list);
+  // A refusal stands this many frames: a slide on the up arrow that moves nothing.
+  void HoldRefusal();
+  void RestyleRows();
+  void EnterSocketView(State back, State view);
 
-  TInterfaceManager* ui;
-  TButtonTracker* tracker;
+  // Selling's shared steps.
+  // The sell list's listing: the first index of the source (list by kind)
+  // or the category (storage list), and where it lists.
+  uint32_t& FirstIndexOf(uint16_t sourceOrCategory);
+  uint8_t WhereOf(uint16_t sourceOrCategory) const { return storageListFlag ? 1 : static_cast<uint8_t>(sourceOrCategory); }
+  // The item view's: the first index in use and its source.
+  uint16_t ViewKey() const { return storageListFlag ? savedCategory : source; }
+  uint32_t& ViewFirstIndex() { return FirstIndexOf(ViewKey()); }
+  // The "item" lists emptied and a selling line built for each of the first
+  // `rows` entries of the listing.
+  void BuildSellRows(const TItemManager::ItemList& listing, size_t rows);
+  // The list machine both sell lists run: opening, input, closing.
+  void OpenSellList(bool storage);
+  void RunSellList(bool storage);
+  void CloseSellList(bool storage);
+  // A sell list's page slides in after `delay` frames: its lines drop into
+  // place one after another, the page arrows take what the listing shows.
+  void DropInSellRows(uint8_t where, uint32_t first, uint16_t delay);
+  void ArrowsToViewAlphas(uint16_t delay);
+  void LeaveSellSocketView();
+  float SellX() const { return ListX(); }
 };

@@ -6,13 +6,12 @@
 #include "Common/vornString.h"
 #include "Item/ItemListRows.h"
 #include "Item/TItemManager.h"
+#include "Shop/ShopRows.h"
 #include "Shop/TShopMenu.h"
 
 namespace {
 
 constexpr const char* SocketList = "hole";
-constexpr float DetailX = 80.0f;
-constexpr float DetailY = 336.0f;
 // The panel's frames: the two reliefs and the ten socket frames.
 constexpr size_t SocketFrameCount = 12;
 constexpr int SocketCells = 10;
@@ -52,31 +51,13 @@ constexpr std::array<int, SocketCells> SocketOrder = {0, 5, 1, 6, 2, 7, 3, 8, 4,
 
 void TShopMenu::AddItemLine(const std::string& windowList, const std::string& textList, const TItem& item,
                             uint8_t priceMode) {
-  // A worn item, or a kind that has an icon; any other kind shows its line only.
-  constexpr uint32_t KindsWithIcons = TItem::KindGeneral | TItem::KindEquipment | TItem::KindSkill | TItem::KindMagic;
-  const TItemManager& items = *GetItemManager();
-  const bool knownKind = item.kind != 0 && (item.kind & ~KindsWithIcons) == 0 && (item.kind & (item.kind - 1)) == 0;
-  if (items.IsEquipped(item) || knownKind) {
-    Ui().GetWindowList(windowList)->emplace_back("icon", ItemRowIcon(Ui(), items, item), 0.0f, 0.0f, 0.0f, item.serial,
-                                                 Layer);
-  }
   const uint32_t price = priceMode == SellPrice ? item.sellPrice : item.price;
-  // "  %- 16s  %5dベル": the widths count Shift_JIS bytes; a longer name or
-  // price widens the line.
-  Ui().GetTextList(textList)->emplace_back(
-      ItemRowText(item) + vornSDK::Common::MakeString("  %5uベル", static_cast<unsigned>(price)), 1.0f, 1.0f, 1.0f,
-      0.0f, 0, 0, item.serial);
+  AddShopItemLine(Ui(), windowList, textList, item, vornSDK::Common::MakeString("  %5uベル", static_cast<unsigned>(price)));
 }
 
 void TShopMenu::ShowItemDetail(const std::string& textList, uint32_t serial, uint16_t viewMode, uint8_t side,
                                bool appear, uint16_t delay, bool animate) {
-  TDetailMotion motion;
-  motion.animate = animate;
-  motion.fadeIn = appear;
-  motion.offset = side == 0 ? 0.0f : side == 1 ? -6.0f : 6.0f;
-  motion.delay = delay;
-  AddItemDetailLines(Ui(), textList, ItemOf(serial), static_cast<int32_t>(DetailX), static_cast<int32_t>(DetailY),
-                     viewMode, motion, slides.textMoves);
+  ShowShopItemDetail(Ui(), slides, textList, serial, viewMode, side, appear, delay, animate);
 }
 
 void TShopMenu::ShowSocketPanel(uint32_t serial, uint16_t delay) {

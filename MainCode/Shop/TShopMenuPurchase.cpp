@@ -11,6 +11,7 @@
 #include "Event/TWaitCommands.h"
 #include "Input/FacilityKeys.h"
 #include "Item/TItemManager.h"
+#include "Shop/ShopMessages.h"
 #include "Shop/TShopMenu.h"
 #include "Status/TStatusManager.h"
 
@@ -19,9 +20,6 @@ namespace {
 constexpr const char* RowList = "item";
 constexpr const char* DetailList = "exp";
 constexpr const char* StorageQuestion = "道具袋がいっぱいの為、倉庫に送りますがよろしいですか？";
-constexpr const char* YesLine = "    はい";
-constexpr const char* NoLine = "    いいえ";
-constexpr int32_t AnswerX = 120, YesY = 384, NoY = 400;
 // Frames a refusal stands before the list takes the input back.
 constexpr uint16_t RefusalFrames = 20;
 
@@ -51,15 +49,12 @@ const char* RoomRefusal(uint32_t shopId) {
   }
 }
 
-void Queue(TEventCommand* command) { GetMessageWindow()->AddCommand(TEventCommandPtr(command)); }
-
-void AskYesNo(const std::string& question) {
-  Queue(new TMessageCommand(question, 1));
-  Queue(new TMessageCommand(YesLine, 1));
-  Queue(new TMessageCommand(NoLine, 1));
-}
-
 }  // namespace
+
+void TShopMenu::HoldRefusal() {
+  TArrowMarker& up = Arrow(TInterfaceManager::UpArrow);
+  slides.markerMoves.push_back(MarkerMove().SetOffset(&up, 0.0f, 0.0f, up.opacity, RefusalFrames, 0, 1));
+}
 
 uint32_t TShopMenu::SocketContent(uint16_t cell) const {
   const TItemManager::ItemPtr found = GetItemManager()->GetItem(selectedSerial);
@@ -75,7 +70,7 @@ void TShopMenu::ShowSocketItem() {
 
 void TShopMenu::LeaveSocketView() {
   Arrow(TInterfaceManager::PointArrow).opacity = 0.0f;
-  state = &TShopMenu::StockListInput;
+  state = pendingState;
   Ui().GetTextList(DetailList)->clear();
   ShowItemDetail(DetailList, selectedSerial, detailPage, 0, true, 0, true);
   Ui().menuCursor.MoveTo(static_cast<int32_t>(ListX()), 162 + 16 * cursorRow);
@@ -128,7 +123,7 @@ void TShopMenu::BuyConfirm() {
   }
   const TItemManager::ItemPtr found = GetItemManager()->GetItem(selectedSerial);
   const TItem& item = *found;
-  Queue(new TClearMessageCommand());
+  QueueMessage(new TClearMessageCommand());
   Ui().GetTextList(DetailList)->clear();
   const TItemManager& items = *GetItemManager();
   const char* refusal = nullptr;
@@ -141,10 +136,8 @@ void TShopMenu::BuyConfirm() {
     refused = false;
   }
   if (refused) {
-    // A pause: a slide that moves nothing.
-    TArrowMarker& up = Arrow(TInterfaceManager::UpArrow);
-    slides.markerMoves.push_back(MarkerMove().SetOffset(&up, 0.0f, 0.0f, up.opacity, RefusalFrames, 0, 1));
-    if (refusal != nullptr) Queue(new TMessageCommand(refusal, 1));
+    HoldRefusal();
+    if (refusal != nullptr) QueueMessage(new TMessageCommand(refusal, 1));
     pendingState = &TShopMenu::BuyCancel;
     return;
   }
@@ -165,7 +158,7 @@ void TShopMenu::BuyYesInput() {
       if (GetItemManager()->HasRoom(found->kind) || window.lines[0] == StorageQuestion) {
         state = &TShopMenu::Purchase;
       } else {
-        Queue(new TClearMessageCommand());
+        QueueMessage(new TClearMessageCommand());
         AskYesNo(StorageQuestion);
       }
     } else if (CancelPressed(Keys())) {
@@ -176,26 +169,30 @@ void TShopMenu::BuyYesInput() {
   Ui().menuCursor.MoveTo(AnswerX, YesY);
 }
 
-void TShopMenu::BuyNoInput() {
+void TShopMenu::BuyNoInput() { AnswerNo(&TShopMenu::BuyYesInput, &TShopMenu::BuyCancel); }
+
+void TShopMenu::AnswerNo(State yes, State cancel) {
   if (DirectionPressed(Keys(), ButtonUp)) {
     PlaySe(4);
-    state = &TShopMenu::BuyYesInput;
+    state = yes;
   } else if (ConfirmPressed(Keys())) {
     PlaySe(2);
-    state = &TShopMenu::BuyCancel;
+    state = cancel;
   } else if (CancelPressed(Keys())) {
     PlaySe(3);
-    state = &TShopMenu::BuyCancel;
+    state = cancel;
   }
   Ui().menuCursor.MoveTo(AnswerX, NoY);
 }
 
-void TShopMenu::BuyCancel() {
+void TShopMenu::BuyCancel() { BackToList(&TShopMenu::StockListInput); }
+
+void TShopMenu::BackToList(State list) {
   if (slides.Running()) {
-    if (StepSlides()) state = &TShopMenu::StockListInput;
+    if (StepSlides()) state = list;
     return;
   }
-  Queue(new TClearMessageCommand());
+  QueueMessage(new TClearMessageCommand());
   Ui().menuCursor.MoveTo(static_cast<int32_t>(ListX()), 162 + 16 * cursorRow);
   ShowItemDetail(DetailList, selectedSerial, detailPage, 0, true, 0, true);
   slides.markerMoves.push_back(
@@ -221,31 +218,7 @@ void TShopMenu::Purchase() {
   }
   BuildStockRows(before, PageQuery);
   const float x = ListX();
-  const size_t bought = cursorRow + (scrolls ? 1u : 0u);
-  TTextList& texts = *Ui().GetTextList(RowList);
-  auto text = texts.begin();
-  size_t row = 0;
-  for (TMenuWindow& window : *Ui().GetWindowList(RowList)) {
-    const float y = (scrolls ? 146.0f : 162.0f) + 16.0f * static_cast<float>(row);
-    float toY = y, from = 0.3f, to = 0.3f, toX = x;
-    uint16_t frames = 2, delay = 15;
-    if (row == bought) {
-      toX = x - 24.0f;
-      from = 1.0f;
-      to = -0.5f;
-      frames = 15;
-      delay = 0;
-    } else if (!scrolls && row > bought) {
-      toY = y - 16.0f;
-      if (row == PageRows) from = 0.0f;
-    } else if (scrolls && row < bought) {
-      toY = y + 16.0f;
-      if (row == 0) from = 0.0f;
-    }
-    slides.windowMoves.push_back(WindowMove().Set(&window, x, y, from, toX, toY, to, frames, delay, 1));
-    if (text != texts.end()) slides.textMoves.push_back(TextMove().Set(&*text++, x, y, from, toX, toY, to, frames, delay, 1));
-    ++row;
-  }
+  SlideClosingGap(Ui(), slides, x, cursorRow + (scrolls ? 1u : 0u), scrolls);
 
   TItemManager& items = *GetItemManager();
   const TItemManager::ItemPtr taken = shop->TakeStockItem(selectedSerial);
@@ -257,8 +230,8 @@ void TShopMenu::Purchase() {
   selectedSerial = 0;
   TShopRecord::StockPage after;
   shop->QueryStock(after, kindMask, firstIndex, PageQuery);
-  Queue(new TWaitCommand(EventChannelDispatch, 11));
-  Queue(new TClearMessageCommand());
+  QueueMessage(new TWaitCommand(EventChannelDispatch, 11));
+  QueueMessage(new TClearMessageCommand());
   if (after.empty()) return;
   if (scrolls) ++cursorRow;
   if (cursorRow + 1u > after.size()) --cursorRow;

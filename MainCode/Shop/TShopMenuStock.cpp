@@ -9,6 +9,7 @@
 #include "Event/TMessageWindowCommands.h"
 #include "Input/FacilityKeys.h"
 #include "Item/TItemManager.h"
+#include "Shop/ShopRows.h"
 #include "Shop/TShopMenu.h"
 
 namespace {
@@ -18,18 +19,6 @@ constexpr const char* RowList = "item";
 constexpr const char* DetailList = "exp";
 constexpr const char* SocketList = "hole";
 constexpr const char* BuyList = "buy";
-
-// Removes every window, with the window's text at the same place, whose
-// alpha has gone to 0 or below.
-void RemoveFaded(TWindowList& windows, TTextList* texts) {
-  auto window = windows.begin();
-  auto text = texts ? texts->begin() : TTextList::iterator();
-  while (window != windows.end()) {
-    const bool faded = window->alpha <= 0.0f;
-    window = faded ? windows.erase(window) : std::next(window);
-    if (texts && text != texts->end()) text = faded ? texts->erase(text) : std::next(text);
-  }
-}
 
 }  // namespace
 
@@ -43,25 +32,6 @@ void TShopMenu::BuildStockRows(const TShopRecord::StockPage& stockPage, size_t r
     if (built++ == rows) break;
     AddItemLine(RowList, RowList, *item, BuyPrice);
   }
-}
-
-template <class Alphas>
-void TShopMenu::SlideScrolledRows(float firstY, float dy, Alphas alphas) {
-  const float x = ListX();
-  TTextList& texts = *Ui().GetTextList(RowList);
-  auto text = texts.begin();
-  size_t i = 0;
-  for (TMenuWindow& window : *Ui().GetWindowList(RowList)) {
-    const float y = firstY + 16.0f * static_cast<float>(i);
-    const auto [from, to] = alphas(i++);
-    slides.windowMoves.push_back(WindowMove().Set(&window, x, y, from, x, y + dy, to, 3, 0, 0));
-    if (text != texts.end()) slides.textMoves.push_back(TextMove().Set(&*text++, x, y, from, x, y + dy, to, 3, 0, 0));
-  }
-}
-
-void TShopMenu::RemoveFadedRows() {
-  RemoveFaded(*Ui().GetWindowList(RowList), Ui().GetTextList(RowList));
-  RemoveFaded(*Ui().GetWindowList(SocketList), nullptr);
 }
 
 void TShopMenu::ArrowsToListAlphas(bool moreBelow, uint16_t delay) {
@@ -158,7 +128,6 @@ void TShopMenu::StockListInput() {
   const uint16_t startRow = cursorRow;
   const uint16_t startPage = detailPage;
   const uint32_t n = shop->CountStock(kindMask, firstIndex, PageQuery);
-  TWindowList& windows = *Ui().GetWindowList(RowList);
   TTextList& texts = *Ui().GetTextList(RowList);
   const bool down = FacilityMoves(Keys(), ButtonDown);
   const bool up = FacilityMoves(Keys(), ButtonUp);
@@ -178,9 +147,7 @@ void TShopMenu::StockListInput() {
     shop->QueryStock(stockPage, kindMask, firstIndex, PageQuery);
     BuildStockRows(stockPage, PageQuery);
     // The entry that comes in on top takes the cursor; the last one leaves.
-    SlideScrolledRows(146.0f, 16.0f, [](size_t i) -> std::pair<float, float> {
-      return {i == 0 ? 0.0f : i == 1 ? 1.0f : 0.3f, i == 0 ? 1.0f : i == 8 ? 0.0f : 0.3f};
-    });
+    SlidePickScroll(Ui(), slides, ListX(), true);
     Arrow(TInterfaceManager::UpArrow).opacity = firstIndex > 0 ? 1.0f : 0.0f;
     Arrow(TInterfaceManager::DownArrow).opacity = 1.0f;
     scrolled = true;
@@ -191,63 +158,17 @@ void TShopMenu::StockListInput() {
     ++firstIndex;
     BuildStockRows(stockPage, PageQuery);
     // The first entry leaves at the top; the one that comes in takes the cursor.
-    SlideScrolledRows(162.0f, -16.0f, [](size_t i) -> std::pair<float, float> {
-      return {i == 7 ? 1.0f : i == 8 ? 0.0f : 0.3f, i == 0 ? 0.0f : i == 8 ? 1.0f : 0.3f};
-    });
+    SlidePickScroll(Ui(), slides, ListX(), false);
     Arrow(TInterfaceManager::UpArrow).opacity = 1.0f;
     Arrow(TInterfaceManager::DownArrow).opacity = shop->CountStock(kindMask, firstIndex, PageQuery) > PageRows ? 1.0f : 0.0f;
     scrolled = true;
   }
-  const bool held = ConfirmPressed(Keys()) || CancelPressed(Keys()) || Keys().direction != 0;
-  if (IsEquipment() && !held) {
-    if ((Keys().extraBits & TrackerPairFirstDown) && startPage > 0) {
-      PlaySe(4);
-      detailPage = startPage - 1;
-    } else if ((Keys().extraBits & TrackerPairSecondDown) && startPage < 2) {
-      PlaySe(4);
-      detailPage = startPage + 1;
-    }
-  }
-  if (detailPage != startPage) {
-    const bool back = detailPage < startPage;
-    TTextList& detail = *Ui().GetTextList(DetailList);
-    if (!detail.empty()) {
-      detail.clear();
-      ShowItemDetail(DetailList, selectedSerial, startPage, back ? 2 : 1, false, 0, true);
-    }
-    ShowItemDetail(DetailList, selectedSerial, detailPage, back ? 1 : 2, true, 3, true);
-    Arrow(TInterfaceManager::LeftArrow).opacity = detailPage != 0 ? 1.0f : 0.0f;
-    Arrow(TInterfaceManager::RightArrow).opacity = detailPage != 2 ? 1.0f : 0.0f;
-  }
-  if (!scrolled) {
-    uint16_t k = 0;
-    auto text = texts.begin();
-    for (TMenuWindow& window : windows) {
-      const bool lit = k++ == cursorRow;
-      window.alpha = lit ? 1.0f : 0.3f;
-      if (text != texts.end()) (text++)->alpha = window.alpha;
-      if (!lit) continue;
-      Ui().menuCursor.MoveTo(static_cast<int32_t>(window.x), static_cast<int32_t>(window.y));
-      if (window.extra == selectedSerial) continue;
-      selectedSerial = window.extra;
-      Ui().GetTextList(DetailList)->clear();
-      ShowItemDetail(DetailList, selectedSerial, detailPage, 0, true, 0, false);
-      if (IsEquipment()) ShowSocketPanel(selectedSerial, 0);
-    }
-  }
+  TurnDetailPage(startPage);
+  if (!scrolled) RestyleRows();
   if (slides.Running() || scrolled) return;
   if (IsEquipment() && FacilityFreshPress(Keys(), ButtonRight)) {
     PlaySe(4);
-    state = &TShopMenu::SocketViewInput;
-    socketCell = 0;
-    TArrowMarker& point = Arrow(TInterfaceManager::PointArrow);
-    point.opacity = 0.3f;
-    point.x = 395.0f;
-    point.y = 192.0f;
-    Ui().menuCursor.MoveTo(395, 192);
-    ShowSocketItem();
-    Arrow(TInterfaceManager::LeftArrow).opacity = 0.0f;
-    Arrow(TInterfaceManager::RightArrow).opacity = 0.0f;
+    EnterSocketView(&TShopMenu::StockListInput, &TShopMenu::SocketViewInput);
   } else if (FacilityConfirms(Keys())) {
     PlaySe(2);
     state = &TShopMenu::BuyConfirm;
@@ -306,4 +227,52 @@ void TShopMenu::StockListClose() {
     if (text != texts.end()) ++text;
     ++row;
   }
+}
+
+void TShopMenu::TurnDetailPage(uint16_t startPage) {
+  const bool held = ConfirmPressed(Keys()) || CancelPressed(Keys()) || Keys().direction != 0;
+  if (IsEquipment() && !held) {
+    if ((Keys().extraBits & TrackerPairFirstDown) && startPage > 0) {
+      PlaySe(4);
+      detailPage = startPage - 1;
+    } else if ((Keys().extraBits & TrackerPairSecondDown) && startPage < 2) {
+      PlaySe(4);
+      detailPage = startPage + 1;
+    }
+  }
+  if (detailPage == startPage) return;
+  const bool back = detailPage < startPage;
+  TTextList& detail = *Ui().GetTextList(DetailList);
+  if (!detail.empty()) {
+    detail.clear();
+    ShowItemDetail(DetailList, selectedSerial, startPage, back ? 2 : 1, false, 0, true);
+  }
+  ShowItemDetail(DetailList, selectedSerial, detailPage, back ? 1 : 2, true, 3, true);
+  Arrow(TInterfaceManager::LeftArrow).opacity = detailPage != 0 ? 1.0f : 0.0f;
+  Arrow(TInterfaceManager::RightArrow).opacity = detailPage != 2 ? 1.0f : 0.0f;
+}
+
+void TShopMenu::RestyleRows() {
+  TMenuWindow* lit = LightRow(Ui(), cursorRow, 1.0f, 0.3f);
+  if (lit == nullptr) return;
+  Ui().menuCursor.MoveTo(static_cast<int32_t>(lit->x), static_cast<int32_t>(lit->y));
+  if (lit->extra == selectedSerial) return;
+  selectedSerial = lit->extra;
+  Ui().GetTextList(DetailList)->clear();
+  ShowItemDetail(DetailList, selectedSerial, detailPage, 0, true, 0, false);
+  if (IsEquipment()) ShowSocketPanel(selectedSerial, 0);
+}
+
+void TShopMenu::EnterSocketView(State back, State view) {
+  pendingState = back;
+  state = view;
+  socketCell = 0;
+  TArrowMarker& point = Arrow(TInterfaceManager::PointArrow);
+  point.opacity = 0.3f;
+  point.x = 395.0f;
+  point.y = 192.0f;
+  Ui().menuCursor.MoveTo(395, 192);
+  ShowSocketItem();
+  Arrow(TInterfaceManager::LeftArrow).opacity = 0.0f;
+  Arrow(TInterfaceManager::RightArrow).opacity = 0.0f;
 }

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "Common/vornString.h"
-#include "Global/PartialNotice.h"
 #include "Input/FacilityKeys.h"
 #include "Shop/TShopMenu.h"
 #include "Status/TStatusManager.h"
@@ -86,7 +85,7 @@ void TShopMenu::TopMenuInput() {
 
 void TShopMenu::TopMenuClose() {
   if (slides.Running()) {
-    if (StepSlides()) LeaveShop();
+    if (StepSlides()) LeaveCounter();
     return;
   }
   auto window = Ui().GetWindowList(TopList)->begin();
@@ -95,10 +94,4 @@ void TShopMenu::TopMenuClose() {
     slides.windowMoves.push_back(WindowMove().SetOffset(&*window++, 32.0f, 0.0f, 0.0f, e.frames, e.delay, 1));
     slides.textMoves.push_back(TextMove().SetOffset(&*text++, 32.0f, 0.0f, 0.0f, e.frames, e.delay, 1));
   }
-}
-
-// Selling comes with the sell screens; until then the row hands straight back.
-void TShopMenu::SellMenuOpen() {
-  LogPartialOnce("TShopMenu::SellMenuOpen", "selling is not built yet; the top menu takes the input back");
-  state = &TShopMenu::TopMenuInput;
 }

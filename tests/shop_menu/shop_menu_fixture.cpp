@@ -19,6 +19,7 @@ void ShopMenuTest::SetUp() {
 
 void ShopMenuTest::TearDown() {
   menu.reset();
+  buildUp.reset();
   if (game) {
     EXPECT_EQ(game->Close(), 0);
   }
@@ -29,22 +30,38 @@ TShopMenu& ShopMenuTest::Open(uint32_t shopId) {
   return *menu;
 }
 
+TBuildUpMenu& ShopMenuTest::OpenBuildUp() {
+  buildUp = smart_ptr<TBuildUpMenu>(new TBuildUpMenu(1));
+  return *buildUp;
+}
+
 bool ShopMenuTest::Frame(uint32_t word) {
   AppFrame::CInput& input = *SharedInput;
   input.buttonHistory[1] = input.buttonHistory[0];
   input.buttonHistory[0] = word;
   SharedButtonTracker->Update();
-  const bool ended = menu->Execute();
+  const bool ended = Screen().Execute();
   GetMessageWindow()->RunCommands();
   return ended;
 }
 
 bool ShopMenuTest::IsWaiting() const {
-  const TShopMenu::State state = menu->GetState();
-  const bool input = state == &TShopMenu::TopMenuInput || state == &TShopMenu::BuyMenuInput ||
-                     state == &TShopMenu::StockListInput || state == &TShopMenu::SocketViewInput ||
-                     state == &TShopMenu::BuyYesInput || state == &TShopMenu::BuyNoInput;
-  return menu->GetDoneFlag() || (input && !menu->SlidesRunning() && !GetMessageWindow()->HasCommands());
+  bool input = false;
+  if (buildUp) {
+    using B = TBuildUpMenu;
+    const B::State state = buildUp->GetState();
+    for (B::State s : {&B::ItemListInput, &B::ItemPickInput, &B::HandOverYesInput, &B::HandOverNoInput}) input |= state == s;
+  } else {
+    using M = TShopMenu;
+    const M::State state = menu->GetState();
+    for (M::State s : {&M::TopMenuInput, &M::BuyMenuInput, &M::StockListInput, &M::SocketViewInput, &M::BuyYesInput,
+                       &M::BuyNoInput, &M::SellMenuInput, &M::SellListInput, &M::SellStorageListInput,
+                       &M::SellItemInput, &M::SellSocketViewInput, &M::SellYesInput, &M::SellNoInput}) {
+      input |= state == s;
+    }
+  }
+  const TShopScreen& screen = Screen();
+  return screen.GetDoneFlag() || (input && !screen.SlidesRunning() && !GetMessageWindow()->HasCommands());
 }
 
 void ShopMenuTest::Settle() {
@@ -53,10 +70,10 @@ void ShopMenuTest::Settle() {
 
 void ShopMenuTest::Press(uint32_t word) {
   Frame(word);
-  if (!menu->GetDoneFlag()) Frame();
+  if (!Screen().GetDoneFlag()) Frame();
   Settle();
   // The list's highlight follows a scroll in the first input frame after it.
-  if (!menu->GetDoneFlag()) Frame();
+  if (!Screen().GetDoneFlag()) Frame();
   Settle();
 }
 
@@ -76,6 +93,45 @@ void ShopMenuTest::OpenCategory(uint32_t shopId, uint32_t kindMask) {
     Press(Down);
   }
   Press(Confirm);
+}
+
+void ShopMenuTest::OpenSellSource(uint32_t shopId, uint16_t row) {
+  Open(shopId);
+  Frame();
+  Settle();
+  Press(Down);
+  Press(Confirm);
+  for (uint16_t k = 0; k < row; ++k) Press(Down);
+  Press(Confirm);
+}
+
+std::vector<uint32_t> ShopMenuTest::ToBag(uint32_t id, size_t count) {
+  TItemManager& items = *GetItemManager();
+  std::vector<uint32_t> serials;
+  for (size_t k = 0; k < count; ++k) {
+    const TItemManager::ItemPtr item = items.CreateItem(id);
+    items.PutInBag(item);
+    serials.push_back(item->serial);
+  }
+  return serials;
+}
+
+std::vector<uint32_t> ShopMenuTest::ToStorage(uint32_t id, size_t count) {
+  TItemManager& items = *GetItemManager();
+  std::vector<uint32_t> serials;
+  for (size_t k = 0; k < count; ++k) {
+    const TItemManager::ItemPtr item = items.CreateItem(id);
+    items.AddToStorage(item);
+    serials.push_back(item->serial);
+  }
+  return serials;
+}
+
+void ShopMenuTest::EmptyStorage() {
+  TItemManager& items = *GetItemManager();
+  std::vector<uint32_t> old;
+  for (const auto& entry : items.GetStorage()) old.push_back(entry.first);
+  for (uint32_t serial : old) items.DeleteItemBySerial(serial);
 }
 
 std::vector<uint32_t> ShopMenuTest::Stock(uint32_t shopId, std::initializer_list<uint32_t> ids) {

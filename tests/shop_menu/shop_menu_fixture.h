@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Item/TItemManager.h"
+#include "Shop/TBuildUpMenu.h"
 #include "Shop/TShopManager.h"
 #include "Shop/TShopMenu.h"
 #include "VTL/smart_ptr.h"
@@ -40,6 +41,10 @@ class ShopMenuTest : public ::testing::Test {
 
   TShopMenu& Open(uint32_t shopId);
   TShopMenu& Menu() const { return *menu; }
+  // The alchemist's research instead of a shop; the frames then drive it.
+  TBuildUpMenu& OpenBuildUp();
+  TBuildUpMenu& BuildUp() const { return *buildUp; }
+  TShopScreen& Screen() const { return buildUp ? static_cast<TShopScreen&>(*buildUp) : *menu; }
   // One frame with the pad word held; answers the command's result.
   bool Frame(uint32_t word = 0);
   // Frames with nothing held until the menu waits for a key (an input state,
@@ -53,6 +58,15 @@ class ShopMenuTest : public ::testing::Test {
   void Refused();
   // Open, then through 買う into the category of the kind mask, settled.
   void OpenCategory(uint32_t shopId, uint32_t kindMask);
+  // Open, then through 売る onto the source row (0-4) confirmed, settled.
+  void OpenSellSource(uint32_t shopId, uint16_t row);
+
+  // New items of the ids into the bag (no pocket test) or storage; answers
+  // their serials.
+  std::vector<uint32_t> ToBag(uint32_t id, size_t count);
+  std::vector<uint32_t> ToStorage(uint32_t id, size_t count);
+  // Storage emptied.
+  void EmptyStorage();
 
   // The shop's stock replaced by new items of the ids, in order; answers
   // their serials.
@@ -69,6 +83,7 @@ class ShopMenuTest : public ::testing::Test {
 
   std::unique_ptr<vorn_test::HeadlessGame> game;
   smart_ptr<TShopMenu> menu;
+  smart_ptr<TBuildUpMenu> buildUp;
 };
 
 }  // namespace shop_menu_test

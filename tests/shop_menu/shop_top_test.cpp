@@ -101,5 +101,42 @@ TEST_F(ShopMenuTest, TheIdleFramesOfEveryInputScreenAllocateNothing) {
   EXPECT_EQ(idle(), 0) << "socket view";
 }
 
+TEST_F(ShopMenuTest, AnIdleFrameOfTheItemViewAllocatesNothing) {
+  EmptyBag();
+  ToStorage(4100, 20);
+  ToStorage(4103, 20);
+  OpenSellSource(1, 4);
+  Press(Right);
+  Press(Right);
+  ASSERT_EQ(Menu().kindMask, 0x8u);
+  const auto idle = [&] { return vorn_bench::CountAllocations([&] { Frame(); }); };
+  EXPECT_EQ(idle(), 0) << "storage list";
+  Press(Confirm);
+  ASSERT_EQ(Menu().GetState(), &TShopMenu::SellItemInput);
+  EXPECT_EQ(idle(), 0) << "item view";
+  Press(Right);
+  EXPECT_EQ(idle(), 0) << "socket view";
+}
+
+TEST_F(ShopMenuTest, TheAlchemistHoldsTheFieldIsHeldWhileItRunsAndAnIdleFrameAllocatesNothing) {
+  EmptyBag();
+  ToBag(5001, 9);
+  OpenBuildUp();
+  Frame();
+  Settle();
+  EXPECT_EQ(FieldControlFlag, 0);
+  const auto idle = [&] { return vorn_bench::CountAllocations([&] { Frame(); }); };
+  EXPECT_EQ(idle(), 0) << "browse";
+  Press(Confirm);
+  EXPECT_EQ(idle(), 0) << "pick";
+  Press(Cancel);
+  Press(Right);
+  EXPECT_EQ(BuildUp().source, 1);
+  Press(Cancel);
+  EXPECT_TRUE(BuildUp().GetDoneFlag());
+  EXPECT_EQ(FieldControlFlag, 1) << "on the done frame";
+  EXPECT_EQ(GetInterfaceManager()->GetTextListCount(), 0u);
+}
+
 }  // namespace
 }  // namespace shop_menu_test

@@ -57,19 +57,22 @@ void BlackSmith(uint32_t, std::string) {
 
 namespace {
 
-// The clerk's greeting comes with the shops' own scripts; until then the
-// window fades in over the standing hero and the shop opens at once. The
-// shop fades the window out when it closes.
-void OpenShop(const char* script, uint32_t shopId) {
-  LogPartialOnce(script, "the clerk's greeting is not written yet; the shop menu opens at once");
-  // Made first: without the shop's maker nothing of the event is queued.
-  const vornSDK::VTL::smart_ptr<TEventCommand> shop(MakeShopMenu(shopId));
+// The counters' own words come with their scripts; until then the window
+// fades in over the standing hero and the counter's menu (made first by the
+// caller: without its maker nothing of the event is queued) opens at once.
+// The menu fades the window out when it closes.
+void OpenCounter(const char* script, const vornSDK::VTL::smart_ptr<TEventCommand>& menu, const char* notice) {
+  LogPartialOnce(script, notice);
   GetMessageWindow()->drawOrderFlag = true;
   HoldHeroStanding(script);
   Barrier();
   Queue(new TMessageWindowFadeCommand(1, 1));
   Barrier();
-  GetEventManager()->AddCommand(shop, true);
+  GetEventManager()->AddCommand(menu, true);
+}
+
+void OpenShop(const char* script, uint32_t shopId) {
+  OpenCounter(script, MakeShopMenu(shopId), "the clerk's greeting is not written yet; the shop menu opens at once");
 }
 
 }  // namespace
@@ -78,7 +81,10 @@ void WeponShop(uint32_t, std::string) { OpenShop("WeponShop", 1); }
 void ItemShop(uint32_t, std::string) { OpenShop("ItemShop", 2); }
 void BlackSmithShop(uint32_t, std::string) { OpenShop("BlackSmithShop", 3); }
 NISE_PARTIAL_SCRIPT(Training)
-NISE_PARTIAL_SCRIPT(BuildUp)
+// Until the alchemist's words are written, his research opens at once.
+void BuildUp(uint32_t, std::string) {
+  OpenCounter("BuildUp", MakeBuildUpMenu(1), "the alchemist's words are not written yet; his research opens at once");
+}
 NISE_PARTIAL_SCRIPT(ExpSave)
 NISE_PARTIAL_SCRIPT(ExpTP)
 NISE_PARTIAL_SCRIPT(ExpWay)
