@@ -193,9 +193,10 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(door.settingsText, "Door\r\nHit_Atrribute:1:1:1:1:1:1:1:0:1") << "lines end in CR LF";
 
   // Both towns have the storage keeper's counter, the new game's also the
-  // three shops' counters and the way to the informant's lodging, the night
-  // street the scholar, the informant and the scholar's scene.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 13u}, std::pair{"hus00f_07_00.bmap", 11u}}) {
+  // three shops' counters, the alchemist's and the way to the informant's
+  // lodging, the night street the scholar, the informant and the scholar's
+  // scene.
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 14u}, std::pair{"hus00f_07_00.bmap", 11u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
@@ -213,13 +214,14 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 13u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 14u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
   EXPECT_EQ(firstTown.eventRecords[8].eventText, "WeponShop");
   EXPECT_EQ(firstTown.eventRecords[9].eventText, "ItemShop");
   EXPECT_EQ(firstTown.eventRecords[10].eventText, "BlackSmithShop");
-  EXPECT_EQ(firstTown.eventRecords[11].eventText, "BlackSmith") << "the blacksmith, on the first town only";
-  EXPECT_EQ(firstTown.eventRecords[12].eventText, "TownChange:hus00f_08_00.bmap:0") << "the way to the informant";
+  EXPECT_EQ(firstTown.eventRecords[11].eventText, "BuildUp") << "the alchemist, on the first town only";
+  EXPECT_EQ(firstTown.eventRecords[12].eventText, "BlackSmith") << "the blacksmith, on the first town only";
+  EXPECT_EQ(firstTown.eventRecords[13].eventText, "TownChange:hus00f_08_00.bmap:0") << "the way to the informant";
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
