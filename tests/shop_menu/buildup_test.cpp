@@ -60,6 +60,8 @@ TEST_F(BuildUpTest, TheReactionFollowsTheMaterialsWorth) {
     GetShopManager()->SetExperience(0);
     const uint32_t stone = ToBag(Stone, 1)[0];
     Item(stone).requiredLevel = c.requiredLevel;
+    GetShopManager()->RebuildAllStock();
+    const uint32_t stocked = GetShopManager()->GetShop(1)->GetStock().begin()->first;
     OpenList();
     EXPECT_NE(Texts("item")[0].text.find(c.requiredLevel == 6 ? "    6Lv" : "Lv"), std::string::npos);
     Press(Confirm);
@@ -69,6 +71,7 @@ TEST_F(BuildUpTest, TheReactionFollowsTheMaterialsWorth) {
     EXPECT_NE(AllLines().find(c.heard), std::string::npos) << AllLines();
     Read();
     EXPECT_FALSE(GetItemManager()->GetItem(stone)) << "the material is gone";
+    EXPECT_EQ(GetShopManager()->GetShop(1)->GetStock().count(stocked), 0u) << "every stock drawn anew";
     EXPECT_EQ(GetShopManager()->GetLevel(), c.shopLevel);
     Press(Cancel);
     EXPECT_TRUE(BuildUp().GetDoneFlag());
