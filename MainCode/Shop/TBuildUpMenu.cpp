@@ -155,20 +155,7 @@ void TBuildUpMenu::ItemListClose() {
     if (StepSlides()) LeaveCounter();
     return;
   }
-  TWindowList& frames = *Ui().GetWindowList(ShopStripList);
-  slides.windowMoves.push_back(WindowMove().Set(&frames.front(), 192.0f, 96.0f, 1.0f, 224.0f, 96.0f, 0.0f, 10, 0, 1));
-  slides.windowMoves.push_back(
-      WindowMove().Set(&*std::next(frames.begin()), 192.0f, 128.0f, 1.0f, 224.0f, 128.0f, 0.0f, 10, 5, 1));
-  for (TMenuText& glyph : *Ui().GetTextList(ShopStripList)) {
-    slides.textMoves.push_back(TextMove().SetOffset(&glyph, 32.0f, 0.0f, 0.0f, 10, 0, 1));
-  }
-  for (size_t arrow : {TInterfaceManager::LeftArrow, TInterfaceManager::RightArrow}) {
-    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 32.0f, 0.0f, 0.0f, 10, 0, 1));
-  }
-  for (size_t arrow : {TInterfaceManager::UpArrow, TInterfaceManager::DownArrow}) {
-    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 32.0f, 0.0f, 0.0f, 10, 5, 1));
-  }
-  SlideRowsBy(Ui(), slides, 32.0f, 0.0f, 10, 5);
+  SlideStripListOut(192.0f);
 }
 
 void TBuildUpMenu::ItemPickOpen() {

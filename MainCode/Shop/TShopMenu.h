@@ -140,6 +140,9 @@ class TShopMenu : public TShopScreen {
   // The answer on いいえ; the way back from a question to the list's input.
   void AnswerNo(State yes, State cancel);
   void BackToList(State list);
+  // A question's first steps: the page arrows fade, the message window and
+  // the detail panel are emptied; answers the selected item.
+  TItemManager::ItemPtr BeginQuestion();
   // A refusal stands this many frames: a slide on the up arrow that moves nothing.
   void HoldRefusal();
   void RestyleRows();

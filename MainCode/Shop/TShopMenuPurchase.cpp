@@ -51,6 +51,16 @@ const char* RoomRefusal(uint32_t shopId) {
 
 }  // namespace
 
+TItemManager::ItemPtr TShopMenu::BeginQuestion() {
+  for (size_t arrow : {TInterfaceManager::LeftArrow, TInterfaceManager::RightArrow}) {
+    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 0.0f, 0.0f, 0.0f, 3, 0, 1));
+  }
+  TItemManager::ItemPtr found = GetItemManager()->GetItem(selectedSerial);
+  QueueMessage(new TClearMessageCommand());
+  Ui().GetTextList(DetailList)->clear();
+  return found;
+}
+
 void TShopMenu::HoldRefusal() {
   TArrowMarker& up = Arrow(TInterfaceManager::UpArrow);
   slides.markerMoves.push_back(MarkerMove().SetOffset(&up, 0.0f, 0.0f, up.opacity, RefusalFrames, 0, 1));
@@ -118,13 +128,8 @@ void TShopMenu::BuyConfirm() {
     if (StepSlides()) state = pendingState;
     return;
   }
-  for (size_t arrow : {TInterfaceManager::LeftArrow, TInterfaceManager::RightArrow}) {
-    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 0.0f, 0.0f, 0.0f, 3, 0, 1));
-  }
-  const TItemManager::ItemPtr found = GetItemManager()->GetItem(selectedSerial);
+  const TItemManager::ItemPtr found = BeginQuestion();
   const TItem& item = *found;
-  QueueMessage(new TClearMessageCommand());
-  Ui().GetTextList(DetailList)->clear();
   const TItemManager& items = *GetItemManager();
   const char* refusal = nullptr;
   bool refused = true;

@@ -18,13 +18,8 @@ void TShopMenu::SellConfirm() {
     if (StepSlides()) state = pendingState;
     return;
   }
-  for (size_t arrow : {TInterfaceManager::LeftArrow, TInterfaceManager::RightArrow}) {
-    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 0.0f, 0.0f, 0.0f, 3, 0, 1));
-  }
-  const TItemManager::ItemPtr found = GetItemManager()->GetItem(selectedSerial);
+  const TItemManager::ItemPtr found = BeginQuestion();
   const TItem& item = *found;
-  QueueMessage(new TClearMessageCommand());
-  Ui().GetTextList(ShopDetailList)->clear();
   if (GetItemManager()->IsEquipped(item)) {
     QueueMessage(new TMessageCommand("装備中のアイテムは売れません。", 1));
     HoldRefusal();

@@ -43,3 +43,20 @@ void TShopScreen::RemoveFadedRows() {
   RemoveFadedWindows(*ui->GetWindowList(ShopRowList), ui->GetTextList(ShopRowList));
   RemoveFadedWindows(*ui->GetWindowList(ShopSocketList), nullptr);
 }
+
+void TShopScreen::SlideStripListOut(float x) {
+  TWindowList& frames = *ui->GetWindowList(ShopStripList);
+  slides.windowMoves.push_back(WindowMove().Set(&frames.front(), x, 96.0f, 1.0f, x + 32.0f, 96.0f, 0.0f, 10, 0, 1));
+  slides.windowMoves.push_back(
+      WindowMove().Set(&*std::next(frames.begin()), x, 128.0f, 1.0f, x + 32.0f, 128.0f, 0.0f, 10, 5, 1));
+  for (TMenuText& glyph : *ui->GetTextList(ShopStripList)) {
+    slides.textMoves.push_back(TextMove().SetOffset(&glyph, 32.0f, 0.0f, 0.0f, 10, 0, 1));
+  }
+  for (size_t arrow : {TInterfaceManager::LeftArrow, TInterfaceManager::RightArrow}) {
+    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 32.0f, 0.0f, 0.0f, 10, 0, 1));
+  }
+  for (size_t arrow : {TInterfaceManager::UpArrow, TInterfaceManager::DownArrow}) {
+    slides.markerMoves.push_back(MarkerMove().SetOffset(&Arrow(arrow), 32.0f, 0.0f, 0.0f, 10, 5, 1));
+  }
+  SlideRowsBy(*ui, slides, 32.0f, 0.0f, 10, 5);
+}

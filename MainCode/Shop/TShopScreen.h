@@ -51,6 +51,12 @@ class TShopScreen : public TEventCommand {
   // cleared and faded out, the command is done.
   void LeaveCounter();
 
+  // A list under its strip leaves: its two frames from x to 32 pixels right
+  // (the header first, the frame 5 frames later), the strip's glyphs, the
+  // four arrows (the page arrows 5 frames later) and the rows, all fading out
+  // as they go.
+  void SlideStripListOut(float x);
+
   // The rows (a window and the text at the same place) whose window has
   // faded to 0 or below go, and the faded windows of the socket panel.
   void RemoveFadedRows();
