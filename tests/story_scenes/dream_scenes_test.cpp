@@ -159,13 +159,7 @@ TEST_F(FirstDream, PlaysOverTheBlackScreenAndWakesInTheNightStreet) {
   EXPECT_NEAR(frames.hero.at(woke).x, 2.0f, 1e-3) << "entry 2";
   EXPECT_NEAR(frames.hero.at(woke).z, 2.0f, 1e-3) << "entry 2";
   EXPECT_FALSE(frames.dreamAt.at(woke)) << "the dream's picture is gone";
-  const int clearFrom = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.fade[f] < 1.0f; });
-  const int clear = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.fade[f] == 0.0f; });
-  const int panelFrom = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.panel[f] > -128.0f; });
-  const int panel = frames.First([&](size_t f) { return f >= static_cast<size_t>(woke) && frames.panel[f] == 0.0f; });
-  EXPECT_EQ(clear - clearFrom + 1, 20) << "the fade in";
-  EXPECT_EQ(panelFrom, clear + 1) << "the panel after the fade";
-  EXPECT_EQ(panel - panelFrom + 1, 8);
+  EXPECT_EQ(frames.Clearing(woke), "fade 20, then panel 8");
 }
 
 const char* const SecondDreamBeats = R"(

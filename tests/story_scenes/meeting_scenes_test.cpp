@@ -236,14 +236,7 @@ TEST_F(ScholarsRequest, PlaysIntoTheNextTownAndEruoTurnsWhereLucinoStoodAtTheCal
   ASSERT_GE(woke, 0) << run.unfinished;
   EXPECT_NEAR(frames.hero.at(woke).x, -6.0f, 1e-3) << "entry 2";
   EXPECT_NEAR(frames.hero.at(woke).z, 6.0f, 1e-3) << "entry 2";
-  const auto after = [&](size_t f) { return f >= static_cast<size_t>(woke); };
-  const int clearFrom = frames.First([&](size_t f) { return after(f) && frames.fade[f] < 1.0f; });
-  const int clear = frames.First([&](size_t f) { return after(f) && frames.fade[f] == 0.0f; });
-  const int panelFrom = frames.First([&](size_t f) { return after(f) && frames.panel[f] > -128.0f; });
-  const int panel = frames.First([&](size_t f) { return after(f) && frames.panel[f] == 0.0f; });
-  EXPECT_EQ(clear - clearFrom + 1, 20) << "the fade in";
-  EXPECT_EQ(panelFrom, clear + 1) << "the panel after the fade";
-  EXPECT_EQ(panel - panelFrom + 1, 8);
+  EXPECT_EQ(frames.Clearing(woke), "fade 20, then panel 8");
 }
 
 }  // namespace

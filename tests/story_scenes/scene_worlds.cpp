@@ -125,6 +125,17 @@ int Frames::First(const std::function<bool(size_t)>& holds) const {
   return -1;
 }
 
+std::string Frames::Clearing(int from) const {
+  const auto after = [&](size_t f) { return f >= static_cast<size_t>(from); };
+  const int clearFrom = First([&](size_t f) { return after(f) && fade[f] < 1.0f; });
+  const int clear = First([&](size_t f) { return after(f) && fade[f] == 0.0f; });
+  const int panelFrom = First([&](size_t f) { return after(f) && panel[f] > -128.0f; });
+  const int panelIn = First([&](size_t f) { return after(f) && panel[f] == 0.0f; });
+  if (clearFrom < 0 || clear < 0 || panelFrom < 0 || panelIn < 0) return "not cleared";
+  if (panelFrom <= clear) return "panel while fading";
+  return "fade " + std::to_string(clear - clearFrom + 1) + ", then panel " + std::to_string(panelIn - panelFrom + 1);
+}
+
 script_kit::SceneRun PlayWatching(script_kit::SceneRunner& runner, const script_kit::RunOptions& options,
                                   const std::function<void(int)>& each) {
   script_kit::SceneRun whole;

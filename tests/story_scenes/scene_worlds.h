@@ -48,6 +48,10 @@ struct Frames {
   void Follow(vorn_test::HeadlessGame& game, int count);
   // The first frame for which it holds, -1 when none.
   int First(const std::function<bool(size_t)>& holds) const;
+  // From the frame on, how the covered screen cleared and the panel came
+  // back: "fade N, then panel M" (the frames each took), or "panel while
+  // fading" when the panel moved before the fade was done.
+  std::string Clearing(int from) const;
 };
 
 // Plays the filed event a frame at a time (the runner's pad) until it ends
