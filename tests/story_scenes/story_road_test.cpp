@@ -2,7 +2,8 @@
 // lodging plays his meeting, the night street opens black and plays the
 // scholar's request, which ends in the next stage's town; the next rest at
 // an inn leads into the first dream, which wakes on the night street at
-// entry 2; past the first stage a rest leads into the second.
+// entry 2, and the rest after it into the second; past the first stage a
+// rest leads into the second at once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,7 +67,7 @@ void ExpectWokeOnTheNightStreet(const story_test::Frames& frames) {
   EXPECT_NEAR(frames.hero.at(woke).z, 2.0f, 1e-3) << "entry 2";
 }
 
-TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestIntoTheFirstDream) {
+TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestsIntoEachDream) {
   vorn_test::HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
   TEventManager& events = *GetEventManager();
@@ -88,7 +89,9 @@ TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestIntoTheFirst
   EXPECT_EQ(events.GetGlobalFlag(InformantGate), 2);
   EXPECT_EQ(events.GetGlobalFlag(FirstDreamStage), 1) << "the stage the inn reads";
 
-  // The next rest leads into the first dream.
+  // The next rest leads into the first dream, though the second's stage is
+  // reached too (the scripted fights set it); the rest after into the second.
+  events.SetGlobalFlag(SecondDreamStage, 1);
   log.Clear();
   log.Call("Inn");
   events.BeginEvent();
@@ -102,6 +105,11 @@ TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestIntoTheFirst
   EXPECT_TRUE(Spoke(log, "シージャ"));
   EXPECT_EQ(events.GetGlobalFlag(FirstDreamSeen), 1);
   ExpectWokeOnTheNightStreet(first);
+  log.Call("Inn");
+  events.BeginEvent();
+  story_test::Frames second;
+  ASSERT_TRUE(PlayUntil(game, runner, second, [] { return MapNow() == "dream_01.bmap"; }, 600)) << MapNow();
+  EXPECT_EQ(events.GetGlobalFlag(SecondDreamSeen), 1);
 
   EXPECT_EQ(game.Close(), 0);
 }
