@@ -32,11 +32,7 @@ void GossipStage0(const Gossip& g) {
   frame::PlateChange(RatsiPlate);
   Line(RatsiExceptional1);
   Line(RatsiExceptional2);
-  frame::Pose(g.ratsi, 11);
-  Line(RatsiJukaro);
-  frame::Unpose(g.ratsi, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.ratsi, 11, {RatsiJukaro}, 13);
 
   frame::PlateChange(RistiPlate);
   frame::Pose(g.risti, 6);

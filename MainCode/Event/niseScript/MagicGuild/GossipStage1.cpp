@@ -17,11 +17,7 @@ constexpr const char* RistiPair3 = ";20師団長どうし、;15本当に理想�
 }  // namespace
 
 void GossipStage1(const Gossip& g) {
-  frame::Pose(g.risti, 11);
-  Lines({RistiPrettier, RistiRumour});
-  frame::Unpose(g.risti, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.risti, 11, {RistiPrettier, RistiRumour}, 13);
 
   frame::PlateChange(RatsiPlate);
   frame::Pose(g.ratsi, 6);

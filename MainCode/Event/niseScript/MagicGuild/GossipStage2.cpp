@@ -20,11 +20,7 @@ constexpr const char* RistiPraise = ";20あの方の剣、;15一度でいいか�
 }  // namespace
 
 void GossipStage2(const Gossip& g) {
-  frame::Pose(g.risti, 11);
-  Line(RistiSleeper);
-  frame::Unpose(g.risti, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.risti, 11, {RistiSleeper}, 13);
 
   frame::PlateChange(RatsiPlate);
   frame::Page({RatsiSurprised1, RatsiSurprised2});

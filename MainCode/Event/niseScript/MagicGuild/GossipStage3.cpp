@@ -21,11 +21,7 @@ constexpr const char* RatsiPolitics3 = "リアンツ帝国の思惑が絡んで�
 }  // namespace
 
 void GossipStage3(const Gossip& g) {
-  frame::Pose(g.risti, 11);
-  Line(RistiNews);
-  frame::Unpose(g.risti, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.risti, 11, {RistiNews}, 13);
 
   frame::PlateChange(RatsiPlate);
   frame::Pose(g.ratsi, 6);
@@ -42,19 +38,11 @@ void GossipStage3(const Gossip& g) {
   ClearWindow();
 
   frame::PlateChange(RistiPlate);
-  frame::Pose(g.risti, 11);
-  Lines({RistiSurprise1, RistiSurprise2});
-  frame::Unpose(g.risti, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.risti, 11, {RistiSurprise1, RistiSurprise2}, 13);
 
   frame::PlateChange(RatsiPlate);
   frame::Page({RatsiCandidates1, RatsiCandidates2, RatsiCandidates3, RatsiCandidates4});
-  frame::Pose(g.ratsi, 6);
-  Lines({RatsiPolitics1, RatsiPolitics2, RatsiPolitics3});
-  frame::Unpose(g.ratsi, 8);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.ratsi, 6, {RatsiPolitics1, RatsiPolitics2, RatsiPolitics3}, 8);
 }
 
 }  // namespace niseScript::guild

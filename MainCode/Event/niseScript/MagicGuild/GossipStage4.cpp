@@ -18,11 +18,7 @@ constexpr const char* RistiRegret3 = "今でも残念でならないわ。";
 }  // namespace
 
 void GossipStage4(const Gossip& g) {
-  frame::Pose(g.risti, 11);
-  Lines({RistiSeen1, RistiSeen2, RistiSeen3});
-  frame::Unpose(g.risti, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.risti, 11, {RistiSeen1, RistiSeen2, RistiSeen3}, 13);
   frame::Page({RistiWhy1, RistiWhy2});
 
   frame::PlateChange(RatsiPlate);

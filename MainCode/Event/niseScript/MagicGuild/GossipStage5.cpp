@@ -17,11 +17,7 @@ constexpr const char* RatsiSorryAgain = ";20、;5、;5、;15ほんとにごめ�
 }  // namespace
 
 void GossipStage5(const Gossip& g) {
-  frame::Pose(g.risti, 11);
-  Lines({RistiSweetheart1, RistiSweetheart2});
-  frame::Unpose(g.risti, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.risti, 11, {RistiSweetheart1, RistiSweetheart2}, 13);
   frame::Page({RistiUproar1, RistiUproar2, RistiUproar3});
 
   frame::PlateChange(RatsiPlate);
@@ -30,21 +26,13 @@ void GossipStage5(const Gossip& g) {
   frame::Unpose(g.ratsi, 8);
   frame::Barrier();
   frame::Pause(20);
-  frame::Pose(g.ratsi, 11);
-  Line(RatsiDeaf);
-  frame::Unpose(g.ratsi, 13);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.ratsi, 11, {RatsiDeaf}, 13);
 
   frame::PlateChange(RistiPlate);
   frame::Page({RistiCaptive1, RistiCaptive2});
 
   frame::PlateChange(RatsiPlate);
-  frame::Pose(g.ratsi, 6);
-  Line(RatsiSorryAgain);
-  frame::Unpose(g.ratsi, 8);
-  WaitButton();
-  ClearWindow();
+  PosedPage(g.ratsi, 6, {RatsiSorryAgain}, 8);
 }
 
 }  // namespace niseScript::guild

@@ -38,6 +38,14 @@ void GossipClosing(const Gossip& g) {
 
 }  // namespace
 
+void PosedPage(TEventActor* actor, uint32_t pose, std::initializer_list<std::string_view> lines, uint32_t unpose) {
+  frame::Pose(actor, pose);
+  Lines(lines);
+  frame::Unpose(actor, unpose);
+  WaitButton();
+  ClearWindow();
+}
+
 void GossipTalk() {
   const Gossip g = GossipOpening();
   TEventManager& events = *GetEventManager();

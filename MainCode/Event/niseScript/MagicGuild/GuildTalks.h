@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "Event/niseScript/Talk/ConversationFrame.h"
 
@@ -33,6 +35,10 @@ struct Gossip {
   TEventActor* ratsi = nullptr;
   TEventActor* risti = nullptr;
 };
+
+// A page the speaker's figure poses for and returns from: the pose, the
+// lines, the unpose, the page mark and the clear.
+void PosedPage(TEventActor* actor, uint32_t pose, std::initializer_list<std::string_view> lines, uint32_t unpose);
 
 // The small talk with either woman: the opening, the stage the flag names,
 // the closing.
