@@ -182,7 +182,8 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(dungeon.rows, 3u);
   EXPECT_EQ(dungeon.GetCell(1, 1), 0);
   EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
-  ASSERT_EQ(dungeon.eventRecords.size(), 19u) << "a box, two exits, a pop point, fourteen map events, the stairs";
+  ASSERT_EQ(dungeon.eventRecords.size(), 20u)
+      << "a box, two exits, a pop point, fourteen map events, the stairs, the guild request's watch";
   EXPECT_EQ(dungeon.eventRecords[0].fileName, "TreasureBox.pev");
   EXPECT_EQ(dungeon.eventRecords[1].fileName, "exits.pev");
   EXPECT_EQ(dungeon.eventRecords[2].fileName, "PopPoint.pev");
