@@ -38,7 +38,7 @@ void BM_GuildHour(benchmark::State& state) {
   bool routines = false;
   for (auto _ : state) {
     state.PauseTiming();
-    auto guild = std::make_unique<TTownLoop>(started.game.get(), "hus00f_08_00.bmap", 1);
+    auto guild = std::make_unique<TTownLoop>(started.game.get(), "hus00f_12_00.bmap", 1);
     state.ResumeTiming();
     for (uint32_t frame = 0; frame < HourFrames; ++frame) {
       guild->CallFrameUpdate();
