@@ -167,6 +167,13 @@ class TBlackSmithMenu : public TEventCommand {
   void ChooseTakeOut();
   void RemoveFromSocket();
   void KeepSocketItem();
+  // Whether the material may go into the socket of the item `itemSerial`:
+  // a soul item only into the closed socket it opens, a skill or magic no
+  // further left than its rank, a skill only on a weapon of its kinds; and
+  // the smith's refusal, the material's panel back 40 frames on.
+  enum class Placement : uint8_t { Accepted, WrongHole, RankTooHigh, WrongWeapon };
+  Placement CheckPlacement(uint16_t socket, const TItem& material) const;
+  void RefusePlacement(Placement refusal, const TItem& material);
   // The materials that fit the socket under the socket cursor: the learned
   // skills or magic, or the place's items of the socket's kind.
   void ListMaterials(ItemPage& out, uint16_t place, uint32_t first, uint16_t count);
