@@ -37,9 +37,8 @@ using vorn_test::HeadlessGame;
 using vorn_test::PadScript;
 using vorn_test::Replay;
 
-// A seed under which the slime runs at the hero along the north wall and
-// drops its item (a 30 % chance) where the hero steps to take it, after the
-// shops have drawn their stocks for the new game.
+// A seed under which the slime runs up its corridor at the hero waiting at
+// its end, after the shops have drawn their stocks for the new game.
 constexpr uint32_t RoadSeed = 67;
 
 // VORN_REPLAY_SHOW=1: where the hero and the monsters stand, for the
