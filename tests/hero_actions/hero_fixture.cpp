@@ -83,6 +83,14 @@ smart_ptr<TCamera> CameraLookingAt(const D3DXVECTOR3& target) {
                                         TCamera::NearElevation, TCamera::FarElevation, cameraWorld));
 }
 
+void HeroTest::ServeTexturePack(vornSDK::Utility::CFileSystemManager& archives, const std::string& pack) {
+  const smart_ptr<vornSDK::Common::IByteStream> stream = archives.OpenByName(pack.c_str());
+  ASSERT_TRUE(stream) << pack;
+  vorn_tools::Bytes bytes(stream->GetSize());
+  ASSERT_TRUE(stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size()))) << pack;
+  device->files[pack] = std::move(bytes);
+}
+
 void HeroTest::SetUp() {
   InstallEmptyItemManager();  // hand-made items, no item tables
   ASSERT_TRUE(sound.Started());

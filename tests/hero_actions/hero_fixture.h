@@ -24,6 +24,7 @@
 #include "Field/TCamera.h"
 #include "Item/TItem.h"
 #include "Status/THeroStatus.h"
+#include "Utility/vornFileSystemManager.h"
 #include "VTL/smart_ptr.h"
 #include "character_fixture.h"
 #include "support/sound_world.h"
@@ -79,6 +80,9 @@ class HeroTest : public ::testing::Test {
 
   bool Sounded(uint32_t id);
   void Hush();
+  // The fixture's device serves textures from memory: the archives' pack
+  // becomes one of its files.
+  void ServeTexturePack(vornSDK::Utility::CFileSystemManager& archives, const std::string& pack);
   // The notices waiting in the banner, oldest first.
   std::vector<std::string> Notices() const;
 

@@ -37,12 +37,9 @@ class HeroSampleTest : public vorn_test::WithSuiteSampleGame<HeroTest> {
     ASSERT_TRUE(archives);
     ASSERT_TRUE(sound.Device().SetFileSystem(archives));
     ASSERT_TRUE(DX8::CD3D8::GetInstance().SetFileSystem(archives));
-    // The fixture's device serves textures from memory: the hero's pack too.
-    const VTL::smart_ptr<Common::IByteStream> pack = archives->OpenByName("cloth.ptx");
-    ASSERT_TRUE(pack);
-    vorn_tools::Bytes bytes(pack->GetSize());
-    ASSERT_TRUE(pack->Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
-    device->files["cloth.ptx"] = bytes;
+    // The hero's clothes and its shadow.
+    for (const char* pack : {"cloth.ptx", "effect00.ptx"}) ServeTexturePack(*archives, pack);
+    if (HasFatalFailure()) return;
     // The effect bank comes back from the sample's table at its next use.
     TSoundManager::Release();
 

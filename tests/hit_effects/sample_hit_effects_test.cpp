@@ -25,6 +25,9 @@ class SampleHitEffectsTest : public vorn_test::WithSuiteSampleGame<HitEffectTest
     if (HasFatalFailure()) return;
     archives = game->OpenArchives({"main.cr"});
     ASSERT_TRUE(archives);
+    // The effects' models and the pictures they are drawn with.
+    ASSERT_TRUE(DX8::CD3D8::GetInstance().SetFileSystem(archives));
+    ServeTexturePack(*archives, "effect00.ptx");
   }
   void TearDown() override {
     ResourceFileSystems.reset();
@@ -65,7 +68,6 @@ TEST_F(SampleHitEffectsTest, TheCollisionRowsLoadAtStartUp) {
 
 TEST_F(SampleHitEffectsTest, TheTrailIsLaidWithTheSamplesRibbon) {
   ReleaseAfterImageMesh();
-  ASSERT_TRUE(DX8::CD3D8::GetInstance().SetFileSystem(archives));
   TAfterImage trail;
   const D3DXVECTOR3 origin(0, 0, 0), direction(0, 0, 1);
   ASSERT_NO_THROW(trail.Setup(scene.get(), &origin, &direction, 0.2f, 1.0f));
