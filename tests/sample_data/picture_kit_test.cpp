@@ -4,6 +4,7 @@
 
 #include "lib/picture_fills.h"
 #include "lib/picture_kit.h"
+#include "lib/plan_picture.h"
 #include "lib/sample_content.h"
 
 using namespace vorn_tools;
@@ -170,6 +171,18 @@ TEST(PictureKit, ManyColoursKeepTheMostUsedAndMapTheRestNearest) {
       EXPECT_LE(std::abs(static_cast<int>(want & 0xFF) - static_cast<int>(got & 0xFF)), 4);
     }
   }
+}
+
+TEST(PictureKit, PlanShowsTheHighestSolidOverEachPointFromTheOrigin) {
+  // A low green slab under a red block, at 8 pixels a unit from the corner.
+  const std::vector<Solid> solids = {Solid::Box({4, 0.1f, 4}, {2, 0.05f, -2}, 0x00FF00),
+                                     Solid::Box({1, 1, 1}, {1.5f, 0.5f, -2.5f}, 0xFF0000)};
+  const PtxImage image = MakePlanImage("plan", 48, 40, solids, 0x000080);
+  EXPECT_EQ(ColourAt(image, 2, 2), 0x00FF00u);    // (0.25, -0.25) on the slab
+  EXPECT_EQ(ColourAt(image, 12, 20), 0xFF0000u);  // (1.5, -2.5) on the block above it
+  EXPECT_EQ(ColourAt(image, 7, 20), 0x00FF00u);   // just west of the block
+  EXPECT_EQ(ColourAt(image, 33, 2), 0x000080u);   // past the slab's east edge
+  EXPECT_EQ(ColourAt(image, 2, 33), 0x000080u);   // past its south edge
 }
 
 TEST(PictureKit, EntriesRefuseBadShapesWithTheirLine) {

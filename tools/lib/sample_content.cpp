@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 #include "lib/msh_writer.h"
 #include "lib/pattern_textures.h"
+#include "lib/plan_picture.h"
 #include "lib/place_meshes.h"
 #include "lib/sample_solids.h"
 #include "lib/ogg_vorbis_writer.h"
@@ -121,7 +123,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows", "box", "border", "width", "radius", "thickness", "outline",
-                     "cell", "rays", "symbol", "ink", "cells"});
+                     "cell", "rays", "symbol", "ink", "cells", "plan"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
                      "wall", "tile"});
@@ -209,6 +211,27 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
                                          "checker, grid, spark, icon, tiles, bricks, planks, blob, beam or streak");
   }
   return image;
+}
+
+PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, const std::string& imageName) {
+  uint32_t width = 0, height = 0;
+  Size(entry, width, height);
+  const std::string plan = entry.Required("plan");
+  for (const ManifestContainer& container : manifest.containers) {
+    for (const ManifestEntry& mesh : container.entries) {
+      if (mesh.kind != "mesh" || mesh.name != plan) continue;
+      if (mesh.Option("shape", "quad") != "solid") {
+        throw ManifestError(entry.place, entry.name + ": plan=" + plan + " is not a shape=solid mesh");
+      }
+      try {
+        return MakePlanImage(imageName, width, height, ManifestSolids(mesh, "shapes"),
+                             Colour(entry, "background", "#000000"));
+      } catch (const std::invalid_argument& error) {
+        throw ManifestError(entry.place, entry.name + ": " + error.what());
+      }
+    }
+  }
+  throw ManifestError(entry.place, entry.name + ": plan=" + plan + " names no mesh entry");
 }
 
 Bytes MakeMeshFile(const ManifestEntry& entry) {

@@ -22,6 +22,11 @@ void CheckContentOptions(const ManifestEntry& entry);
 //   [type=0-3] the pack's image type (default 0, 1 where alpha is needed)
 PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageName);
 
+// texture <pack.ptx/entry> fill=plan plan=<name.msh> size=WxH [background=#rrggbb]
+//   the plan of a shape=solid mesh entry seen from above (lib/plan_picture.h),
+//   the town minimap's picture
+PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, const std::string& imageName);
+
 // mesh <name.msh> texture=<pack.ptx/entry> [shape=quad] [subset=name]
 // mesh <name.msh> shape=floor [size=WxD] [height=y] [origin=corner|centre] [texture=] [subset=OPAQUE]
 //   a flat floor facing up; "corner" puts it over x 0..W, z -D..0 (a map

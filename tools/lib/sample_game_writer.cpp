@@ -78,7 +78,8 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
         packs[pack] = files.size();
         files.push_back({pack, {}, false});
       }
-      images[pack].push_back(MakeTextureImage(entry, image));
+      images[pack].push_back(entry.Option("fill", "") == "plan" ? MakePlanTexture(manifest, entry, image)
+                                                                 : MakeTextureImage(entry, image));
       continue;
     }
     if (entry.kind == "effect") {
