@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "Char/TCharacter.h"
@@ -32,27 +31,6 @@ namespace {
 using script_kit::FilingLog;
 using script_kit::LogEntry;
 using vorn_test::HeadlessGame;
-
-constexpr uint32_t ConfirmButton = 0x10, FastButton = 0x20;
-
-// Frames with confirm tapped whenever the page mark shows and the texts typed
-// ten characters a frame; `each` sees the
-// frame's number after it ran and ends the run by answering false.
-int Play(HeadlessGame& game, int cap, const std::function<bool(int)>& each) {
-  bool pressed = false;
-  for (int frame = 0; frame < cap; ++frame) {
-    const bool press = !pressed && GetMessageWindow()->pageMarkShown;
-    game.HoldButtons(FastButton | (press ? ConfirmButton : 0));
-    pressed = press;
-    game.Step(1);
-    if (!each(frame)) {
-      game.HoldButtons(0);
-      return frame;
-    }
-  }
-  game.HoldButtons(0);
-  return cap;
-}
 
 const LogEntry* Entry(const FilingLog& log, const std::string& form) {
   for (const LogEntry& entry : log.Entries()) {
@@ -116,7 +94,7 @@ TEST(FightScenes, TheVoiceInTheDarkTypesWaitsAndClosesBeforeTheSceneChangesWhile
   ASSERT_TRUE(line && closing && leave);
   int typed = -1, closed = -1, left = -1;
   bool frozenThroughout = true;
-  Play(game, 600, [&](int frame) {
+  tower::Play(game, 600, [&](int frame) {
     if (typed < 0 && Typing(line)) typed = frame;
     if (closed < 0 && Done(closing)) closed = frame;
     if (left < 0 && (Done(leave) || !On("id_02_01.bmap"))) left = frame;
@@ -128,7 +106,7 @@ TEST(FightScenes, TheVoiceInTheDarkTypesWaitsAndClosesBeforeTheSceneChangesWhile
   EXPECT_GT(closed, typed);
   EXPECT_GE(left, closed) << "the scene request only once the window is closed";
   int released = -1, clear = -1;
-  Play(game, 120, [&](int frame) {
+  tower::Play(game, 120, [&](int frame) {
     if (released < 0 && FieldStopFlag == 0) released = frame;
     if (clear < 0 && GetInterfaceManager()->fadeLevel == 0.0f) clear = frame;
     return clear < 0;
@@ -163,7 +141,7 @@ TEST(FightScenes, TheFirstLineOfEachSceneTypesOnceItsFigureHasSlidIn) {
     const LogEntry* line = FirstOf(log, "TMessageCommand");
     ASSERT_TRUE(slide && line);
     int started = -1, slid = -1, typed = -1;
-    Play(game, 600, [&](int frame) {
+    tower::Play(game, 600, [&](int frame) {
       const TEventCommand* command = GetEventManager()->GetCommand(slide->serial);
       if (started < 0 && command != nullptr && !GetEventManager()->IsPending(command)) started = frame;
       if (slid < 0 && Done(slide)) slid = frame;
@@ -217,7 +195,7 @@ TEST(FightScenes, TheLeaderBeatenTheMusicFadesTheScreenDarkensAndHisPleaComesCov
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(5), 1) << "the band's end";
   int silent = -1, covering = -1, covered = -1, town = -1;
   bool frozen = true;
-  Play(game, 400, [&](int frame) {
+  tower::Play(game, 400, [&](int frame) {
     const float fade = GetInterfaceManager()->fadeLevel;
     if (silent < 0 && GetSoundManager()->GetCurrentBgm().empty()) silent = frame;
     if (covering < 0 && fade > 0.0f) covering = frame;
@@ -248,7 +226,7 @@ TEST(FightScenes, ThePleaClearsBeforeHisFirstMotionGivesTheItemAndEndsOnTheFifth
   log.Call("Event_05_02");
   GetEventManager()->BeginEvent();
   int clear = -1, first = -1, last = -1, darkening = -1, onFloor = -1, lit = -1, panel = -1;
-  Play(game, 3000, [&](int frame) {
+  tower::Play(game, 3000, [&](int frame) {
     const float fade = GetInterfaceManager()->fadeLevel;
     if (clear < 0 && fade == 0.0f) clear = frame;
     if (onFloor < 0 && first < 0 && MotionOf(50001) == 23) first = frame;

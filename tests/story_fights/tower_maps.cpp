@@ -33,6 +33,22 @@ bool Enter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map,
   return running && GetFieldManager()->GetCurrentField()->mapFile == map;
 }
 
+int Play(vorn_test::HeadlessGame& game, int cap, const std::function<bool(int)>& each) {
+  constexpr uint32_t ConfirmButton = 0x10, FastButton = 0x20;
+  bool pressed = false;
+  int frame = 0;
+  for (; frame < cap; ++frame) {
+    // A fresh press each time: nothing is pressed in the frame after one.
+    const bool press = !pressed && GetMessageWindow()->pageMarkShown;
+    game.HoldButtons(FastButton | (press ? ConfirmButton : 0));
+    pressed = press;
+    game.Step(1);
+    if (!each(frame)) break;
+  }
+  game.HoldButtons(0);
+  return frame;
+}
+
 void DropEvent() {
   TEventManager& events = *GetEventManager();
   events.HoldEvent();

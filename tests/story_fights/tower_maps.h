@@ -7,6 +7,7 @@
 #include <d3dx8.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "support/game/headless_game.h"
@@ -30,6 +31,10 @@ inline uint32_t FightLeaderPoint(const std::string& map) { return map == "id_02_
 // What an event left behind dropped (its queues, its pending commands, the
 // frozen field), as a test that has seen enough of a scene wants it.
 void DropEvent();
+// Frames with confirm tapped whenever the page mark shows and the texts typed
+// ten characters a frame; `each` sees the frame's number after it ran and
+// ends the run by answering false. Answers the frames run.
+int Play(vorn_test::HeadlessGame& game, int cap, const std::function<bool(int)>& each);
 // The field enemy spawned on the point (its status's start), else null.
 TCharacter* EnemyOn(uint32_t pointId);
 TEnemyStatus* StatusOf(const TCharacter* enemy);

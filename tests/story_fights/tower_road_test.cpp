@@ -1,1 +1,104 @@
+// The tower's road in tk00 on the sample game, from a new game's second well
+// floor: the way on to the tower's first floor and the thieves' ambush, the
+// seven thieves, the voice in the dark; the Guardian's scene and its fight;
+// the stairs to the band leader, his challenge, his fight beside eight men,
+// his plea with item 9501 and its notice, and the fifth floor. Each fight
+// is cut short by the leader's hit points set low (or none, the Guardian).
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Global/GameState.h"
+#include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
+#include "Loop/TBattleLoop.h"
+#include "Loop/TTownLoop.h"
+#include "Status/TEnemyStatus.h"
+#include "field_steps.h"
+#include "support/script/filing_log.h"
+#include "tower_maps.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+bool On(const std::string& map) {
+  return GetFieldManager()->GetCurrentField() != nullptr && GetFieldManager()->GetCurrentField()->mapFile == map;
+}
+
+// Played (pages confirmed) until the map's loop runs with its arrival's event
+// over, the notices shown on the way kept; false at the cap.
+bool PlayOnTo(HeadlessGame& game, const std::string& map, std::set<std::string>& notices, int cap = 3000) {
+  // The arrival's own event starts in the map's first frames.
+  constexpr int Settling = 10;
+  int arrived = -1;
+  const int frames = tower::Play(game, cap, [&](int frame) {
+    const TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+    if (banner.IsVisible()) notices.insert(banner.GetCurrentText());
+    if (arrived < 0 && On(map)) arrived = frame;
+    return !(arrived >= 0 && frame - arrived >= Settling && !GetEventManager()->IsBusy() && FieldStopFlag == 0);
+  });
+  return frames < cap;
+}
+
+void Beat(uint32_t leaderPoint, int32_t hp) {
+  TEnemyStatus* leader = tower::StatusOf(tower::EnemyOn(leaderPoint));
+  ASSERT_NE(leader, nullptr);
+  leader->Hp = hp < 0 ? leader->MaxHp / 10 : hp;
+}
+
+void PutHero(const D3DXVECTOR3& position) {
+  GetEventManager()->GetHero()->SetPosition(position);
+}
+
+TEST(TowerRoad, FromTheWellThroughTheAmbushTheGuardianAndTheBandLeaderToTheFifthFloor) {
+  HeadlessGame game;
+  ASSERT_NE(field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, "dun01_02_00.bmap"), nullptr) << game.Log();
+  const uint16_t thieves = tower::Defeats(tower::Thief), leaders = tower::Defeats(tower::Leader);
+  std::set<std::string> notices;
+
+  PutHero({1, 0, -7});  // the well's way on
+  script_kit::FilingLog ambush;
+  ambush.Record();
+  ASSERT_TRUE(PlayOnTo(game, "id_02_01.bmap", notices)) << game.Log();
+  ambush.Stop();
+  EXPECT_EQ(ambush.Count("TSpeakerNameCommand"), 7u) << "the ambush played";
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(tower::AmbushGate), 1);
+  EXPECT_EQ(tower::EnemyCount(), 7u) << "seven thieves";
+  EXPECT_EQ(MapAllowedFlag, 0);
+
+  Beat(101, -1);
+  ASSERT_TRUE(PlayOnTo(game, "id_03_01.bmap", notices)) << "the voice in the dark, then the Guardian's scene\n"
+                                                        << game.Log();
+  EXPECT_EQ(tower::EnemyCount(), 1u) << "the Guardian alone";
+  Beat(100, 0);
+  ASSERT_TRUE(PlayOnTo(game, "dun03_02_00.bmap", notices)) << game.Log();
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(3), 1);
+
+  PutHero({80, 0, -102});  // the stairs up
+  ASSERT_TRUE(PlayOnTo(game, "dun03_03_00.bmap", notices)) << game.Log();
+  PutHero({86.5f, 0, -132.5f});  // where ラーショ stops him
+  ASSERT_TRUE(PlayOnTo(game, "id_05_01.bmap", notices)) << game.Log();
+  EXPECT_EQ(tower::EnemyCount(), 9u) << "the leader and his eight men";
+  Beat(100, -1);
+  ASSERT_TRUE(PlayOnTo(game, "dun03_04_00.bmap", notices)) << "the plea on its map, then the fifth floor\n"
+                                                           << game.Log();
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(5), 1);
+  EXPECT_TRUE(GetItemManager()->HasItem(9501));
+  bool told = false;
+  for (const std::string& notice : notices) told = told || notice.find("塔の見取り図") != std::string::npos;
+  EXPECT_TRUE(told) << "the item's notice";
+  EXPECT_EQ(tower::Defeats(tower::Thief), thieves + 1);
+  EXPECT_EQ(tower::Defeats(tower::Leader), leaders + 1);
+  EXPECT_NE(game.FrontLoop<TBattleLoop>(), nullptr);
+  game.Step(30);
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
+  EXPECT_EQ(GetInterfaceManager()->statusPanel.y, 0.0f);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace
