@@ -9,8 +9,7 @@
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/niseScript/Talk/ConversationFrame.h"
-#include "characters/character_fixture.h"
-#include "support/event_stage.h"
+#include "support/event_figures.h"
 
 namespace {
 
@@ -40,24 +39,14 @@ void TwentyFivePages() {
 void ScriptScene(benchmark::State& state) {
   vorn_bench::EventStage stage;
   if (!stage.Start(state)) return;
-  TEventManager& events = *GetEventManager();
   // Figures of twelve motions, so that every gesture and pose is filed.
-  DX8::CMesh8 mesh = character_test::MotionMesh(std::vector<uint16_t>(12, 10));
-  for (const uint32_t number : {0u, Partner}) {
-    const VTL::smart_ptr<TCharacter> figure = character_test::MakeCharacter(
-        stage.scene, {static_cast<float>(number % 7), 0, 2}, 0.5f, TCharacter::RankEventFigure, &mesh,
-        character_test::PartCloth());
-    events.AddEventObject(VTL::smart_ptr<TEventObject>(new TEventObject(number, figure)));
-  }
+  const auto mesh = vorn_bench::AddFigures(stage, {0u, Partner}, 12);
   size_t filed = 0;
   for (auto _ : state) {
     TwentyFivePages();
     state.PauseTiming();
-    filed = events.GetPendingCount();
-    // The event dropped unplayed: its commands, then its end releases the actors.
-    events.HoldEvent();
-    events.BeginEvent();
-    events.Update();
+    filed = GetEventManager()->GetPendingCount();
+    vorn_bench::DropUnplayedEvent();
     state.ResumeTiming();
   }
   state.counters["commands"] = static_cast<double>(filed);

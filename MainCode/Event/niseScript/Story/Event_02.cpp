@@ -15,7 +15,6 @@ namespace niseScript {
 
 namespace {
 
-constexpr uint32_t Hero = 0;
 constexpr uint32_t Spokesman = 50001;
 constexpr uint32_t Thief = 3021;
 
@@ -37,18 +36,14 @@ constexpr Closer Closers[] = {{50002, 3, 102}, {50003, 6, 103}, {50004, 0, 104},
 void Event_02(uint32_t, std::string) {
   using namespace story;
   ScriptRun run("Event_02");
-  const SceneCast cast = OpenScene({Hero, Spokesman}, {}, /*forbidMap=*/true);
-  SetMotion(cast.Object(0), 0, 1);
-  TEventActor* H = MakeActor(cast.Object(0), 1);
-  TEventActor* B = MakeActor(cast.Object(1), 0);
-
-  CameraOn();
-  Shot({29.049f, 1.356f, -80.969f}, {33.5f, 1.2f, -76.3f});
+  const FaceOff scene = OpenFaceOff(Spokesman, {29.049f, 1.356f, -80.969f}, {33.5f, 1.2f, -76.3f});
+  TEventActor* H = scene.heroActor;
+  TEventActor* B = scene.speakerActor;
   Barrier();
   FadeIn();
   Barrier();
-  Walk(cast.Object(1), 101);
-  SetMotion(cast.Object(1), 0, 1);
+  Walk(scene.speaker, 101);
+  SetMotion(scene.speaker, 0, 1);
   Barrier();
   Pause(40);
   ActorIn(H);

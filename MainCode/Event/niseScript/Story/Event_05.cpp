@@ -13,7 +13,6 @@ namespace niseScript {
 
 namespace {
 
-constexpr uint32_t Hero = 0;
 constexpr uint32_t Leader = 50001;
 constexpr uint32_t LeaderMonster = 3020;
 constexpr uint32_t Henchman = 3021;
@@ -50,16 +49,12 @@ void Fidget(TEventActor* actor, uint32_t motion, uint16_t times) {
 void Event_05(uint32_t, std::string) {
   using namespace story;
   ScriptRun run("Event_05");
-  const SceneCast cast = OpenScene({Hero, Leader}, {}, /*forbidMap=*/true);
-  SetMotion(cast.Object(0), 0, 1);
-  TEventActor* A = MakeActor(cast.Object(0), 1);
-  TEventActor* B = MakeActor(cast.Object(1), 0);
-
-  CameraOn();
-  Shot({84.278f, 2.715f, -133.876f}, {87.106f, 1.2f, -128.935f});
+  const FaceOff scene = OpenFaceOff(Leader, {84.278f, 2.715f, -133.876f}, {87.106f, 1.2f, -128.935f});
+  TEventActor* A = scene.heroActor;
+  TEventActor* B = scene.speakerActor;
   FadeIn();
-  Walk(cast.Object(1), 1);
-  SetMotion(cast.Object(1), 0, 1);
+  Walk(scene.speaker, 1);
+  SetMotion(scene.speaker, 0, 1);
   Barrier();
   Pause(40);
   ActorIn(A);
@@ -153,16 +148,12 @@ void Event_05_01_01(uint32_t, std::string) {
 void Event_05_02(uint32_t, std::string) {
   using namespace story;
   ScriptRun run("Event_05_02");
-  const SceneCast cast = OpenScene({Hero, Leader}, {}, /*forbidMap=*/true);
-  SetMotion(cast.Object(0), 0, 1);
-  TEventActor* A = MakeActor(cast.Object(0), 1);
-  TEventActor* B = MakeActor(cast.Object(1), 0);
-
-  CameraOn();
-  Shot({86.841f, 0.524f, -126.933f}, {87.933f, 1.134f, -131.609f});
+  const FaceOff scene = OpenFaceOff(Leader, {86.841f, 0.524f, -126.933f}, {87.933f, 1.134f, -131.609f});
+  TEventActor* A = scene.heroActor;
+  TEventActor* B = scene.speakerActor;
   FadeIn();
   Barrier();
-  Motion(cast.Object(1), 23);
+  Motion(scene.speaker, 23);
   Barrier();
   Pause(40);
   ActorIn(A);
@@ -241,7 +232,7 @@ void Event_05_02(uint32_t, std::string) {
   Barrier();
   WindowOut();
   Barrier();
-  Motion(cast.Object(1), 25);
+  Motion(scene.speaker, 25);
   Pause(120);
   FadeOut();
   StopField();

@@ -54,4 +54,16 @@ void SpawnBand(uint32_t monsterId, uint32_t level, uint32_t firstPoint, uint32_t
   for (uint32_t point = firstPoint; point <= lastPoint; ++point) SpawnEnemy(monsterId, level, point);
 }
 
+FaceOff OpenFaceOff(uint32_t speaker, const D3DXVECTOR3& eye, const D3DXVECTOR3& target) {
+  const SceneCast cast = OpenScene({0, speaker}, {}, /*forbidMap=*/true);
+  SetMotion(cast.Object(0), 0, 1);
+  FaceOff scene;
+  scene.speaker = cast.Object(1);
+  scene.heroActor = MakeActor(cast.Object(0), 1);
+  scene.speakerActor = MakeActor(cast.Object(1), 0);
+  CameraOn();
+  Shot(eye, target);
+  return scene;
+}
+
 }  // namespace niseScript::story

@@ -12,7 +12,12 @@
 //   story::PanelIn();
 #pragma once
 
+#include <d3dx8.h>
+
 #include <cstdint>
+
+class TEventActor;
+class TEventObject;
 
 namespace niseScript::story {
 
@@ -37,5 +42,16 @@ uint32_t SpawnLeader(uint32_t watcher, uint32_t monsterId, uint32_t level, uint3
                      uint32_t countdown);
 // Filed: one of the monster on each point from first to last.
 void SpawnBand(uint32_t monsterId, uint32_t level, uint32_t firstPoint, uint32_t lastPoint);
+
+// The opening of a scene where the hero faces one other (the speaker): the
+// scene opened with the map forbidden, both holding their motion while idle,
+// filed: the hero's looping rest; the hero's figure on the left and the
+// speaker's on the right; filed: camera on and the shot.
+struct FaceOff {
+  TEventObject* speaker = nullptr;
+  TEventActor* heroActor = nullptr;
+  TEventActor* speakerActor = nullptr;
+};
+FaceOff OpenFaceOff(uint32_t speaker, const D3DXVECTOR3& eye, const D3DXVECTOR3& target);
 
 }  // namespace niseScript::story
