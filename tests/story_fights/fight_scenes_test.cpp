@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "Char/TCharacter.h"
@@ -15,6 +16,7 @@
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItem.h"
 #include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
@@ -216,18 +218,24 @@ TEST(FightScenes, TheLeaderBeatenTheMusicFadesTheScreenDarkensAndHisPleaComesCov
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(FightScenes, ThePleaClearsBeforeHisFirstMotionGivesTheItemAndEndsOnTheFifthFloor) {
+TEST(FightScenes, ThePleaClearsBeforeHisFirstMotionSendsTheItemToAFullBagsStorageAndEndsOnTheFifthFloor) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
   ASSERT_TRUE(tower::Enter(game, SceneTown, "id_05_02.bmap")) << game.Log();
   tower::DropEvent();
   ASSERT_FALSE(GetItemManager()->HasItem(9501));
+  // The bag's key items full: the gift goes to storage.
+  TItemManager& items = *GetItemManager();
+  while (items.HasRoom(TItem::KindImportant)) ASSERT_TRUE(items.AddToBag(items.CreateItem(9001)));
   FilingLog log;
   log.Call("Event_05_02");
   GetEventManager()->BeginEvent();
   int clear = -1, first = -1, last = -1, darkening = -1, onFloor = -1, lit = -1, panel = -1;
+  std::set<std::string> notices;
   tower::Play(game, 3000, [&](int frame) {
     const float fade = GetInterfaceManager()->fadeLevel;
+    const TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
+    if (banner.IsVisible()) notices.insert(banner.GetCurrentText());
     if (clear < 0 && fade == 0.0f) clear = frame;
     if (onFloor < 0 && first < 0 && MotionOf(50001) == 23) first = frame;
     if (onFloor < 0 && last < 0 && MotionOf(50001) == 25) last = frame;
@@ -238,7 +246,8 @@ TEST(FightScenes, ThePleaClearsBeforeHisFirstMotionGivesTheItemAndEndsOnTheFifth
     return panel < 0;
   });
   EXPECT_EQ(first - clear, 1) << "the motion starts once the screen is clear";
-  EXPECT_TRUE(GetItemManager()->HasItem(9501));
+  EXPECT_TRUE(items.HasItemInStorage(9501));
+  EXPECT_EQ(notices.count("空きがないので倉庫へ送りました"), 1u);
   EXPECT_EQ(darkening - last, 120) << "the last motion 120 frames before the fade out";
   EXPECT_NE(game.FrontLoop<TBattleLoop>(), nullptr);
   EXPECT_GT(onFloor, darkening);
