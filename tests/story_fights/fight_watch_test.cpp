@@ -6,6 +6,9 @@
 // map window and the return item withheld on the fight map.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Char/TCharacter.h"
 #include "Char/composite/TButtonEvent.h"
 #include "Enemy/EnemyLeaveStates.h"
@@ -14,6 +17,8 @@
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TFieldLoop.h"
 #include "MapManager/TMapWindow.h"
@@ -145,9 +150,30 @@ TEST(FightWatch, EachLeaderIsCountedWhenHisFightStartsAndAgainWhenHeDies) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(FightWatch, OnTheFightMapTheMapKeyGivesItsNotice) {
+// The bag's plain items replaced by the return item, the item menu opened
+// with its button and the item chosen: the entries its action menu offers.
+std::vector<std::string> ReturnItemEntries(HeadlessGame& game) {
+  TItemManager& items = *GetItemManager();
+  std::vector<uint32_t> plain;
+  for (const auto& [serial, item] : items.GetBag()) {
+    if (item->kind == TItem::KindPlain) plain.push_back(serial);
+  }
+  for (const uint32_t serial : plain) items.DeleteItemBySerial(serial);
+  items.PutInBag(items.CreateItem(999));
+  for (const uint32_t button : {0x40u, 0x10u, 0x10u}) {  // the menu, the first category, its first row
+    game.ScriptButtons({button});
+    game.Step(40);
+  }
+  std::vector<std::string> entries;
+  for (const TMenuText& text : *GetInterfaceManager()->GetTextList("itemuse")) entries.push_back(text.text);
+  return entries;
+}
+
+TEST(FightWatch, OnTheFightMapTheMapKeyGivesItsNoticeAndTheReturnItemIsNotOffered) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_04_00.bmap")) << game.Log();
+  EXPECT_EQ(ReturnItemEntries(game), (std::vector<std::string>{"使う", "捨てる"})) << "on an ordinary floor";
   ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
   TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
   banner.Reset();
@@ -156,6 +182,7 @@ TEST(FightWatch, OnTheFightMapTheMapKeyGivesItsNotice) {
   game.ReleaseKey(FieldMapKey);
   EXPECT_FALSE(GetMapWindow()->IsOpen());
   EXPECT_EQ(banner.GetCurrentText(), TMapWindow::RefusalNotice);
+  EXPECT_EQ(ReturnItemEntries(game), std::vector<std::string>{"捨てる"});
   EXPECT_EQ(game.Close(), 0);
 }
 
