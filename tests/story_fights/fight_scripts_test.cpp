@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Global/GameState.h"
 #include "support/script/script_kit.h"
@@ -282,6 +283,20 @@ TEST(FightScripts, EachFilesOneListWhateverItsNumberAndArgumentInTheOrderOfItsSc
       }
     }
   }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(FightScripts, WithNoHeroHeldTheVoiceInTheDarkSaysSoAndFilesItsWholeScene) {
+  vorn_test::HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "id_02_01.bmap")) << game.Log();
+  GetEventManager()->SetHero(vornSDK::VTL::smart_ptr<TCharacter>());
+  FilingLog log;
+  log.Call("Event_02_01_01");
+  EXPECT_EQ(log.Pending().size(), 14u);
+  EXPECT_EQ(log.After().fieldStop, 1);
+  EXPECT_NE(game.Log().find("Event_02_01_01: no hero held; no attack queue to empty"), std::string::npos);
+  Thaw();
   EXPECT_EQ(game.Close(), 0);
 }
 
