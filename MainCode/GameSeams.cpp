@@ -3,6 +3,7 @@
 #include "AppFrame/vornLoopHolder.h"
 #include "BlackSmith/InstallBlackSmithMenus.h"
 #include "Char/CharacterMapReadings.h"
+#include "ClassChange/InstallClassChange.h"
 #include "Enemy/FieldMonsterMakersInstall.h"
 #include "EnemyBookViews.h"
 #include "Event/EventServicesInstall.h"
@@ -40,6 +41,7 @@ void InstallGameSeams() {
   InstallFieldMonsterMakers();
   InstallFieldMenus();
   InstallStorageMenus();
+  InstallClassChange();
   InstallShopMenus();
   InstallBlackSmithMenus();
   InstallQuestServices();

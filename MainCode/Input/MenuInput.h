@@ -25,3 +25,22 @@ inline bool DirectionRepeats(const TButtonTracker& tracker, uint32_t direction, 
   const uint16_t held = tracker.sameDirectionFrames;
   return tracker.heldDirection == direction && held >= from && held % every == 0;
 }
+
+// The facility screens' tests. Confirm or cancel: pressed without the other
+// and with no direction held. Up or down: held alone with neither button
+// pressed, on the press, then from 10 frames held on every second. Left or
+// right: pressed and held alone with neither button pressed; no repeat.
+inline bool FacilityDecidePasses(const TButtonTracker& tracker) {
+  return ConfirmPressed(tracker) && !CancelPressed(tracker) && tracker.direction == 0;
+}
+inline bool FacilityCancelPasses(const TButtonTracker& tracker) {
+  return CancelPressed(tracker) && !ConfirmPressed(tracker) && tracker.direction == 0;
+}
+inline bool FacilityVerticalPasses(const TButtonTracker& tracker, uint32_t direction) {
+  if (ConfirmPressed(tracker) || CancelPressed(tracker) || tracker.direction != direction) return false;
+  return DirectionRepeats(tracker, direction, 10, 2);
+}
+inline bool FacilitySidewaysPasses(const TButtonTracker& tracker, uint32_t direction) {
+  if (ConfirmPressed(tracker) || CancelPressed(tracker)) return false;
+  return DirectionPressed(tracker, direction) && tracker.direction == direction;
+}

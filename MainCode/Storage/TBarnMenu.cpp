@@ -62,27 +62,10 @@ bool TBarnMenu::Execute() {
 
 bool TBarnMenu::IsIdleFrame() const { return !slides.Running() && !GetMessageWindow()->HasCommands(); }
 
-bool TBarnMenu::DecidePasses() const {
-  const TButtonTracker& tracker = Tracker();
-  return ConfirmPressed(tracker) && !CancelPressed(tracker) && tracker.direction == 0;
-}
-
-bool TBarnMenu::CancelPasses() const {
-  const TButtonTracker& tracker = Tracker();
-  return CancelPressed(tracker) && !ConfirmPressed(tracker) && tracker.direction == 0;
-}
-
-bool TBarnMenu::VerticalPasses(uint32_t direction) const {
-  const TButtonTracker& tracker = Tracker();
-  if (ConfirmPressed(tracker) || CancelPressed(tracker) || tracker.direction != direction) return false;
-  return DirectionRepeats(tracker, direction, 10, 2);
-}
-
-bool TBarnMenu::SidewaysPasses(uint32_t direction) const {
-  const TButtonTracker& tracker = Tracker();
-  if (ConfirmPressed(tracker) || CancelPressed(tracker)) return false;
-  return DirectionPressed(tracker, direction) && tracker.direction == direction;
-}
+bool TBarnMenu::DecidePasses() const { return FacilityDecidePasses(Tracker()); }
+bool TBarnMenu::CancelPasses() const { return FacilityCancelPasses(Tracker()); }
+bool TBarnMenu::VerticalPasses(uint32_t direction) const { return FacilityVerticalPasses(Tracker(), direction); }
+bool TBarnMenu::SidewaysPasses(uint32_t direction) const { return FacilitySidewaysPasses(Tracker(), direction); }
 
 void TBarnMenu::StepHighlight(float& alpha, bool lit) {
   if (lit && alpha < 1.0f) {

@@ -131,12 +131,12 @@ class TBarnMenu : public TEventCommand {
   template <class Element>
   void SlideBy(Element& element, float dx, float dy, float alpha, uint16_t steps, uint16_t delay,
                uint16_t mode = 1) {
-    Moves(element).push_back(TSpriteMove<Element>().SetOffset(&element, dx, dy, alpha, steps, delay, mode));
+    ::SlideBy(slides, element, dx, dy, alpha, steps, delay, mode);
   }
   template <class Element>
   void SlideFrom(Element& element, float x0, float y0, float alpha0, float x1, float y1, float alpha1,
                  uint16_t steps, uint16_t delay, uint16_t mode = 1) {
-    Moves(element).push_back(TSpriteMove<Element>().Set(&element, x0, y0, alpha0, x1, y1, alpha1, steps, delay, mode));
+    ::SlideFrom(slides, element, x0, y0, alpha0, x1, y1, alpha1, steps, delay, mode);
   }
   // Element n of the named list, or null.
   TMenuWindow* WindowAt(const char* list, size_t n) const;
@@ -165,9 +165,6 @@ class TBarnMenu : public TEventCommand {
   TMenuSlides slides;
 
  private:
-  std::list<TMenuSlides::WindowMove>& Moves(TMenuWindow&) { return slides.windowMoves; }
-  std::list<TMenuSlides::TextMove>& Moves(TMenuText&) { return slides.textMoves; }
-  std::list<TMenuSlides::MarkerMove>& Moves(TArrowMarker&) { return slides.markerMoves; }
   TButtonTracker& Tracker() const;
 
   // ---- shared steps of the two lists (side 0 the bag, 1 the storage) ----

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "Common/vornMemoryStream.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
@@ -66,7 +67,7 @@ class SaveFileTest : public ::testing::Test {
     GetShopManager()->SetExperience(345);
     GetShopManager()->SetLevel(3);
     GetQuestManager()->acceptedId = 8;
-    GetQuestManager()->boardIds = {2, 5};
+    GetQuestManager()->board = {2, 5};
     GetStatusManager()->GetHeroStatus()->SetMoney(4321);
   }
   void ExpectState() {
@@ -77,7 +78,7 @@ class SaveFileTest : public ::testing::Test {
     EXPECT_EQ(GetShopManager()->GetExperience(), 345u);
     EXPECT_EQ(GetShopManager()->GetLevel(), 3);
     EXPECT_EQ(GetQuestManager()->acceptedId, 8u);
-    EXPECT_EQ(GetQuestManager()->boardIds, (std::vector<uint32_t>{2, 5}));
+    EXPECT_EQ(GetQuestManager()->board, (std::set<uint32_t>{2, 5}));
     EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 4321u);
   }
   // Notices waiting on the banner, and the first of them as it comes up.

@@ -5,6 +5,7 @@
 
 #include "Utility/vornCRFileSystem.h"
 #include "lib/item_reference_check.h"
+#include "lib/quest_reference_check.h"
 #include "lib/sample_characters.h"
 #include "lib/sample_world.h"
 #include "lib/save_reference_check.h"
@@ -148,6 +149,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   }
   CheckWorldReferences(sources, spaces, problems);
   CheckItemReferences(sources, spaces, problems);
+  CheckQuestReferences(sources, spaces, problems);
   CheckSaveReferences(sources, spaces, problems);
   return problems;
 }

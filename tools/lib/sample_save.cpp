@@ -48,8 +48,11 @@ class SaveSourceReader {
     save.contents.fieldBlock = FieldBlock(rows, companions);
     // The game writes its flags in ascending id.
     save.contents.eventBlock = EventFlagBlock({flags.begin(), flags.end()});
-    save.contents.questBlock = QuestBlock(acceptedId, countdown, board, pendingMoney);
+    save.contents.questBlock = QuestBlock(acceptedId, countdown, board, pendingMoney, save.rewards);
     save.contents.mapWindowBlock = MapWindowBlock(maps);
+    if (!save.rewards.empty() && acceptedId == 0) {
+      throw ManifestError({displayName, 0}, "reward items are given, but no request is accepted (request accepted=)");
+    }
     return std::move(save);
   }
 
@@ -256,10 +259,12 @@ class SaveSourceReader {
       save.inventory.storage.push_back(item);
     } else if (where == "learned") {
       save.inventory.learned.push_back(item);
+    } else if (where == "reward") {
+      save.rewards.push_back(item);
     } else if (where == "socket") {
       labels.emplace(label, Labelled{item, place});
     } else {
-      Fail("unknown place " + where + " (known: weapon, ring, body, hands, legs, bag, storage, learned, socket)");
+      Fail("unknown place " + where + " (known: weapon, ring, body, hands, legs, bag, storage, learned, reward, socket)");
     }
   }
 

@@ -10,8 +10,9 @@
 //                                          game, class 0x1 available, level 1)
 //   item <label> <place> <id> [max=<n>] [now=<n>] [base=<n>] [params=<a>,<b>,...]
 //        [upper=<s>,...] [lower=<s>,...]
-//       place: weapon ring body hands legs (worn), bag, storage, learned, or
-//       socket (set into the socket of a later item); a socket is "-"
+//       place: weapon ring body hands legs (worn), bag, storage, learned,
+//       reward (made for the accepted request's reward, held by the request
+//       board), or socket (set into the socket of a later item); a socket is "-"
 //       (closed), "open" (open and empty) or the label of a socket item;
 //       up to five sockets a row and 18 parameters, the rest closed and 0
 //   box <id> placed=0|1                    a treasure box's placed flag
@@ -64,6 +65,8 @@ struct VisitedSaveMap {
 struct SampleSave {
   SaveGameContents contents;
   SavedInventory inventory;
+  // The accepted request's reward items, in the order given.
+  std::vector<SavedItem> rewards;
   std::vector<SaveReference> references;
   std::vector<WornSaveItem> worn;
   std::vector<VisitedSaveMap> visited;

@@ -80,14 +80,15 @@ Bytes EventFlagBlock(const std::vector<std::pair<uint32_t, uint32_t>>& flags) {
 }
 
 Bytes QuestBlock(uint32_t acceptedId, uint16_t refreshCountdown, const std::vector<uint32_t>& boardIds,
-                 uint32_t pendingMoney) {
+                 uint32_t pendingMoney, const std::vector<SavedItem>& pendingItems) {
   Bytes out;
   PutU32(out, acceptedId);
   PutU16(out, refreshCountdown);
   PutU32(out, static_cast<uint32_t>(boardIds.size()));
   for (uint32_t id : boardIds) PutU32(out, id);
   PutU32(out, pendingMoney);
-  PutU32(out, 0);
+  PutU32(out, static_cast<uint32_t>(pendingItems.size()));
+  for (const SavedItem& item : pendingItems) PutBytes(out, ItemBlock(item));
   return out;
 }
 

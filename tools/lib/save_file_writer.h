@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/byte_buffer.h"
+#include "lib/item_table_writer.h"
 
 namespace vorn_tools {
 
@@ -50,9 +51,10 @@ Bytes ShopBlock(uint32_t experience, uint8_t level);
 // u32 count, then (u32 id, u32 value) per global flag.
 Bytes EventFlagBlock(const std::vector<std::pair<uint32_t, uint32_t>>& flags);
 // u32 accepted id, u16 refresh countdown, u32 board count with the ids, u32
-// pending money, u32 pending item count (the items are not written here).
+// pending money, u32 pending item count with the items in the item save
+// format.
 Bytes QuestBlock(uint32_t acceptedId, uint16_t refreshCountdown, const std::vector<uint32_t>& boardIds,
-                 uint32_t pendingMoney);
+                 uint32_t pendingMoney, const std::vector<SavedItem>& pendingItems = {});
 struct MapVisits {
   std::string mapName;
   Bytes cells;  // 0 or 1 each
