@@ -89,6 +89,8 @@ class TItemManager {
   const ItemMap& GetBag() const { return bag; }
   const ItemMap& GetStorage() const { return storage; }
   const ItemMap& GetLearned() const { return learned; }
+  // Files a made skill or magic item among the learned ones.
+  void AddLearned(const ItemPtr& item) { learned[item->serial] = item; }
   const ItemMap& GetAllItems() const { return allItems; }
   bool HasItemInBag(uint32_t itemId) const;
   bool HasItemInStorage(uint32_t itemId) const;

@@ -162,7 +162,7 @@ void TItemManager::LoadTables() {
 void TItemManager::GiveStartingItems() {
   for (uint32_t id : {7001u, 7101u, 7201u, 7301u, 7401u, 7501u}) {
     const ItemPtr item = CreateItem(id);
-    learned[item->serial] = item;
+    AddLearned(item);
   }
   const ItemPtr body = CreateItem(15050);
   armour[0] = body;

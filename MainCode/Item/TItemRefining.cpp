@@ -15,7 +15,7 @@ bool TItemManager::LearnForLevel(std::list<std::string>& lines, uint32_t classBi
     for (const auto& [serial, item] : learned) known = known || item->itemId == itemId;
     if (known) continue;
     const ItemPtr item = CreateItem(itemId);
-    learned[item->serial] = item;
+    AddLearned(item);
     lines.push_back(item->name + (itemId < FirstMagicId ? "を習得した" : "を覚えた"));
   }
   return !lines.empty();

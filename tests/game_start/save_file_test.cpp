@@ -140,7 +140,7 @@ TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
   Bytes blocks;
   vorn_tools::PutBytes(blocks, vorn_tools::ShopBlock(345, 3));
   vorn_tools::PutBytes(blocks, vorn_tools::EventFlagBlock({{3, 7}, {9006, 2}}));
-  vorn_tools::PutBytes(blocks, vorn_tools::QuestBlock(8, 0, {2, 5}, 0));
+  vorn_tools::PutBytes(blocks, vorn_tools::QuestBlock(8, 1, {2, 5}, 0));
   // The sample's two listed well floors, not yet walked.
   vorn_tools::PutBytes(blocks, vorn_tools::MapWindowBlock({{"dun01_01_00.bmap", Bytes(9, 0)},
                                                            {"dun01_02_00.bmap", Bytes(4, 0)}}));

@@ -1,10 +1,16 @@
 #include "barn_fixture.h"
 
+#include <filesystem>
+
+#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "GameData/SaveFile.h"
 #include "Event/TMessageWindow.h"
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
 #include "field_steps.h"
+#include "lib/sample_game_writer.h"
 
 namespace barn_test {
 
@@ -68,6 +74,34 @@ std::vector<uint32_t> BarnTest::AddToStorage(uint32_t id, size_t count) {
   return serials;
 }
 
+void BarnTest::StartInTheSampleSave() {
+  const std::filesystem::path save =
+      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
+  game = std::make_unique<vorn_test::HeadlessGame>(vorn_test::HeadlessGame::Options{
+      [save](const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder / "save");
+        std::filesystem::copy_file(save, folder / "save" / "save00.dat");
+      }});
+  ASSERT_TRUE(game->Start());
+  game->Step(1);
+  ASSERT_TRUE(LoadGame()) << game->Log();
+  field_steps::Request(*game, 1, "hus00f_07_00.bmap");
+  game->Step(2);
+  ASSERT_NE(game->FrontLoop<TTownLoop>(), nullptr) << game->Log();
+}
+
+TBarnMenu& BarnTest::OpenAtTheCounter() {
+  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(CounterObject)->GetFrame()->GetPosition();
+  game->FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+  game->Step(2);
+  const uint32_t first = TEventCommand::PeekNextSerial();
+  Frame(Check);
+  Frame();
+  FindMenu(first);
+  Settle();
+  return *Menu();
+}
+
 TBarnMenu& BarnTest::Open() {
   const uint32_t first = TEventCommand::PeekNextSerial();
   GetEventManager()->StartEvent("Barn", "");
@@ -100,6 +134,8 @@ bool BarnTest::IsWaiting() const {
   if (menu == nullptr || menu->GetDoneFlag()) return true;
   const TBarnMenu::State state = menu->GetState();
   if (state == &TBarnMenu::SelectTopMenu) return !menu->SlidesRunning();
+  // The services wait for input on every idle frame.
+  if (state == &TBarnMenu::RunService) return !menu->SlidesRunning() && !GetMessageWindow()->HasCommands();
   const bool waits = state == &TBarnMenu::SelectCategory || state == &TBarnMenu::SelectSide ||
                      state == &TBarnMenu::BagList || state == &TBarnMenu::StorageList ||
                      state == &TBarnMenu::SocketView;

@@ -22,7 +22,8 @@ namespace barn_test {
 using vorn_test::TakeRequestedSe;
 
 inline constexpr uint32_t Up = 0x1, Down = 0x2, Left = 0x4, Right = 0x8;
-inline constexpr uint32_t Decide = 0x10, Cancel = 0x20, Third = 0x40, PageLeft = 0x200, PageRight = 0x400;
+inline constexpr uint32_t Decide = 0x10, Cancel = 0x20, Third = 0x40, Check = 0x80, PageLeft = 0x200, PageRight = 0x400;
+inline constexpr uint32_t CounterObject = 114;
 // Item ids of the sample tables: a sword (剣), a dagger (短), a katana (刀), a
 // ring, body armour, gloves, a plain item, a stone, a socket item, a key.
 inline constexpr uint32_t Sword = 4100, LongSword = 4110, Dagger = 4101, Katana = 4900, Ring = 4103, Body = 15050,
@@ -50,6 +51,12 @@ class BarnTest : public ::testing::Test {
   std::vector<uint32_t> AddToStorage(uint32_t id, size_t count);
   TItem& Item(uint32_t serial) const { return *GetItemManager()->GetItem(serial); }
 
+  // In place of SetUp's new game: the sample save loaded from the title into
+  // the town of the keeper's counter.
+  void StartInTheSampleSave();
+  // The check button beside the counter (object 114 of the town); the menu
+  // the script queued, settled in its top menu.
+  TBarnMenu& OpenAtTheCounter();
   // The keeper's script started; the frame it ran in is stepped.
   TBarnMenu& Open();
   // The menu the last Open queued until it has ended, or null.

@@ -4,55 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
-#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
-#include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "GameData/SaveFile.h"
 #include "Interface/TInterfaceManager.h"
-#include "Loop/TTownLoop.h"
 #include "barn_fixture.h"
-#include "field_steps.h"
-#include "lib/sample_game_writer.h"
 
 namespace barn_test {
 namespace {
 
-constexpr uint32_t Check = 0x80;
-constexpr uint32_t CounterObject = 114;
-
 class SampleSaveStorageTest : public BarnTest {
  protected:
-  void SetUp() override {
-    const std::filesystem::path save =
-        vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
-    game = std::make_unique<vorn_test::HeadlessGame>(vorn_test::HeadlessGame::Options{
-        [save](const std::filesystem::path& folder) {
-          std::filesystem::create_directories(folder / "save");
-          std::filesystem::copy_file(save, folder / "save" / "save00.dat");
-        }});
-    ASSERT_TRUE(game->Start());
-    game->Step(1);
-    ASSERT_TRUE(LoadGame()) << game->Log();
-    field_steps::Request(*game, 1, "hus00f_07_00.bmap");
-    game->Step(2);
-    ASSERT_NE(game->FrontLoop<TTownLoop>(), nullptr) << game->Log();
-  }
-
-  // The check button beside the counter; the menu the script queued.
-  TBarnMenu& OpenAtTheCounter() {
-    const D3DXVECTOR3 at = GetEventManager()->GetEventObject(CounterObject)->GetFrame()->GetPosition();
-    game->FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
-    game->Step(2);
-    const uint32_t first = TEventCommand::PeekNextSerial();
-    Frame(Check);
-    Frame();
-    FindMenu(first);
-    Settle();
-    return *Menu();
-  }
+  void SetUp() override { StartInTheSampleSave(); }
 
   static uint32_t Stored(uint32_t id) {
     uint32_t n = 0;

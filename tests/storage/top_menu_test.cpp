@@ -1,8 +1,10 @@
 // The top menu: the cursor's press and repeat, the help texts in the message
-// window, the options not built yet, and the end of the menu on cancel.
+// window, an option whose service is not filed, and the end of the menu on
+// cancel.
 #include "Event/TMessageWindow.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
+#include "Storage/BarnServices.h"
 #include "barn_fixture.h"
 
 namespace barn_test {
@@ -74,7 +76,13 @@ TEST_F(BarnTest, MovingWhileTheClassChangesHelpTypesCutsItOffForTheNewOptionsFir
   EXPECT_FALSE(GetMessageWindow()->HasCommands());
 }
 
-TEST_F(BarnTest, TheServicesNotBuiltYetTakeTheDecideSoundAndTheTopMenuStays) {
+TEST_F(BarnTest, AServiceNotFiledTakesTheDecideSoundAndTheTopMenuStays) {
+  const TBarnServices filed = BarnServices;
+  BarnServices = TBarnServices{};
+  struct Refile {
+    TBarnServices services;
+    ~Refile() { BarnServices = services; }
+  } refile{filed};
   TBarnMenu& menu = OpenTop();
   for (uint16_t option : {1, 2}) {
     SCOPED_TRACE(option);
