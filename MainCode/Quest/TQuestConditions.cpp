@@ -33,6 +33,20 @@ bool FlagHolds(QuestTokens& tokens) {
 
 uint32_t HeroLevel() { return GetStatusManager()->GetHeroStatus()->GetLevel(); }
 
+// The ids of the items in the bag and storage, sorted: every request's item
+// condition is looked up in it rather than searching both places again.
+std::vector<uint32_t> HeldItemIds() {
+  const TItemManager& items = *GetItemManager();
+  std::vector<uint32_t> ids;
+  ids.reserve(items.GetBag().size() + items.GetStorage().size());
+  for (const auto* place : {&items.GetBag(), &items.GetStorage()}) {
+    for (const auto& [serial, item] : *place) ids.push_back(item->itemId);
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
 struct Candidate {
   uint32_t level;
   uint32_t id;
@@ -48,16 +62,18 @@ uint32_t DrawFrom(std::vector<Candidate>& pool) {
 
 }  // namespace
 
-bool TQuestManager::BoardConditionHolds(const TQuestRecord& quest) const {
-  const TItemManager& items = *GetItemManager();
+bool TQuestManager::BoardConditionHolds(const TQuestRecord& quest, const std::vector<uint32_t>& held) const {
+  const auto holds = [&](int32_t id) {
+    return std::binary_search(held.begin(), held.end(), static_cast<uint32_t>(id));
+  };
   QuestTokens tokens(quest.boardCondition);
   while (tokens.Next()) {
     if (tokens.Is("Flg")) {
       if (!FlagHolds(tokens)) return false;
     } else if (tokens.Is("Item")) {
-      if (!items.HasItem(static_cast<uint32_t>(tokens.Number()))) return false;
+      if (!holds(tokens.Number())) return false;
     } else if (tokens.Is("NotItem")) {
-      if (items.HasItem(static_cast<uint32_t>(tokens.Number()))) return false;
+      if (holds(tokens.Number())) return false;
     }
   }
   return true;
@@ -67,10 +83,11 @@ void TQuestManager::RefreshBoard() {
   if (--refreshCountdown != 0 && !board.empty()) return;
   refreshCountdown = 1;
   const uint32_t level = HeroLevel();
+  const std::vector<uint32_t> held = HeldItemIds();
   std::vector<Candidate> easy, hard;
   for (const auto& [id, quest] : quests) {
     if (board.count(id) != 0) continue;
-    if (quest.level > level + 5 || level > quest.level + 10 || !BoardConditionHolds(quest)) continue;
+    if (quest.level > level + 5 || level > quest.level + 10 || !BoardConditionHolds(quest, held)) continue;
     (quest.level > level ? hard : easy).push_back({quest.level, id});
   }
   const auto byLevel = [](const Candidate& a, const Candidate& b) { return a.level < b.level; };

@@ -85,8 +85,9 @@ class TQuestManager {
   std::list<TItemManager::ItemPtr> pendingItems;
 
  private:
-  // The board condition of a request holds.
-  bool BoardConditionHolds(const TQuestRecord& quest) const;
+  // The board condition of a request holds, with the ids of the items held
+  // (bag and storage) sorted.
+  bool BoardConditionHolds(const TQuestRecord& quest, const std::vector<uint32_t>& held) const;
   void DropPendingItems();
   // Drops what a loaded block names that the table lacks.
   void DropUnknownIds();
