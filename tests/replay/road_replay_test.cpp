@@ -38,8 +38,9 @@ using vorn_test::PadScript;
 using vorn_test::Replay;
 
 // A seed under which the slime runs up its corridor at the hero waiting at
-// its end, after the shops have drawn their stocks for the new game.
-constexpr uint32_t RoadSeed = 67;
+// its end, after the shops have drawn their stocks and the tavern its request
+// board for the new game.
+constexpr uint32_t RoadSeed = 31;
 
 // VORN_REPLAY_SHOW=1: where the hero and the monsters stand, for the
 // authors of the pad script.
