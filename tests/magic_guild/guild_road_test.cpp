@@ -31,7 +31,7 @@ using vorn_test::HeadlessGame;
 
 constexpr uint32_t Up = 0x1, Confirm = 0x10, Fast = 0x20, Check = 0x80;
 constexpr const char* Square = "twn00f_00_00a.bmap";
-constexpr const char* Guild = "hus00f_12_00.bmap";
+constexpr const char* Guild = "hus00f_08_00.bmap";
 
 const std::string& MapNow() { return GetFieldManager()->GetCurrentField()->mapFile; }
 uint16_t Flag(uint32_t id) { return GetEventManager()->GetGlobalFlag(id); }

@@ -222,7 +222,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(firstTown.eventRecords[10].eventText, "BlackSmithShop");
   EXPECT_EQ(firstTown.eventRecords[11].eventText, "BuildUp") << "the alchemist, on the first town only";
   EXPECT_EQ(firstTown.eventRecords[12].eventText, "BlackSmith") << "the blacksmith, on the first town only";
-  EXPECT_EQ(firstTown.eventRecords[13].eventText, "TownChange:hus00f_08_00.bmap:0") << "the way to the informant";
+  EXPECT_EQ(firstTown.eventRecords[13].eventText, "TownChange:hus00f_11_00.bmap:0") << "the way to the informant";
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }

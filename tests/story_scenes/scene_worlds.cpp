@@ -42,7 +42,7 @@ script_kit::ScriptWorld SecondDreamWorld() {
 
 script_kit::ScriptWorld InformantWorld() {
   script_kit::ScriptWorld world;
-  world.map = "hus00f_08_00.bmap";
+  world.map = "hus00f_11_00.bmap";
   world.start = {0, {9, 0, -1}, {0, 0, -1}};
   world.figures = {Facing(50001, {5.3f, 0, -6.1f}, 0.8f)};
   world.points = {{1, {6.8f, 0, -4.6f}, {-0.7f, 0, -0.7f}}};
