@@ -1,11 +1,13 @@
 // The top menu: its three options slide in from the right, the help of the
 // option under the cursor types out in the message window, and cancel slides
 // them out and ends the menu.
+#include <string>
+
+#include "Common/vornLog.h"
 #include "Event/TMessageCommand.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TMessageWindowCommands.h"
 #include "Global/BarnHelp.h"
-#include "Global/PartialNotice.h"
 #include "Input/TButtonTracker.h"
 #include "Storage/BarnServices.h"
 #include "Storage/TBarnMenu.h"
@@ -103,9 +105,11 @@ void TBarnMenu::SelectTopMenu() {
   }
   const ServiceState open = cursor == 1 ? BarnServices.openSkills : BarnServices.openClassChange;
   PlaySe(2);
+  // The game files both services at start-up; a program that links the
+  // storage keeper alone has none, and the top menu stays.
   if (open == nullptr) {
-    LogPartialOnce(cursor == 1 ? "TBarnMenu skills" : "TBarnMenu class change",
-                   "the service is not built yet; the top menu stays");
+    vornSDK::Common::WriteLogLine(std::string(cursor == 1 ? "TBarnMenu skills" : "TBarnMenu class change") +
+                                  ": no service is filed; the top menu stays");
     return;
   }
   ClearMessage();

@@ -93,7 +93,7 @@ TEST_F(BarnTest, AServiceNotFiledTakesTheDecideSoundAndTheTopMenuStays) {
     EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{2});
     EXPECT_EQ(menu.GetState(), &TBarnMenu::SelectTopMenu);
   }
-  EXPECT_NE(game->Log().find("TBarnMenu class change: partial"), std::string::npos) << game->Log();
+  EXPECT_NE(game->Log().find("TBarnMenu class change: no service is filed"), std::string::npos) << game->Log();
 }
 
 TEST_F(BarnTest, CancelSlidesTheOptionsOutAndEndsWithTheListsEmptiedAndTheWindowCleared) {
