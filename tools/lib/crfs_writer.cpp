@@ -43,8 +43,9 @@ CrfsEntry& CrfsWriter::NewEntry(const std::string& name, bool allowRepeat) {
   if (name.empty()) throw std::invalid_argument("CrfsWriter: empty entry name");
   if (name.size() > 254) throw std::invalid_argument("CrfsWriter: entry name longer than 254 bytes: " + name);
   if (HasFolderPart(name)) throw std::invalid_argument("CrfsWriter: entry name with a folder part: " + name);
-  auto [ext, base] = SplitArchiveName(name);
-  auto group = std::find_if(groups_.begin(), groups_.end(), [&](const CrfsGroup& g) { return g.extension == ext; });
+  const auto [ext, base] = SplitArchiveName(name);
+  auto group = std::find_if(groups_.begin(), groups_.end(),
+                            [&wanted = ext](const CrfsGroup& g) { return g.extension == wanted; });
   if (group == groups_.end()) {
     groups_.push_back(CrfsGroup{ext, {}});
     group = groups_.end() - 1;
