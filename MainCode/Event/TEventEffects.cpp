@@ -2,11 +2,11 @@
 // items and hits place effects in the field.
 #include "Char/TCharacter.h"
 #include "Common/vornException.h"
+#include "Common/vornLog.h"
 #include "Common/vornNotFound.h"
 #include "Common/vornRandom.h"
 #include "Event/TEventManager.h"
 #include "Global/EffectPlacement.h"
-#include "Global/PartialNotice.h"
 #include "HitEffect/THitEffect.h"
 #include "Utility/vornFileSystemManager.h"
 #include "effect/vornEffectKeyFactory.h"
@@ -58,7 +58,7 @@ VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* 
                                                      const D3DXVECTOR3* direction, float setupValue,
                                                      TCharacter* owner) {
   if (!effectSetLoaded) {
-    LogPartialOnce("TEventManager::PlayEffect", "the effect set is not loaded; requests are recorded, not started");
+    NoteUnloadedEffectSet("TEventManager::PlayEffect: the effect set is not loaded; requests are recorded, not started");
     VTL::smart_ptr<THitEffect> effect(new THitEffect(effectNo));
     playedEffects.push_back(
         {effectNo, parent, positionFrame, baseFrame, local, *offset, *direction, setupValue, owner, effect});
@@ -106,11 +106,17 @@ VTL::smart_ptr<THitEffect> TEventManager::PlayEffect(uint32_t effectNo, CFrame* 
 
 void TEventManager::CreateEffect(const VTL::smart_ptr<THitEffect>& effect) {
   if (!effectSetLoaded) {
-    LogPartialOnce("TEventManager::CreateEffect", "the effect set is not loaded; effects are recorded, not started");
+    NoteUnloadedEffectSet("TEventManager::CreateEffect: the effect set is not loaded; effects are recorded, not started");
     createdEffects.push_back(effect);
     return;
   }
   effectSet->AddEffect(effect);
+}
+
+void TEventManager::NoteUnloadedEffectSet(const char* line) {
+  if (unloadedEffectSetNoted) return;
+  unloadedEffectSetNoted = true;
+  vornSDK::Common::WriteLogLine(line);
 }
 
 void TEventManager::UpdateEffects() { effectSet->Update(); }

@@ -307,6 +307,8 @@ class TEventManager {
   void ClearCreatedEffects() { createdEffects.clear(); }
 
  private:
+  // A manager without an effect set (tools, tests) records effect requests; the log says so once.
+  void NoteUnloadedEffectSet(const char* line);
   static uint16_t Read(const FlagMap& flags, uint32_t id) {
     const auto found = flags.find(id);
     return found == flags.end() ? 0 : found->second;
@@ -352,6 +354,7 @@ class TEventManager {
   std::vector<uint32_t> notifiedPopPoints;
   vornSDK::VTL::smart_ptr<vornEffect::CEffectManager> effectSet;
   bool effectSetLoaded = false;
+  bool unloadedEffectSetNoted = false;
   static uint16_t dropSlot;
   std::vector<TPlayedEffect> playedEffects;
   std::vector<vornSDK::VTL::smart_ptr<THitEffect>> createdEffects;

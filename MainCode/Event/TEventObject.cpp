@@ -9,7 +9,6 @@
 #include "Event/TEventManager.h"
 #include "Event/TFilingObserver.h"
 #include "Event/TRecordLines.h"
-#include "Global/PartialNotice.h"
 #include "Map/TIMap.h"
 #include "Map/TMapEventRecord.h"
 #include "dx/dx8_3d/vornFrame.h"

@@ -2,7 +2,6 @@
 
 #include "Common/vornLog.h"
 #include "Common/vornString.h"
-#include "Global/PartialNotice.h"
 #include "Global/SharedServices.h"
 #include "HitEffect/TCollisionEffectTable.h"
 #include "HitEffect/TEffectTable.h"
