@@ -2,6 +2,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornRandom.h"
+#include "Event/TCommandNote.h"
 #include "Event/ScriptArguments.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -105,4 +106,12 @@ bool TMapEffectCommand::Execute() {
     ++entry;
   }
   return done;
+}
+
+void TMapEffectCommand::Describe(TCommandNote& note) const {
+  note.Object(eventObject).Number(delay);
+  for (const TMapEffectEntry& entry : entries) {
+    note.Number(entry.effectId).Vector(entry.offset).Real(entry.factor);
+    note.Number(entry.playsLeft).Number(entry.interval).Number(entry.countdown);
+  }
 }

@@ -47,6 +47,9 @@ class TMapEffectCommand : public TEventCommand {
   uint32_t GetChannel() const override { return EventChannelObject; }
   TEventObject* GetEventObject() const override { return eventObject; }
   bool IsDone() override { return done; }
+  // The object, the delay (a random one as drawn), then each entry's id,
+  // offset, value, plays, interval and start delay.
+  void Describe(TCommandNote& note) const override;
 
   uint16_t GetDelay() const { return delay; }
   const TMapEffectList& GetEntries() const { return entries; }

@@ -1,8 +1,8 @@
-// The ten scripts of the ambush, the Guardian and the band leader through
-// the filing log, each on its own map of the sample's tower: the same list
-// whatever the number and argument, its tally by class, its order as the
-// scene tells it, what it writes before a frame runs, and every message
-// within the conversation window's rules.
+// The fifteen scripts of the ambush, the Guardian, the band leader, the
+// tremor and the demon through the filing log, each on its own map of the
+// sample's tower: the same list whatever the number and argument, its tally
+// by class, its order as the scene tells it, what it writes before a frame
+// runs, and every message within the conversation window's rules.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +11,7 @@
 
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Global/GameState.h"
 #include "support/script/script_kit.h"
 #include "tower_maps.h"
@@ -153,6 +154,80 @@ const char* const Event0502 = R"(
   scene change "dun03_04_00.bmap" 1000 0; release field; fade in; panel in
 )";
 
+const char* const Event04 = R"(
+  set motion 0 0 1
+  camera on; TSetCameraEyeCommand(91.208,2.234,-113.977); TSetCameraTargetCommand(88.361,1.2,-109.413)
+  fade in; barrier
+  TShakeCameraCommand(0.05,120,0); sound 32; barrier
+  actor in H; speaker "ミルドーレ"; window in; wait for 2 #*; line ";20、;5、;5、;5。"; page end; barrier
+  actor out H; barrier; window out; barrier
+  TShakeCameraCommand(0.2,240,0)
+  sound 32; pause 40; sound 32; pause 40; sound 32; pause 40; sound 32; pause 40
+  fade out; barrier
+  camera off; pause 40; barrier
+  stop field; scene change "dun03_03_00.bmap" 1000 0; fade in; release field; panel in
+)";
+
+const char* const Event06 = R"(
+  set motion 0 0 1
+  camera on; TSetCameraEyeCommand(60.647,2.418,-41.213); TSetCameraTargetCommand(60.206,0.977,-45.819)
+  fade in; barrier; pause 40
+  actor in H; speaker "ミルドーレ"; window in; wait for 2 #*; line ~; line ~; page end; barrier
+  actor out H; barrier; window out; fade out; barrier
+  TSetCameraEyeCommand(60.204,1.882,-46.764); TSetCameraTargetCommand(61.866,1.091,-40.549); pause 40
+  TMapEffectCommand(50001,0,596,0,0,0,1,1,0,0)
+  TMoveCameraCommand(61.965,2.153,-43.944,62.019,1.119,-40.781,240)
+  ambient sound "noise07.ogg"; slow fade in 0.005; barrier
+  window only in; barrier; TShakeCameraCommand(0.4,60,32); show 50001; set motion 50001 28 0; line ~; barrier
+  music out; page end; barrier; pause 20
+  TMoveCameraCommand(58.359,1.918,-41.577,60.206,0.977,-45.819,1); barrier; pause 20
+  speaker "ミルドーレ"; plate in; barrier; line ~; page end; barrier; plate out; barrier
+  barrier; pause 20; TMoveCameraCommand(63.505,2.153,-43.574,62.019,1.119,-40.781,1); barrier; pause 20
+  line ~; page end
+  line ~; line ~; line ~; page end; barrier; pause 20
+  TMoveCameraCommand(58.359,1.918,-41.577,60.206,0.977,-45.819,1); barrier; pause 20; barrier
+  speaker "ミルドーレ"; plate in; barrier; line ~; line ~; page end; barrier; plate out; barrier
+  barrier; pause 20; TMoveCameraCommand(63.505,2.153,-43.574,62.019,1.119,-40.781,1); barrier; pause 20
+  line ~; line ~; line ~; page end; barrier; pause 20
+  TMoveCameraCommand(60.647,2.418,-41.213,60.206,0.977,-45.819,1); barrier; pause 20; barrier
+  speaker "ミルドーレ"; plate in; barrier; line ~; page end; window out; barrier
+  smash; scene change "id_06_01.bmap" 0 0
+)";
+
+const char* const Event0601 = R"(
+  set motion 0 0 1
+  TSpawnEventEnemyCommand(51002,3060,9,100,0,80)
+  panel in
+)";
+
+const char* const Event060101 = R"(
+  music out; pause 80; fade out; scene change "id_06_02.bmap" 0 1; release field
+)";
+
+const char* const Event0602 = R"(
+  set motion 0 0 1; set motion 50001 29 0
+  camera on; TSetCameraEyeCommand(64.371,1.996,-42.454); TSetCameraTargetCommand(62.476,0.885,-40.625)
+  slow fade in 0.01; barrier; pause 40; barrier
+  window only in; barrier; TShakeCameraCommand(0.4,60,32); line ~; barrier; page end; barrier; pause 20
+  TMoveCameraCommand(58.359,1.918,-41.577,60.206,0.977,-45.819,1); barrier; pause 20
+  speaker "ミルドーレ"; plate in; barrier; line ~; barrier; motion 0 19; barrier; line ~; barrier
+  motion 0 21; set motion 0 0 1; page end; barrier; plate out; barrier; barrier; pause 20
+  TMoveCameraCommand(62.023,2.089,-44.175,62.022,0.528,-39.664,1); barrier; pause 20
+  line ~; barrier; motion 50001 30; line ~; page end; barrier; window out; barrier
+  fade colour 16777215; barrier; pause 20; barrier
+  slow fade out 0.01; motion 50001 31
+  TShakeCameraCommand(0.4,20,32); TShakeCameraCommand(0.4,20,32); TShakeCameraCommand(0.4,20,32)
+  TShakeCameraCommand(0.4,20,32); TShakeCameraCommand(0.4,20,32); TShakeCameraCommand(0.4,20,32)
+  TShakeCameraCommand(0.4,20,32); TShakeCameraCommand(0.4,20,32); TShakeCameraCommand(0.4,20,32)
+  barrier
+  hide 50001; TMoveCameraCommand(60.646,1.918,-41.227,59.965,0.977,-45.804,1); pause 160
+  fade in; fade colour 0; barrier; pause 20
+  actor in H; speaker "ミルドーレ"; window in; barrier
+  TMoveCameraCommand(64.32,3.409,-34.668,59.979,0.997,-45.707,160); line ~; line ~; page end; barrier
+  actor out H; barrier; window out
+  pause 80; fade out; scene change "id_07.bmap" 0 1
+)";
+
 std::vector<Case> Cases() {
   return {
       {"Event_02", "dun03_00_01.bmap", SceneDungeon, 106, 4,
@@ -210,6 +285,38 @@ std::vector<Case> Cases() {
         {"TSetCameraTargetCommand", 1}, {"TWaitForCommand", 1}, {"TGiveItemCommand", 1},
         {"TStatusPanelSlideCommand", 1}},
        true, {"A", "B"}, Event0502},
+      {"Event_04", "dun03_02_00.bmap", SceneDungeon, 41, 2,
+       {{"TWaitCommand", 12}, {"TPlaySoundCommand", 5}, {"TScreenFadeCommand", 3}, {"TShakeCameraCommand", 2},
+        {"TSetPauseCommand", 2}, {"TMessageWindowFadeCommand", 2}, {"TChangeSceneCommand", 2},
+        {"TActorSlideCommand", 2}, {"TSetMotionCommand", 1}, {"TEventCameraOnCommand", 1},
+        {"TSetCameraEyeCommand", 1}, {"TSetCameraTargetCommand", 1}, {"TSpeakerNameCommand", 1},
+        {"TWaitForCommand", 1}, {"TMessageCommand", 1}, {"TWaitButtonCommand", 1}, {"TClearMessageCommand", 1},
+        {"TEventCameraOffCommand", 1}, {"TStatusPanelSlideCommand", 1}},
+       true, {"H"}, Event04},
+      {"Event_06", "dun03_04_00.bmap", SceneDungeon, 109, 3,
+       {{"TWaitCommand", 39}, {"TMessageCommand", 14}, {"TMessageWindowFadeCommand", 9}, {"TWaitButtonCommand", 8},
+        {"TClearMessageCommand", 8}, {"TMoveCameraCommand", 6}, {"TSpeakerNameCommand", 4},
+        {"TScreenFadeCommand", 3}, {"TSetMotionCommand", 2}, {"TSetCameraEyeCommand", 2},
+        {"TSetCameraTargetCommand", 2}, {"TActorSlideCommand", 2}, {"TChangeSceneCommand", 2},
+        {"TEventCameraOnCommand", 1}, {"TWaitForCommand", 1}, {"TMapEffectCommand", 1},
+        {"TPlaySoundFileCommand", 1}, {"TShakeCameraCommand", 1}, {"TShowEventObjectCommand", 1},
+        {"TFadeOutMusicCommand", 1}, {"TScreenSmashCommand", 1}},
+       true, {"H"}, Event06},
+      {"Event_06_01", "id_06_01.bmap", SceneDungeon, 3, 0,
+       {{"TSetMotionCommand", 1}, {"TSpawnEventEnemyCommand", 1}, {"TStatusPanelSlideCommand", 1}}, false, {},
+       Event0601},
+      {"Event_06_01_01", "id_06_01.bmap", SceneDungeon, 6, 0,
+       {{"TFadeOutMusicCommand", 1}, {"TWaitCommand", 1}, {"TScreenFadeCommand", 1}, {"TChangeSceneCommand", 2},
+        {"TSetPauseCommand", 1}},
+       false, {}, Event060101},
+      {"Event_06_02", "id_06_02.bmap", SceneTown, 91, 3,
+       {{"TWaitCommand", 33}, {"TShakeCameraCommand", 10}, {"TMessageCommand", 7}, {"TMessageWindowFadeCommand", 6},
+        {"TWaitButtonCommand", 4}, {"TClearMessageCommand", 4}, {"TScreenFadeCommand", 4},
+        {"TPlayMotionCommand", 4}, {"TMoveCameraCommand", 4}, {"TSetMotionCommand", 3},
+        {"TSpeakerNameCommand", 2}, {"TScreenColorCommand", 2}, {"TActorSlideCommand", 2},
+        {"TChangeSceneCommand", 2}, {"TEventCameraOnCommand", 1}, {"TSetCameraEyeCommand", 1},
+        {"TSetCameraTargetCommand", 1}, {"TShowEventObjectCommand", 1}},
+       true, {"H"}, Event0602},
   };
 }
 
@@ -256,7 +363,7 @@ TEST(FightScripts, EachFilesOneListWhateverItsNumberAndArgumentInTheOrderOfItsSc
       map = c.map;
     }
     std::string first;
-    for (const uint32_t number : {0u, 51002u}) {
+    for (const uint32_t number : {0u, 50001u, 51002u}) {
       for (const char* argument : {"", "x"}) {
         FilingLog log;
         log.NameActors(c.actors);
@@ -296,6 +403,35 @@ TEST(FightScripts, WithNoHeroHeldTheVoiceInTheDarkSaysSoAndFilesItsWholeScene) {
   EXPECT_EQ(log.Pending().size(), 14u);
   EXPECT_EQ(log.After().fieldStop, 1);
   EXPECT_NE(game.Log().find("Event_02_01_01: no hero held; no attack queue to empty"), std::string::npos);
+  Thaw();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(FightScripts, TheDemonAndItsSealAreTakenFromSightBeforeAFrameWhereItWakesAndLeftInSightWhereItRetreats) {
+  vorn_test::HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_04_00.bmap")) << game.Log();
+  TEventObject* demon = GetEventManager()->GetEventObject(50001);
+  TEventObject* seal = GetEventManager()->GetEventObject(50002);
+  ASSERT_TRUE(demon && seal);
+  EXPECT_FALSE(demon->IsVisible()) << "unseen behind its seal until its scene";
+  EXPECT_TRUE(seal->IsVisible());
+  demon->Show();
+  FilingLog waking;
+  waking.Call("Event_06");
+  EXPECT_FALSE(demon->IsVisible());
+  EXPECT_FALSE(seal->IsVisible());
+  tower::DropEvent();
+  Thaw();
+
+  ASSERT_TRUE(tower::Enter(game, SceneTown, "id_06_02.bmap")) << game.Log();
+  tower::DropEvent();  // its arrival starts the retreat: once is enough here
+  demon = GetEventManager()->GetEventObject(50001);
+  ASSERT_TRUE(demon->IsVisible());
+  FilingLog retreat;
+  retreat.Call("Event_06_02");
+  EXPECT_TRUE(demon->IsVisible()) << "as the map shows it until the flash";
+  EXPECT_EQ(retreat.After().fade, 1.0f);
   Thaw();
   EXPECT_EQ(game.Close(), 0);
 }

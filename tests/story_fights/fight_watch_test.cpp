@@ -1,9 +1,11 @@
 // The leader's watch in tk00 on the fight maps: the thieves' fight ends in
 // the first test in which the lead thief is at or below a fifth of his hit
 // points or has left the field, never through the other six; the Guardian's
-// 80 tests after it had none left, the field playing meanwhile; each fight
-// counts its leader in the book when it starts and again when he dies; the
-// map window and the return item withheld on the fight map.
+// and the demon's 80 tests after it had none left, the field playing
+// meanwhile; the thieves' and the band leader's fights count their leader in
+// the book when they start (the demon's does not), and every leader is
+// counted again when he dies; the map window and the return item withheld
+// on the fight map.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,42 +112,51 @@ TEST(FightWatch, ALeadThiefWhoLeftTheFieldEndsItAtTheNextTestTheOtherSixNever) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(FightWatch, TheGuardiansFightEndsEightyTestsAfterItHadNoneLeftWhileTheFieldPlaysOn) {
+TEST(FightWatch, TheGuardiansAndTheDemonsFightsEndEightyTestsAfterTheyHadNoneLeftWhileTheFieldPlaysOn) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
-  for (const bool leaves : {false, true}) {
-    SCOPED_TRACE(leaves ? "gone at the 40th test" : "status kept");
-    ASSERT_TRUE(IntoTheFight(game, "id_03_01.bmap")) << game.Log();
-    TCharacter* guardian = tower::EnemyOn(100);
-    tower::StatusOf(guardian)->Hp = 0;
-    const uint32_t clock = GetFieldClock();
-    int fired = 0;
-    for (int test = 1; test <= 100 && fired == 0; ++test) {
-      if (leaves && test == 40) GetStatusManager()->RemoveStatus(guardian->GetId());
-      if (FiledInAFrame(game) != 0) fired = test;
+  for (const char* map : {"id_03_01.bmap", "id_06_01.bmap"}) {
+    for (const bool leaves : {false, true}) {
+      SCOPED_TRACE(testing::Message() << map << (leaves ? ": gone at the 40th test" : ": status kept"));
+      ASSERT_TRUE(IntoTheFight(game, map)) << game.Log();
+      TCharacter* leader = tower::EnemyOn(100);
+      tower::StatusOf(leader)->Hp = 0;
+      const uint32_t clock = GetFieldClock();
+      int fired = 0;
+      for (int test = 1; test <= 100 && fired == 0; ++test) {
+        if (leaves && test == 40) GetStatusManager()->RemoveStatus(leader->GetId());
+        if (FiledInAFrame(game) != 0) fired = test;
+      }
+      EXPECT_EQ(fired, 80);
+      EXPECT_EQ(GetFieldClock() - clock, 80u) << "the field played on until then";
+      EXPECT_EQ(FieldStopFlag, 1);
     }
-    EXPECT_EQ(fired, 80);
-    EXPECT_EQ(GetFieldClock() - clock, 80u) << "the field played on until then";
-    EXPECT_EQ(FieldStopFlag, 1);
+    ASSERT_TRUE(IntoTheFight(game, map)) << game.Log();
+    tower::StatusOf(tower::EnemyOn(100))->Hp = 1;
+    size_t filed = 0;
+    for (int frame = 0; frame < 200 && filed == 0; ++frame) filed = FiledInAFrame(game);
+    EXPECT_EQ(filed, 0u) << "a leader with hit points left never ends it";
   }
-  ASSERT_TRUE(IntoTheFight(game, "id_03_01.bmap")) << game.Log();
-  tower::StatusOf(tower::EnemyOn(100))->Hp = 1;
-  size_t filed = 0;
-  for (int frame = 0; frame < 200 && filed == 0; ++frame) filed = FiledInAFrame(game);
-  EXPECT_EQ(filed, 0u) << "a Guardian with hit points left never ends it";
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(FightWatch, EachLeaderIsCountedWhenHisFightStartsAndAgainWhenHeDies) {
+TEST(FightWatch, TheThievesAndTheBandLeaderAreCountedAsTheirFightsStartAndEveryLeaderAgainWhenHeDies) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
-  for (const auto& [map, monster] : {std::pair{"id_02_01.bmap", tower::Thief}, {"id_05_01.bmap", tower::Leader}}) {
-    SCOPED_TRACE(map);
-    const uint16_t before = tower::Defeats(monster);
-    ASSERT_TRUE(IntoTheFight(game, map)) << game.Log();
-    EXPECT_EQ(tower::Defeats(monster), before + 1) << "counted as the fight starts";
-    Kill(tower::EnemyOn(tower::FightLeaderPoint(map)));
-    EXPECT_EQ(tower::Defeats(monster), before + 2) << "and by the ordinary defeat";
+  const struct {
+    const char* map;
+    uint32_t monster;
+    bool countedAtStart;
+  } cases[] = {{"id_02_01.bmap", tower::Thief, true}, {"id_05_01.bmap", tower::Leader, true},
+               {"id_06_01.bmap", tower::Demon, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    const uint16_t before = tower::Defeats(c.monster);
+    ASSERT_TRUE(IntoTheFight(game, c.map)) << game.Log();
+    const uint16_t started = before + (c.countedAtStart ? 1 : 0);
+    EXPECT_EQ(tower::Defeats(c.monster), started) << "counted as the fight starts, or not";
+    Kill(tower::EnemyOn(tower::FightLeaderPoint(c.map)));
+    EXPECT_EQ(tower::Defeats(c.monster), started + 1) << "and by the ordinary defeat";
   }
   EXPECT_EQ(game.Close(), 0);
 }

@@ -18,7 +18,7 @@ class TEnemyStatus;
 namespace tower {
 
 inline constexpr uint32_t AmbushGate = 9302;
-inline constexpr uint32_t Thief = 3021, Leader = 3020, Guardian = 3030;
+inline constexpr uint32_t Thief = 3021, Leader = 3020, Guardian = 3030, Demon = 3060;
 
 // A new game, the ambush's gate closed; false when it did not start.
 bool NewGame(vorn_test::HeadlessGame& game);

@@ -4,8 +4,12 @@
 // the stairs to the band leader, his challenge, his fight beside eight men,
 // his plea with item 9501 and its notice, and the fifth floor. Each fight
 // is cut short by the leader's hit points set low (or none, the Guardian).
+// From the third floor on: the tremor on the way to the stairs, the demon's
+// awakening beyond its seal on the fifth floor, its fight, its retreat and
+// the dark of the tavern it leads to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -18,6 +22,7 @@
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/TEnemyStatus.h"
+#include "support/game/requested_sounds.h"
 #include "field_steps.h"
 #include "support/script/filing_log.h"
 #include "tower_maps.h"
@@ -79,7 +84,7 @@ TEST(TowerRoad, FromTheWellThroughTheAmbushTheGuardianAndTheBandLeaderToTheFifth
   ASSERT_TRUE(PlayOnTo(game, "dun03_02_00.bmap", notices)) << game.Log();
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(3), 1);
 
-  PutHero({80, 0, -102});  // the stairs up
+  PutHero({90, 0, -120});  // the stairs up
   ASSERT_TRUE(PlayOnTo(game, "dun03_03_00.bmap", notices)) << game.Log();
   PutHero({86.5f, 0, -132.5f});  // where ラーショ stops him
   ASSERT_TRUE(PlayOnTo(game, "id_05_01.bmap", notices)) << game.Log();
@@ -98,6 +103,47 @@ TEST(TowerRoad, FromTheWellThroughTheAmbushTheGuardianAndTheBandLeaderToTheFifth
   game.Step(30);
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   EXPECT_EQ(GetInterfaceManager()->statusPanel.y, 0.0f);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(TowerRoad, FromTheThirdFloorThroughTheTremorTheDemonItsFightAndItsRetreatToTheTavernsDark) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_02_00.bmap", 1000)) << game.Log();
+  std::set<std::string> notices;
+
+  PutHero({88.4f, 0, -109.4f});  // on the way to the stairs up
+  vorn_test::TakeRequestedSe();
+  ASSERT_TRUE(PlayOnTo(game, "dun03_03_00.bmap", notices)) << "the tremor, then the floor above\n" << game.Log();
+  std::vector<uint32_t> sounds = vorn_test::TakeRequestedSe();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32u), 5) << "a rumble, then four under the long quake";
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(4), 1) << "the tavern hears of the earthquake";
+  EXPECT_FALSE(GetEventManager()->IsEventCameraActive());
+  EXPECT_EQ(GetInterfaceManager()->statusPanel.y, 0.0f);
+
+  // As the band leader's plea leaves the hero on the fifth floor.
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_04_00.bmap", 1000)) << game.Log();
+  PutHero({60.2f, 0, -45.8f});  // before the seal
+  ASSERT_TRUE(PlayOnTo(game, "id_06_01.bmap", notices)) << "the demon wakes, then its fight\n" << game.Log();
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(6), 1);
+  ASSERT_EQ(tower::EnemyCount(), 1u) << "the demon alone";
+  const TEnemyStatus* demon = tower::StatusOf(tower::EnemyOn(100));
+  ASSERT_NE(demon, nullptr);
+  EXPECT_EQ(demon->MonsterId, tower::Demon);
+  EXPECT_EQ(demon->Level, 9u);
+  EXPECT_EQ(MapAllowedFlag, 0);
+  EXPECT_EQ(ReturnItemFlag, 0);
+
+  Beat(100, 0);
+  vorn_test::TakeRequestedSe();
+  ASSERT_TRUE(PlayOnTo(game, "id_06_02.bmap", notices)) << "the after-fight dark, then the retreat\n" << game.Log();
+  ASSERT_TRUE(PlayOnTo(game, "id_07.bmap", notices)) << game.Log();
+  sounds = vorn_test::TakeRequestedSe();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32u), 10) << "ten shakes";
+  EXPECT_NE(game.FrontLoop<TTownLoop>(), nullptr);
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "the tavern's scene opens out of the dark";
+  EXPECT_EQ(GetInterfaceManager()->statusPanel.y, -128.0f);
+  EXPECT_EQ(FieldStopFlag, 0);
   EXPECT_EQ(game.Close(), 0);
 }
 
