@@ -26,7 +26,7 @@ std::string ManifestEntry::Required(const std::string& key) const {
 
 void ManifestEntry::AllowOnly(std::initializer_list<const char*> known) const {
   for (const auto& [key, value] : options) {
-    if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
+    if (std::none_of(known.begin(), known.end(), [&wanted = key](const char* k) { return wanted == k; })) {
       std::string list;
       for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
       throw ManifestError(place, kind + " " + name + ": unknown option " + key + "= (known: " + list + ")");

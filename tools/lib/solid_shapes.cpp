@@ -311,7 +311,7 @@ std::map<std::string, Transform> PoseTransforms(const std::vector<RigPiece>& rig
   placed[""] = TurnAbout({0, 0, 0}, moveOf(""));
   for (const auto& [piece, move] : pose.moves) {
     if (piece.empty()) continue;
-    if (std::none_of(rig.begin(), rig.end(), [&](const RigPiece& p) { return p.name == piece; })) {
+    if (std::none_of(rig.begin(), rig.end(), [&wanted = piece](const RigPiece& p) { return p.name == wanted; })) {
       throw std::invalid_argument("pose " + pose.name + " moves the piece \"" + piece + "\" the rig lacks");
     }
   }
