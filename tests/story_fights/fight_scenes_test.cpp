@@ -1,7 +1,8 @@
 // The tower's scenes played frame by frame in tk00: the voice in the dark
 // under a frozen field, the first line of each scene waiting for its figure's
 // slide, the band leader's fight starting in one frame, the darkening that
-// leads to his plea, and the plea's motions, item and way on.
+// leads to his plea or to the demon's retreat, and the plea's motions, item
+// and way on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,54 +33,27 @@ namespace {
 
 using script_kit::FilingLog;
 using script_kit::LogEntry;
+using tower::Done;
+using tower::Entry;
+using tower::FirstOf;
+using tower::MotionOf;
+using tower::On;
+using tower::Typing;
 using vorn_test::HeadlessGame;
 
-const LogEntry* Entry(const FilingLog& log, const std::string& form) {
-  for (const LogEntry& entry : log.Entries()) {
-    if (entry.Form() == form) return &entry;
-  }
-  return nullptr;
-}
-
-const LogEntry* FirstOf(const FilingLog& log, const std::string& className) {
-  for (const LogEntry& entry : log.Entries()) {
-    if (entry.className == className) return &entry;
-  }
-  return nullptr;
-}
-
-bool Done(const LogEntry* entry) {
-  const TEventCommand* command = entry == nullptr ? nullptr : GetEventManager()->GetCommand(entry->serial);
-  return command != nullptr && command->GetDoneFlag();
-}
-
-bool Typing(const LogEntry* entry) {
-  const auto* text = entry == nullptr ? nullptr : dynamic_cast<const TMessageCommand*>(GetEventManager()->GetCommand(entry->serial));
-  return text != nullptr && text->GetText().size() < entry->raw.at(0).text.size();
-}
-
-uint32_t MotionOf(uint32_t number) {
-  const TEventObject* object = GetEventManager()->GetEventObject(number);
-  const vornSDK::DX8::CMesh8* mesh =
-      object == nullptr || !object->HasCharacter() ? nullptr : object->GetCharacter()->GetMainMesh();
-  return mesh == nullptr ? 0xFFFFFFFF : mesh->motion;
-}
-
-bool On(const std::string& map) {
-  return GetFieldManager()->GetCurrentField() != nullptr && GetFieldManager()->GetCurrentField()->mapFile == map;
-}
-
-// The fight map's own fight played out, the leader then beaten down to a
-// tenth: the after-fight scene fires in the next frame, recorded by the log.
+// The fight map's own fight played out, the leader then left without hit
+// points: the after-fight scene fires at the watch's next test (or once its
+// countdown has run out), recorded by the log; the field froze in that frame.
 bool EndTheFight(HeadlessGame& game, const char* map, FilingLog& log) {
   tower::DropEvent();
   if (!tower::Enter(game, SceneDungeon, map)) return false;
   for (int frame = 0; frame < 60 && GetEventManager()->IsBusy(); ++frame) game.Step(1);
   TEnemyStatus* leader = tower::StatusOf(tower::EnemyOn(tower::FightLeaderPoint(map)));
   if (leader == nullptr) return false;
-  leader->Hp = leader->MaxHp / 10;
+  GetInterfaceManager()->fadeLevel = 0.0f;  // as the picture shattering into the fight leaves it
+  leader->Hp = 0;
   log.Record();
-  game.Step(1);
+  for (int test = 0; test < 100 && log.Entries().empty(); ++test) game.Step(1);
   log.Stop();
   return FieldStopFlag == 1;
 }
@@ -130,6 +104,8 @@ TEST(FightScenes, TheFirstLineOfEachSceneTypesOnceItsFigureHasSlidIn) {
     const char* slide;
     bool gestureFirst;  // the speaker's gesture comes between the slide and the line
   } cases[] = {{"Event_03", "dun03_00_02.bmap", SceneDungeon, "TActorSlideCommand(A0,1)", false},
+               {"Event_04", "dun03_02_00.bmap", SceneDungeon, "TActorSlideCommand(A0,1)", false},
+               {"Event_06", "dun03_04_00.bmap", SceneDungeon, "TActorSlideCommand(A0,1)", false},
                {"Event_05", "dun03_03_00.bmap", SceneDungeon, "TActorSlideCommand(A1,1)", false},
                {"Event_05_02", "id_05_02.bmap", SceneTown, "TActorSlideCommand(A1,1)", true}};
   for (const auto& c : cases) {
@@ -144,8 +120,7 @@ TEST(FightScenes, TheFirstLineOfEachSceneTypesOnceItsFigureHasSlidIn) {
     ASSERT_TRUE(slide && line);
     int started = -1, slid = -1, typed = -1;
     tower::Play(game, 600, [&](int frame) {
-      const TEventCommand* command = GetEventManager()->GetCommand(slide->serial);
-      if (started < 0 && command != nullptr && !GetEventManager()->IsPending(command)) started = frame;
+      if (started < 0 && tower::Started(slide)) started = frame;
       if (slid < 0 && Done(slide)) slid = frame;
       if (typed < 0 && Typing(line)) typed = frame;
       return typed < 0;
@@ -188,33 +163,44 @@ TEST(FightScenes, TheBandLeadersFightSpawnsHimAndHisEightMenInOneFrame) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(FightScenes, TheLeaderBeatenTheMusicFadesTheScreenDarkensAndHisPleaComesCovered) {
+TEST(FightScenes, TheBandLeaderOrTheDemonBeatenTheMusicFadesTheScreenDarkensAndTheNextSceneComesCovered) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
-  FilingLog log;
-  ASSERT_TRUE(EndTheFight(game, "id_05_01.bmap", log)) << game.Log();
-  GetSoundManager()->SetSceneBgm("bgm02.ogg");
-  EXPECT_EQ(GetEventManager()->GetGlobalFlag(5), 1) << "the band's end";
-  int silent = -1, covering = -1, covered = -1, town = -1;
-  bool frozen = true;
-  tower::Play(game, 400, [&](int frame) {
-    const float fade = GetInterfaceManager()->fadeLevel;
-    if (silent < 0 && GetSoundManager()->GetCurrentBgm().empty()) silent = frame;
-    if (covering < 0 && fade > 0.0f) covering = frame;
-    if (covered < 0 && fade == 1.0f) covered = frame;
-    if (town < 0 && game.FrontLoop<TTownLoop>() != nullptr) town = frame;
-    if (town < 0 && FieldStopFlag != 1) frozen = false;
-    return town < 0;
-  });
-  EXPECT_TRUE(frozen) << "until the town's request";
-  // Frame 0 is the one after the fight ended; the pause counted that one too.
-  EXPECT_LE(silent, 1) << "the music fades out first";
-  EXPECT_EQ(covering + 1, 79) << "80 frames of the music's fade, then the cover";
-  EXPECT_EQ(covered - covering, 19) << "a 20-frame cover";
-  EXPECT_TRUE(On("id_05_02.bmap"));
-  game.Step(1);
-  EXPECT_EQ(FieldStopFlag, 0) << "released after the request";
-  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "still covered";
+  const struct {
+    const char* fight;
+    uint32_t endFlag;  // set by the watch's own event list (0: none)
+    const char* next;
+  } cases[] = {{"id_05_01.bmap", 5, "id_05_02.bmap"}, {"id_06_01.bmap", 0, "id_06_02.bmap"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fight);
+    FilingLog log;
+    ASSERT_TRUE(EndTheFight(game, c.fight, log)) << "frozen as it is built\n" << game.Log();
+    EXPECT_EQ(log.Count("TSetPauseCommand"), 1u) << "only the release is filed";
+    GetSoundManager()->SetSceneBgm("bgm02.ogg");
+    if (c.endFlag != 0) {
+      EXPECT_EQ(GetEventManager()->GetGlobalFlag(c.endFlag), 1) << "the fight's end";
+    }
+    int silent = -1, covering = -1, covered = -1, town = -1;
+    bool frozen = true;
+    tower::Play(game, 400, [&](int frame) {
+      const float fade = GetInterfaceManager()->fadeLevel;
+      if (silent < 0 && GetSoundManager()->GetCurrentBgm().empty()) silent = frame;
+      if (covering < 0 && fade > 0.0f) covering = frame;
+      if (covered < 0 && fade == 1.0f) covered = frame;
+      if (town < 0 && game.FrontLoop<TTownLoop>() != nullptr) town = frame;
+      if (town < 0 && FieldStopFlag != 1) frozen = false;
+      return town < 0;
+    });
+    EXPECT_TRUE(frozen) << "until the town's request";
+    // Frame 0 is the one after the fight ended; the pause counted that one too.
+    EXPECT_LE(silent, 1) << "the music fades out first";
+    EXPECT_EQ(covering + 1, 79) << "80 frames of the music's fade, then the cover";
+    EXPECT_EQ(covered - covering, 19) << "a 20-frame cover";
+    EXPECT_TRUE(On(c.next));
+    game.Step(1);
+    EXPECT_EQ(FieldStopFlag, 0) << "released after the request";
+    EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "still covered";
+  }
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -5,6 +5,8 @@
 #include "Char/TCharacter.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Event/TMessageCommand.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
@@ -14,6 +16,7 @@
 #include "Status/TEnemyStatus.h"
 #include "Status/TMonsterData.h"
 #include "Status/TStatusManager.h"
+#include "dx/dx8_3d/vornMesh8.h"
 #include "field_steps.h"
 
 namespace tower {
@@ -85,6 +88,47 @@ uint16_t Defeats(uint32_t monsterId) {
   const TMonsterData* monster = GetStatusManager()->GetMonsterData(monsterId);
   const TEnemyBookEntry* entry = GetEnemyBookManager()->GetEntry(monster->BookNumber);
   return entry != nullptr ? entry->GetDefeatCount() : 0;
+}
+
+bool On(const std::string& map) {
+  return GetFieldManager()->GetCurrentField() != nullptr && GetFieldManager()->GetCurrentField()->mapFile == map;
+}
+
+const script_kit::LogEntry* Entry(const script_kit::FilingLog& log, const std::string& form) {
+  for (const script_kit::LogEntry& entry : log.Entries()) {
+    if (entry.Form() == form) return &entry;
+  }
+  return nullptr;
+}
+
+const script_kit::LogEntry* FirstOf(const script_kit::FilingLog& log, const std::string& className) {
+  for (const script_kit::LogEntry& entry : log.Entries()) {
+    if (entry.className == className) return &entry;
+  }
+  return nullptr;
+}
+
+bool Started(const script_kit::LogEntry* entry) {
+  const TEventCommand* command = entry == nullptr ? nullptr : GetEventManager()->GetCommand(entry->serial);
+  return command != nullptr && !GetEventManager()->IsPending(command);
+}
+
+bool Done(const script_kit::LogEntry* entry) {
+  const TEventCommand* command = entry == nullptr ? nullptr : GetEventManager()->GetCommand(entry->serial);
+  return command != nullptr && command->GetDoneFlag();
+}
+
+bool Typing(const script_kit::LogEntry* entry) {
+  const auto* text =
+      entry == nullptr ? nullptr : dynamic_cast<const TMessageCommand*>(GetEventManager()->GetCommand(entry->serial));
+  return text != nullptr && text->GetText().size() < entry->raw.at(0).text.size();
+}
+
+uint32_t MotionOf(uint32_t number) {
+  const TEventObject* object = GetEventManager()->GetEventObject(number);
+  const vornSDK::DX8::CMesh8* mesh =
+      object == nullptr || !object->HasCharacter() ? nullptr : object->GetCharacter()->GetMainMesh();
+  return mesh == nullptr ? 0xFFFFFFFF : mesh->motion;
 }
 
 }  // namespace tower

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/game/headless_game.h"
+#include "support/script/filing_log.h"
 
 class TCharacter;
 class TEnemyStatus;
@@ -42,5 +43,19 @@ TEnemyStatus* StatusOf(const TCharacter* enemy);
 size_t EnemyCount();
 // The defeats the enemy book holds for the monster.
 uint16_t Defeats(uint32_t monsterId);
+
+// A scene read as it plays, through the log of its filing.
+bool On(const std::string& map);
+// The entry of the form, or the first of the class; null when none was filed.
+const script_kit::LogEntry* Entry(const script_kit::FilingLog& log, const std::string& form);
+const script_kit::LogEntry* FirstOf(const script_kit::FilingLog& log, const std::string& className);
+// The entry's command handed out of the pending list (playing or played),
+// and done; both false once the next map's load has let the commands go.
+bool Started(const script_kit::LogEntry* entry);
+bool Done(const script_kit::LogEntry* entry);
+// A message entry that has begun typing and not yet typed all of its text.
+bool Typing(const script_kit::LogEntry* entry);
+// The motion the event object's figure plays (0xFFFFFFFF without one).
+uint32_t MotionOf(uint32_t number);
 
 }  // namespace tower

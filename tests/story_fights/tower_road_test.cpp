@@ -29,11 +29,8 @@
 
 namespace {
 
+using tower::On;
 using vorn_test::HeadlessGame;
-
-bool On(const std::string& map) {
-  return GetFieldManager()->GetCurrentField() != nullptr && GetFieldManager()->GetCurrentField()->mapFile == map;
-}
 
 // Played (pages confirmed) until the map's loop runs with its arrival's event
 // over, the notices shown on the way kept; false at the cap.
