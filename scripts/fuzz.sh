@@ -29,6 +29,16 @@ cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAK
 if command -v ccache >/dev/null; then
   cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# The targets that start a headless game read the sample game, which only an
+# ordinary (gcc) build can make: it is made there and copied.
+case $target in
+  save_file | enemy_book)
+    ordinary=${VORN_ORDINARY_BUILD_DIR:-$root/build}
+    [ -f "$ordinary/CMakeCache.txt" ] || cmake -S "$root" -B "$ordinary" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ordinary" -j "${VORN_JOBS:-3}" --target sample_game
+    cmake_args+=(-DVORN_SAMPLE_GAME_FROM="$ordinary/sample/game")
+    ;;
+esac
 cmake -S "$root" -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
 cmake --build "$build" -j "${VORN_JOBS:-3}" --target "fuzz_$target"
 
