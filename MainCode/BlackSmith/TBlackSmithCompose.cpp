@@ -3,31 +3,11 @@
 // the socket under it (skills of a weapon's upper sockets, magic of a ring's
 // or armour's, reinforcement items of the lower ones, soul items of closed
 // ones, from the bag or storage).
+#include "BlackSmith/ComposeLayout.h"
 #include "BlackSmith/TBlackSmithMenu.h"
-#include "Global/PartialNotice.h"
 #include "Interface/TInterfaceManager.h"
 
-namespace {
-
-constexpr const char* Boxes = "skillselect";
-constexpr const char* Materials = "refineskillselect";
-constexpr float MaterialX = 392.0f;
-constexpr float MaterialTop = 162.0f;
-
-constexpr float HeaderX[9] = {396, 408, 420, 462, 474, 486, 528, 540, 552};
-constexpr float HeaderAlpha[9] = {0.3f, 0.4f, 0.5f, 1.0f, 1.0f, 1.0f, 0.5f, 0.4f, 0.3f};
-constexpr float HeaderY = 106.0f;
-using Glyphs = const char* const[9];
-constexpr Glyphs SkillGlyphs = {"　", "　", "　", "ス", "キ", "ル", "　", "　", "　"};
-constexpr Glyphs MagicGlyphs = {"　", "　", "　", "魔", "　", "法", "　", "　", "　"};
-constexpr Glyphs BagGlyphs = {"倉", "　", "庫", "道", "具", "袋", "倉", "　", "庫"};
-constexpr Glyphs StorageGlyphs = {"道", "具", "袋", "倉", "　", "庫", "道", "具", "袋"};
-
-bool IsUpperKind(uint32_t kind) { return kind == TItem::KindSkill || kind == TItem::KindMagic; }
-
-float MaterialY(size_t row) { return MaterialTop + 16.0f * static_cast<float>(row); }
-
-}  // namespace
+using namespace compose_layout;
 
 void TBlackSmithMenu::ListMaterials(ItemPage& out, uint16_t place, uint32_t first, uint16_t count) {
   const uint32_t kind = GetSocketKindMask(socketCursor);
@@ -78,14 +58,7 @@ void TBlackSmithMenu::OpenComposeView() {
     ++k;
   }
   ListMaterials(page, materialSource, 0, 8);
-  TWindowList& windows = *interfaceManager->GetWindowList(Materials);
-  TTextList& texts = *interfaceManager->GetTextList(Materials);
-  for (size_t row = 0; row < page.size(); ++row) {
-    MakeItemLine(Materials, Materials, &*page[row], true, SynthesisPrice);
-    const float y = MaterialY(row);
-    MoveRow(windows.back(), texts.back(), MaterialX, row > 0 ? y - 16.0f : y, 0, MaterialX, y, 0.5f, 3,
-            static_cast<uint16_t>(30 + row), 1);
-  }
+  SlideRowsIn(Materials, page, SynthesisPrice, 30, MaterialX);
   ShowSocketPart(first, 30);
 }
 
@@ -193,10 +166,4 @@ void TBlackSmithMenu::CloseComposeView() {
   BringSocketViewBack(0.5f, true);
   interfaceManager->GetTextList("exp")->clear();
   MakeItemDetail("exp", itemSerial, 0, 0, true, 25, 0, true);
-}
-
-// The material choice comes later; until then the socket choice goes on.
-void TBlackSmithMenu::OpenMaterialList() {
-  LogPartialOnce("TBlackSmithMenu::OpenMaterialList", "choosing a material is not built yet");
-  state = &TBlackSmithMenu::ChooseComposeSocket;
 }

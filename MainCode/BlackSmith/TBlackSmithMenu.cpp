@@ -122,6 +122,12 @@ TItem& TBlackSmithMenu::Item(uint32_t serial) const {
 
 uint32_t TBlackSmithMenu::Money() const { return GetStatusManager()->GetHeroStatus()->GetMoney(); }
 
+uint32_t TBlackSmithMenu::ComposeFee(const TItem& item, const TItem& material) {
+  const int64_t sum = static_cast<int64_t>(static_cast<int32_t>(item.smithPrice)) +
+                      static_cast<int32_t>(material.smithPrice);
+  return sum < 0 ? 0 : static_cast<uint32_t>(sum);
+}
+
 uint32_t TBlackSmithMenu::RepairPriceOf(uint32_t serial) const {
   return static_cast<uint32_t>(Item(serial).GetRepairPrice());
 }
@@ -170,9 +176,7 @@ void TBlackSmithMenu::MakeItemLine(const std::string& windowList, const std::str
       if ((item->kind & TItem::KindEquipment) != 0) {
         line = ItemRowText(*item);
       } else {
-        const int64_t sum = static_cast<int64_t>(static_cast<int32_t>(item->smithPrice)) +
-                            static_cast<int32_t>(Item(itemSerial).smithPrice);
-        line = PricedLine(*item, sum < 0 ? 0 : sum);
+        line = PricedLine(*item, ComposeFee(Item(itemSerial), *item));
       }
       break;
     case RefinePrice:
@@ -240,14 +244,20 @@ void TBlackSmithMenu::MakeItemDetail(const std::string& textList, uint32_t seria
 }
 
 uint32_t TBlackSmithMenu::GetSocketKindMask(uint16_t socket) const {
-  const TItem& item = Item(itemSerial);
-  const bool lower = socket >= TItem::SocketCount;
-  const uint8_t open = lower ? item.lowerSockets[socket - TItem::SocketCount] : item.sockets[socket];
-  if (open == 0) return TItem::KindHole;
-  if (lower) return TItem::KindBuildup;
+  TItem& item = Item(itemSerial);
+  if (SocketOpenByte(item, socket) == 0) return TItem::KindHole;
+  if (socket >= TItem::SocketCount) return TItem::KindBuildup;
   return item.kind == TItem::KindWeapon ? TItem::KindSkill : TItem::KindMagic;
 }
 
 uint32_t TBlackSmithMenu::SocketSerial(const TItem& item, uint16_t socket) {
   return socket < TItem::SocketCount ? item.socketSerials[socket] : item.lowerSocketSerials[socket - TItem::SocketCount];
+}
+
+uint32_t& TBlackSmithMenu::SocketSlot(TItem& item, uint16_t socket) {
+  return socket < TItem::SocketCount ? item.socketSerials[socket] : item.lowerSocketSerials[socket - TItem::SocketCount];
+}
+
+uint8_t& TBlackSmithMenu::SocketOpenByte(TItem& item, uint16_t socket) {
+  return socket < TItem::SocketCount ? item.sockets[socket] : item.lowerSockets[socket - TItem::SocketCount];
 }

@@ -163,6 +163,15 @@ class TBlackSmithMenu : public TEventCommand {
   void ChooseComposeSocket();
   void CloseComposeView();
   void OpenMaterialList();
+  void ChooseMaterial();
+  void CloseMaterialList();
+  void OpenComposePreview();
+  void BrowseComposePreview();
+  void ChooseComposeYes();
+  void ChooseComposeNo();
+  void CloseComposePreview();
+  void ApplyCompose();
+  void FinishCompose();
   void AskTakeOut();
   void ChooseTakeOut();
   void RemoveFromSocket();
@@ -177,6 +186,9 @@ class TBlackSmithMenu : public TEventCommand {
   // The materials that fit the socket under the socket cursor: the learned
   // skills or magic, or the place's items of the socket's kind.
   void ListMaterials(ItemPage& out, uint16_t place, uint32_t first, uint16_t count);
+  // The smith's fee for setting the material into the item: both prices
+  // read signed and added, nothing below 0.
+  static uint32_t ComposeFee(const TItem& item, const TItem& material);
 
   State GetState() const { return state; }
 
@@ -255,7 +267,7 @@ class TBlackSmithMenu : public TEventCommand {
   // Turns the detail panel from the old page to `expPage`; the old page
   // leaves to the right on a turn forward, or (leftward) to the left. An
   // empty panel only shows the new page.
-  void TurnDetailPage(uint16_t oldPage, bool leftward);
+  void TurnDetailPage(uint16_t oldPage, bool leftward, uint32_t compareSerial = 0);
   // Reads the page buttons; answers the page before them.
   uint16_t ReadPageButtons(uint16_t lastPage, bool leftward = false);
   // The place header of the repair and refine lists: the nine glyphs, and
@@ -264,6 +276,10 @@ class TBlackSmithMenu : public TEventCommand {
   void SlidePlaceHeaderIn(const std::string& list);
   void SlidePlaceHeaderOut(const std::string& list);
   void TurnPlaceHeader(const std::string& list, bool left);
+  // The same turn of any strip of place names whose middle name starts at
+  // x: `source` flips between the bag (its name `bagName`) and storage.
+  void TurnPlaceStrip(const std::string& list, bool left, uint16_t& source, float middleX,
+                      const char* const (&bagName)[3]);
   void TrimPlaceHeader(const std::string& list);
   // The nine glyphs of the compose and break list's tab row ("select") from
   // their standing slots shifted by `fromShift` to `toShift`, at their
@@ -280,24 +296,40 @@ class TBlackSmithMenu : public TEventCommand {
   void EmptyRows(const std::string& list);
   // At most 8 rows of the page appended and slid in below the header, row i
   // after baseDelay + i frames.
-  void SlideRowsIn(const std::string& list, const ItemPage& rows, uint8_t priceMode, uint16_t baseDelay);
-  // The standing rows fade out, the bottom one first, and the page's come in.
-  void SwapPlaceRows(const std::string& list, const ItemPage& rows, uint8_t priceMode);
+  // With a lit row (litRow 0 or more) it comes to 1 and the others to 0.3;
+  // row i comes delayStep * i frames after the first.
+  void SlideRowsIn(const std::string& list, const ItemPage& rows, uint8_t priceMode, uint16_t baseDelay,
+                   float x = ListRowX, int litRow = -1, uint16_t delayStep = 1);
+  // The standing rows fade out, the bottom one first, and the page's come in
+  // after them (with a lit row, two frames apart).
+  void SwapPlaceRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, float x = ListRowX,
+                     int litRow = -1);
   // The rows rebuilt from the page and scrolled by one row in 3 steps, at
-  // the row x.
+  // the row x; the row leaving the page fades to `leaveAlpha`.
   void ScrollRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, bool up, bool lit,
-                  uint16_t moveMode, float x = ListRowX);
-  // The cursor of a row choice: up and down step it over the rows, and past
-  // the page's ends scroll the page whose scroll position is `top` (null: a
-  // page that does not scroll) with the rows at x; true when it scrolled.
-  bool StepRowCursor(const std::string& rows, Lister lister, uint8_t priceMode, uint32_t* top, float x);
-  // The row at the cursor lit, the others dimmed; a newly lit item shows its
-  // panel at once (answers true then).
-  bool HighlightRows(const std::string& list);
-  // The rows rebuilt around the serviced item at the cursor, which slides
-  // out; `top` is the page's scroll position (null: the page never scrolls).
+                  uint16_t moveMode, float x = ListRowX, float leaveAlpha = 0.0f);
+  // The cursor `row` of a row choice over the lister's page of the place: up
+  // and down step it over the rows, and past the page's ends scroll the page
+  // whose scroll position is `top` (null: a page that does not scroll) with
+  // the rows at x; true when it scrolled.
+  bool StepRowCursor(const std::string& rows, Lister lister, uint8_t priceMode, uint32_t* top, float x,
+                     uint16_t& row, uint16_t place, uint16_t scrollMode, float leaveAlpha);
+  bool StepRowCursor(const std::string& rows, Lister lister, uint8_t priceMode, uint32_t* top, float x) {
+    return StepRowCursor(rows, lister, priceMode, top, x, cursor, listSource, 0, 0.0f);
+  }
+  // The row at the cursor `row` lit, the others dimmed; a newly lit item
+  // becomes `lit` and shows its panel's page at once (answers true then).
+  bool HighlightRows(const std::string& list, uint16_t row, uint32_t& lit, uint16_t page);
+  bool HighlightRows(const std::string& list) { return HighlightRows(list, cursor, itemSerial, expPage); }
+  // The rows of the place rebuilt around the serviced item at the cursor
+  // `row`, which slides out; `top` is the page's scroll position (null: the
+  // page never scrolls).
+  void SlideOutServicedRow(const std::string& list, Lister lister, uint16_t place, uint16_t row, uint32_t* top,
+                           uint8_t priceMode, float x);
   void SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top, uint8_t priceMode,
-                           float x = ListRowX);
+                           float x = ListRowX) {
+    SlideOutServicedRow(list, lister, listSource, cursor, top, priceMode, x);
+  }
   bool RemoveRowOf(const std::string& list, uint32_t serial);
   // The serial of the row's item (0: no such row).
   uint32_t RowSerial(const std::string& list, size_t row) const;
@@ -326,8 +358,12 @@ class TBlackSmithMenu : public TEventCommand {
   // The left and right arrows move from the place name to the detail
   // panel's corners, and back (fading from where they stand, or hidden at
   // once).
-  void ShowDetailArrows();
-  void ShowPlaceArrows(bool fadeFromCurrent);
+  // The place name's arrows stand at leftX and rightX (y 104); they leave
+  // from (or come back to) `placeAlpha`, the jump after `delay` frames.
+  void ShowDetailArrows(float leftX = 318, float rightX = 370, float placeAlpha = 1.0f, uint16_t delay = 3,
+                        uint16_t moveMode = 0);
+  void ShowPlaceArrows(bool fadeFromCurrent, float leftX = 318, float rightX = 370, float placeAlpha = 1.0f,
+                       uint16_t delay = 3, uint16_t moveMode = 0);
   // The first row lit (its item becomes `itemSerial`), the others dimmed.
   void LightFirstRow(const std::string& rows);
   // Into a list's row choice (the first row lit, its panel, the arrows to
@@ -337,7 +373,7 @@ class TBlackSmithMenu : public TEventCommand {
   void LeaveRowChoice(const std::string& rows, State back, bool fadeArrows);
   // The price is beyond the money: the refusal, and the panel back after
   // the delay.
-  void RefuseForMoney(uint16_t panelDelay);
+  void RefuseForMoney(uint16_t panelDelay, uint32_t compareSerial = 0);
   void SayShortOfMoney() const;
   // From a question back to the row choice, the panel fading in again.
   void BackToRepairChoice();
@@ -379,6 +415,25 @@ class TBlackSmithMenu : public TEventCommand {
   // cursor and the material source; the rows rebuilt for another kind.
   const char* const* MaterialHeader() const;
   void RebuildMaterialRows();
+  // The row and first-shown pair of the material list in use: the bag's for
+  // skill and magic sockets and the bag, the storage's otherwise.
+  bool UsesBagPair() const;
+  uint16_t& MaterialRow() { return UsesBagPair() ? bagMaterialRow : storageMaterialRow; }
+  uint32_t& MaterialFirst() { return UsesBagPair() ? bagMaterialFirst : storageMaterialFirst; }
+  // Whether a material of the socket's list comes from the learned skills
+  // and magic (no place to switch).
+  bool LearnedMaterials() const;
+  // The material list's scroll arrows fade in 3 steps (from hidden at their
+  // places, or from where they stand) to what the list shows: up while
+  // materials lie above the page, down while a ninth follows it.
+  void FadeScrollArrows(bool fromHidden);
+  // The other place's page of materials replaces the rows.
+  void SwapMaterialPage();
+  // The compose preview turns a page back or on, the page arrows following.
+  void TurnPreviewPage(bool back);
+  // The item's socket (0-4 upper, 5-9 lower): its serial and its open byte.
+  static uint32_t& SocketSlot(TItem& item, uint16_t socket);
+  static uint8_t& SocketOpenByte(TItem& item, uint16_t socket);
   // The part's explanation after the delay, or nothing for an empty socket.
   void ShowSocketPart(uint16_t socket, uint16_t delay);
 

@@ -92,13 +92,13 @@ uint16_t TBlackSmithMenu::ReadPageButtons(uint16_t lastPage, bool leftward) {
   return oldPage;
 }
 
-void TBlackSmithMenu::TurnDetailPage(uint16_t oldPage, bool leftward) {
+void TBlackSmithMenu::TurnDetailPage(uint16_t oldPage, bool leftward, uint32_t compareSerial) {
   TTextList& panel = *interfaceManager->GetTextList("exp");
   const bool shown = !panel.empty();
   panel.clear();
   const bool toRight = (expPage > oldPage) != leftward;
-  if (shown) MakeItemDetail("exp", itemSerial, oldPage, toRight ? 2 : 1, false, 0, 0, true);
-  MakeItemDetail("exp", itemSerial, expPage, toRight ? 1 : 2, true, 3, 0, true);
+  if (shown) MakeItemDetail("exp", itemSerial, oldPage, toRight ? 2 : 1, false, 0, compareSerial, true);
+  MakeItemDetail("exp", itemSerial, expPage, toRight ? 1 : 2, true, 3, compareSerial, true);
 }
 
 // ---- the place header --------------------------------------------------------------
@@ -140,12 +140,18 @@ void TBlackSmithMenu::MoveTabRow(float fromShift, bool fromShown, float toShift,
   }
 }
 
+void TBlackSmithMenu::TurnPlaceHeader(const std::string& list, bool left) {
+  TurnPlaceStrip(list, left, listSource, SlotX[6], Bag);
+}
+
 // Left brings the name of the other place in from the left: its glyphs go
 // in front and all twelve move one group right; right the mirror.
-void TBlackSmithMenu::TurnPlaceHeader(const std::string& list, bool left) {
+void TBlackSmithMenu::TurnPlaceStrip(const std::string& list, bool left, uint16_t& source, float middleX,
+                                     const char* const (&bagName)[3]) {
   TTextList& glyphs = *interfaceManager->GetTextList(list);
-  const auto* group = listSource == TItemManager::ListBag ? Bag : Storage;
-  listSource = listSource == TItemManager::ListBag ? TItemManager::ListStorage : TItemManager::ListBag;
+  const auto* group = source == TItemManager::ListBag ? bagName : Storage;
+  source = source == TItemManager::ListBag ? TItemManager::ListStorage : TItemManager::ListBag;
+  const float shift = middleX - SlotX[6];
   for (int k = 0; k < 3; ++k) {
     const char* glyph = left ? group[2 - k] : group[k];
     if (left) {
@@ -158,8 +164,8 @@ void TBlackSmithMenu::TurnPlaceHeader(const std::string& list, bool left) {
   for (TMenuText& glyph : glyphs) {
     const int from = left ? slot : slot + 3;
     const int to = left ? slot + 3 : slot;
-    slides.textMoves.push_back(
-        TextMove().Set(&glyph, SlotX[from], HeaderY, SlotAlpha[from], SlotX[to], HeaderY, SlotAlpha[to], 5, 0, 1));
+    slides.textMoves.push_back(TextMove().Set(&glyph, SlotX[from] + shift, HeaderY, SlotAlpha[from],
+                                              SlotX[to] + shift, HeaderY, SlotAlpha[to], 5, 0, 1));
     ++slot;
   }
 }
@@ -201,7 +207,7 @@ void TBlackSmithMenu::EmptyRows(const std::string& list) {
 }
 
 void TBlackSmithMenu::SlideRowsIn(const std::string& list, const ItemPage& rows, uint8_t priceMode,
-                                  uint16_t baseDelay) {
+                                  uint16_t baseDelay, float x, int litRow, uint16_t delayStep) {
   TWindowList& windows = *interfaceManager->GetWindowList(list);
   TTextList& texts = *interfaceManager->GetTextList(list);
   const size_t before = windows.size();
@@ -211,12 +217,15 @@ void TBlackSmithMenu::SlideRowsIn(const std::string& list, const ItemPage& rows,
   for (auto window = std::next(windows.begin(), static_cast<std::ptrdiff_t>(before));
        window != windows.end() && text != texts.end(); ++window, ++text, ++i) {
     const float y = RowY(i);
-    MoveRow(*window, *text, RowX, i > 0 ? y - RowHeight : y, 0.0f, RowX, y, 0.5f, 3,
-            static_cast<uint16_t>(baseDelay + i), 1);
+    const float alpha = litRow < 0 ? 0.5f : static_cast<int>(i) == litRow ? 1.0f : 0.3f;
+    if (static_cast<int>(i) == litRow) PointAt(x, y);
+    MoveRow(*window, *text, x, i > 0 ? y - RowHeight : y, 0.0f, x, y, alpha, 3,
+            static_cast<uint16_t>(baseDelay + delayStep * i), 1);
   }
 }
 
-void TBlackSmithMenu::SwapPlaceRows(const std::string& list, const ItemPage& rows, uint8_t priceMode) {
+void TBlackSmithMenu::SwapPlaceRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, float x,
+                                    int litRow) {
   TWindowList& windows = *interfaceManager->GetWindowList(list);
   TTextList& texts = *interfaceManager->GetTextList(list);
   const size_t standing = windows.size();
@@ -225,16 +234,18 @@ void TBlackSmithMenu::SwapPlaceRows(const std::string& list, const ItemPage& row
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++k) {
     const float y = k > 0 ? window->y - RowHeight : window->y;
     const uint16_t delay = static_cast<uint16_t>(standing - 1 - k);
-    MoveRow(*window, *text, window->x, window->y, 0.5f, window->x, y, 0.0f, 2, delay, 1);
+    MoveRow(*window, *text, window->x, window->y, window->alpha, window->x, y, 0.0f, 2, delay, 1);
   }
-  SlideRowsIn(list, rows, priceMode, static_cast<uint16_t>(standing));
+  // A lit page's rows each wait for the row before them and one frame more.
+  const bool lit = litRow >= 0;
+  SlideRowsIn(list, rows, priceMode, static_cast<uint16_t>(standing + (lit ? 1 : 0)), x, litRow, lit ? 2 : 1);
 }
 
 // Up brings the row above the page in at the top and lets the ninth go at
 // the bottom; down the mirror. With a lit row the entering row is lit and
 // the one that was lit dims.
 void TBlackSmithMenu::ScrollRows(const std::string& list, const ItemPage& rows, uint8_t priceMode, bool up,
-                                 bool lit, uint16_t moveMode, float x) {
+                                 bool lit, uint16_t moveMode, float x, float leaveAlpha) {
   EmptyRows(list);
   AppendRows(list, rows, priceMode);
   const float rest = lit ? 0.3f : 0.5f;
@@ -249,7 +260,7 @@ void TBlackSmithMenu::ScrollRows(const std::string& list, const ItemPage& rows, 
       from = 0.0f;
       to = lit ? 1.0f : rest;
     } else if (i == leaving) {
-      to = 0.0f;
+      to = leaveAlpha;
     } else if (lit && i == dimming) {
       from = 1.0f;
     }
@@ -259,55 +270,57 @@ void TBlackSmithMenu::ScrollRows(const std::string& list, const ItemPage& rows, 
 }
 
 bool TBlackSmithMenu::StepRowCursor(const std::string& rows, Lister lister, uint8_t priceMode, uint32_t* top,
-                                    float x) {
-  (this->*lister)(probe, listSource, top != nullptr ? *top : 0, 9);
-  const size_t lines = interfaceManager->GetTextList(rows)->size();
+                                    float x, uint16_t& row, uint16_t place, uint16_t scrollMode, float leaveAlpha) {
   if (!NoPress()) return false;
-  if (Steps(2) && cursor + 1u < lines) {
+  const size_t lines = interfaceManager->GetTextList(rows)->size();
+  if (Steps(2) && row + 1u < lines && row < 7) {
     PlaySe(4);
-    ++cursor;
-  } else if (Steps(1) && cursor > 0) {
+    ++row;
+  } else if (Steps(1) && row > 0) {
     PlaySe(4);
-    --cursor;
+    --row;
   } else if (top == nullptr) {
     return false;
-  } else if (Steps(1) && cursor == 0 && *top > 0) {
+  } else if (Steps(1) && row == 0 && *top > 0) {
     PlaySe(4);
     --*top;
-    (this->*lister)(page, listSource, *top, 9);
-    ScrollRows(rows, page, priceMode, true, true, 0, x);
+    (this->*lister)(page, place, *top, 9);
+    ScrollRows(rows, page, priceMode, true, true, scrollMode, x, leaveAlpha);
     SetMarkerAlpha(TInterfaceManager::DownArrow, 1.0f);
     SetMarkerAlpha(TInterfaceManager::UpArrow, *top > 0 ? 1.0f : 0.0f);
     return true;
-  } else if (Steps(2) && cursor == 7 && probe.size() > 8) {
+  } else if (Steps(2) && row == 7) {
+    // Only a ninth item past the page scrolls it on.
+    (this->*lister)(probe, place, *top, 9);
+    if (probe.size() <= 8) return false;
     PlaySe(4);
     ++*top;
-    ScrollRows(rows, probe, priceMode, false, true, 0, x);
+    ScrollRows(rows, probe, priceMode, false, true, scrollMode, x, leaveAlpha);
     SetMarkerAlpha(TInterfaceManager::UpArrow, 1.0f);
-    (this->*lister)(page, listSource, *top, 9);
+    (this->*lister)(page, place, *top, 9);
     SetMarkerAlpha(TInterfaceManager::DownArrow, page.size() > 8 ? 1.0f : 0.0f);
     return true;
   }
   return false;
 }
 
-bool TBlackSmithMenu::HighlightRows(const std::string& list) {
+bool TBlackSmithMenu::HighlightRows(const std::string& list, uint16_t litRow, uint32_t& lit, uint16_t panelPage) {
   TWindowList& windows = *interfaceManager->GetWindowList(list);
   TTextList& texts = *interfaceManager->GetTextList(list);
   auto text = texts.begin();
   size_t row = 0;
   bool changed = false;
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text, ++row) {
-    if (row != cursor) {
+    if (row != litRow) {
       window->alpha = text->alpha = 0.3f;
       continue;
     }
     window->alpha = text->alpha = 1.0f;
     PointAt(window->x, window->y);
-    if (window->extra != itemSerial) {
-      itemSerial = window->extra;
+    if (window->extra != lit) {
+      lit = window->extra;
       interfaceManager->GetTextList("exp")->clear();
-      MakeItemDetail("exp", itemSerial, expPage, 0, true, 0, 0, false);
+      MakeItemDetail("exp", lit, panelPage, 0, true, 0, 0, false);
       changed = true;
     }
   }
@@ -317,18 +330,18 @@ bool TBlackSmithMenu::HighlightRows(const std::string& list) {
 // The serviced item (at the cursor) slides out to the left while the rows
 // below close up, or, on a scrolled page that would be left with fewer than
 // 8 rows, the rows above move down and the item above the page comes in.
-void TBlackSmithMenu::SlideOutServicedRow(const std::string& list, Lister lister, uint32_t* top,
-                                          uint8_t priceMode, float x) {
+void TBlackSmithMenu::SlideOutServicedRow(const std::string& list, Lister lister, uint16_t place, uint16_t row,
+                                          uint32_t* top, uint8_t priceMode, float x) {
   EmptyRows(list);
   const uint32_t first = top != nullptr ? *top : 0;
-  (this->*lister)(page, listSource, first, 9);
+  (this->*lister)(page, place, first, 9);
   const bool stepBack = page.size() == 8 && top != nullptr && *top > 0;
   if (stepBack) {
     --*top;
-    (this->*lister)(page, listSource, *top, 9);
+    (this->*lister)(page, place, *top, 9);
   }
   AppendRows(list, page, priceMode);
-  const size_t serviced = stepBack ? cursor + 1u : cursor;
+  const size_t serviced = stepBack ? row + 1u : row;
   TWindowList& windows = *interfaceManager->GetWindowList(list);
   TTextList& texts = *interfaceManager->GetTextList(list);
   auto text = texts.begin();
@@ -369,24 +382,28 @@ uint32_t TBlackSmithMenu::RowSerial(const std::string& list, size_t row) const {
 
 // ---- the row choice of a list --------------------------------------------------------
 
-void TBlackSmithMenu::ShowDetailArrows() {
-  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 3, 4, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 1.0f, 3, 4, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 1.0f, 318, 104, 0, 3, 0, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 1.0f, 370, 104, 0, 3, 0, 0);
+void TBlackSmithMenu::ShowDetailArrows(float leftX, float rightX, float placeAlpha, uint16_t delay,
+                                       uint16_t moveMode) {
+  const auto d = static_cast<uint16_t>(delay + 1);
+  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 1, delay, moveMode);
+  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 0, 1, delay, moveMode);
+  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, 0, 64, 392, 0, 3, d, moveMode);
+  MoveMarker(TInterfaceManager::RightArrow, 560, 392, 0, 560, 392, 1.0f, 3, d, moveMode);
+  MoveMarker(TInterfaceManager::LeftArrow, leftX, 104, placeAlpha, leftX, 104, 0, 3, 0, moveMode);
+  MoveMarker(TInterfaceManager::RightArrow, rightX, 104, placeAlpha, rightX, 104, 0, 3, 0, moveMode);
 }
 
-void TBlackSmithMenu::ShowPlaceArrows(bool fadeFromCurrent) {
+void TBlackSmithMenu::ShowPlaceArrows(bool fadeFromCurrent, float leftX, float rightX, float placeAlpha,
+                                      uint16_t delay, uint16_t moveMode) {
   const float left = fadeFromCurrent ? interfaceManager->arrowMarkers[TInterfaceManager::LeftArrow].opacity : 0.0f;
   const float right = fadeFromCurrent ? interfaceManager->arrowMarkers[TInterfaceManager::RightArrow].opacity : 0.0f;
-  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 0, 318, 104, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 0, 370, 104, 0, 1, 3, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 318, 104, 0, 318, 104, 1.0f, 3, 4, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 370, 104, 0, 370, 104, 1.0f, 3, 4, 0);
-  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, left, 64, 392, 0, 3, 0, 0);
-  MoveMarker(TInterfaceManager::RightArrow, 560, 392, right, 560, 392, 0, 3, 0, 0);
+  const auto d = static_cast<uint16_t>(delay + 1);
+  MoveMarker(TInterfaceManager::LeftArrow, leftX, 104, 0, leftX, 104, 0, 1, delay, moveMode);
+  MoveMarker(TInterfaceManager::RightArrow, rightX, 104, 0, rightX, 104, 0, 1, delay, moveMode);
+  MoveMarker(TInterfaceManager::LeftArrow, leftX, 104, 0, leftX, 104, placeAlpha, 3, d, moveMode);
+  MoveMarker(TInterfaceManager::RightArrow, rightX, 104, 0, rightX, 104, placeAlpha, 3, d, moveMode);
+  MoveMarker(TInterfaceManager::LeftArrow, 64, 392, left, 64, 392, 0, 3, 0, moveMode);
+  MoveMarker(TInterfaceManager::RightArrow, 560, 392, right, 560, 392, 0, 3, 0, moveMode);
 }
 
 void TBlackSmithMenu::LightFirstRow(const std::string& rows) {
@@ -446,9 +463,9 @@ void TBlackSmithMenu::SayShortOfMoney() const {
   ClearMessage();
 }
 
-void TBlackSmithMenu::RefuseForMoney(uint16_t panelDelay) {
+void TBlackSmithMenu::RefuseForMoney(uint16_t panelDelay, uint32_t compareSerial) {
   SayShortOfMoney();
-  MakeItemDetail("exp", itemSerial, expPage, 0, true, panelDelay, 0, true);
+  MakeItemDetail("exp", itemSerial, expPage, 0, true, panelDelay, compareSerial, true);
 }
 
 // ---- a question's answers ------------------------------------------------------------

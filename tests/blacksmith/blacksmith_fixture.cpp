@@ -63,11 +63,13 @@ bool BlackSmithTest::IsWaiting() const {
   for (M::State loop : {&M::TopLoop, &M::RepairCategoryLoop, &M::RepairListLoop, &M::RepairItemLoop,
                         &M::RepairItemYes, &M::RepairItemNo, &M::BrowseRefineList, &M::ChooseRefineItem,
                         &M::ChooseRefineYes, &M::ChooseRefineNo, &M::ChooseCategory, &M::BrowseItemList,
-                        &M::BrowseSocketView, &M::ChooseBreakParts, &M::ChooseBreakNo, &M::ChooseComposeSocket}) {
+                        &M::BrowseSocketView, &M::ChooseBreakParts, &M::ChooseBreakNo, &M::ChooseComposeSocket,
+                        &M::ChooseMaterial, &M::BrowseComposePreview, &M::ChooseComposeNo}) {
     if (state == loop) return true;
   }
   if (state == &M::FinishRefine) return GetMessageWindow()->pageMarkShown;  // the by-product's words
-  return (state == &M::RepairAllAnswer || state == &M::ChooseBreakYes || state == &M::ChooseTakeOut) &&
+  return (state == &M::RepairAllAnswer || state == &M::ChooseBreakYes || state == &M::ChooseTakeOut ||
+          state == &M::ChooseComposeYes) &&
          !GetMessageWindow()->HasCommands();
 }
 

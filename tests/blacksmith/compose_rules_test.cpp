@@ -4,15 +4,12 @@
 #include "Common/vornString.h"
 #include "Event/TMessageWindow.h"
 #include "Interface/TInterfaceManager.h"
-#include "blacksmith_fixture.h"
+#include "compose_fixture.h"
 
 namespace blacksmith_test {
 namespace {
 
-using M = TBlackSmithMenu;
 using P = TBlackSmithMenu::Placement;
-constexpr uint32_t Sword = 4100, CopperRing = 4103, PowerStone = 5001, SoulStone = 5101, TwoCuts = 6101;
-constexpr uint32_t FirstMagic = 7001;
 constexpr uint16_t SwordKind = 0x1;
 
 TEST_F(BlackSmithTest, ThePlacementRulesAcceptOnlyWhatFitsTheSocket) {

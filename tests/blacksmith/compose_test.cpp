@@ -1,49 +1,10 @@
 // Composing: the compose view's socket cursor with the material list and its
 // header following the socket's kind, and taking a skill or magic out.
 #include "Event/TMessageWindow.h"
-#include "Interface/TInterfaceManager.h"
-#include "blacksmith_fixture.h"
+#include "compose_fixture.h"
 
 namespace blacksmith_test {
 namespace {
-
-using M = TBlackSmithMenu;
-constexpr uint32_t Sword = 4100, CopperRing = 4103, Cloth = 15050, PowerStone = 5001, SoulStone = 5101;
-constexpr uint32_t TwoCuts = 6101, FirstMagic = 7001;
-
-// The middle three glyphs of the material list's header.
-std::string Header(const std::vector<Row>& glyphs) {
-  return glyphs.size() < 9 ? "" : glyphs[3].text + glyphs[4].text + glyphs[5].text;
-}
-
-size_t LearnedMagic() {
-  size_t count = 0;
-  for (const auto& [serial, item] : GetItemManager()->GetLearned()) count += item->kind == TItem::KindMagic ? 1 : 0;
-  return count;
-}
-
-// Equipment with every socket open and empty.
-TItemManager::ItemPtr AllOpen(const TItemManager::ItemPtr& item) {
-  for (int k = 0; k < TItem::SocketCount; ++k) {
-    item->sockets[k] = item->lowerSockets[k] = 1;
-    item->socketSerials[k] = item->lowerSocketSerials[k] = 0;
-  }
-  return item;
-}
-
-class ComposeTest : public BlackSmithTest {
- protected:
-  void SetUp() override {
-    BlackSmithTest::SetUp();
-    GetItemManager()->GiveStartingItems();
-    NoItems();
-  }
-  // Into the compose view of the only item of the category.
-  void OpenComposeView(uint16_t category) {
-    OpenSocketView(M::ModeCompose, category);
-    Press(Confirm);
-  }
-};
 
 TEST_F(ComposeTest, TheViewOpensOnTheFirstSocketWithTheListOfItsKind) {
   const struct {
