@@ -307,7 +307,59 @@ TEST(BlackSmithRoad, TheSampleSavesEquippedSwordIsNotBroken) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(BlackSmithRoad, TheSampleSavesEquippedSwordHasTheSkillOfItsSecondSocketTakenOut) {
+// From the socket choice on socket 0 to the socket: its material list, the lit material
+// into the preview, and its fee question; the question's words.
+std::string AskToCompose(HeadlessGame& game, uint16_t socket) {
+  for (uint16_t k = 0; k < socket % TItem::SocketCount + socket / TItem::SocketCount; ++k) {
+    Press(game, k < socket / TItem::SocketCount ? Down : Right);
+    Await(game, &TBlackSmithMenu::ChooseComposeSocket);
+  }
+  EXPECT_EQ(opened->socketCursor, socket);
+  Press(game, Confirm);
+  if (!Await(game, &TBlackSmithMenu::ChooseMaterial)) return "";
+  Press(game, Confirm);
+  if (!Await(game, &TBlackSmithMenu::BrowseComposePreview)) return "";
+  Press(game, Confirm);
+  return Said(game);
+}
+
+TEST(BlackSmithRoad, ANewGamesShortSwordTakesThePolishingStoneIntoItsOpenLowerSocket) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_NE(field_steps::IntoTheTownFromTheTitle(game), nullptr) << game.Log();
+  TItemManager& items = *GetItemManager();
+  TItemManager::ItemPtr sword, stone;
+  for (const auto& [serial, item] : items.GetBag()) {
+    if (item->itemId == 4100) sword = item;
+    if (item->itemId == 3550) stone = item;
+  }
+  ASSERT_TRUE(sword);
+  ASSERT_TRUE(stone);
+  uint16_t socket = TItem::SocketCount;
+  while (socket < 2 * TItem::SocketCount && sword->lowerSockets[socket - TItem::SocketCount] == 0) ++socket;
+  ASSERT_LT(socket, 2 * TItem::SocketCount) << "an open lower socket";
+  ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
+  ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeCompose, sword->serial)) << game.Log();
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
+  const std::string question = AskToCompose(game, socket);
+  ASSERT_EQ(Texts("refineskillselect").size(), 1u);
+  EXPECT_EQ(Texts("refineskillselect").front().text, MakeString("  %- 16s     90ベル", stone->name.c_str()));
+  EXPECT_EQ(question, "磨きの石を合成すると90ベルだけどいいかい？");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeYes));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket)) << game.Log();
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 110u);
+  EXPECT_EQ(Texts("loot").back().text, "所持金    110ベル");
+  EXPECT_EQ(sword->lowerSocketSerials[socket - TItem::SocketCount], stone->serial);
+  EXPECT_FALSE(items.IsInBag(stone->serial));
+  const std::vector<std::string> pictures = SocketPictures();
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), stone->iconName + std::to_string(socket)), pictures.end());
+  EXPECT_TRUE(Texts("refineskillselect").empty()) << "no stone left in the bag";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(BlackSmithRoad, TheSampleSavesEquippedSwordTakesTwoCutsIntoItsFirstSocketAndGivesUpItsSecond) {
   HeadlessGame game(SampleSaveGame());
   ASSERT_TRUE(IntoTheTownFromTheSampleSave(game)) << game.Log();
   TItemManager& items = *GetItemManager();
@@ -315,11 +367,25 @@ TEST(BlackSmithRoad, TheSampleSavesEquippedSwordHasTheSkillOfItsSecondSocketTake
   ASSERT_TRUE(sword);
   const uint32_t skill = sword->socketSerials[1];
   ASSERT_NE(skill, 0u);
+  ASSERT_EQ(sword->socketSerials[0], 0u);
   ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
   ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeCompose, sword->serial)) << game.Log();
   Press(game, Confirm);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
   EXPECT_EQ(Texts("skillselect").size(), 9u);
+
+  // Socket 0: the learned 二段斬り for 80, as a new item.
+  EXPECT_EQ(AskToCompose(game, 0), "二段斬りを合成すると80ベルだけどいいかい？");
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeYes));
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket)) << game.Log();
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 12345u - 80u);
+  const uint32_t set = sword->socketSerials[0];
+  ASSERT_NE(set, 0u);
+  EXPECT_EQ(items.GetItem(set)->itemId, items.GetItem(skill)->itemId);
+  EXPECT_TRUE(items.IsEquipped(*sword)) << "the sword is still worn";
+
+  // Socket 1's is taken out.
   Press(game, Right);
   ASSERT_EQ(opened->socketCursor, 1);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
@@ -330,6 +396,7 @@ TEST(BlackSmithRoad, TheSampleSavesEquippedSwordHasTheSkillOfItsSecondSocketTake
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseComposeSocket));
   EXPECT_EQ(sword->socketSerials[1], 0u);
   EXPECT_FALSE(items.GetItem(skill));
+  EXPECT_EQ(sword->socketSerials[0], set);
   EXPECT_EQ(game.Close(), 0);
 }
 
