@@ -4,13 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Item/TItem.h"
 
 namespace compose_layout {
 
-inline constexpr const char* Boxes = "skillselect";
-inline constexpr const char* Materials = "refineskillselect";
+// Named once: a list name too long for a string's own buffer would be
+// copied to the heap on every call that takes it.
+inline const std::string Boxes{"skillselect"};
+inline const std::string Materials{"refineskillselect"};
 inline constexpr float MaterialX = 392.0f;
 inline constexpr float MaterialTop = 162.0f;
 

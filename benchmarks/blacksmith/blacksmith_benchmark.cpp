@@ -4,7 +4,9 @@
 // an idle frame of the refine choice on the storage page (the page listed
 // again, the rows lit), and of the break socket view on the storage page
 // both idle and moving its cursor to the next dagger (the socket panel
-// brought in line, the explanation rebuilt). Allocations are counted too.
+// brought in line, the explanation rebuilt), and of the compose material
+// choice on the storage's reinforcement items, idle and scrolling one on
+// (the page rebuilt). Allocations are counted too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -163,11 +165,74 @@ void SocketViewToTheNextItem(benchmark::State& state) {
   GetInterfaceManager()->ClearLists();
 }
 
+// The material choice of a sword's open lower socket on the storage page of
+// the reinforcement items, its cursor on the last row.
+std::unique_ptr<TBlackSmithMenu> MaterialChoiceOnStorage() {
+  auto menu = std::make_unique<TBlackSmithMenu>();
+  const ItemPtr sword = GetItemManager()->CreateItem(4100);
+  sword->lowerSockets[0] = 1;
+  sword->lowerSocketSerials[0] = 0;
+  menu->mode = TBlackSmithMenu::ModeCompose;
+  menu->kindMask = TItem::KindWeapon;
+  menu->itemSerial = sword->serial;
+  menu->socketCursor = TItem::SocketCount;
+  menu->materialSource = TItemManager::ListStorage;
+  menu->storageMaterialRow = 7;
+  TBlackSmithMenu::ItemPage page;
+  menu->ListMaterials(page, TItemManager::ListStorage, 0, 8);
+  for (const ItemPtr& item : page) {
+    menu->MakeItemLine("refineskillselect", "refineskillselect", &*item, true, TBlackSmithMenu::SynthesisPrice);
+  }
+  menu->state = &TBlackSmithMenu::ChooseMaterial;
+  return menu;
+}
+
+void IdleMaterialChoice(benchmark::State& state) {
+  if (!Storage().game.started) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  const std::unique_ptr<TBlackSmithMenu> menu = MaterialChoiceOnStorage();
+  PressOnce(0);
+  for (int frame = 0; frame < 3; ++frame) menu->Execute();
+  long allocations = 0;
+  for (auto _ : state) allocations += vorn_bench::CountAllocations([&] { menu->Execute(); });
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  GetInterfaceManager()->ClearLists();
+}
+
+void MaterialListScrollsOn(benchmark::State& state) {
+  if (!Storage().game.started) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  const std::unique_ptr<TBlackSmithMenu> menu = MaterialChoiceOnStorage();
+  long scrolls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PressOnce(0);
+    while (menu->MovesPending()) menu->Execute();
+    // Back to the top before the last page: the page is listed anew anyway.
+    if (menu->storageMaterialFirst >= 200) menu->storageMaterialFirst = 0;
+    const uint32_t before = menu->storageMaterialFirst;
+    PressOnce(0x2);
+    state.ResumeTiming();
+    menu->Execute();
+    scrolls += menu->storageMaterialFirst != before ? 1 : 0;
+  }
+  // 1: every timed frame scrolled the page.
+  state.counters["scrolls"] = benchmark::Counter(static_cast<double>(scrolls), benchmark::Counter::kAvgIterations);
+  GetInterfaceManager()->ClearLists();
+}
+
 }  // namespace
 
 BENCHMARK(IdleRefineChoice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IdleSocketView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SocketViewToTheNextItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleMaterialChoice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MaterialListScrollsOn)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
