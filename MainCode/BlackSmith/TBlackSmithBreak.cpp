@@ -27,6 +27,20 @@ void TBlackSmithMenu::ShowSocketPart(uint16_t socket, uint16_t delay) {
   if (part != 0) MakeItemDetail("exp", part, 0, 0, true, delay, 0, true);
 }
 
+void TBlackSmithMenu::PointAtSocket() {
+  TArrowMarker& pointer = interfaceManager->arrowMarkers[TInterfaceManager::PointArrow];
+  pointer.x = SocketPointX(socketCursor);
+  pointer.y = SocketPointY(socketCursor);
+  PointAt(pointer.x, pointer.y);
+}
+
+void TBlackSmithMenu::FadeOkButton(float alpha, uint16_t steps) {
+  TWindowList& okWindows = *interfaceManager->GetWindowList("ok");
+  TTextList& okTexts = *interfaceManager->GetTextList("ok");
+  if (okWindows.empty() || okTexts.empty()) return;
+  MoveEntry(okWindows.front(), okTexts.front(), okWindows.front().x, okWindows.front().y, alpha, steps, 0);
+}
+
 void TBlackSmithMenu::SlideSocketViewAside(float pointerY) {
   TWindowList& okWindows = *interfaceManager->GetWindowList("ok");
   TTextList& okTexts = *interfaceManager->GetTextList("ok");
@@ -160,10 +174,7 @@ void TBlackSmithMenu::ChooseBreakParts() {
     state = &TBlackSmithMenu::CloseBreakSelection;
   }
   if (socketCursor == old) return;
-  TArrowMarker& pointer = interfaceManager->arrowMarkers[TInterfaceManager::PointArrow];
-  pointer.x = SocketPointX(socketCursor);
-  pointer.y = SocketPointY(socketCursor);
-  PointAt(pointer.x, pointer.y);
+  PointAtSocket();
   ShowSocketPart(socketCursor, 0);
 }
 

@@ -34,9 +34,7 @@ void TBlackSmithMenu::AskBreakPrice() {
   Say(MakeString("%sを分解すると%dベルだけどいいかい？", item.name.c_str(), static_cast<int>(item.smithPrice)));
   Say("    はい");
   Say("    いいえ");
-  TWindowList& okWindows = *interfaceManager->GetWindowList("ok");
-  TTextList& okTexts = *interfaceManager->GetTextList("ok");
-  if (!okWindows.empty() && !okTexts.empty()) MoveEntry(okWindows.front(), okTexts.front(), 104, 272, 1.0f, 10, 0);
+  FadeOkButton(1.0f, 10);
   PointAt(120, 384);
 }
 
@@ -69,13 +67,8 @@ void TBlackSmithMenu::CancelBreakPrice() {
     return;
   }
   ClearMessage();
-  TWindowList& okWindows = *interfaceManager->GetWindowList("ok");
-  TTextList& okTexts = *interfaceManager->GetTextList("ok");
-  if (!okWindows.empty() && !okTexts.empty()) MoveEntry(okWindows.front(), okTexts.front(), 104, 272, 0.5f, 10, 0);
-  TArrowMarker& pointer = interfaceManager->arrowMarkers[TInterfaceManager::PointArrow];
-  pointer.x = SocketPointX(socketCursor);
-  pointer.y = SocketPointY(socketCursor);
-  PointAt(pointer.x, pointer.y);
+  FadeOkButton(0.5f, 10);
+  PointAtSocket();
   ShowSocketPart(socketCursor, 0);
 }
 

@@ -127,10 +127,7 @@ void TBlackSmithMenu::ChooseComposeSocket() {
     state = &TBlackSmithMenu::CloseComposeView;
   }
   if (socketCursor == old) return;
-  TArrowMarker& pointer = interfaceManager->arrowMarkers[TInterfaceManager::PointArrow];
-  pointer.x = SocketPointX(socketCursor);
-  pointer.y = SocketPointY(socketCursor);
-  PointAt(pointer.x, pointer.y);
+  PointAtSocket();
   ClearMessage();
   ShowSocketPart(socketCursor, 0);
   if (GetSocketKindMask(socketCursor) != GetSocketKindMask(old)) RebuildMaterialRows();

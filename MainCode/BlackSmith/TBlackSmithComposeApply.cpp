@@ -19,10 +19,7 @@ void TBlackSmithMenu::ApplyCompose() {
     state = &TBlackSmithMenu::FinishCompose;
     return;
   }
-  TMenuWindow& ok = interfaceManager->GetWindowList("ok")->front();
-  MoveWindow(ok, ok.x, ok.y, 0.5f, 5, 0);
-  TMenuText& okText = interfaceManager->GetTextList("ok")->front();
-  MoveText(okText, okText.x, okText.y, 0.5f, 5, 0);
+  FadeOkButton(0.5f, 5);
   TItem& item = Item(itemSerial);
   // Held here: a used-up soul item is deleted on the way.
   const TItemManager::ItemPtr material = itemManager->GetItem(materialSerial);

@@ -24,10 +24,8 @@ void TBlackSmithMenu::OpenComposePreview() {
     }
     return;
   }
-  TMenuWindow& ok = interfaceManager->GetWindowList("ok")->front();
-  MoveWindow(ok, ok.x, ok.y, 1.0f, 3, 0);
-  TMenuText& okText = interfaceManager->GetTextList("ok")->front();
-  MoveText(okText, okText.x, okText.y, 1.0f, 3, 0);
+  FadeOkButton(1.0f, 3);
+  const TMenuWindow& ok = interfaceManager->GetWindowList("ok")->front();
   PointAt(ok.x, ok.y);
   // The place arrows (shown for a lower or closed socket) become the page
   // arrows; the scroll arrows go.
@@ -126,10 +124,7 @@ void TBlackSmithMenu::CloseComposePreview() {
     if (StepMoves()) state = &TBlackSmithMenu::ChooseMaterial;
     return;
   }
-  TMenuWindow& ok = interfaceManager->GetWindowList("ok")->front();
-  MoveWindow(ok, ok.x, ok.y, 0.5f, 3, 0);
-  TMenuText& okText = interfaceManager->GetTextList("ok")->front();
-  MoveText(okText, okText.x, okText.y, 0.5f, 3, 0);
+  FadeOkButton(0.5f, 3);
   PointAt(MaterialX, MaterialY(MaterialRow()));
   ShowPlaceArrows(true, PlaceLeftX, PlaceRightX, LearnedMaterials() ? 0.0f : 1.0f, 4, 1);
   FadeScrollArrows(true);

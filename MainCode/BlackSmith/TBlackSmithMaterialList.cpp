@@ -120,9 +120,6 @@ void TBlackSmithMenu::CloseMaterialList() {
   for (auto window = windows.begin(); window != windows.end() && text != texts.end(); ++window, ++text) {
     MoveEntry(*window, *text, window->x, window->y, 0.5f, 3, 0);
   }
-  TArrowMarker& pointer = interfaceManager->arrowMarkers[TInterfaceManager::PointArrow];
-  pointer.x = SocketPointX(socketCursor);
-  pointer.y = SocketPointY(socketCursor);
-  PointAt(pointer.x, pointer.y);
+  PointAtSocket();
   ShowSocketPart(socketCursor, 0);
 }

@@ -407,6 +407,11 @@ class TBlackSmithMenu : public TEventCommand {
   static float SocketPointX(uint16_t socket) { return static_cast<float>(socket % 5 * 32 + 88); }
   static float SocketPointY(uint16_t socket) { return static_cast<float>((socket / 5 + 6) * 32); }
   TMenuWindow* FindSocketContent(uint16_t socket) const;
+  // The pointer marker put on the socket under the socket cursor at once,
+  // the menu pointer moving there.
+  void PointAtSocket();
+  // The 決定 button (window and text) fades to the alpha where it stands.
+  void FadeOkButton(float alpha, uint16_t steps);
   // The part of the lower socket under the pointer chosen, or given back.
   void ChooseBreakPart(TMenuWindow* picture, const TItem& part);
   void UnchooseBreakPart(TMenuWindow* picture, uint32_t part);
