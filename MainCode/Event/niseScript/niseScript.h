@@ -8,6 +8,9 @@
 #include "Event/niseScript/MagicGuild/MagicGuildScripts.h"
 #include "Event/niseScript/Talk/GatedScript.h"
 #include "Event/niseScript/Tavern/TavernScripts.h"
+#include "Event/niseScript/Town/GateScripts.h"
+#include "Event/niseScript/Town/ScholarScripts.h"
+#include "Event/niseScript/Town/StreetScripts.h"
 #include "Event/niseScript/Town/TownScripts.h"
 
 namespace niseScript {
@@ -38,21 +41,10 @@ void Event_62(uint32_t eventNumber, std::string argument);
 void Dream_00(uint32_t eventNumber, std::string argument);
 void Dream_01(uint32_t eventNumber, std::string argument);
 
-// What the towns' people say.
-void Before_Dun00(uint32_t eventNumber, std::string argument);
-void Before_Dun02(uint32_t eventNumber, std::string argument);
-void Before_Dun03(uint32_t eventNumber, std::string argument);
-void Before_Dun09(uint32_t eventNumber, std::string argument);
-void Before_Dun02_00_06(uint32_t eventNumber, std::string argument);
-void Before_Dun02_01_06(uint32_t eventNumber, std::string argument);
-void Before_Hus00_12_01(uint32_t eventNumber, std::string argument);
-
 // The services, the tutorial explanations, the town street, the extra
 void Inn(uint32_t eventNumber, std::string argument);
 void SavePoint(uint32_t eventNumber, std::string argument);
 void Barn(uint32_t eventNumber, std::string argument);
-void Befor_Kaumu(uint32_t eventNumber, std::string argument);
-void Kaumu(uint32_t eventNumber, std::string argument);
 void BlackSmith(uint32_t eventNumber, std::string argument);
 void WeponShop(uint32_t eventNumber, std::string argument);
 void ItemShop(uint32_t eventNumber, std::string argument);
@@ -64,11 +56,7 @@ void BuildUp(uint32_t eventNumber, std::string argument);
 void ExpSave(uint32_t eventNumber, std::string argument);
 void ExpTP(uint32_t eventNumber, std::string argument);
 void ExpWay(uint32_t eventNumber, std::string argument);
-void Befor_Rigimu(uint32_t eventNumber, std::string argument);
-void Rigimu(uint32_t eventNumber, std::string argument);
 void Scholar(uint32_t eventNumber, std::string argument);
-void Befor_Town(uint32_t eventNumber, std::string argument);
-void Town(uint32_t eventNumber, std::string argument);
 void ExtraTreasureWepon(uint32_t eventNumber, std::string argument);
 void ExtraTreasureRing(uint32_t eventNumber, std::string argument);
 void Before_ExtraTreasureWepon(uint32_t eventNumber, std::string argument);

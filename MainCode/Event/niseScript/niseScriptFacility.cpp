@@ -44,8 +44,6 @@ void Barn(uint32_t, std::string) {
   GetEventManager()->AddCommand(menu, true);
 }
 
-NISE_PARTIAL_SCRIPT(Befor_Kaumu)
-NISE_PARTIAL_SCRIPT(Kaumu)
 // Until its dialogue is written: the message window comes up and the
 // blacksmith's menu opens.
 void BlackSmith(uint32_t, std::string) {
@@ -88,10 +86,6 @@ void BuildUp(uint32_t, std::string) {
 NISE_PARTIAL_SCRIPT(ExpSave)
 NISE_PARTIAL_SCRIPT(ExpTP)
 NISE_PARTIAL_SCRIPT(ExpWay)
-NISE_PARTIAL_SCRIPT(Befor_Rigimu)
-NISE_PARTIAL_SCRIPT(Rigimu)
-NISE_PARTIAL_SCRIPT(Befor_Town)
-NISE_PARTIAL_SCRIPT(Town)
 NISE_PARTIAL_SCRIPT(ExtraTreasureWepon)
 NISE_PARTIAL_SCRIPT(ExtraTreasureRing)
 NISE_PARTIAL_SCRIPT(Before_ExtraTreasureWepon)
