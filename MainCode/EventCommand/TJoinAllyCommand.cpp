@@ -1,5 +1,6 @@
 #include "EventCommand/TJoinAllyCommand.h"
 
+#include "Event/TCommandNote.h"
 #include "Field/TFieldManager.h"
 #include "Status/TAllyStatus.h"
 #include "Status/THeroStatus.h"
@@ -40,4 +41,10 @@ bool TJoinAllyCommand::Execute() {
   }
   done = true;
   return done;
+}
+
+void TJoinAllyCommand::Describe(TCommandNote& note) const {
+  note.Number(monsterId).Number(level).Number(leaveFlag).Number(hireByte).Number(contractCount);
+  note.Number(levelFollowsHero).Number(levelOffset).Number(globalFlagId).Number(fieldRestriction).Number(placeNow);
+  note.Vector(position).Vector(facing);
 }

@@ -21,6 +21,7 @@ class TJoinAllyCommand : public TEventCommand {
   bool Execute() override;
   uint32_t GetChannel() const override { return EventChannelMain; }
   bool IsDone() override { return Execute(); }
+  void Describe(TCommandNote& note) const override;
 
  private:
   uint32_t monsterId;
