@@ -14,6 +14,7 @@
 #include "Hit/THitTables.h"
 #include "HitEffect/TCollisionEffectTable.h"
 #include "HitEffect/TEffectTable.h"
+#include "Item/TItemManager.h"
 #include "Item/TItemRecord.h"
 #include "Sound/TSoundTables.h"
 #include "Status/HeroStatusTables.h"
@@ -26,6 +27,11 @@ namespace {
 
 template <class TRecord>
 void Parse(const uint8_t* data, size_t size) {
+  // Skill and magic rows file their learn levels with the item manager as
+  // they are read, as the game's own table load does: each input gets an
+  // empty one, so that nothing gathers from run to run.
+  ReleaseItemManager();
+  InstallEmptyItemManager();
   auto stream = vorn_fuzz::StreamOver(data, size);
   TTableReader<TRecord> reader;
   reader.Parse(stream);
