@@ -57,6 +57,14 @@ script_kit::ScriptWorld ScholarWorld() {
   return world;
 }
 
+script_kit::ScriptWorld TavernWorld() {
+  script_kit::ScriptWorld world;
+  world.map = "id_07.bmap";
+  world.figures = {Facing(50001, {5.0f, 0, -7.3f}, 3.14f), Facing(50002, {7.0f, 0, -7.5f}, 3.14f)};
+  world.points = {{1, {6, 0, -6}, {-1, 0, 0}}, {2, {2, 0, 2}, {-0.7f, 0, 0.7f}}, {3, {4, 0, -3}, {0.64f, 0, 0.77f}}};
+  return world;
+}
+
 std::string PartyAndPurse() {
   std::string text = "money " + std::to_string(GetStatusManager()->GetHeroStatus()->GetMoney()) + "\n";
   for (const auto& [key, item] : GetItemManager()->GetBag()) text += "item " + std::to_string(key) + "\n";
@@ -85,9 +93,10 @@ std::string WithPoses(const std::string& transcript) {
   return std::regex_replace(once, pose, "barrier; M($1,$2,1,0); barrier");
 }
 
-std::string SameForAnyCaller(const std::string& script, const std::function<void()>& between) {
+std::string SameForAnyCaller(const std::string& script, const std::function<void()>& between, uint32_t other) {
   std::string first;
-  for (const auto& [number, argument] : {std::pair{0u, ""}, std::pair{7u, ""}, std::pair{0u, "x"}, std::pair{7u, "x"}}) {
+  for (const auto& [number, argument] :
+       {std::pair{0u, ""}, std::pair{other, ""}, std::pair{0u, "x"}, std::pair{other, "x"}}) {
     DropEvent();
     between();
     script_kit::FilingLog log;

@@ -18,6 +18,7 @@ script_kit::ScriptWorld FirstDreamWorld();
 script_kit::ScriptWorld SecondDreamWorld();
 script_kit::ScriptWorld InformantWorld();
 script_kit::ScriptWorld ScholarWorld();
+script_kit::ScriptWorld TavernWorld();
 
 // The direct writes and the flags a scene leaves, its money, bag and party
 // as one text, for a before-and-after comparison.
@@ -31,9 +32,10 @@ void DropEvent();
 // "pose X m" (barrier, the motion once, barrier) and "unpose X m" (barrier,
 // the motion once, back to motion 0, barrier).
 std::string WithPoses(const std::string& transcript);
-// The same script called for objects 0 and 7 with arguments "" and "x":
-// "" when every call filed what the first did, else the first that differs.
-std::string SameForAnyCaller(const std::string& script, const std::function<void()>& between);
+// The same script called for objects 0 and `other` with arguments "" and
+// "x": "" when every call filed what the first did, else the first that
+// differs.
+std::string SameForAnyCaller(const std::string& script, const std::function<void()>& between, uint32_t other = 7);
 
 // What the screen showed frame by frame: the fade, the panel, the window's
 // draw order, the map, whether the dream's picture lay over it, the hero.
