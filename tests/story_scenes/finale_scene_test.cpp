@@ -1,7 +1,7 @@
 // The tavern's last scene: what it files for any caller and sets before a
-// frame, and the scene played from the long dark to the ending, with the
-// timing of its walks, turns, exchanges of speakers and the last line on the
-// black screen.
+// frame, and the road from the demon's retreat through the scene, played
+// from the long dark to the ending, with the timing of its walks, turns,
+// exchanges of speakers and the last line on the black screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,15 +9,19 @@
 
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
+#include "Event/niseScript/Talk/StoryIdioms.h"
 #include "Event/TEventActor.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
+#include "Field/TFieldManager.h"
 #include "GameData/SaveFile.h"
+#include "Interface/TInterfaceManager.h"
 #include "Loop/TLoadingLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Screen/TEndingLoop.h"
 #include "dx/dx8_3d/vornMesh8.h"
+#include "field_steps.h"
 #include "scene_worlds.h"
 
 namespace {
@@ -248,22 +252,55 @@ std::vector<int> SeFrames(const script_kit::SceneRun& run, uint32_t se) {
   return frames;
 }
 
-TEST_F(FinaleScene, PlaysFromTheLongDarkIntoTheEnding) {
+std::string MapNow() {
+  TFieldManager& field = *GetFieldManager();
+  return field.GetCurrentField() != nullptr ? field.GetCurrentField()->mapFile : "";
+}
+
+// The road in the sample game: the demon's retreat leaves the hero covered
+// on his way to the tavern's map, whose arrival starts the scene; it plays
+// into the ending.
+TEST(FinaleRoad, FromTheDemonsRetreatThroughTheTavernIntoTheEnding) {
+  vorn_test::HeadlessGame game;
+  ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
   TEventManager& events = *GetEventManager();
+  // Where the tower leaves the story: the quake and the demon behind him, the
+  // scholar's request taken, the screen covered and the panel out of view.
+  for (const auto& [flag, value] : {std::pair{1u, 1}, std::pair{4u, 1}, std::pair{6u, 1}, std::pair{9201u, 2}}) {
+    events.SetGlobalFlag(flag, value);
+  }
+  niseScript::story::CoverScreen();
+  niseScript::story::HidePanel();
+  niseScript::story::SceneChange("id_07.bmap", 0, SceneTown);
+  events.BeginEvent();
+
   script_kit::FilingLog log;
   log.NameActors({"H", "L0", "L1", "E0", "E1"});
+  log.Record();
   script_kit::SceneRunner runner(game, log);
+  script_kit::RunOptions one;
+  one.fast = true;
+  one.frameCap = 1;
+  bool coveredOnArrival = false;
+  for (int frame = 0; frame < 200 && log.Actors().empty(); ++frame) {
+    runner.Play(one);
+    if (MapNow() == "id_07.bmap" && !coveredOnArrival) {
+      coveredOnArrival = GetInterfaceManager()->fadeLevel == 1.0f && GetInterfaceManager()->statusPanel.y == -128.0f;
+    }
+  }
+  ASSERT_EQ(MapNow(), "id_07.bmap") << game.Log();
+  EXPECT_TRUE(coveredOnArrival);
+  ASSERT_EQ(log.Actors().size(), 5u) << "the scene started on arrival";
+  EXPECT_EQ(events.GetGlobalFlag(107), 1);
+
   TEventObject& lucino = *events.GetEventObject(Lucino);
   TEventObject& eruo = *events.GetEventObject(Eruo);
   TEventObject& hero = *events.GetEventObject(0);
   const D3DXVECTOR3 lucinoAtCall = lucino.GetFrame()->GetPosition();
-  log.Call("Event_07");
-  events.BeginEvent();
   // He steps aside after the build: エルオ still turns to where he stood.
   lucino.GetCharacter()->SetPosition(lucinoAtCall + D3DXVECTOR3(-3, 0, 3));
   std::vector<const TEventActor*> actors;
   for (const auto& [actor, side] : log.Actors()) actors.push_back(static_cast<const TEventActor*>(actor));
-  ASSERT_EQ(actors.size(), 5u);
   const TEventActor& eruoRight = *actors[3];
 
   script_kit::RunOptions options;
@@ -422,6 +459,8 @@ TEST_F(FinaleScene, PlaysFromTheLongDarkIntoTheEnding) {
   ASSERT_TRUE(LoadGame()) << game.Log();
   EXPECT_EQ(events.GetGlobalFlag(107), 0);
   EXPECT_EQ(events.GetGlobalFlag(6), 0);
+  EXPECT_EQ(events.GetGlobalFlag(4), 1) << "the rest of the story is kept";
+  EXPECT_EQ(game.Close(), 0);
 }
 
 }  // namespace
