@@ -160,6 +160,10 @@ TEST_F(FinaleScene, AnyCallerFilesTheWholeSceneAndItsSetUpActsAtOnce) {
   }
   TEventManager& events = *GetEventManager();
   const size_t actorsBefore = events.GetActors().size();
+  // An earlier scene's camera, left on: the scene makes a fresh one.
+  events.CreateEventCamera();
+  events.EventCameraOn();
+  const TEventCamera* cameraBefore = &events.GetEventCamera();
   script_kit::FilingLog log;
   log.NameActors({"H", "L0", "L1", "E0", "E1"});
   log.Call("Event_07", Eruo, "x");
@@ -176,6 +180,7 @@ TEST_F(FinaleScene, AnyCallerFilesTheWholeSceneAndItsSetUpActsAtOnce) {
   // Before the first frame: the flag, the covered screen, the hidden panel
   // and the window drawn over it, a camera still off, the five figures.
   EXPECT_EQ(log.Changes(), "drawOrderFlag 1 -> 0\nfade 0 -> 1\npanel 0 -> -128\nflag 107 0 -> 1\n");
+  EXPECT_NE(&events.GetEventCamera(), cameraBefore) << "a new camera";
   EXPECT_FALSE(events.IsEventCameraActive());
   ASSERT_EQ(log.Actors().size(), 5u);
   std::vector<int> sides;

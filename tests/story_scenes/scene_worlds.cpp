@@ -57,11 +57,10 @@ script_kit::ScriptWorld ScholarWorld() {
   return world;
 }
 
+// The tavern keeps the night street's table: the same two people and points.
 script_kit::ScriptWorld TavernWorld() {
-  script_kit::ScriptWorld world;
+  script_kit::ScriptWorld world = ScholarWorld();
   world.map = "id_07.bmap";
-  world.figures = {Facing(50001, {5.0f, 0, -7.3f}, 3.14f), Facing(50002, {7.0f, 0, -7.5f}, 3.14f)};
-  world.points = {{1, {6, 0, -6}, {-1, 0, 0}}, {2, {2, 0, 2}, {-0.7f, 0, 0.7f}}, {3, {4, 0, -3}, {0.64f, 0, 0.77f}}};
   return world;
 }
 
