@@ -1,7 +1,8 @@
 // One build of the tavern's last scene (563 commands, five figures, six idle
 // commands) on the tavern's map with its two people and four points, in the
-// headless game. The figure is the CPU time of one build; the filed event is
-// dropped unplayed between builds.
+// headless game. The figure is the CPU time of one build; between builds the
+// map is entered again, which drops the filed event and the manager's record
+// of its commands.
 #include <benchmark/benchmark.h>
 
 #include <platform/d3d8_testing.h>
@@ -37,17 +38,20 @@ void FinaleBuilt(benchmark::State& state) {
     niseScript::Event_07(0, std::string());
     state.PauseTiming();
     filed = events.GetPendingCount();
-    // Dropped unplayed: its commands, then its end releases the figures.
+    // Dropped unplayed, and the map entered afresh.
     events.HoldEvent();
     GetMessageWindow()->ClearCommands();
-    events.BeginEvent();
-    events.Update();
+    events.RequestScene({SceneLeaveField, "", 0});
+    game.Step(1);
+    events.RequestScene({SceneTown, world.map, 0});
+    game.Step(3);
+    if (!events.HasEventObject(50002)) state.SkipWithError("the tavern's map was not entered again");
     state.ResumeTiming();
   }
   platform::SetD3DCallLogging(true);
   state.counters["commands"] = static_cast<double>(filed);
   game.Close();
 }
-BENCHMARK(FinaleBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(FinaleBuilt)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
