@@ -92,9 +92,9 @@ TEST_F(ComposeTest, TheListClosesUpAroundTheUsedRow) {
   const struct {
     const char* name;
     int stones, downs;
-    uint32_t first;     // after the work
-    uint16_t row;       // after the work
-    float enteringY;    // where a row comes in from (0: none)
+    uint32_t first;   // after the work
+    uint16_t row;     // after the work
+    float enteringY;  // where a row comes in from (0: none)
   } cases[] = {
       {"8 shown from the third", 10, 9, 1, 7, 146.0f},
       {"9 or more from the first", 10, 3, 0, 3, 290.0f},

@@ -109,8 +109,8 @@ TEST_F(ComposeTest, ARefusedMaterialHoldsTheListUntilItsPanelIsBackAndIsRefusedO
   const TItemManager::ItemPtr skill = LearnSkill(3);
   OpenMaterials(0, 0);
   ASSERT_EQ(Menu().materialSerial, skill->serial);
-  const std::string words = vornSDK::Common::MakeString("%sのスキルをその穴に嵌めることはできないな。",
-                                                        skill->name.c_str());
+  const std::string words =
+      vornSDK::Common::MakeString("%sのスキルをその穴に嵌めることはできないな。", skill->name.c_str());
   TMessageWindow& window = *GetMessageWindow();
   for (int decide = 0; decide < 2; ++decide) {
     SCOPED_TRACE(decide);

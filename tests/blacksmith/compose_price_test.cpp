@@ -30,7 +30,8 @@ TEST_F(ComposeTest, TheFeeIsAskedWhenTheMoneyCoversItAndRefusedOtherwise) {
     if (c.asked) {
       EXPECT_EQ(Menu().GetState(), &M::ChooseComposeYes);
       const std::vector<std::string> lines = MessageLines();
-      EXPECT_EQ(lines[0], MakeString("%sを合成すると%dベルだけどいいかい？", stone->name.c_str(), static_cast<int>(fee)));
+      EXPECT_EQ(lines[0],
+                MakeString("%sを合成すると%dベルだけどいいかい？", stone->name.c_str(), static_cast<int>(fee)));
       EXPECT_EQ(lines[1], "    はい");
       EXPECT_EQ(lines[2], "    いいえ");
       continue;
@@ -60,11 +61,22 @@ TEST_F(ComposeTest, AFeeOfNothingAsksWithoutAPriceAndTakesNothing) {
   EXPECT_EQ(Money(), 0u);
 }
 
+// The texts of the sword's preview page with the stone set into the socket.
+std::vector<std::string> PreviewPage(const TItem& sword, uint32_t stone, uint16_t socket, uint16_t page) {
+  GetInterfaceManager()->GetTextList("preview")->clear();
+  sword.DrawSynthesisView("preview", 80, 336, page, stone, socket);
+  std::vector<std::string> lines;
+  for (const TMenuText& line : *GetInterfaceManager()->GetTextList("preview")) lines.push_back(line.text);
+  return lines;
+}
+
 TEST_F(ComposeTest, ThePreviewsPagesShowTheirArrowsAndNoLeadsBackToTheList) {
-  AllOpen(InBag(Sword));
-  InBag(PowerStone);
+  const TItemManager::ItemPtr sword = AllOpen(InBag(Sword));
+  const uint32_t stone = InBag(PowerStone)->serial;
   OpenMaterials(0, 5);
+  TakeRequestedSe();
   OpenPreview();
+  EXPECT_EQ(TakeRequestedSe(), (Sounds{2, 9})) << "the decide, then the button's arrival";
   EXPECT_EQ(Windows("ok")[0].alpha, 1.0f);
   const struct {
     uint32_t word;
@@ -72,8 +84,12 @@ TEST_F(ComposeTest, ThePreviewsPagesShowTheirArrowsAndNoLeadsBackToTheList) {
     float left, right;
     size_t sounds;
   } steps[] = {
-      {0, 0, 0.0f, 1.0f, 0},         {PageOn, 1, 1.0f, 1.0f, 1},           {PageOn, 2, 1.0f, 0.0f, 1},
-      {PageOn, 2, 1.0f, 0.0f, 0},    {PageBack, 1, 1.0f, 1.0f, 1},         {PageBack, 0, 0.0f, 1.0f, 1},
+      {0, 0, 0.0f, 1.0f, 0},
+      {PageOn, 1, 1.0f, 1.0f, 1},
+      {PageOn, 2, 1.0f, 0.0f, 1},
+      {PageOn, 2, 1.0f, 0.0f, 0},
+      {PageBack, 1, 1.0f, 1.0f, 1},
+      {PageBack, 0, 0.0f, 1.0f, 1},
       {PageBack | PageOn, 0, 0.0f, 1.0f, 0},
   };
   for (const auto& step : steps) {
@@ -84,7 +100,12 @@ TEST_F(ComposeTest, ThePreviewsPagesShowTheirArrowsAndNoLeadsBackToTheList) {
     EXPECT_EQ(Menu().expPage, step.page);
     EXPECT_EQ(ArrowAlpha(IM::LeftArrow), step.left);
     EXPECT_EQ(ArrowAlpha(IM::RightArrow), step.right);
-    EXPECT_FALSE(Texts("exp").empty());
+    std::vector<std::string> shown;  // the page turned away stays, faded out
+    for (const Row& line : Texts("exp")) {
+      if (line.alpha > 0.0f) shown.push_back(line.text);
+    }
+    EXPECT_EQ(shown, PreviewPage(*sword, stone, 5, step.page));
+    EXPECT_FALSE(shown.empty());
   }
   Press(Confirm);
   ASSERT_EQ(Menu().GetState(), &M::ChooseComposeYes);
