@@ -137,12 +137,7 @@ void Event_05_01(uint32_t, std::string) {
 void Event_05_01_01(uint32_t, std::string) {
   using namespace story;
   ScriptRun run("Event_05_01_01");
-  StopFieldNow();
-  MusicOut();
-  Pause(80);
-  FadeOut();
-  SceneChange("id_05_02.bmap", 0, SceneTown);
-  ReleaseField();
+  CloseFightInto("id_05_02.bmap", 0, SceneTown);
 }
 
 void Event_05_02(uint32_t, std::string) {

@@ -169,12 +169,7 @@ void Event_06_01(uint32_t, std::string) {
 void Event_06_01_01(uint32_t, std::string) {
   using namespace story;
   ScriptRun run("Event_06_01_01");
-  StopFieldNow();
-  MusicOut();
-  Pause(80);
-  FadeOut();
-  SceneChange("id_06_02.bmap", 0, SceneTown);
-  ReleaseField();
+  CloseFightInto("id_06_02.bmap", 0, SceneTown);
 }
 
 void Event_06_02(uint32_t, std::string) {

@@ -54,6 +54,15 @@ void SpawnBand(uint32_t monsterId, uint32_t level, uint32_t firstPoint, uint32_t
   for (uint32_t point = firstPoint; point <= lastPoint; ++point) SpawnEnemy(monsterId, level, point);
 }
 
+void CloseFightInto(const std::string& map, uint32_t entry, uint32_t code) {
+  StopFieldNow();
+  MusicOut();
+  Pause(80);
+  FadeOut();
+  SceneChange(map, entry, code);
+  ReleaseField();
+}
+
 FaceOff OpenFaceOff(uint32_t speaker, const D3DXVECTOR3& eye, const D3DXVECTOR3& target) {
   const SceneCast cast = OpenScene({0, speaker}, {}, /*forbidMap=*/true);
   SetMotion(cast.Object(0), 0, 1);

@@ -15,6 +15,7 @@
 #include <d3dx8.h>
 
 #include <cstdint>
+#include <string>
 
 class TEventActor;
 class TEventObject;
@@ -42,6 +43,11 @@ uint32_t SpawnLeader(uint32_t watcher, uint32_t monsterId, uint32_t level, uint3
                      uint32_t countdown);
 // Filed: one of the monster on each point from first to last.
 void SpawnBand(uint32_t monsterId, uint32_t level, uint32_t firstPoint, uint32_t lastPoint);
+
+// The short close of a fight (Event_NN_01_01): the field frozen at once, the
+// music given 80 frames to fade, the screen darkened, the next scene's map
+// (code as SceneChange's) at the entry, and the field released there.
+void CloseFightInto(const std::string& map, uint32_t entry, uint32_t code);
 
 // The opening of a scene where the hero faces one other (the speaker): the
 // scene opened with the map forbidden, both holding their motion while idle,
