@@ -1,7 +1,7 @@
 // The tremor and the demon's scenes played frame by frame in tk00: the
 // tremor's rumbles against its two shakes and the floor above coming clear;
-// the demon's waking glow, the slow brightening and its showing with the
-// roar; its retreat: the motions between the hero's lines, the white flash
+// the demon's waking glow, the noise in the music's place, the slow
+// brightening and its showing with the roar; its retreat: the motions between the hero's lines, the white flash
 // under nine shakes, the view drawing back while he wonders and the dark of
 // the tavern.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
+#include "Sound/TSoundManager.h"
 #include "support/game/requested_sounds.h"
 #include "support/script/script_kit.h"
 #include "tower_maps.h"
@@ -135,6 +136,8 @@ TEST(DemonScenes, TheDemonsGlowPlaysOnceWhereItIsStillUnseenTheViewBrightensSlow
   const LogEntry* glide = Entry(log, "TMoveCameraCommand(61.965,2.153,-43.944,62.019,1.119,-40.781,240)");
   const LogEntry* noPlate = Entry(log, "TMessageWindowFadeCommand(1,1)");
   const LogEntry* roar = Entry(log, "TShakeCameraCommand(0.4,60,32)");
+  const LogEntry* noise = Entry(log, "TPlaySoundFileCommand(\"noise07.ogg\")");
+  const LogEntry* musicOut = FirstOf(log, "TFadeOutMusicCommand");
   // The roar: the first line of the window without its plate.
   const LogEntry* roarLine = nullptr;
   for (const LogEntry& entry : log.Entries()) {
@@ -142,7 +145,8 @@ TEST(DemonScenes, TheDemonsGlowPlaysOnceWhereItIsStillUnseenTheViewBrightensSlow
       roarLine = &entry;
     }
   }
-  ASSERT_TRUE(brighten && glide && noPlate && roar && roarLine);
+  ASSERT_TRUE(brighten && glide && noPlate && roar && roarLine && noise && musicOut);
+  std::string musicWithTheNoise = "-", musicAfterTheRoar = "-";
   std::set<const THitEffect*> glows;
   bool glowSeenUnseen = false, glowAtItsPlace = false;
   Moment brightening, dimming, bright, glideOn, glideOver, windowOn, shaking, shown, roared, typed;
@@ -164,7 +168,9 @@ TEST(DemonScenes, TheDemonsGlowPlaysOnceWhereItIsStillUnseenTheViewBrightensSlow
     shown.See(demon->IsVisible(), frame);
     roared.See(Asked(QuakeSound) > 0, frame);
     typed.See(Typing(roarLine) || Done(roarLine), frame);
-    return !typed.Seen();
+    if (musicWithTheNoise == "-" && Done(noise)) musicWithTheNoise = GetSoundManager()->GetCurrentBgm();
+    if (Done(musicOut)) musicAfterTheRoar = GetSoundManager()->GetCurrentBgm();
+    return !Done(musicOut);
   });
   EXPECT_EQ(glows.size(), 1u) << "the glow plays once";
   EXPECT_TRUE(glowSeenUnseen) << "while the demon is still hidden";
@@ -175,6 +181,8 @@ TEST(DemonScenes, TheDemonsGlowPlaysOnceWhereItIsStillUnseenTheViewBrightensSlow
   EXPECT_EQ(shown.frame, roared.frame) << "shown with the shake's sound";
   EXPECT_EQ(roared.frame, shaking.frame + 1) << "in the shake's first frame";
   EXPECT_EQ(MotionOf(Demon), 28u);
+  EXPECT_EQ(musicWithTheNoise, "noise07.ogg") << "the noise takes the music's place";
+  EXPECT_EQ(musicAfterTheRoar, "") << "and fades after the roar";
   tower::DropEvent();
   EXPECT_EQ(game.Close(), 0);
 }
