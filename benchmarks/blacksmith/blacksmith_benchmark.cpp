@@ -83,17 +83,23 @@ std::unique_ptr<TBlackSmithMenu> ChoiceOnStorage() {
   return menu;
 }
 
-void IdleRefineChoice(benchmark::State& state) {
+// Idle frames of the menu the maker sets up, timed and counted for
+// allocations.
+void IdleFrames(benchmark::State& state, std::unique_ptr<TBlackSmithMenu> (*make)()) {
   if (!Storage().game.started) {
     state.SkipWithError("the game did not start");
     return;
   }
-  const std::unique_ptr<TBlackSmithMenu> menu = ChoiceOnStorage();
+  const std::unique_ptr<TBlackSmithMenu> menu = make();
   long allocations = 0;
   for (auto _ : state) allocations += vorn_bench::CountAllocations([&] { menu->Execute(); });
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   GetInterfaceManager()->ClearLists();
+}
+
+void IdleRefineChoice(benchmark::State& state) {
+  IdleFrames(state, ChoiceOnStorage);
 }
 
 // The break socket view on the storage page of the daggers, its first rows
@@ -129,16 +135,7 @@ void PressOnce(uint32_t word) {
 }
 
 void IdleSocketView(benchmark::State& state) {
-  if (!Storage().game.started) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  const std::unique_ptr<TBlackSmithMenu> menu = SocketViewOnStorage();
-  long allocations = 0;
-  for (auto _ : state) allocations += vorn_bench::CountAllocations([&] { menu->Execute(); });
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  GetInterfaceManager()->ClearLists();
+  IdleFrames(state, SocketViewOnStorage);
 }
 
 void SocketViewToTheNextItem(benchmark::State& state) {
@@ -166,7 +163,7 @@ void SocketViewToTheNextItem(benchmark::State& state) {
 }
 
 // The material choice of a sword's open lower socket on the storage page of
-// the reinforcement items, its cursor on the last row.
+// the reinforcement items, its cursor on the last row, its first frames run.
 std::unique_ptr<TBlackSmithMenu> MaterialChoiceOnStorage() {
   auto menu = std::make_unique<TBlackSmithMenu>();
   const ItemPtr sword = GetItemManager()->CreateItem(4100);
@@ -184,22 +181,13 @@ std::unique_ptr<TBlackSmithMenu> MaterialChoiceOnStorage() {
     menu->MakeItemLine("refineskillselect", "refineskillselect", &*item, true, TBlackSmithMenu::SynthesisPrice);
   }
   menu->state = &TBlackSmithMenu::ChooseMaterial;
+  PressOnce(0);
+  for (int frame = 0; frame < 3; ++frame) menu->Execute();
   return menu;
 }
 
 void IdleMaterialChoice(benchmark::State& state) {
-  if (!Storage().game.started) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  const std::unique_ptr<TBlackSmithMenu> menu = MaterialChoiceOnStorage();
-  PressOnce(0);
-  for (int frame = 0; frame < 3; ++frame) menu->Execute();
-  long allocations = 0;
-  for (auto _ : state) allocations += vorn_bench::CountAllocations([&] { menu->Execute(); });
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  GetInterfaceManager()->ClearLists();
+  IdleFrames(state, MaterialChoiceOnStorage);
 }
 
 void MaterialListScrollsOn(benchmark::State& state) {
