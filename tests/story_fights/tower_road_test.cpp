@@ -6,7 +6,7 @@
 // is cut short by the leader's hit points set low (or none, the Guardian).
 // From the third floor on: the tremor on the way to the stairs, the demon's
 // awakening beyond its seal on the fifth floor, its fight, its retreat and
-// the dark of the tavern it leads to.
+// the dark of the tavern it leads to, where the tavern's own scene begins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,14 +133,22 @@ TEST(TowerRoad, FromTheThirdFloorThroughTheTremorTheDemonItsFightAndItsRetreatTo
 
   Beat(100, 0);
   vorn_test::TakeRequestedSe();
-  ASSERT_TRUE(PlayOnTo(game, "id_06_02.bmap", notices)) << "the after-fight dark, then the retreat\n" << game.Log();
-  ASSERT_TRUE(PlayOnTo(game, "id_07.bmap", notices)) << game.Log();
+  // The after-fight dark, the retreat on its own map, then the tavern, whose
+  // own scene starts on arrival out of the dark the retreat left.
+  bool retreated = false;
+  const int frames = tower::Play(game, 3000, [&](int) {
+    retreated = retreated || On("id_06_02.bmap");
+    return !On("id_07.bmap");
+  });
+  ASSERT_LT(frames, 3000) << game.Log();
+  EXPECT_TRUE(retreated);
   sounds = vorn_test::TakeRequestedSe();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 32u), 10) << "ten shakes";
   EXPECT_NE(game.FrontLoop<TTownLoop>(), nullptr);
-  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "the tavern's scene opens out of the dark";
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "the tavern reached covered";
   EXPECT_EQ(GetInterfaceManager()->statusPanel.y, -128.0f);
-  EXPECT_EQ(FieldStopFlag, 0);
+  game.Step(2);
+  EXPECT_TRUE(GetEventManager()->IsBusy()) << "the tavern's scene has begun";
   EXPECT_EQ(game.Close(), 0);
 }
 
