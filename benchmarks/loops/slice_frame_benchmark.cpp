@@ -3,8 +3,10 @@
 // around it fighting, and 50 dropped items on the floor. On the recording
 // device with its call log off (CPU time a frame and the heap allocations of
 // a frame, allocs_per_frame), and on the OpenGL device offscreen under Mesa
-// (frames a second of wall time). And one town frame of the sample slice, the
-// hero standing at the town's entry, on the recording device likewise.
+// after a few frames that build its shader programs (frames a second of wall
+// time, and the GL draws and the vertex and index bytes handed to GL a
+// frame). And one town frame of the sample slice, the hero standing at the
+// town's entry, on the recording device likewise.
 #include <benchmark/benchmark.h>
 
 #include <platform/d3d8_testing.h>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "Field/TFieldManager.h"
+#include "dx/dx8_3d/vornD3D8.h"
 #include "GameData/NewGameReset.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
@@ -28,6 +31,7 @@ using vorn_bench::StartedGame;
 
 constexpr size_t Monsters = 30;
 constexpr int DroppedItems = 50;
+constexpr int WarmUpFrames = 10;
 
 void WearWeaponAndRing() {
   TItemManager* items = GetItemManager();
@@ -96,7 +100,20 @@ void BM_SliceDungeonFrameGl(benchmark::State& state) {
     state.SkipWithError("the game did not start on the OpenGL device");
     return;
   }
-  for (auto _ : state) Frame(*dungeon);
+  IDirect3DDevice8* device = vornSDK::DX8::CD3D8::GetInstance().device.get();
+  // The first frames build the device's shader programs: start-up, not frame work.
+  for (int i = 0; i < WarmUpFrames; ++i) Frame(*dungeon);
+  uint64_t draws = 0, uploaded = 0;
+  for (auto _ : state) {
+    Frame(*dungeon);
+    const platform::D3DBackendCounters drawn = platform::D3DLastFrameCounters(device);
+    draws += drawn.drawCalls;
+    uploaded += drawn.uploadedBytes;
+  }
+  state.counters["draws_per_frame"] =
+      benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
+  state.counters["uploaded_bytes_per_frame"] =
+      benchmark::Counter(static_cast<double>(uploaded), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
   Report(state);

@@ -296,6 +296,10 @@ TEST_F(MeshDrawTest, SubsetIndexListsHoldRunsCountsAndIndexCopies) {
   EXPECT_EQ(std::vector<uint16_t>(lists.indices[0].get(), lists.indices[0].get() + 3),
             (std::vector<uint16_t>{2, 1, 0}));
   EXPECT_FALSE(lists.indices[2]);
+  // Each vertex a subset's faces name, once and ascending.
+  EXPECT_EQ(lists.vertices[1], (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(lists.vertices[0], (std::vector<uint16_t>{0, 1, 2}));
+  EXPECT_TRUE(lists.vertices[2].empty());
 
   parts.faceSubsets = {0, 3, 0, 0};
   EXPECT_THROW(BuildMesh(parts), Common::CIndexOutOfBoundsException) << "a face of a subset that does not exist";

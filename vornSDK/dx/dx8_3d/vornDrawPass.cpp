@@ -67,7 +67,7 @@ D3DCOLOR ApplyColour(D3DCOLOR colour, PassColour kind, const D3DCOLORVALUE& emis
   return colour;
 }
 
-// The vertex indices of a subset: 3 per face, or none.
+// The vertices a subset's faces name, each once and ascending, or none.
 struct SubsetVertices {
   const uint16_t* indices = nullptr;
   uint32_t count = 0;
@@ -78,19 +78,28 @@ SubsetVertices VerticesOf(const CMesh8& mesh, uint32_t subset) {
   if (!data.subsetIndices || !data.poses) return {};
   const CSubsetIndices& lists = *data.subsetIndices;
   if (subset >= lists.GetSubsetCount() || lists.faceCounts[subset] == 0) return {};
-  return {lists.indices[subset].get(), lists.faceCounts[subset] * 3};
+  const std::vector<uint16_t>& vertices = lists.vertices[subset];
+  return {vertices.data(), static_cast<uint32_t>(vertices.size())};
+}
+
+// The vertices of `used` that lie inside a pose of `vertexCount`: a prefix, as
+// they ascend.
+SubsetVertices InsidePose(SubsetVertices used, uint16_t vertexCount) {
+  used.count = static_cast<uint32_t>(std::lower_bound(used.indices, used.indices + used.count, vertexCount) -
+                                     used.indices);
+  return used;
 }
 
 // Widens `span` by the vertices of `used` that lie inside the pose.
-VertexSpan Widen(VertexSpan span, const SubsetVertices& used, uint16_t vertexCount) {
-  uint32_t low = span.count ? span.first : vertexCount, high = span.count ? span.first + span.count : 0;
-  for (uint32_t k = 0; k < used.count; ++k) {
-    const uint16_t i = used.indices[k];
-    if (i >= vertexCount) continue;
-    low = std::min<uint32_t>(low, i);
-    high = std::max<uint32_t>(high, i + 1u);
+VertexSpan Widen(VertexSpan span, SubsetVertices used, uint16_t vertexCount) {
+  used = InsidePose(used, vertexCount);
+  if (used.count == 0) return span;
+  uint32_t low = used.indices[0], high = used.indices[used.count - 1] + 1u;
+  if (span.count) {
+    low = std::min(low, span.first);
+    high = std::max(high, span.first + span.count);
   }
-  return high > low ? VertexSpan{low, high - low} : VertexSpan{};
+  return {low, high - low};
 }
 
 const D3DCOLORVALUE& EmissiveOf(const CMesh8& mesh, uint32_t subset) {
@@ -98,12 +107,12 @@ const D3DCOLORVALUE& EmissiveOf(const CMesh8& mesh, uint32_t subset) {
   return subset < mesh.subsets.size() ? mesh.subsets[subset].material.Emissive : none;
 }
 
-void CopyPose(const LockedVertices& out, const MeshVertex* pose, uint16_t vertexCount, const SubsetVertices& used,
-              PassColour colour, const D3DCOLORVALUE& emissive) {
+// `used` holds only vertices inside the pose: one past it would read and
+// write outside both arrays.
+void CopyPose(const LockedVertices& out, const MeshVertex* pose, const SubsetVertices& used, PassColour colour,
+              const D3DCOLORVALUE& emissive) {
   for (uint32_t k = 0; k < used.count; ++k) {
     const uint16_t i = used.indices[k];
-    // An index past the pose would read and write outside both arrays.
-    if (i >= vertexCount) continue;
     out[i] = pose[i];
     out[i].diffuse = ApplyColour(pose[i].diffuse, colour, emissive);
   }
@@ -150,7 +159,7 @@ void FillStaticSubset(uint32_t subset, uint32_t pose, CMesh8& mesh, bool force, 
   LockedVertices out(mesh, Widen({}, used, poses.GetVertexCount()), 0);
   if (!out.Locked()) return;
   const auto* source = reinterpret_cast<const MeshVertex*>(poses.GetPose(pose));
-  CopyPose(out, source, poses.GetVertexCount(), used, colour, EmissiveOf(mesh, subset));
+  CopyPose(out, source, InsidePose(used, poses.GetVertexCount()), colour, EmissiveOf(mesh, subset));
 }
 
 void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour colour) {
@@ -185,15 +194,14 @@ void FillAnimatedSubset(uint32_t subset, CMesh8& mesh, uint32_t mode, PassColour
   LockedVertices out(mesh, span, everySubset ? D3DLOCK_DISCARD : 0);
   if (!out.Locked()) return;
   for (uint32_t s = first; s < end; ++s) {
-    const SubsetVertices used = VerticesOf(mesh, s);
+    const SubsetVertices used = InsidePose(VerticesOf(mesh, s), vertexCount);
     const D3DCOLORVALUE& emissive = EmissiveOf(mesh, s);
     if (entry.poseA == entry.poseB) {
-      CopyPose(out, a, vertexCount, used, colour, emissive);
+      CopyPose(out, a, used, colour, emissive);
       continue;
     }
     for (uint32_t k = 0; k < used.count; ++k) {
       const uint16_t i = used.indices[k];
-      if (i >= vertexCount) continue;
       MeshVertex& v = out[i];
       v.x = a[i].x + (b[i].x - a[i].x) * t;
       v.y = a[i].y + (b[i].y - a[i].y) * t;

@@ -66,6 +66,15 @@ CSubsetIndices::CSubsetIndices(IDirect3DIndexBuffer8* indexBuffer, uint16_t face
     indices[s] = copy;
   }
   indexBuffer->Unlock();
+  vertices.resize(subsetCount);
+  for (uint32_t s = 0; s < subsetCount; ++s) {
+    if (faceCounts[s] == 0) continue;
+    const uint16_t* named = indices[s].get();
+    std::vector<uint16_t>& distinct = vertices[s];
+    distinct.assign(named, named + faceCounts[s] * 3);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  }
 }
 
 // ---- CMeshData --------------------------------------------------------------------

@@ -56,6 +56,9 @@ class CSubsetIndices {
   std::vector<VTL::smart_ptr<uint16_t>> indices;   // per subset: 3 per face; empty without faces
   std::vector<uint32_t> faceCounts;                // per subset
   VTL::smart_ptr<uint32_t> faceSubsets;            // per face
+  // Per subset: each vertex its faces name, once, in ascending order, so that
+  // a per-frame fill touches a shared vertex once, not once per face.
+  std::vector<std::vector<uint16_t>> vertices;
 };
 
 // The geometry that copies of a mesh share.
