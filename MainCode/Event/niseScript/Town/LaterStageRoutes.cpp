@@ -205,18 +205,25 @@ constexpr RouteCase RouteCases[] = {
     {52008, SoldierFive}, {50014, ScholarTwo},
 };
 
+const RouteCase* CaseOf(uint32_t number) {
+  for (const RouteCase& c : RouteCases) {
+    if (c.number == number) return &c;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+void PutLaterStageRoute(uint32_t caseNumber, TEventObject& person) {
+  const RouteCase* c = CaseOf(caseNumber);
+  if (c == nullptr || c->make == nullptr) return;
+  Routine route(person);
+  c->make(route);
+}
+
 void LaterStageRoute(uint32_t eventNumber) {
-  for (const RouteCase& c : RouteCases) {
-    if (c.number != eventNumber) continue;
-    TEventObject* person = FindObject(eventNumber);
-    if (person != nullptr && c.make != nullptr) {
-      Routine route(*person);
-      c.make(route);
-    }
-    return;
-  }
+  if (CaseOf(eventNumber) == nullptr) return;
+  if (TEventObject* person = FindObject(eventNumber)) PutLaterStageRoute(eventNumber, *person);
 }
 
 }  // namespace niseScript::town

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+class TEventObject;
+
 namespace niseScript::town {
 
 // The person's route on its background queue; nothing for a number without one.
 void LaterStageRoute(uint32_t eventNumber);
+// The route the person of the case number walks at the current chapter, put
+// on another person's background queue (a crowd on one route).
+void PutLaterStageRoute(uint32_t caseNumber, TEventObject& person);
 // The talk with the person: the set-up for any number, then its case.
 void ChapterTalk(uint32_t eventNumber);
 
