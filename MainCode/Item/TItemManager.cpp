@@ -183,7 +183,11 @@ void TItemManager::GiveItem(const ItemPtr& item, bool announce, bool asCommand) 
     AddToBag(item);
     return;
   }
-  if (HasStorageRoom(given.kind)) {
+  StoreOrDiscard(item, announce, asCommand);
+}
+
+void TItemManager::StoreOrDiscard(const ItemPtr& item, bool announce, bool asCommand) {
+  if (HasStorageRoom(item->kind)) {
     AddToStorage(item);
     if (announce) Announce("空きがないので倉庫へ送りました", asCommand);
     return;

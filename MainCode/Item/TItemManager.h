@@ -134,6 +134,9 @@ class TItemManager {
   // announced (when asked) at once or as a notice command after the queued
   // commands.
   void GiveItem(const ItemPtr& item, bool announce, bool asCommand);
+  // The end of a giving for an item whose bag pocket is full: storage, else
+  // discarded, each announced (when asked) as GiveItem does.
+  void StoreOrDiscard(const ItemPtr& item, bool announce, bool asCommand);
   void GiveItemBySerial(uint32_t serial, bool announce, bool asCommand) {
     GiveItem(GetItem(serial), announce, asCommand);
   }

@@ -1,5 +1,6 @@
 // The blacksmith in tk00 on the sample town, played with the pad: the keeper
-// opens the menu on the check button, on a new game and on the sample save.
+// greets and opens the menu on the check button, on a new game and on the
+// sample save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,7 +84,12 @@ bool OpenAtTheKeeper(HeadlessGame& game) {
   game.Step(2);
   opened = nullptr;
   game.ScriptButtons({Check, 0});
-  return StepUntil(game, [] { return opened != nullptr; }) && Await(game, &TBlackSmithMenu::TopLoop);
+  // The keeper's greeting first, each page confirmed.
+  return StepUntil(game, [&game] {
+           if (GetMessageWindow()->pageMarkShown) game.ScriptButtons({Confirm, 0});
+           return opened != nullptr && opened->GetState() == &TBlackSmithMenu::TopLoop;
+         }) &&
+         Await(game, &TBlackSmithMenu::TopLoop);
 }
 
 // From the top screen's repair entry into 全修理 and its answer.
@@ -137,7 +143,7 @@ TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADag
   Press(game, Confirm);
   EXPECT_EQ(Said(game), "ベルが足りないようだねぇ。") << game.Log();
   EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 200u);
-  EXPECT_NE(game.Log().find("BlackSmith: partial"), std::string::npos);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(991), 1) << "greeted once";
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -61,6 +61,14 @@ bool PressTo(HeadlessGame& game, uint32_t word, TShopMenu::State state) {
   });
 }
 
+// Frames until the condition holds, the keeper's greeting confirmed page by page.
+bool GreetedUntil(HeadlessGame& game, const std::function<bool()>& holds) {
+  return StepUntil(game, [&] {
+    if (GetMessageWindow()->pageMarkShown) game.ScriptButtons({Confirm, 0});
+    return holds();
+  });
+}
+
 void StandAt(HeadlessGame& game, uint32_t object) {
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
   ASSERT_TRUE(GetEventManager()->HasEventObject(object));
@@ -74,7 +82,7 @@ void StandAt(HeadlessGame& game, uint32_t object) {
 void SellWeapons(HeadlessGame& game, uint32_t counter) {
   shopOpened = nullptr;
   StandAt(game, counter);
-  ASSERT_TRUE(StepUntil(game, [] { return shopOpened != nullptr && shopOpened->GetState() == &TShopMenu::TopMenuInput; }));
+  ASSERT_TRUE(GreetedUntil(game, [] { return shopOpened != nullptr && shopOpened->GetState() == &TShopMenu::TopMenuInput; }));
   game.Step(20);
   ASSERT_TRUE(PressTo(game, Down, &TShopMenu::TopMenuInput));
   ASSERT_TRUE(PressTo(game, Confirm, &TShopMenu::SellMenuInput));
@@ -144,7 +152,7 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   // Bought back under 武　器 at 300.
   shopOpened = nullptr;
   StandAt(game, 112);
-  ASSERT_TRUE(StepUntil(game, [] { return shopOpened != nullptr && shopOpened->GetState() == &TShopMenu::TopMenuInput; }));
+  ASSERT_TRUE(GreetedUntil(game, [] { return shopOpened != nullptr && shopOpened->GetState() == &TShopMenu::TopMenuInput; }));
   game.Step(20);
   ASSERT_TRUE(PressTo(game, Confirm, &TShopMenu::BuyMenuInput));
   ASSERT_TRUE(PressTo(game, Confirm, &TShopMenu::StockListInput));
@@ -182,11 +190,11 @@ TEST(SellingRoad, ANewGamesPolishingStoneRaisesTheShopLevelAtTheAlchemistsCounte
   ASSERT_EQ(GetShopManager()->GetLevel(), 1);
   alchemistOpened = nullptr;
   StandAt(game, 113);
-  ASSERT_TRUE(StepUntil(game, [] {
+  ASSERT_TRUE(GreetedUntil(game, [] {
     return alchemistOpened != nullptr && alchemistOpened->GetState() == &TBuildUpMenu::ItemListInput && !alchemistOpened->SlidesRunning();
   })) << game.Log();
   EXPECT_EQ(FieldControlFlag, 0);
-  EXPECT_NE(game.Log().find("BuildUp: partial"), std::string::npos);
+  EXPECT_EQ(GetEventManager()->GetGlobalFlag(995), 1) << "the alchemist introduced himself";
   const std::vector<std::string> listed = Lines("item");
   ASSERT_FALSE(listed.empty());
   while (alchemistOpened->GetState() != &TBuildUpMenu::HandOverYesInput) {

@@ -28,7 +28,7 @@ class SampleSaveStorageTest : public BarnTest {
 TEST_F(SampleSaveStorageTest, TheCounterOpensTheMenuWhoseMovesASaveKeeps) {
   ASSERT_TRUE(GetEventManager()->HasEventObject(CounterObject));
   TBarnMenu& menu = OpenAtTheCounter();
-  EXPECT_NE(game->Log().find("Barn: partial"), std::string::npos);
+  EXPECT_EQ(GetMessageWindow()->namePlateOpacity, 0.0f) << "the keeper has no plate";
   ASSERT_EQ(menu.GetState(), &TBarnMenu::SelectTopMenu);
   Frames(30);
   EXPECT_EQ(GetMessageWindow()->lines[0], "アイテムの整理をします。");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Event/niseScript/Facility/FacilityScripts.h"
 #include "Event/niseScript/MagicGuild/MagicGuildScripts.h"
 #include "Event/niseScript/Talk/GatedScript.h"
 #include "Event/niseScript/Tavern/TavernScripts.h"
@@ -41,35 +42,9 @@ void Event_62(uint32_t eventNumber, std::string argument);
 void Dream_00(uint32_t eventNumber, std::string argument);
 void Dream_01(uint32_t eventNumber, std::string argument);
 
-// The services, the tutorial explanations, the town street, the extra
+// The inn and the save point, and the report of a carried-over save.
 void Inn(uint32_t eventNumber, std::string argument);
 void SavePoint(uint32_t eventNumber, std::string argument);
-void Barn(uint32_t eventNumber, std::string argument);
-void BlackSmith(uint32_t eventNumber, std::string argument);
-void WeponShop(uint32_t eventNumber, std::string argument);
-void ItemShop(uint32_t eventNumber, std::string argument);
-void BlackSmithShop(uint32_t eventNumber, std::string argument);
-void EnemyBook(uint32_t eventNumber, std::string argument);
-void CopperWepon(uint32_t eventNumber, std::string argument);
-void Training(uint32_t eventNumber, std::string argument);
-void BuildUp(uint32_t eventNumber, std::string argument);
-void ExpSave(uint32_t eventNumber, std::string argument);
-void ExpTP(uint32_t eventNumber, std::string argument);
-void ExpWay(uint32_t eventNumber, std::string argument);
-void Scholar(uint32_t eventNumber, std::string argument);
-void ExtraTreasureWepon(uint32_t eventNumber, std::string argument);
-void ExtraTreasureRing(uint32_t eventNumber, std::string argument);
-void Before_ExtraTreasureWepon(uint32_t eventNumber, std::string argument);
-void Before_ExtraTreasureRing(uint32_t eventNumber, std::string argument);
-void StopAnimationNo(uint32_t eventNumber, std::string argument);
-void ExtraBossIn(uint32_t eventNumber, std::string argument);
-void ExtraBossOut(uint32_t eventNumber, std::string argument);
-void ExtraBoss_1(uint32_t eventNumber, std::string argument);
-void ExtraBoss_2(uint32_t eventNumber, std::string argument);
-void ExtraBoss_3(uint32_t eventNumber, std::string argument);
-void ExtraBoss_4(uint32_t eventNumber, std::string argument);
-void ExtraBoss_5(uint32_t eventNumber, std::string argument);
-void ExtraMapIn(uint32_t eventNumber, std::string argument);
 void LoadMsg(uint32_t eventNumber, std::string argument);
 
 // The menus opened from events.

@@ -1,4 +1,4 @@
-// The inn and the save point, and the trades with the hero's own things.
+// The inn and the save point.
 #include "Event/TChoiceCommand.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
@@ -7,7 +7,6 @@
 #include "Event/niseScript/SceneSteps.h"
 #include "Event/niseScript/Talk/TalkSteps.h"
 #include "Event/niseScript/niseScript.h"
-#include "Event/niseScript/niseScriptPartial.h"
 #include "EventCommand/TGameStateCommands.h"
 #include "EventCommand/TNoticeSoundCommands.h"
 #include "EventCommand/TSaveLoadCommands.h"
@@ -89,8 +88,5 @@ void SavePoint(uint32_t, std::string) {
   AddLightening(choice);
   AddWindowOut(choice, No);
 }
-
-NISE_PARTIAL_SCRIPT(CopperWepon)
-NISE_PARTIAL_SCRIPT(Scholar)
 
 }  // namespace niseScript
