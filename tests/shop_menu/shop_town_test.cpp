@@ -1,5 +1,5 @@
 // The shop counters of the new game's town in tk00: the check button at each
-// counter opens its shop over the field, the weapon shop refuses a sword the
+// counter opens its shop over the field after the clerk's greeting, the weapon shop refuses a sword the
 // new game's money cannot pay, the item shop sells a stone into the bag, and
 // cancel hands the pad back; a rest or a load draws the stocks anew.
 #include "Char/TCharacter.h"
@@ -35,15 +35,22 @@ std::vector<std::string> TextsOf(const char* list) {
   return texts;
 }
 
-// The hero beside the counter, the check button, frames until the shop stands.
+// The hero beside the counter, the check button, the clerk's greeting,
+// frames until the shop stands.
 void OpenCounter(HeadlessGame& game, uint32_t object) {
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
   ASSERT_TRUE(GetEventManager()->HasEventObject(object));
   const D3DXVECTOR3 at = GetEventManager()->GetEventObject(object)->GetFrame()->GetPosition();
   game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
   game.Step(2);
-  Press(game, Check);
+  Press(game, Check, 2);
   ASSERT_TRUE(GetEventManager()->IsEventRunning());
+  // The clerk's greeting, page by page, until the shop's top list stands.
+  for (int frame = 0; frame < 600 && GetInterfaceManager()->GetTextListCount() == 0; ++frame) {
+    if (GetMessageWindow()->pageMarkShown) game.ScriptButtons({Confirm, 0});
+    game.Step();
+  }
+  game.Step(60);
   EXPECT_EQ(FieldControlFlag, 0);
 }
 
