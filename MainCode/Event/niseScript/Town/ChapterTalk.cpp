@@ -1,37 +1,15 @@
 #include "Event/niseScript/Town/ChapterTalk.h"
 
-#include "Char/TCharacter.h"
-#include "Event/TEventObject.h"
-#include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Talk/TalkSteps.h"
 
 namespace niseScript::town {
 
-ChapterConversation ChapterSetUp(uint32_t speakerNumber) {
-  ChapterConversation talk;
-  talk.hero = FindObject(0);
-  talk.speaker = FindObject(speakerNumber);
-  HoldInIdle(talk.hero);
-  HoldInIdle(talk.speaker);
-  talk.heroActor = MakeActor(talk.hero, 1);
-  talk.speakerActor = MakeActor(talk.speaker, 0);
-  SetMotion(talk.hero, 0, 1);
-  Barrier();
-  if (talk.speaker != nullptr) TurnToward(talk.hero, PositionOf(talk.speaker));
-  ActorSlide(talk.heroActor, true);
-  ActorSlide(talk.speakerActor, true);
-  return talk;
-}
+ChapterConversation ChapterSetUp(uint32_t speakerNumber) { return {frame::Prologue(speakerNumber)}; }
 
 void ChapterOpening(ChapterConversation& talk, std::string_view plate, bool turns) {
-  talk.turns = turns && talk.speaker != nullptr;
-  if (talk.turns) {
-    TurnToward(talk.speaker, PositionOf(talk.hero));
-    talk.facing = talk.speaker->GetCharacter()->GetDirection();
-  }
-  Speaker(plate);
-  WindowFade(WindowAndPlate, true);
-  Barrier();
+  talk.turns = turns && talk.frame.partner != nullptr;
+  if (talk.turns) frame::FaceTheHero(talk.frame);
+  frame::Opening(plate);
 }
 
 void ChapterPage(const char* text) {
@@ -42,11 +20,11 @@ void ChapterPage(const char* text) {
 }
 
 void ChapterClose(const ChapterConversation& talk) {
-  ActorSlide(talk.heroActor, false);
-  ActorSlide(talk.speakerActor, false);
+  ActorSlide(talk.frame.heroActor, false);
+  ActorSlide(talk.frame.partnerActor, false);
   Barrier();
-  WindowFade(WindowAndPlate, false);
-  if (talk.turns) TurnToward(talk.speaker, PositionOf(talk.speaker) + talk.facing);
+  frame::WindowClose();
+  if (talk.turns) frame::TurnBack(talk.frame);
 }
 
 }  // namespace niseScript::town

@@ -69,7 +69,7 @@ bool GatekeepersSay(uint32_t number) {
 }
 
 void CathedralGuard(StreetTalk& talk) {
-  const bool first = talk.speaker != nullptr && talk.speaker->GetNumber() == FirstGuard;
+  const bool first = talk.frame.partner != nullptr && talk.frame.partner->GetNumber() == FirstGuard;
   if (!HoldsItem(CathedralPass)) {
     if (first) {
       Lines({";20通行証の無い者は通せん。", ";20立ち去れ。"});

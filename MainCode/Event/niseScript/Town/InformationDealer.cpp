@@ -21,24 +21,24 @@ void HeroSilent() {
 
 void InformationDealer(StreetTalk& talk) {
   Lines({";20よう、;15ミルドーレ。", ";20なんで名前を知ってるのかって？"});
-  talk::Talk t{talk.hero, talk.speaker, talk.heroActor, talk.speakerActor};
-  talk::Gesture(t, 11);
+  TEventActor* dealer = talk.frame.partnerActor;
+  frame::Pose(dealer, 11);
   Line(";20俺はマナンの情報屋なんでね。");
-  talk::GestureAndBack(t, 13);
+  frame::Unpose(dealer, 13);
   WaitButton();
   ClearWindow();
   HeroSilent();
   Page({";20ところで、;15リアンツの秘密を何か知らないかい？"});
   HeroSilent();
   Barrier();
-  ActorMotion(talk.speakerActor, 9, 1, 1);
-  ActorSetMotion(talk.speakerActor, 0, 1);
+  ActorMotion(dealer, 9, 1, 1);
+  ActorSetMotion(dealer, 0, 1);
   Line(";20さて、;15どこから探ったもんかな;5、;5、;5、;5。;20");
   Barrier();
   Hold(40);
-  talk::Gesture(t, 15);
+  frame::Pose(dealer, 15);
   Line(";20このままじゃエルオ師匠に怒られちまう;5、;5、;5、;5。");
-  talk::GestureAndBack(t, 17);
+  frame::Unpose(dealer, 17);
 }
 
 }  // namespace niseScript::town

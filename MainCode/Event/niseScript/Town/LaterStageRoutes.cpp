@@ -4,6 +4,7 @@
 #include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Town/ChapterFlags.h"
 #include "Event/niseScript/Town/RouteSteps.h"
+#include "Event/niseScript/Town/SharedRoutes.h"
 #include "Event/niseScript/Town/StreetStages.h"
 
 namespace niseScript::town {
@@ -28,10 +29,7 @@ void HunterThree(Routine& route) {
     route.WalksThrough(3000, 3007);
     return;
   }
-  route.Loop(10, 1, 0);
-  route.Loop(0, 5, 1);
-  route.Loop(14, 1, 0);
-  route.Loop(0, 5, 1);
+  StretchAndLook(route);
 }
 
 void Al(Routine& route) {
@@ -61,21 +59,6 @@ void KnightOne(Routine& route) {
   route.Face(1011, 120);
   route.Warp(1012, 180);
   route.WalksThrough(1010, 1008);
-}
-
-void KnightFive(Routine& route) {
-  route.Walks({1000, 1001});
-  route.Face(1001, 20);
-  route.Face(1002, 20);
-  route.Face(1001, 40);
-  route.Face(1003, 20);
-  route.Walk(1000);
-  route.Walks({1004, 1005, 1006});
-  route.Face(1006, 20);
-  route.Face(1007, 20);
-  route.Face(1006, 40);
-  route.Face(1008, 20);
-  route.Walks({1005, 1004});
 }
 
 void SoldierOne(Routine& route) {
@@ -126,14 +109,7 @@ void SoldierFour(Routine& route) {
     route.Walk(2106);
     LookAbout(route, {2106, 2107, 2108});
   } else if (!ChapterSet(ChapterThree)) {
-    route.WalksThrough(2100, 2110);
-    route.Face(2110, 40);
-    route.Warp(2111, 180);
-    route.WalksThrough(2109, 2100);
-    route.WalksThrough(2112, 2115);
-    route.Face(2115, 40);
-    route.Warp(2116, 180);
-    route.WalksThrough(2114, 2112);
+    DoorwayLine(route);
   }
 }
 
@@ -178,29 +154,17 @@ struct RouteCase {
   RouteMaker make;  // null: the person never gets a route
 };
 
-void HunterFour(Routine& route) {
-  route.Loop(10, 1, 0);
-  route.Loop(0, 2, 1);
-}
-
-void HunterFive(Routine& route) {
-  route.Loop(5, 2, 1);
-  route.Loop(0, 2, 1);
-}
-
 void KnightFour(Routine& route) {
-  if (ChapterSet(ChapterFive) || ChapterSet(ChapterFour)) return;
-  route.Loop(9, 1, 0);
-  route.Loop(0, 10, 1);
+  if (!ChapterSet(ChapterFive) && !ChapterSet(ChapterFour)) ShrugOnce(route);
 }
 
-void KnightFiveCase(Routine& route) {
-  if (!ChapterSet(ChapterFive)) KnightFive(route);
+void KnightFive(Routine& route) {
+  if (!ChapterSet(ChapterFive)) PatrolRound(route);
 }
 
 constexpr RouteCase RouteCases[] = {
-    {50010, HunterThree}, {50011, HunterFour}, {50012, HunterFive}, {53001, Al},
-    {51004, KnightOne},   {51006, nullptr},    {51007, KnightFour}, {51008, KnightFiveCase},
+    {50010, HunterThree}, {50011, SwingOnce}, {50012, SwayTwice}, {53001, Al},
+    {51004, KnightOne},   {51006, nullptr},    {51007, KnightFour}, {51008, KnightFive},
     {52004, SoldierOne},  {52005, SoldierTwo}, {52006, nullptr},    {52007, SoldierFour},
     {52008, SoldierFive}, {50014, ScholarTwo},
 };

@@ -7,6 +7,7 @@
 #include "Event/TEventObject.h"
 #include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Town/RouteSteps.h"
+#include "Event/niseScript/Town/SharedRoutes.h"
 #include "Event/niseScript/Town/StreetScripts.h"
 
 namespace niseScript {
@@ -52,23 +53,10 @@ void AllenRoute(TEventObject& allen) {
 void PutRoutine(uint32_t number, TEventObject& person) {
   Routine route(person);
   switch (number) {
-    case 50011:
-      route.Loop(10, 1, 0);
-      route.Loop(0, 2, 1);
-      break;
-    case 50012:
-      route.Loop(5, 2, 1);
-      route.Loop(0, 2, 1);
-      break;
-    case 50014:
-      route.Loop(10, 1, 0);
-      route.Loop(0, 5, 1);
-      route.Loop(14, 1, 0);
-      route.Loop(0, 5, 1);
-      break;
-    case 50024:
-      AllenRoute(person);
-      break;
+    case 50011: town::SwingOnce(route); break;
+    case 50012: town::SwayTwice(route); break;
+    case 50014: town::StretchAndLook(route); break;
+    case 50024: AllenRoute(person); break;
     case 53001:
       route.Walk(3000);
       route.Face(3000, 20);
@@ -80,35 +68,10 @@ void PutRoutine(uint32_t number, TEventObject& person) {
       route.Face(3006, 30);
       route.Face(3007, 60);
       break;
-    case 51007:
-      route.Loop(9, 1, 0);
-      route.Loop(0, 10, 1);
-      break;
-    case 51008:
-      route.Walks({1000, 1001});
-      route.Face(1001, 20);
-      route.Face(1002, 20);
-      route.Face(1001, 40);
-      route.Face(1003, 20);
-      route.Walks({1000, 1004, 1005, 1006});
-      route.Face(1006, 20);
-      route.Face(1007, 20);
-      route.Face(1006, 40);
-      route.Face(1008, 20);
-      route.Walks({1005, 1004});
-      break;
-    case 52007:
-      route.WalksThrough(2100, 2110);
-      route.Face(2110, 40);
-      route.Warp(2111, 180);
-      route.WalksThrough(2109, 2100);
-      route.WalksThrough(2112, 2115);
-      route.Face(2115, 40);
-      route.Warp(2116, 180);
-      route.WalksThrough(2114, 2112);
-      break;
-    default:
-      break;
+    case 51007: town::ShrugOnce(route); break;
+    case 51008: town::PatrolRound(route); break;
+    case 52007: town::DoorwayLine(route); break;
+    default: break;
   }
 }
 

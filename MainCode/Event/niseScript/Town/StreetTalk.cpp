@@ -2,8 +2,6 @@
 // number, and the end that every branch shares.
 #include "Event/niseScript/Town/StreetTalk.h"
 
-#include "Char/TCharacter.h"
-#include "Event/TEventObject.h"
 #include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Talk/TalkSteps.h"
 #include "Event/niseScript/Town/StreetScripts.h"
@@ -48,43 +46,18 @@ constexpr Person People[] = {
     {53002, "怪力のハビル", Form::Facing, nullptr},
 };
 
-StreetTalk Opening(uint32_t number) {
-  StreetTalk talk;
-  talk.hero = FindObject(0);
-  talk.speaker = FindObject(number);
-  HoldInIdle(talk.hero);
-  HoldInIdle(talk.speaker);
-  talk.heroActor = MakeActor(talk.hero, 1);
-  talk.speakerActor = MakeActor(talk.speaker, 0);
-  SetMotion(talk.hero, 0, 1);
-  Barrier();
-  if (talk.speaker != nullptr) TurnToward(talk.hero, PositionOf(talk.speaker));
-  ActorSlide(talk.heroActor, true);
-  ActorSlide(talk.speakerActor, true);
-  return talk;
-}
-
 void Begin(StreetTalk& talk, const Person& person) {
-  talk.facing = person.form == Form::Facing && talk.speaker != nullptr;
-  if (talk.facing) {
-    TurnToward(talk.speaker, PositionOf(talk.hero));
-    talk.speakerAt = PositionOf(talk.speaker);
-    talk.speakerFacing = talk.speaker->GetCharacter()->GetDirection();
-  }
-  Speaker(person.plate);
-  WindowFade(WindowAndPlate, true);
-  Barrier();
+  talk.facing = person.form == Form::Facing && talk.frame.partner != nullptr;
+  if (talk.facing) frame::FaceTheHero(talk.frame);
+  frame::Opening(person.plate);
 }
 
+// The last page's mark and clear, both figures out, the window out and the
+// speaker's turn back.
 void End(const StreetTalk& talk) {
   WaitButton();
-  ClearWindow();
-  Barrier();
-  ActorSlide(talk.heroActor, false);
-  ActorSlide(talk.speakerActor, false);
-  Barrier();
-  WindowFade(WindowAndPlate, false);
-  if (talk.facing) TurnToward(talk.speaker, talk.speakerAt + talk.speakerFacing);
+  frame::Epilogue(talk.frame);
+  if (talk.facing) frame::TurnBack(talk.frame);
 }
 
 }  // namespace
@@ -107,7 +80,7 @@ void Say(std::initializer_list<std::initializer_list<std::string_view>> pages) {
 // A number the square does not know gets the opening alone: the map is
 // expected to start the talk only for its people.
 void TownBody(uint32_t eventNumber, std::string) {
-  StreetTalk talk = Opening(eventNumber);
+  StreetTalk talk{frame::Prologue(eventNumber)};
   for (const Person& person : People) {
     if (person.number != eventNumber) continue;
     Begin(talk, person);

@@ -4,28 +4,20 @@
 // both figures out and, in the facing form, the speaker's turn back.
 #pragma once
 
-#include <d3dx8.h>
-
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
-class TEventActor;
-class TEventObject;
+#include "Event/niseScript/Talk/ConversationFrame.h"
 
 namespace niseScript::town {
 
 enum class Form { Standing, Facing };
 
 struct StreetTalk {
-  TEventObject* hero = nullptr;
-  TEventObject* speaker = nullptr;
-  TEventActor* heroActor = nullptr;
-  TEventActor* speakerActor = nullptr;
+  frame::Conversation frame;  // the partner is the speaker
   bool facing = false;
-  D3DXVECTOR3 speakerAt{0, 0, 0};
-  D3DXVECTOR3 speakerFacing{0, 0, 1};  // before the talk
-  void (*afterEnd)() = nullptr;         // filed after the end, without a barrier
+  void (*afterEnd)() = nullptr;  // filed after the end, without a barrier
 };
 
 // The pages: every one but the last ends with its mark and clear; the last
