@@ -195,9 +195,9 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
 
   // Both towns have the storage keeper's counter, the new game's also the
   // three shops' counters, the alchemist's and the way to the informant's
-  // lodging and its alchemist and trader, the night street the scholar, the
+  // lodging, its alchemist, trader, barrel, coin counter and posed person, the night street the scholar, the
   // informant and the scholar's scene.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 16u}, std::pair{"hus00f_07_00.bmap", 11u}}) {
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 19u}, std::pair{"hus00f_07_00.bmap", 11u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
@@ -215,7 +215,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 16u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 19u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
   EXPECT_EQ(firstTown.eventRecords[8].eventText, "WeponShop");
   EXPECT_EQ(firstTown.eventRecords[9].eventText, "ItemShop");
@@ -225,6 +225,9 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(firstTown.eventRecords[13].eventText, "TownChange:hus00f_11_00.bmap:0") << "the way to the informant";
   EXPECT_EQ(firstTown.eventRecords[14].fileName, "facilities.pev") << "the alchemist";
   EXPECT_EQ(firstTown.eventRecords[15].meshName, "npc01.tob") << "the trader";
+  EXPECT_EQ(firstTown.eventRecords[16].eventText, "CopperWepon") << "the blacksmith's barrel";
+  EXPECT_EQ(firstTown.eventRecords[17].eventText, "Scholar") << "the coin exchange";
+  EXPECT_EQ(firstTown.eventRecords[18].settingsText, "SetExt:cloth01.exm\r\nStopAnimationNo:12:30") << "held in a pose";
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
