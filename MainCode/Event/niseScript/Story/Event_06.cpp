@@ -22,10 +22,12 @@ constexpr uint32_t Demon = 50001;
 constexpr uint32_t Seal = 50002;
 constexpr uint32_t DemonMonster = 3060;
 constexpr uint32_t AwakeningGlow = 596;
+// The fade cover's colours.
+constexpr uint32_t White = 0xFFFFFF, Black = 0x000000;
 
 const char* const Milldore = "ミルドーレ";
 
-// The hero's figure, the cuts to the hero and to the demon.
+// The cuts to the hero and to the demon, on both maps.
 const D3DXVECTOR3 HeroEye{58.359f, 1.918f, -41.577f}, HeroTarget{60.206f, 0.977f, -45.819f};
 const D3DXVECTOR3 DemonEye{63.505f, 2.153f, -43.574f}, DemonTarget{62.019f, 1.119f, -40.781f};
 
@@ -229,7 +231,7 @@ void Event_06_02(uint32_t, std::string) {
 
   // The flash: the cover turns white, and the demon's last motion, the slow
   // fade to white and nine short shakes run side by side.
-  FadeColour(0xFFFFFF);
+  FadeColour(White);
   Barrier();
   Pause(20);
   Barrier();
@@ -242,7 +244,7 @@ void Event_06_02(uint32_t, std::string) {
   Cut({60.646f, 1.918f, -41.227f}, {59.965f, 0.977f, -45.804f});
   Pause(160);
   FadeIn();
-  FadeColour(0x000000);
+  FadeColour(Black);
   Barrier();
   Pause(20);
 
