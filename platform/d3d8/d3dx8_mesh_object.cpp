@@ -39,8 +39,10 @@ void ConvertVertex(const FvfLayout& from, const BYTE* src, const FvfLayout& to, 
     std::memcpy(dst + to.diffuse, from.diffuse >= 0 ? src + from.diffuse : reinterpret_cast<BYTE*>(&white), 4);
   }
   if (from.specular >= 0 && to.specular >= 0) std::memcpy(dst + to.specular, src + from.specular, 4);
+  // Texture coordinate sizes count floats, not bytes.
   for (UINT t = 0; t < to.texCount && t < from.texCount; ++t)
-    std::memcpy(dst + to.texOffset[t], src + from.texOffset[t], std::min(from.texSize[t], to.texSize[t]));
+    std::memcpy(dst + to.texOffset[t], src + from.texOffset[t],
+                std::min(from.texSize[t], to.texSize[t]) * sizeof(float));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <platform/d3d8_testing.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -366,6 +367,49 @@ TEST_F(MeshTest, CloneConvertsTheVertexFormat) {
   EXPECT_EQ(f[1], 1.0f);
   EXPECT_EQ(f[3], 0.0f);  // no normal before: 0
   EXPECT_EQ(color, 0xFF000002u);
+}
+
+// Optimising clones the mesh: a mesh built and then optimised (as map parts
+// are) must keep every texture coordinate, not only the positions.
+TEST_F(MeshTest, CloneAndOptimizeKeepTextureCoordinates) {
+  ID3DXMesh* mesh = Make(kQuad, kQuadFaces);
+  ASSERT_NE(mesh, nullptr);
+  const float uvs[4][2] = {{0.0f, 2.0f}, {2.0f, 2.0f}, {2.0f, 0.0f}, {0.5f, -1.5f}};
+  BYTE* v = nullptr;
+  ASSERT_EQ(mesh->LockVertexBuffer(0, &v), D3D_OK);
+  for (int i = 0; i < 4; ++i) std::memcpy(v + i * sizeof(Vertex) + offsetof(Vertex, u), uvs[i], 8);
+  mesh->UnlockVertexBuffer();
+
+  ID3DXMesh* clone = nullptr;
+  ASSERT_EQ(mesh->CloneMeshFVF(D3DXMESH_SYSTEMMEM, kFvf, device_, &clone), D3D_OK);
+  Keep(clone);
+  ID3DXMesh* optimised = nullptr;
+  ASSERT_EQ(mesh->Optimize(D3DXMESHOPT_COMPACT | D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_STRIPREORDER, nullptr, nullptr,
+                           nullptr, nullptr, &optimised),
+            D3D_OK);
+  Keep(optimised);
+  for (ID3DXMesh* made : {clone, optimised}) {
+    for (const Vertex& vx : VerticesOf(made)) {
+      // Each vertex keeps its own pair: the colour's low byte names the vertex.
+      const DWORD i = vx.color & 0xFF;
+      ASSERT_LT(i, 4u);
+      EXPECT_EQ(vx.u, uvs[i][0]) << "vertex " << i;
+      EXPECT_EQ(vx.v, uvs[i][1]) << "vertex " << i;
+    }
+  }
+
+  // Into three coordinates: the two kept, the third 0.
+  constexpr DWORD kUvw = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0);  // 28 bytes
+  ID3DXMesh* wide = nullptr;
+  ASSERT_EQ(mesh->CloneMeshFVF(D3DXMESH_SYSTEMMEM, kUvw, device_, &wide), D3D_OK);
+  Keep(wide);
+  ASSERT_EQ(wide->LockVertexBuffer(D3DLOCK_READONLY, &v), D3D_OK);
+  float uvw[3];
+  std::memcpy(uvw, v + 3 * 28 + 16, sizeof uvw);
+  wide->UnlockVertexBuffer();
+  EXPECT_EQ(uvw[0], 0.5f);
+  EXPECT_EQ(uvw[1], -1.5f);
+  EXPECT_EQ(uvw[2], 0.0f);
 }
 
 TEST_F(MeshTest, DrawSubsetDrawsOnlyItsFaces) {
