@@ -259,14 +259,14 @@ namespace {
 TEST_F(BookTest, TheSampleHoldsAMonsterInEachCategory) {
   struct Case {
     uint32_t bookNumber;
-    // Padded to 16 bytes of Shift_JIS; the tower's band and Guardian, never
-    // defeated, are listed unnamed.
+    // Padded to 16 bytes of Shift_JIS; the tower's band, its Guardian and the
+    // demon, never defeated, are listed unnamed.
     std::vector<std::string> rows;
     std::vector<uint32_t> aura;
   };
   const std::string unseen = "？？？？？？？？";
   const Case cases[] = {{1, {"001 スライム" + std::string(8, ' '), "002 " + unseen, "003 " + unseen}, {}},
-                        {120, {"120 ゴーレム" + std::string(8, ' '), "121 " + unseen}, {490, 513, 514, 515, 516}},
+                        {120, {"120 ゴーレム" + std::string(8, ' '), "121 " + unseen, "122 " + unseen}, {490, 513, 514, 515, 516}},
                         {206, {"206 ワイバーン" + std::string(6, ' ')}, {470, 493, 494, 495, 496}}};
   for (const Case& c : cases) GetEnemyBookManager()->GetEntry(c.bookNumber)->SetDefeatCount(1);
   TEnemyBookLoop& book = OpenSettled();
