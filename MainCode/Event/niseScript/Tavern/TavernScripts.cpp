@@ -7,7 +7,6 @@
 #include "Event/niseScript/Talk/GatedScript.h"
 #include "Event/niseScript/Talk/ScriptRun.h"
 #include "Event/niseScript/Talk/TalkSteps.h"
-#include "Event/niseScript/niseScriptPartial.h"
 #include "EventCommand/TCharacterCommands.h"
 
 namespace niseScript {
@@ -58,8 +57,5 @@ void Befor_Bar(uint32_t eventNumber, std::string argument) {
 }
 
 void Bar(uint32_t eventNumber, std::string argument) { RunGated("Bar", eventNumber, argument, BarBody); }
-
-NISE_PARTIAL_SCRIPT(BeforBarBody)
-NISE_PARTIAL_SCRIPT(BarBody)
 
 }  // namespace niseScript

@@ -11,7 +11,8 @@ namespace niseScript {
 void Befor_Bar(uint32_t eventNumber, std::string argument);
 // BarBody while the talks are on.
 void Bar(uint32_t eventNumber, std::string argument);
-// The tavern's load-time changes and its talks (not written yet: they log so).
+// The tavern's load-time changes after the earthquake, and the talk with
+// the person the hero spoke to.
 void BeforBarBody(uint32_t eventNumber, std::string argument);
 void BarBody(uint32_t eventNumber, std::string argument);
 
