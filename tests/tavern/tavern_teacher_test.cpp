@@ -60,7 +60,7 @@ TEST_F(TavernTeacher, TheLessonStageTheHireAndTheMoneyChooseThePagesAndOnlyALess
     if (stage.body != Offer) continue;
     const script_kit::LogEntry choice = tavern_test::FirstOf(log.Pending(), "TChoiceCommand");
     EXPECT_TRUE(script_kit::Matches(log.Option(choice.n, 0), script_kit::Vocabulary::Frame, R"(
-      clear; TSetGlobalFlagCommand(4001,1); TJoinAllyCommand(*); TPayMoneyCommand(300)
+      clear; TSetGlobalFlagCommand(4001,1); TJoinAllyCommand(10002,5,0,0,3,0,0,4001,0,0,0,0,0,0,0,1); TPayMoneyCommand(300)
       page 2; line ~; line ~; line ~; TNoticeCommand("ガンツェLv5を仲間にした")
     )")) << where;
     EXPECT_TRUE(script_kit::Matches(log.Option(choice.n, 1), script_kit::Vocabulary::Frame, "clear; line ~")) << where;
