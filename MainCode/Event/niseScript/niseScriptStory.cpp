@@ -4,8 +4,5 @@
 
 namespace niseScript {
 
-NISE_PARTIAL_SCRIPT(Event_60)
-NISE_PARTIAL_SCRIPT(Event_61)
-NISE_PARTIAL_SCRIPT(Event_62)
 
 }  // namespace niseScript

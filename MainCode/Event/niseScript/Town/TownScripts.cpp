@@ -1,7 +1,6 @@
 #include "Event/niseScript/Town/TownScripts.h"
 
 #include "Event/niseScript/Talk/GatedScript.h"
-#include "Event/niseScript/niseScriptPartial.h"
 
 namespace niseScript {
 
@@ -13,6 +12,5 @@ void Domiumu(uint32_t eventNumber, std::string argument) {
   RunGated("Domiumu", eventNumber, argument, DomiumuBody);
 }
 
-NISE_PARTIAL_SCRIPT(DomiumuBody)
 
 }  // namespace niseScript
