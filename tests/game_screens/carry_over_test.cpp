@@ -42,6 +42,9 @@ struct Folder {
 };
 
 void Prepare(const std::filesystem::path& folder, const Folder& files) {
+  // The sample game holds the other chapter's program: a case without one
+  // takes it away.
+  std::filesystem::remove(folder / "tk01.exe");
   if (files.program) screen_steps::WriteFile(folder / "tk01.exe", *files.program);
   screen_steps::WriteFile(folder / "save" / "save00.dat",
                           vorn_tools::SaveFileBytes(vorn_tools::SaveGamePayload({})));

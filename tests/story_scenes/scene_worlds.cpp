@@ -144,25 +144,5 @@ std::string Frames::Clearing(int from) const {
   return "fade " + std::to_string(clear - clearFrom + 1) + ", then panel " + std::to_string(panelIn - panelFrom + 1);
 }
 
-script_kit::SceneRun PlayWatching(script_kit::SceneRunner& runner, const script_kit::RunOptions& options,
-                                  const std::function<void(int)>& each) {
-  script_kit::SceneRun whole;
-  script_kit::RunOptions one = options;
-  one.frameCap = 1;
-  for (int frame = 0; frame < options.frameCap; ++frame) {
-    const script_kit::SceneRun step = runner.Play(one);
-    for (const auto& [n, at] : step.firstTyped) whole.firstTyped.emplace(n, frame);
-    for (const auto& [at, se] : step.sounds) whole.sounds.emplace_back(frame, se);
-    for (const auto& [at, mark] : step.marks) whole.marks.emplace_back(frame, mark);
-    whole.frames = frame + 1;
-    each(frame);
-    if (step.ended) {
-      whole.ended = true;
-      return whole;
-    }
-    whole.unfinished = step.unfinished;
-  }
-  return whole;
-}
 
 }  // namespace story_test

@@ -56,9 +56,6 @@ struct Frames {
   std::string Clearing(int from) const;
 };
 
-// Plays the filed event a frame at a time (the runner's pad) until it ends
-// or the cap, calling `each` after every frame with its number.
-script_kit::SceneRun PlayWatching(script_kit::SceneRunner& runner, const script_kit::RunOptions& options,
-                                  const std::function<void(int)>& each);
+using script_kit::PlayWatching;
 
 }  // namespace story_test

@@ -1,10 +1,12 @@
 #include "lib/sample_game_writer.h"
 
+#include <charconv>
 #include <map>
 #include <set>
 
 #include "lib/crfs_writer.h"
 #include "lib/file_bytes.h"
+#include "lib/pe_resource_writer.h"
 #include "lib/ptx_writer.h"
 #include "lib/sample_characters.h"
 #include "lib/sample_content.h"
@@ -50,6 +52,30 @@ const SampleTable* FindTable(const SampleGameSources& sources, size_t container,
     if (table.container == container && table.entry == entry) return &table;
   }
   return nullptr;
+}
+
+// strings="1=11001;2=..." as the string table of a resource-only program.
+std::map<uint32_t, std::string> ProgramStrings(const ManifestEntry& entry) {
+  entry.AllowOnly({"strings"});
+  std::map<uint32_t, std::string> strings;
+  const std::string list = entry.Option("strings", "");
+  size_t at = 0;
+  while (at < list.size()) {
+    size_t end = list.find(';', at);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(at, end - at);
+    const size_t eq = item.find('=');
+    uint32_t id = 0;
+    const auto [last, error] = std::from_chars(item.data(), item.data() + (eq == std::string::npos ? 0 : eq), id);
+    if (eq == std::string::npos || eq == 0 || error != std::errc() || last != item.data() + eq || id > 65535 ||
+        !strings.emplace(id, ToCp932(item.substr(eq + 1), entry.place)).second) {
+      throw ManifestError(entry.place, "program " + entry.name + ": strings= takes <id>=<text> items separated by ';' "
+                                       "(ids 0 to 65535, each once), not " + item);
+    }
+    at = end + 1;
+  }
+  if (strings.empty()) throw ManifestError(entry.place, "program " + entry.name + ": strings= names no string");
+  return strings;
 }
 
 struct OutputFile {
@@ -118,10 +144,13 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
     } else if (entry.kind == "text") {
       entry.AllowOnly({"source"});
       file.bytes = TextFile(manifest, entry);
-    } else if (entry.kind == "save") {
+    } else if (entry.kind == "save" || entry.kind == "chaptersave") {
       for (const SampleSaveSource& save : sources.saves) {
-        if (save.container == index && save.entry == e) file.bytes = SampleSaveFile(save.save);
+        if (save.container != index || save.entry != e) continue;
+        file.bytes = entry.kind == "save" ? SampleSaveFile(save.save) : SampleChapterSaveFile(save.save);
       }
+    } else if (entry.kind == "program") {
+      file.bytes = ResourceOnlyPe(ProgramStrings(entry));
     }
     files.push_back(std::move(file));
   }
@@ -198,10 +227,12 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
       if (entry.kind == "raw") entry.AllowOnly({"source", "mode"});
       if (entry.kind == "text") entry.AllowOnly({"source"});
       if (entry.kind == "map") CheckMapOptions(entry);
-      if ((entry.kind == "save") != (container.kind == ContainerKind::Save)) {
-        throw ManifestError(entry.place, "save entries, and only they, go into the [save] section");
+      const bool saveKind = entry.kind == "save" || entry.kind == "chaptersave";
+      if (saveKind != (container.kind == ContainerKind::Save)) {
+        throw ManifestError(entry.place, "save and chaptersave entries, and only they, go into the [save] section");
       }
-      if (entry.kind == "save") {
+      if (entry.kind == "program") ProgramStrings(entry);
+      if (saveKind) {
         entry.AllowOnly({"source"});
         const fs::path path = SourcePath(manifest, entry, "");
         sources.saves.push_back({c, e, LoadSaveSource(path, DisplayName(manifest, path))});

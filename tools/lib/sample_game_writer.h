@@ -17,6 +17,8 @@
 //   raw <name> source=<file> [mode=exec]     the file's bytes
 //   text <name> source=<file>                UTF-8 to Shift_JIS, CR LF line ends
 //   save <name> source=<file>                a whole save file (sample_save.h)
+//   chaptersave <name> source=<file>         another chapter's save from a save source
+//   program <name> strings="<id>=<text>;..." a resource-only program with a string table
 #pragma once
 
 #include <filesystem>

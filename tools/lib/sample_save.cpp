@@ -1,5 +1,7 @@
 #include "lib/sample_save.h"
 
+#include "lib/chapter_save_writer.h"
+
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -42,9 +44,15 @@ class SaveSourceReader {
       }
     }
     save.contents.heroStatusBlock = HeroStatusBlock(money, hitPoints, classBit, classes);
+    save.money = money;
+    save.hitPoints = hitPoints;
+    save.classBit = classBit;
+    for (const HeroClassRecord& record : classes) save.classLevels.push_back(record.level);
+    save.flags.assign(flags.begin(), flags.end());
     save.contents.itemBlock = ItemManagerBlock(save.inventory);
     std::vector<TreasureBoxState> rows;  // in ascending id, as the game writes them
     for (const auto& [id, placed] : boxes) rows.push_back({id, placed});
+    save.boxes = rows;
     save.contents.fieldBlock = FieldBlock(rows, companions);
     // The game writes its flags in ascending id.
     save.contents.eventBlock = EventFlagBlock({flags.begin(), flags.end()});
@@ -304,5 +312,17 @@ SampleSave LoadSaveSource(const std::filesystem::path& file, const std::string& 
 Bytes SampleSavePayload(const SampleSave& save) { return SaveGamePayload(save.contents); }
 
 Bytes SampleSaveFile(const SampleSave& save) { return SaveFileBytes(SampleSavePayload(save)); }
+
+Bytes SampleChapterSaveFile(const SampleSave& save) {
+  ChapterSaveContents contents;
+  contents.itemBlock = save.contents.itemBlock;
+  contents.money = save.money;
+  contents.hitPoints = save.hitPoints;
+  contents.classBit = save.classBit;
+  contents.classLevels = save.classLevels;
+  contents.boxes = save.boxes;
+  contents.flags = save.flags;
+  return SaveFileBytes(ChapterSavePayload(contents));
+}
 
 }  // namespace vorn_tools

@@ -64,6 +64,12 @@ struct VisitedSaveMap {
 
 struct SampleSave {
   SaveGameContents contents;
+  // The hero status's and the flags' values as given, for another
+  // chapter's save written from the same source.
+  uint32_t money = 0, hitPoints = 0, classBit = 0;
+  std::vector<uint32_t> classLevels;  // the twenty classes in ascending bit
+  std::vector<TreasureBoxState> boxes;
+  std::vector<std::pair<uint32_t, uint32_t>> flags;  // ascending id
   SavedInventory inventory;
   // The accepted request's reward items, in the order given.
   std::vector<SavedItem> rewards;
@@ -79,5 +85,8 @@ SampleSave LoadSaveSource(const std::filesystem::path& file, const std::string& 
 // and the file as the game writes it.
 Bytes SampleSavePayload(const SampleSave& save);
 Bytes SampleSaveFile(const SampleSave& save);
+// The same source as the other chapter's save this chapter carries over
+// (chapter_save_writer.h): its items, hero status, boxes and flags.
+Bytes SampleChapterSaveFile(const SampleSave& save);
 
 }  // namespace vorn_tools

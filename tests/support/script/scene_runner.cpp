@@ -136,4 +136,24 @@ SceneRun SceneRunner::Play(const RunOptions& options) {
   return run;
 }
 
+SceneRun PlayWatching(SceneRunner& runner, const RunOptions& options, const std::function<void(int)>& each) {
+  SceneRun whole;
+  RunOptions one = options;
+  one.frameCap = 1;
+  for (int frame = 0; frame < options.frameCap; ++frame) {
+    const SceneRun step = runner.Play(one);
+    for (const auto& [n, at] : step.firstTyped) whole.firstTyped.emplace(n, frame);
+    for (const auto& [at, se] : step.sounds) whole.sounds.emplace_back(frame, se);
+    for (const auto& [at, mark] : step.marks) whole.marks.emplace_back(frame, mark);
+    whole.frames = frame + 1;
+    each(frame);
+    if (step.ended) {
+      whole.ended = true;
+      return whole;
+    }
+    whole.unfinished = step.unfinished;
+  }
+  return whole;
+}
+
 }  // namespace script_kit

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -74,5 +75,9 @@ class SceneRunner {
   vorn_test::HeadlessGame& game;
   FilingLog& log;
 };
+
+// Plays the filed event a frame at a time (the runner's pad) until it ends
+// or the cap, calling `each` after every frame with its number.
+SceneRun PlayWatching(SceneRunner& runner, const RunOptions& options, const std::function<void(int)>& each);
 
 }  // namespace script_kit
