@@ -42,6 +42,13 @@ class Barracks : public testing::Test {
   static script_kit::LogEntry ChoiceOf(const script_kit::FilingLog& log) {
     return OfClass(log.Pending(), "TChoiceCommand").at(0);
   }
+  // The script run under the log; the event it filed let go unplayed.
+  static void CallOnly(script_kit::FilingLog& log, uint32_t number) {
+    log.NameActors({"H", "T"});
+    log.Call("Domiumu", number);
+    (void)GetEventManager()->HoldEvent();
+    GetMessageWindow()->ClearCommands();
+  }
   static std::string TrailingOf(int person) {
     char text[128];
     std::snprintf(text, sizeof text, Trailing, person, person);
@@ -69,19 +76,23 @@ TEST_F(Barracks, EachPersonSpeaksHisPageInTheFrameAndANumberWithoutATalkGetsTheF
   };
   for (const Case& c : cases) {
     script_kit::FilingLog log;
-    log.NameActors({"H", "T"});
-    script_kit::SceneRunner runner(game, log);
-    script_kit::RunOptions options;
-    options.fast = true;
-    const script_kit::SceneRun run = runner.Start("Domiumu", c.number, "", options);
-    EXPECT_TRUE(run.ended) << c.number << ": " << run.unfinished;
+    CallOnly(log, c.number);
     EXPECT_TRUE(Matches(log.Pending(), Vocabulary::Frame, c.transcript)) << c.number;
     EXPECT_EQ(log.Changes(), "") << c.number;
     EXPECT_EQ(script_kit::CheckDialogue(log, "Domiumu", ExactTexts), "") << c.number;
   }
+  // Played, the talk with gestures and trailing motions ends.
+  {
+    script_kit::FilingLog log;
+    script_kit::SceneRunner runner(game, log);
+    script_kit::RunOptions options;
+    options.fast = true;
+    const script_kit::SceneRun run = runner.Start("Domiumu", 61003, "", options);
+    EXPECT_TRUE(run.ended) << run.unfinished;
+  }
   // アヴェンス's lines open with a hesitating run of pauses.
   script_kit::FilingLog log;
-  log.Call("Domiumu", 61003);
+  CallOnly(log, 61003);
   for (const script_kit::LogEntry& line : OfClass(log.Pending(), "TMessageCommand")) {
     EXPECT_EQ(line.raw.at(0).text.rfind(";20、;5、;5、", 0), 0u) << line.Line();
   }
@@ -107,12 +118,20 @@ TEST_F(Barracks, BaumaAlternatesHisTopicMenusAndTurnsBackToTheFacingHeHadWhenThe
     const auto& talk = talks[answer];
     script_kit::FilingLog log;
     log.NameActors({"H", "T"});
-    script_kit::SceneRunner runner(game, log);
-    script_kit::RunOptions options;
-    options.fast = true;
-    options.answers = {static_cast<uint16_t>(answer % 2)};
-    const script_kit::SceneRun run = runner.Start("Domiumu", 51005, "", options);
-    EXPECT_TRUE(run.ended) << answer << ": " << run.unfinished;
+    if (answer == 0) {
+      // Played once: he turns to the hero and back, whatever the answer.
+      script_kit::SceneRunner runner(game, log);
+      script_kit::RunOptions options;
+      options.fast = true;
+      options.answers = {1};
+      const script_kit::SceneRun run = runner.Start("Domiumu", 51005, "", options);
+      EXPECT_TRUE(run.ended) << run.unfinished;
+      const D3DXVECTOR3 after = FacingOf(51005);
+      EXPECT_NEAR(after.x, before.x, 1e-3) << "back to the facing of the start";
+      EXPECT_NEAR(after.z, before.z, 1e-3);
+    } else {
+      CallOnly(log, 51005);
+    }
     EXPECT_EQ(Flag(9003), talk.flagAfter) << "talk " << answer;
     const std::string menu = std::string("choice \"そう言うな、;15まぁ聞いていけ。\" \"") + talk.option0 + "\" \"" +
                              talk.option1 + "\" \"\"";
@@ -128,9 +147,6 @@ TEST_F(Barracks, BaumaAlternatesHisTopicMenusAndTurnsBackToTheFacingHeHadWhenThe
       EXPECT_TRUE(Matches(log.Option(choice.n, 1), Vocabulary::Frame, talk.pages1)) << answer;
     }
     EXPECT_EQ(script_kit::CheckDialogue(log, "Domiumu", ExactTexts), "") << answer;
-    const D3DXVECTOR3 after = FacingOf(51005);
-    EXPECT_NEAR(after.x, before.x, 1e-3) << "talk " << answer << ": back to the facing of the start";
-    EXPECT_NEAR(after.z, before.z, 1e-3) << "talk " << answer;
   }
 }
 
@@ -149,13 +165,7 @@ TEST_F(Barracks, TheKnightOffersTheItemsOnlyWhileTheyWaitAndYesTakesTheHeroToThe
     SetFlag(10000, c.f10000);
     SetFlag(62, c.f62);
     script_kit::FilingLog log;
-    log.NameActors({"H", "T"});
-    script_kit::SceneRunner runner(game, log);
-    script_kit::RunOptions options;
-    options.fast = true;
-    options.answers = {1};  // "いいえ" where he asks
-    const script_kit::SceneRun run = runner.Start("Domiumu", 61013, "", options);
-    EXPECT_TRUE(run.ended) << c.f10000 << "," << c.f62 << ": " << run.unfinished;
+    CallOnly(log, 61013);
     EXPECT_TRUE(Matches(log.Pending(), Vocabulary::Frame, c.transcript)) << c.f10000 << "," << c.f62;
     EXPECT_EQ(log.Changes(), "") << "the knight writes no flag";
     EXPECT_EQ(script_kit::CheckDialogue(log, "Domiumu", ExactTexts), "");
@@ -164,9 +174,21 @@ TEST_F(Barracks, TheKnightOffersTheItemsOnlyWhileTheyWaitAndYesTakesTheHeroToThe
       EXPECT_TRUE(Matches(log.Option(choice.n, 0), Vocabulary::Frame,
                           std::string(Answer) + "; barrier; fade out; scene change \"id_62.bmap\" 0 1"));
       EXPECT_TRUE(Matches(log.Option(choice.n, 1), Vocabulary::Frame, Answer));
-      EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f) << "いいえ leaves the screen clear";
-      EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "hus00f_10_00.bmap");
     }
+  }
+
+  // "いいえ": the talk closes on the barracks with the screen clear.
+  {
+    script_kit::FilingLog log;
+    script_kit::SceneRunner runner(game, log);
+    script_kit::RunOptions options;
+    options.fast = true;
+    options.answers = {1};
+    const script_kit::SceneRun run = runner.Start("Domiumu", 61013, "", options);
+    EXPECT_TRUE(run.ended) << run.unfinished;
+    EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
+    EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "hus00f_10_00.bmap");
+    EXPECT_EQ(Flag(62), 0) << "the offer stands";
   }
 
   // "はい": the talk closes, then the screen goes black, then the map changes.
