@@ -3,8 +3,10 @@
 // when the sample game is built again.
 #include <gtest/gtest.h>
 
+#include "lib/chapter_save_writer.h"
 #include "lib/cross_reference_check.h"
 #include "lib/file_bytes.h"
+#include "lib/pe_resource_writer.h"
 #include "sample_fixture.h"
 
 using sample_data_test::SampleFolder;
@@ -67,7 +69,7 @@ TEST(SampleSaveSource, FaultsNameTheLine) {
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
   EXPECT_EQ(LoadError(u8"day 1\n", u8"[main]\nsave save00.dat source=saves/save00.txt\n"),
-            "sample/game.manifest:2: save entries, and only they, go into the [save] section");
+            "sample/game.manifest:2: save and chaptersave entries, and only they, go into the [save] section");
 }
 
 TEST(SampleSaveSource, TheCheckFindsEveryIdAndTheWornSlots) {
@@ -135,6 +137,54 @@ TEST(SampleSaveSource, ABuildKeepsAPlayersOwnSave) {
   std::filesystem::remove(file);
   vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
   EXPECT_EQ(vorn_tools::ReadFileBytes(file), vorn_tools::ReadFileBytes(vorn_tools::SampleSaveCopy(file)));
+}
+
+TEST(SampleSaveSource, TheOtherChaptersProgramAndSaveAreWrittenInTheirOwnLayoutsAndChecked) {
+  const std::u8string manifest = kManifest + u8"[main]\nprogram tk01.exe strings=\"1=11001;2=第一章\"\n"
+                                             u8"[save]\nchaptersave save01.dat source=saves/save01.txt\n";
+  SampleFolder sample;
+  Sample(sample, u8"day 1\n", manifest);
+  sample.Write("saves/save01.txt", u8"hero money=7 hp=9 class=0x2\nclass 0x2 level=4\nitem w weapon 4100 max=5 now=4\n"
+                                   u8"item x storage 777\nflag 11999 1\n");
+  Problems saveProblems;
+  for (const std::string& problem : vorn_tools::CheckCrossReferences(sample.Load())) {
+    if (problem.rfind("save01.dat", 0) == 0) saveProblems.push_back(problem);
+  }
+  EXPECT_EQ(saveProblems, (Problems{"save01.dat: no item \"777\" (sample/saves/save01.txt:4)"}))
+      << ::testing::PrintToString(saveProblems);
+
+  vorn_tools::WriteSampleGame(sample.Load(), sample.Game());
+  EXPECT_EQ(vorn_tools::ReadFileBytes(sample.Game() / "main" / "tk01.exe"),
+            vorn_tools::ResourceOnlyPe({{1, "11001"}, {2, "\x91\xE6\x88\xEA\x8F\xCD"}}));
+  vorn_tools::SavedInventory inventory;
+  vorn_tools::SavedItem weapon;
+  weapon.id = 4100;
+  weapon.maxDurability = 5;
+  weapon.durability = 4;
+  vorn_tools::SavedItem stored;
+  stored.id = 777;
+  inventory.worn[0] = {weapon};
+  inventory.storage = {stored};
+  vorn_tools::ChapterSaveContents contents;
+  contents.itemBlock = vorn_tools::ItemManagerBlock(inventory);
+  contents.money = 7;
+  contents.hitPoints = 9;
+  contents.classBit = 0x2;
+  contents.classLevels = {1, 4};
+  contents.flags = {{11999, 1}};
+  EXPECT_EQ(vorn_tools::ReadFileBytes(sample.Game() / "main" / "save" / "save01.dat"),
+            vorn_tools::SaveFileBytes(vorn_tools::ChapterSavePayload(contents)));
+
+  for (const auto& [entry, message] :
+       {std::pair<const char8_t*, const char*>{u8"[main]\nprogram tk01.exe strings=\"one=11001\"\n",
+                                               "program tk01.exe: strings= takes <id>=<text> items"},
+        {u8"[main]\nprogram tk01.exe\n", "program tk01.exe: strings= names no string"},
+        {u8"[main]\nchaptersave save01.dat source=saves/save01.txt\n", "only they, go into the [save] section"}}) {
+    SampleFolder bad;
+    Sample(bad, u8"day 1\n", kManifest + entry);
+    bad.Write("saves/save01.txt", u8"day 1\n");
+    EXPECT_NE(bad.LoadError().find(message), std::string::npos) << bad.LoadError();
+  }
 }
 
 }  // namespace

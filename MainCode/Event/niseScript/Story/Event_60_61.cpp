@@ -99,6 +99,26 @@ void CallAfter(const Runaway& scene, uint32_t firstRun, const char* plate) {
   WindowIn();
 }
 
+// Both figures slide in under the plate as the window opens.
+void BothIn(const Runaway& scene, const char* plate) {
+  using namespace story;
+  ActorIn(scene.girlActor);
+  ActorIn(scene.youthActor);
+  Speaker(plate);
+  WindowIn();
+}
+
+// Both figures out, then the window, before she runs.
+void BothOut(const Runaway& scene) {
+  using namespace story;
+  Barrier();
+  ActorOut(scene.girlActor);
+  ActorOut(scene.youthActor);
+  Barrier();
+  WindowOut();
+  Barrier();
+}
+
 // A slow fade to black, the square at the entry, its own quick fade-in.
 void LeaveForSquare(uint32_t entry) {
   using namespace story;
@@ -117,20 +137,12 @@ void Event_60(uint32_t, std::string) {
   const Runaway scene = OpenRunaway();
   OpeningShot({47.221f, 1.789f, -108.713f}, {40.955f, 1.2f, -109.965f}, {39.517f, 3.132f, -108.615f},
               {32.34f, 0.877f, -115.867f});
-  ActorIn(scene.girlActor);
-  ActorIn(scene.youthActor);
-  Speaker(Unknown);
-  WindowIn();
+  BothIn(scene, Unknown);
   frame::Pose(scene.girlActor, 11);
   Line(Silence);
   frame::Unpose(scene.girlActor, 13);
   PageEnd();
-  Barrier();
-  ActorOut(scene.girlActor);
-  ActorOut(scene.youthActor);
-  Barrier();
-  WindowOut();
-  Barrier();
+  BothOut(scene);
 
   const uint32_t firstRun = RunOff(scene.girl, {1, 2, 3});
   CallAfter(scene, firstRun, Unknown);
@@ -150,19 +162,11 @@ void Event_61(uint32_t, std::string) {
   const Runaway scene = OpenRunaway();
   OpeningShot({27.6f, 1.31f, -57.759f}, {26.308f, 1.152f, -70.059f}, {26.506f, 1.762f, -71.243f},
               {23.118f, 1.035f, -78.854f});
-  ActorIn(scene.girlActor);
-  ActorIn(scene.youthActor);
-  Speaker(GirlPlate);
-  WindowIn();
+  BothIn(scene, GirlPlate);
   Line(HadEnough);
   Line(GoesAlone);
   PageEnd();
-  Barrier();
-  ActorOut(scene.girlActor);
-  ActorOut(scene.youthActor);
-  Barrier();
-  WindowOut();
-  Barrier();
+  BothOut(scene);
 
   const uint32_t firstRun = RunOff(scene.girl, {1, 2});
   CallAfter(scene, firstRun, YouthPlate);
