@@ -80,8 +80,7 @@ std::string Tally(const script_kit::FilingLog& log) {
 }
 
 void DropEvent() {
-  TEventManager& events = *GetEventManager();
-  events.RestoreEvent(events.HoldEvent());
+  (void)GetEventManager()->HoldEvent();  // taken out and let go
   GetMessageWindow()->ClearCommands();
 }
 
