@@ -196,8 +196,8 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   // Both towns have the storage keeper's counter, the new game's also the
   // three shops' counters, the alchemist's and the way to the informant's
   // lodging, its alchemist, trader, barrel, coin counter and posed person, the night street the scholar, the
-  // informant, the scholar's scene and the report of a carried-over save.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 19u}, std::pair{"hus00f_07_00.bmap", 12u}}) {
+  // informant, the scholar's scene, the report of a carried-over save and the three tutorials' signposts.
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 19u}, std::pair{"hus00f_07_00.bmap", 15u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
