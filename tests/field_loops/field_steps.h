@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Event/TEventManager.h"
@@ -45,6 +46,15 @@ inline void Request(vorn_test::HeadlessGame& game, uint32_t code, const std::str
 }
 
 // A new game with its weapon and ring worn, at the start of the game.
+// Steps until `holds` is true, at most `frames` frames; its last answer.
+inline bool StepUntil(vorn_test::HeadlessGame& game, const std::function<bool()>& holds, int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    if (holds()) return true;
+    game.Step();
+  }
+  return holds();
+}
+
 inline bool NewGame(vorn_test::HeadlessGame& game) {
   if (!game.Start()) return false;
   game.Step(1);

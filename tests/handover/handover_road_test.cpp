@@ -35,13 +35,7 @@ constexpr uint32_t Check = 0x80;
 const std::string& MapNow() { return GetFieldManager()->GetCurrentField()->mapFile; }
 uint16_t Flag(uint32_t id) { return GetEventManager()->GetGlobalFlag(id); }
 
-bool StepUntil(HeadlessGame& game, const std::function<bool()>& holds, int frames) {
-  for (int frame = 0; frame < frames; ++frame) {
-    if (holds()) return true;
-    game.Step();
-  }
-  return holds();
-}
+using field_steps::StepUntil;
 
 // What the hero's check button (or his arrival) started, recorded and
 // played with the answers; the texts of its choices.

@@ -36,13 +36,7 @@ constexpr const char* Guild = "hus00f_08_00.bmap";
 const std::string& MapNow() { return GetFieldManager()->GetCurrentField()->mapFile; }
 uint16_t Flag(uint32_t id) { return GetEventManager()->GetGlobalFlag(id); }
 
-bool StepUntil(HeadlessGame& game, const std::function<bool()>& holds, int frames) {
-  for (int frame = 0; frame < frames; ++frame) {
-    if (holds()) return true;
-    game.Step();
-  }
-  return holds();
-}
+using field_steps::StepUntil;
 
 // The hero in front of the object, looking at it, presses the check button;
 // the talk is played with a press at each page mark. Whether a talk ran and ended.

@@ -38,13 +38,7 @@ constexpr const char* Tavern = "hus00f_01_00.bmap";
 const std::string& MapNow() { return GetFieldManager()->GetCurrentField()->mapFile; }
 uint16_t Flag(uint32_t id) { return GetEventManager()->GetGlobalFlag(id); }
 
-bool StepUntil(HeadlessGame& game, const std::function<bool()>& holds, int frames) {
-  for (int frame = 0; frame < frames; ++frame) {
-    if (holds()) return true;
-    game.Step();
-  }
-  return holds();
-}
+using field_steps::StepUntil;
 
 struct Talked {
   bool ran = false, ended = false, boardFiled = false, boardOpened = false;

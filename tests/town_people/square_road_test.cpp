@@ -40,13 +40,7 @@ D3DXVECTOR3 PositionOf(uint32_t number) {
   return GetEventManager()->GetEventObject(number)->GetFrame()->GetPosition();
 }
 
-bool StepUntil(HeadlessGame& game, const std::function<bool()>& holds, int frames) {
-  for (int frame = 0; frame < frames; ++frame) {
-    if (holds()) return true;
-    game.Step();
-  }
-  return holds();
-}
+using field_steps::StepUntil;
 
 void Enter(HeadlessGame& game, const char* map) {
   field_steps::Request(game, SceneTown, map);
