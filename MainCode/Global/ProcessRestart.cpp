@@ -3,7 +3,6 @@
 #include "Global/BarnHelp.h"
 #include "Global/FieldClock.h"
 #include "Global/GameState.h"
-#include "Global/PartialNotice.h"
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
 
@@ -12,7 +11,6 @@ void RestoreGlobalStartValues() {
   FieldKind = 0;
   ReturnItemFlag = 1;
   BarnHelpPending = 1;
-  ForgetPartialNotices();
   DayCounter = 0;
   PlayTime = 0;
   PlayTimeStart = 0;

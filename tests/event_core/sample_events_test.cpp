@@ -1,5 +1,5 @@
 // The event core in tk00 on the sample game: the start registers every event
-// name, a partial script runs through the manager as the loops drive it, and
+// name, the pause menu runs through the manager as the loops drive it, and
 // the message window is built from the sample's textures and sounds.
 #include <gtest/gtest.h>
 

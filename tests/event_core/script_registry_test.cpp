@@ -7,13 +7,8 @@
 #include "Event/ScriptArguments.h"
 #include "Event/TScriptManager.h"
 #include "Event/niseScript/niseScript.h"
-#include "Event/niseScript/niseScriptPartial.h"
 #include "Global/GameState.h"
 #include "event_fixture.h"
-
-// Scripts not written yet stand in this way; the registry's own go one by one
-// as their bodies are written, so the test keeps one of its own.
-NISE_PARTIAL_SCRIPT(UnwrittenScript)
 
 namespace event_test {
 namespace {
@@ -57,14 +52,6 @@ TEST_F(ScriptRegistryTest, EveryEventNameYieldsABodyAndFourShareTheEmptyScript) 
   for (const char* name : {"mapchange", "MAPCHANGE", "MapChange ", "Before_Kaumu", "Befor_TP", ""}) {
     EXPECT_EQ(TScriptManager::GetScript(name), nullptr) << '"' << name << '"';
   }
-}
-
-TEST_F(ScriptRegistryTest, PartialScriptsFileNothingAndTheirEventEndsOnTheNextFrame) {
-  TScriptManager::Register("UnwrittenScript", &UnwrittenScript);
-  GetEventManager()->StartEvent("UnwrittenScript", "dun01_01_00.bmap:1");
-  EXPECT_EQ(GetEventManager()->GetPendingCount(), 0u);
-  RunFrame(trace);
-  EXPECT_FALSE(GetEventManager()->IsBusy());
 }
 
 TEST_F(ScriptRegistryTest, NumericFieldsFollowTheDecimalRuleWithWrapAround) {
