@@ -125,6 +125,45 @@ TEST(WorldSample, TheFieldObjectsRulesAreChecked) {
   EXPECT_EQ(Check(kWorld + u8"[archive main.cr]\nmotions treasure00.ani frames=10,20,40\n"), Problems{});
 }
 
+TEST(WorldSample, WhatTheRecordsStatementsNameExists) {
+  // The sign's record runs the statements; town.bmap gets points 0 and 2, a
+  // staged square "sq" its stages a and b, only a with point 3.
+  const std::u8string world =
+      Replaced(Replaced(kWorld, u8"hit=yes events=", u8"hit=yes placements=\"0:0,0,0:0,0,1;2:1,0,1:0,0,1\" events="),
+               u8"[folder bgm]",
+               u8"map sqa.bmap mesh=town.msh placements=\"3:0,0,0:0,0,1\"\n"
+               u8"map sqb.bmap mesh=town.msh placements=\"0:0,0,0:0,0,1\"\n"
+               u8"[names script]\nTownChange\nMapChange\nIdDoorOpen\nVisualOff\nSetExt\n[folder bgm]");
+  const std::u8string field = kField + u8"sqa.bmap\t0\ttown.ogg\nsqb.bmap\t0\ttown.ogg\n";
+  auto signs = [](const std::u8string& settings, const std::u8string& event) {
+    return u8"Id:u32\tName:text\tMesh:text:ref=file\tSettings:text\tEvent:text\n5\tsign\ttown.msh\t" + settings + u8"\t" +
+           event + u8"\n";
+  };
+  EXPECT_EQ(Check(world, field,
+                  signs(u8"Door\\r\\nSetExt:cloth01.exm\\r\\nifGlobalFlg(3==1)\\r\\nVisualOff:me\\r\\nend",
+                        u8"SetGlobalFlg(3=1)\\r\\nMapChange:town.bmap:2\\r\\nTownChange:sq.bmap:4294967295\\r\\n"
+                        u8"IdDoorOpen:1:90\\r\\nVisualOff:1")),
+            Problems{});
+  struct Case {
+    std::u8string settings, event;
+    const char* problem;
+  } cases[] = {
+      {u8"", u8"Notice", "town.bmap, entry 1, signs.pev record 5: no script \"Notice\" (sample/events/signs.tsv:2)"},
+      {u8"Door\\r\\nShine:1", u8"", "no script \"Shine\""},
+      {u8"", u8"MapChange:gone.bmap:0", "MapChange leads to no map \"gone.bmap\""},
+      {u8"", u8"MapChange:town.bmap:1", "MapChange: town.bmap has no point 1"},
+      {u8"", u8"TownChange:sq.bmap:3", "TownChange: sqb.bmap has no point 3"},
+      {u8"", u8"IdDoorOpen:7:90", "IdDoorOpen: the map has no event object 7"},
+      {u8"", u8"VisualOff:8", "VisualOff: the map has no event object 8"},
+  };
+  for (const Case& c : cases) {
+    const Problems problems = Check(world, field, signs(c.settings, c.event));
+    bool found = false;
+    for (const std::string& p : problems) found |= p.find(c.problem) != std::string::npos;
+    EXPECT_TRUE(found) << c.problem << "\n got: " << ::testing::PrintToString(problems);
+  }
+}
+
 TEST(WorldSample, MapAndRecordEntriesRefuseWhatTheyDoNotKnow) {
   struct Case {
     std::u8string entry;
@@ -205,7 +244,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
     EXPECT_EQ(town.cameraCollision.present, 0);
     EXPECT_EQ(town.hitCollision.present, 1);
     ASSERT_EQ(town.eventRecords.size(), records);
-    EXPECT_EQ(town.eventRecords[0].eventText, "Notice");
+    EXPECT_EQ(town.eventRecords[0].eventText, "Comment:井戸の底は魔物の住みかだ。近寄るべからず。");
     EXPECT_EQ(town.eventRecords[4].eventText, "SavePoint");
     EXPECT_EQ(town.eventRecords[5].eventText, "Inn");
     EXPECT_EQ(town.eventRecords[6].eventText, "EnemyBook");

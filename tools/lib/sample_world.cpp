@@ -184,6 +184,21 @@ const SampleTable* FindSource(const SampleGameSources& sources, const std::strin
 
 }  // namespace
 
+std::vector<BmapEventEntry> MapEventEntries(const ManifestEntry& entry) { return Events(entry); }
+
+std::vector<uint32_t> MapPlacementIds(const ManifestEntry& entry) {
+  std::vector<uint32_t> ids;
+  if (!entry.Has("placements")) return ids;
+  for (const std::string& item : Split(entry.Required("placements"), ';')) {
+    ids.push_back(Whole(entry, Split(item, ':').front(), "placements"));
+  }
+  return ids;
+}
+
+const SampleTable* FindSampleTable(const SampleGameSources& sources, const std::string& tableName) {
+  return FindSource(sources, tableName);
+}
+
 namespace {
 
 // Every option of a map entry, checked, as the map file's fields.

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/bmap_writer.h"
 #include "lib/byte_buffer.h"
 #include "lib/cross_reference_check.h"
 #include "lib/sample_manifest.h"
@@ -39,6 +40,11 @@ Bytes MakeMapFile(const ManifestEntry& entry);
 // The cells of a chip map's grid (rows times columns), one visited-cell byte
 // each on the map screen; 0 for a single-mesh map.
 size_t ChipMapCellCount(const ManifestEntry& entry);
+// A map entry's event entries, and the ids of its placements.
+std::vector<BmapEventEntry> MapEventEntries(const ManifestEntry& entry);
+std::vector<uint32_t> MapPlacementIds(const ManifestEntry& entry);
+// The source of the table or ".pev" file of that name; null when none is.
+const SampleTable* FindSampleTable(const SampleGameSources& sources, const std::string& tableName);
 // Refuses columns a record has not, or of another type.
 void CheckPevSource(const TableSource& source);
 Bytes MakePevFile(const TableSource& source);
