@@ -234,9 +234,10 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
 
   // Both towns have the storage keeper's counter, the new game's also the
   // three shops' counters, the alchemist's and the way to the informant's
-  // lodging, its alchemist, trader, barrel, coin counter and posed person, the night street the scholar, the
-  // informant, the scholar's scene, the report of a carried-over save and the three tutorials' signposts.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 19u}, std::pair{"hus00f_07_00.bmap", 15u}}) {
+  // lodging, its alchemist, trader, barrel, coin counter and posed person and the way on to the town square,
+  // the night street the scholar, the informant, the scholar's scene, the report of a carried-over save and the
+  // three tutorials' signposts.
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 20u}, std::pair{"hus00f_07_00.bmap", 15u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
@@ -254,7 +255,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 19u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 20u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
   EXPECT_EQ(firstTown.eventRecords[8].eventText, "WeponShop");
   EXPECT_EQ(firstTown.eventRecords[9].eventText, "ItemShop");
@@ -267,6 +268,8 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(firstTown.eventRecords[16].eventText, "CopperWepon") << "the blacksmith's barrel";
   EXPECT_EQ(firstTown.eventRecords[17].eventText, "Scholar") << "the coin exchange";
   EXPECT_EQ(firstTown.eventRecords[18].settingsText, "SetExt:cloth01.exm\r\nStopAnimationNo:12:30") << "held in a pose";
+  EXPECT_EQ(firstTown.eventRecords[19].eventText, "TownChange:twn00f_00_00.bmap:5") << "the way on to the square";
+  EXPECT_EQ(firstTown.placements.count(5), 1u) << "where the way back from the square arrives";
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
