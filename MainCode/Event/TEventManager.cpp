@@ -259,6 +259,7 @@ void TEventManager::StartEvent(const std::string& name, std::string argument) {
   }
   const ScriptFunc script = TScriptManager::GetScript(name);
   if (script == nullptr) return;
+  if (TFilingObserver* observer = GetFilingObserver()) observer->ScriptRun(name, 0, argument);
   script(0, std::move(argument));
   running = true;
   DispatchCommands(false);

@@ -8,6 +8,7 @@
 #include "Event/ScriptArguments.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Event/TFilingObserver.h"
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -101,7 +102,10 @@ class Interpreter {
       skipToEnd = true;
       return;
     }
-    if (const ScriptFunc script = TScriptManager::GetScript(name)) script(number, statement.argument);
+    if (const ScriptFunc script = TScriptManager::GetScript(name)) {
+      if (TFilingObserver* observer = GetFilingObserver()) observer->ScriptRun(name, number, statement.argument);
+      script(number, statement.argument);
+    }
   }
 
  private:

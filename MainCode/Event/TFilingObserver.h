@@ -1,11 +1,12 @@
 // The one observer of everything a script files: commands handed to the
 // event manager, to a choice's option lists, to an event object's background
-// queue, idle commands, and the actors made. Only the scripts' test kit
+// queue, idle commands, the actors made, and each script as it is run. Only the scripts' test kit
 // installs one; the game never does, so each hook is a test of a null
 // pointer there.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TChoiceCommand;
 class TEventActor;
@@ -25,6 +26,11 @@ class TFilingObserver {
   virtual void FiledIdle(const TEventObject* object, const TEventActor* actor, const TEventCommand* command) = 0;
   // CreateEventActor, once the actor is filed with the manager.
   virtual void ActorMade(const TEventActor& actor, uint8_t side) = 0;
+  // A script of the registry about to run by its name (StartEvent, or an
+  // event object's statement), with its number and argument.
+  virtual void ScriptRun(const std::string& name, uint32_t number, const std::string& argument) {
+    (void)name, (void)number, (void)argument;
+  }
 };
 
 // Null unless a test installed one.

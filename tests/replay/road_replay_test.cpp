@@ -12,16 +12,12 @@
 // VORN_UPDATE_GOLDEN=1 stores this run's trace and save instead.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "Char/TCharacter.h"
 #include "Field/TFieldManager.h"
 #include "Global/GameState.h"
-#include "Global/SaveFileIo.h"
 #include "Item/TItem.h"
 #include "Loop/TFieldLoop.h"
 #include "Loop/TTownLoop.h"
@@ -29,10 +25,13 @@
 #include "support/game/headless_game.h"
 #include "support/golden_text.h"
 #include "support/replay/replay.h"
+#include "support/replay/replay_checks.h"
 
 namespace {
 
 using vorn_test::EventTrace;
+using vorn_test::MissingStep;
+using vorn_test::SavedContents;
 using vorn_test::HeadlessGame;
 using vorn_test::PadScript;
 using vorn_test::Replay;
@@ -58,31 +57,6 @@ void Show(HeadlessGame& game, uint64_t frame) {
     }
   }
   std::printf("\n");
-}
-
-// The first step the trace does not show after the steps before it (a line
-// ending with the step's text), or "" when it shows them all in order.
-std::string MissingStep(const std::vector<std::string>& trace, const std::vector<std::string>& steps) {
-  auto line = trace.begin();
-  for (const std::string& step : steps) {
-    line = std::find_if(line, trace.end(), [&](const std::string& text) { return text.ends_with(step); });
-    if (line == trace.end()) return step;
-  }
-  return "";
-}
-
-// The save's contents as the game reads them back ("" when it cannot).
-std::string SavedContents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (bytes.empty()) return "";
-  const auto buffer = vornSDK::Common::NewByteBuffer(static_cast<uint32_t>(bytes.size()),
-                                                     static_cast<uint32_t>(bytes.size()));
-  std::copy(bytes.begin(), bytes.end(), buffer.get());
-  vornSDK::Common::ByteBuffer payload;
-  std::string fault;
-  EXPECT_TRUE(DecodeSavePayload(buffer, payload, fault)) << fault;
-  return payload ? std::string(payload.get(), payload.get() + payload.size()) : "";
 }
 
 struct Road {

@@ -9,6 +9,8 @@
 #include "Char/charstate/TCharState.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
+#include "Event/TFilingObserver.h"
+#include "Event/TMessageCommand.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Field/TFieldRecord.h"
@@ -25,6 +27,7 @@
 #include "support/log_in_temp_dir.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
+#include "platform/codepage.h"
 
 namespace vorn_test {
 
@@ -46,6 +49,16 @@ bool TracedLoad() {
   return loaded;
 }
 
+// One line of a message: its pause codes as the script wrote them, line ends
+// as "/".
+std::string MessageLine(const std::string& cp932) {
+  std::string text = platform::Utf8FromCp932(cp932);
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = '/';
+  }
+  return text;
+}
+
 std::string ClassName(const std::type_info& type) {
   int status = 0;
   char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -56,9 +69,69 @@ std::string ClassName(const std::type_info& type) {
 
 }  // namespace
 
+// The scripts as they run and the message commands they file, passed on to
+// an observer installed before.
+class EventTrace::ScriptWatch : public TFilingObserver {
+ public:
+  struct Message {
+    std::string script;
+    int order = 0;
+    std::string text;
+  };
+
+  ScriptWatch() : previous(SetFilingObserver(this)) {}
+  ~ScriptWatch() override { SetFilingObserver(previous); }
+  ScriptWatch(const ScriptWatch&) = delete;
+  ScriptWatch& operator=(const ScriptWatch&) = delete;
+
+  void Filed(const TEventCommand& command, bool atBack) override {
+    Note(command);
+    if (previous != nullptr) previous->Filed(command, atBack);
+  }
+  // An option's commands are filed again at the front once it is chosen:
+  // only then are they noted.
+  void FiledOption(const TChoiceCommand& choice, uint16_t option, const TEventCommand& command) override {
+    if (previous != nullptr) previous->FiledOption(choice, option, command);
+  }
+  void FiledBackground(const TEventObject& object, const TEventCommand& command, bool atBack) override {
+    if (previous != nullptr) previous->FiledBackground(object, command, atBack);
+  }
+  void FiledIdle(const TEventObject* object, const TEventActor* actor, const TEventCommand* command) override {
+    if (previous != nullptr) previous->FiledIdle(object, actor, command);
+  }
+  void ActorMade(const TEventActor& actor, uint8_t side) override {
+    if (previous != nullptr) previous->ActorMade(actor, side);
+  }
+  void ScriptRun(const std::string& name, uint32_t number, const std::string& argument) override {
+    script = name;
+    filed = 0;
+    pendingHappenings.push_back("script " + name + " (" + std::to_string(number) + ")" +
+                                (argument.empty() ? "" : " " + MessageLine(argument)));
+    if (previous != nullptr) previous->ScriptRun(name, number, argument);
+  }
+
+  // The messages filed and not yet seen typed out, by command serial.
+  std::map<uint32_t, Message> messages;
+
+ private:
+  void Note(const TEventCommand& command) {
+    ++filed;
+    const auto* message = dynamic_cast<const TMessageCommand*>(&command);
+    if (message == nullptr || message->GetText().empty()) return;
+    messages[command.GetSerial()] = Message{script.empty() ? "(none)" : script, filed, message->GetText()};
+  }
+
+  TFilingObserver* previous;
+  std::string script;
+  int filed = 0;
+};
+
 EventTrace::EventTrace() : EventTrace(Options()) {}
 
-EventTrace::EventTrace(Options chosen) : options(chosen), logOffset(ReadLog().size()) { pendingHappenings.clear(); }
+EventTrace::EventTrace(Options chosen) : options(chosen), logOffset(ReadLog().size()) {
+  pendingHappenings.clear();
+  if (options.story) scripts = std::make_unique<ScriptWatch>();
+}
 
 EventTrace::~EventTrace() {
   if (GameServices.saveGame == &TracedSave) GameServices.saveGame = realServices.saveGame;
@@ -121,6 +194,7 @@ void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
     itemsSeen = false;
     boxesOpened = 0;
   }
+  if (options.story) ObserveStory(frame);
   ObserveCharacter(frame, *body, hero, GetStatusManager()->GetHeroStatus()->GetHp());
   ObserveMonsters(frame);
   if (options.contacts) ObserveContacts(frame);
@@ -128,6 +202,7 @@ void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
   ObserveHeroFigures(frame);
   ObserveBoxesAndDay(frame, dynamic_cast<TBattleLoop*>(field) != nullptr);
   ObserveBook(frame);
+  if (options.story) ObserveFlagsAndMoney(frame);
   if (options.effects) ObserveEffects(frame);
   if (options.sounds) ObserveSounds(frame);
 }
@@ -319,6 +394,50 @@ void EventTrace::ObserveFaults(uint64_t frame) {
     if (lastFaults.count(fault) == 0) Add(frame, "fault " + fault);
   }
   lastFaults = std::move(faults);
+}
+
+void EventTrace::ObserveStory(uint64_t frame) {
+  TEventManager* events = GetEventManager();
+  for (auto message = scripts->messages.begin(); message != scripts->messages.end();) {
+    const TEventCommand* command = events->GetCommand(message->first);
+    if (command != nullptr && !command->GetDoneFlag()) {
+      ++message;
+      continue;
+    }
+    // A command gone before it was done (a map load dropped it) was not shown whole.
+    const ScriptWatch::Message& shown = message->second;
+    Add(frame, std::string(command != nullptr ? "message " : "message dropped ") + shown.script + " #" +
+                   std::to_string(shown.order) + " " + MessageLine(shown.text));
+    message = scripts->messages.erase(message);
+  }
+  if (events->IsEventRunning() != eventRunning) {
+    eventRunning = events->IsEventRunning();
+    if (!eventRunning) Add(frame, "event end");
+  }
+}
+
+void EventTrace::ObserveFlagsAndMoney(uint64_t frame) {
+  const TEventManager::FlagMap& now = GetEventManager()->GetGlobalFlags();
+  if (flagsSeen) {
+    // Absent flags read 0.
+    auto value = [](const TEventManager::FlagMap& map, uint32_t id) {
+      const auto found = map.find(id);
+      return found == map.end() ? 0 : found->second;
+    };
+    for (const auto& [id, flag] : now) {
+      if (value(flags, id) != flag) Add(frame, "flag " + std::to_string(id) + " = " + std::to_string(flag));
+    }
+    for (const auto& [id, flag] : flags) {
+      if (now.count(id) == 0 && flag != 0) Add(frame, "flag " + std::to_string(id) + " = 0");
+    }
+  }
+  if (!flagsSeen || flags != now) flags = now;
+  flagsSeen = true;
+  const int64_t held = GetStatusManager()->GetHeroStatus()->GetMoney();
+  if (money >= 0 && held != money) {
+    Add(frame, "money " + std::to_string(held) + " (" + (held > money ? "+" : "") + std::to_string(held - money) + ")");
+  }
+  money = held;
 }
 
 void EventTrace::ObserveSounds(uint64_t frame) {

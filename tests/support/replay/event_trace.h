@@ -7,8 +7,11 @@
 // every save and load (through the game services' hooks, passed on to the
 // game's own), and the faults the game caught and logged (the first frame of a run of frames that raise the
 // same; the log is read from where it stood when the trace was made). Options
-// add the hit volumes' contacts, the effects started and the sound effects
-// asked for.
+// add the hit volumes' contacts, the effects started, the sound effects
+// asked for, and the story: the scripts run and the end of each event, every
+// message a script filed once it has been typed out (by the script and its
+// order among the script's commands), the global flags that change and the
+// hero's money.
 //
 // Monsters are named by kind and order of arrival ("m2#3": the third monster
 // the trace saw, of kind 2), hits by order of first contact, so that names
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +41,9 @@ class EventTrace {
     bool contacts = false;  // "contact 3 hero>m1#1 row 1"
     bool effects = false;   // "effect 251"
     bool sounds = false;    // "sound 304"
+    // "script Event_00 (120)", "message Event_00 #12 【百里眼】…", "event end",
+    // "flag 9201 = 1", "money 300 (+100)"
+    bool story = false;
   };
 
   EventTrace();
@@ -80,6 +87,8 @@ class EventTrace {
   void ObserveEffects(uint64_t frame);
   void ObserveSounds(uint64_t frame);
   void ObserveFaults(uint64_t frame);
+  void ObserveStory(uint64_t frame);
+  void ObserveFlagsAndMoney(uint64_t frame);
   std::string NameOf(uint32_t characterId) const;
 
   Options options;
@@ -107,6 +116,12 @@ class EventTrace {
   std::set<std::pair<const void*, uint32_t>> effects;
   size_t logOffset = 0;
   std::set<std::string> lastFaults;
+  class ScriptWatch;
+  std::unique_ptr<ScriptWatch> scripts;
+  bool eventRunning = false;
+  std::map<uint32_t, uint16_t> flags;
+  bool flagsSeen = false;
+  int64_t money = -1;
 };
 
 }  // namespace vorn_test

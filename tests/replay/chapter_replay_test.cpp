@@ -1,0 +1,98 @@
+// The chapter's road replayed from chapter.pad (written by chapter_route)
+// through the headless game under its seed: the title's new game, the weapon
+// and ring worn, the informant's meeting, the scholar's request, the rest at
+// the next stage's inn and the first dream. The trace of its scripts, messages,
+// flags, money, maps, fights, items, saves and loads equals the stored one,
+// and a second run gives the same trace and the same save files.
+//
+// VORN_UPDATE_GOLDEN=1 stores this run's trace and saves instead.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <platform/codepage.h>
+#include <platform/d3d8_testing.h>
+
+#include "Event/TEventManager.h"
+#include "Item/TItem.h"
+#include "chapter_seed.h"
+#include "support/game/headless_game.h"
+#include "support/golden_text.h"
+#include "support/replay/replay.h"
+#include "support/replay/replay_checks.h"
+
+namespace {
+
+using vorn_test::EventTrace;
+using vorn_test::HeadlessGame;
+using vorn_test::PadScript;
+using vorn_test::Replay;
+
+// What each segment of the road must show, in order.
+const std::vector<std::vector<const char*>> Segments = {
+    // The new game's town, the informant's meeting and the scholar's request.
+    {"loop TTownLoop", "map id_00.bmap", "map hus00f_11_00.bmap", "script Event_00 (60)", "flag 9201 = 1",
+     "message Event_00 #16 ;20ここに【百里眼】のエルオという情報屋がいると聞いた。",
+     "map hus00f_07_00.bmap", "event end", "script Event_01 (60)", "flag 9201 = 2",
+     "message Event_01 #21 ;40おお、;15ちょうどいい所に来たな。;20", "map hus00f_02_00a.bmap", "event end"},
+    // The first rest after it: the first dream, waking on the night street.
+    {"script Inn (105)", "day 1", "map dream_00.bmap", "flag 200 = 1", "script Dream_00 (60)",
+     "message Dream_00 #28 ;20シージャ。;20", "map hus00f_07_00.bmap", "event end"},
+};
+
+struct Chapter {
+  std::vector<std::string> trace;
+  std::map<std::string, std::string> saves;  // file name to contents
+};
+
+Chapter PlayChapter() {
+  // Item serial numbers count on across the games of a process.
+  SetItemSerialCounterForTesting(0);
+  HeadlessGame game;
+  EventTrace trace(EventTrace::Options{false, false, false, true});
+  EXPECT_TRUE(game.Start());
+  // The calls of a whole chapter would fill the memory.
+  platform::SetD3DCallLogging(false);
+  // Only the saves the road writes count: the sample's own save is the
+  // sample data's.
+  const auto saves = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto& file : std::filesystem::directory_iterator(game.GameFolder() / "save")) {
+      if (file.path().extension() == ".dat") found[file.path().filename().string()] = vorn_test::SavedContents(file);
+    }
+    return found;
+  };
+  const std::map<std::string, std::string> before = saves();
+  Replay replay(game, PadScript::Load(std::string(REPLAY_DIR) + "/chapter.pad"), trace, ChapterSeed);
+  EXPECT_TRUE(replay.RunToEnd()) << "the game stopped at frame " << replay.Frame();
+  Chapter chapter{trace.Lines(), {}};
+  for (const auto& [name, contents] : saves()) {
+    const auto kept = before.find(name);
+    if (kept == before.end() || kept->second != contents) chapter.saves[name] = contents;
+  }
+  platform::SetD3DCallLogging(true);
+  EXPECT_EQ(game.Close(), 0);
+  return chapter;
+}
+
+TEST(ChapterReplay, TheChapterFollowsItsStoredTraceAndRepeatsIt) {
+  const Chapter first = PlayChapter();
+  // The trace is UTF-8; the steps' narrow literals are code page 932.
+  std::vector<std::string> steps;
+  for (const auto& segment : Segments) {
+    for (const char* step : segment) steps.push_back(platform::Utf8FromCp932(step));
+  }
+  EXPECT_EQ(vorn_test::MissingStep(first.trace, steps), "");
+  EXPECT_TRUE(vorn_test::MatchesGoldenLines(first.trace, std::string(REPLAY_DIR) + "/golden/chapter.txt"));
+  for (const auto& [name, contents] : first.saves) {
+    EXPECT_TRUE(vorn_test::MatchesGoldenBytes(contents, std::string(REPLAY_DIR) + "/golden/chapter_" + name))
+        << name;
+  }
+  const Chapter second = PlayChapter();
+  EXPECT_EQ(second.trace, first.trace) << "a second run gives the same trace";
+  EXPECT_TRUE(second.saves == first.saves) << "a second run saves the same contents";
+}
+
+}  // namespace

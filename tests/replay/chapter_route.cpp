@@ -1,0 +1,117 @@
+// Writes chapter.pad: the chapter's road on the sample game played by a
+// route (tests/support/replay/route.h) that steers the hero from where the
+// game shows it, and every frame's buttons kept. The replay test plays the
+// pad script alone.
+//
+//   build/tests/replay/chapter_route      # VORN_ROUTE_SHOW=1 prints the trace as it grows
+//
+// The road, in the chapter's order: the title's new game and the town, the
+// weapon and ring worn, the informant's way in the town's corner and his
+// meeting, the scholar's request on the night street, the rest at the next
+// stage's inn and the first dream.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include <platform/d3d8_testing.h>
+
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
+#include "chapter_seed.h"
+#include "support/game/headless_game.h"
+#include "support/replay/event_trace.h"
+#include "support/replay/route.h"
+
+namespace {
+
+using vorn_test::Route;
+
+// The title: the prologue skipped, a new game, the opening skipped.
+void NewGame(Route& route) {
+  route.Note("The logo; the prologue skipped (C); the title's new game (A); the opening skipped (B) until the town.");
+  route.Wait(201);
+  route.Press(Route::Menu, 181);
+  route.Press(Route::Confirm, 181);
+  route.Hold(Route::Cancel, 120);
+  route.UntilMap("id_00.bmap");
+  route.UntilFieldSettled();
+}
+
+// The item menu: the first weapon and the first ring worn through it
+// (category, row, its actions, 装備, back), then closed.
+void WearWeaponAndRing(Route& route) {
+  route.Note("The item menu: the first weapon and the first ring worn, the menu closed.");
+  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
+                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
+                          Route::Cancel, Route::Up, Route::Up, Route::Menu}) {
+    route.Press(button, 30);
+  }
+  route.UntilFieldSettled();
+  TItemManager& items = *GetItemManager();
+  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0)) {
+    throw std::runtime_error("the item menu did not put on the weapon and the ring");
+  }
+}
+
+// The informant's way in the town's south-west corner, his meeting, the
+// night street's scholar and the next stage's town.
+void InformantAndScholar(Route& route) {
+  route.Note("The informant's way in the town's south-west corner; his meeting, the scholar's request.");
+  route.WalkTo(-12, 12, 0.3f);
+  route.UntilMap("hus00f_11_00.bmap");
+  // The meeting's end opens the night street, whose arrival starts the request.
+  route.PlayEvent();
+  route.UntilMap("hus00f_02_00a.bmap", 4000);
+  route.UntilFieldSettled();
+}
+
+// The next rest, at the next stage's inn: the first dream, waking on the night street.
+void FirstDream(Route& route) {
+  route.Note("The next stage's inn: the night's rest (yes) and the first dream, waking on the night street.");
+  route.WalkTo(6, -0.9f, 0.3f);
+  route.Face(6, -2);
+  route.Check({0});
+  route.UntilMap("hus00f_07_00.bmap", 4000);
+  route.UntilFieldSettled();
+}
+
+}  // namespace
+
+// Not a test: the one case of a program run by hand (GoogleTest gives it the
+// game fixture's environment). VORN_ROUTE_PAD names another file to write.
+TEST(ChapterRoute, WritesThePadScript) {
+  const char* named = std::getenv("VORN_ROUTE_PAD");
+  const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/chapter.pad";
+  const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
+  SetItemSerialCounterForTesting(0);
+  vorn_test::HeadlessGame game;
+  vorn_test::EventTrace trace(vorn_test::EventTrace::Options{false, false, false, true});
+  ASSERT_TRUE(game.Start()) << game.Log();
+  platform::SetD3DCallLogging(false);
+  {
+    Route route(game, ChapterSeed);
+    size_t printed = 0;
+    route.OnFrame([&](uint64_t frame) {
+      trace.Observe(game, frame);
+      for (; show && printed < trace.Lines().size(); ++printed) std::printf("%s\n", trace.Lines()[printed].c_str());
+      float x = 0, z = 0;
+      if (show && frame % 50 == 0 && route.HeroAt(x, z)) {
+        std::printf("%llu: (hero at %.2f %.2f)\n", static_cast<unsigned long long>(frame), x, z);
+      }
+    });
+    try {
+      NewGame(route);
+      WearWeaponAndRing(route);
+      InformantAndScholar(route);
+      FirstDream(route);
+    } catch (const std::exception& fault) {
+      ADD_FAILURE() << fault.what() << "\n" << game.Log();
+    }
+    route.Write(file);
+    std::printf("%llu frames written to %s\n", static_cast<unsigned long long>(route.Frame()), file.c_str());
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
