@@ -1,7 +1,8 @@
 // The chapter's road replayed from chapter.pad (written by chapter_route)
 // through the headless game under its seed: the title's new game, the weapon
 // and ring worn, the informant's meeting, the scholar's request, the rest at
-// the next stage's inn and the first dream. The trace of its scripts, messages,
+// the next stage's inn and the first dream, the night street's save and the
+// title's load of it. The trace of its scripts, messages,
 // flags, money, maps, fights, items, saves and loads equals the stored one,
 // and a second run gives the same trace and the same save files.
 //
@@ -40,6 +41,9 @@ const std::vector<std::vector<const char*>> Segments = {
     // The first rest after it: the first dream, waking on the night street.
     {"script Inn (105)", "day 1", "map dream_00.bmap", "flag 200 = 1", "script Dream_00 (60)",
      "message Dream_00 #28 ;20シージャ。;20", "map hus00f_07_00.bmap", "event end"},
+    // The night street's save, the pause menu's way to the title and its load.
+    {"script SavePoint (104)", "save", "script PauseMenu (0)", "loop TTitleLoop", "load (title)",
+     "loop TTownLoop", "script LoadMsg (130)"},
 };
 
 struct Chapter {

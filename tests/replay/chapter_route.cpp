@@ -8,7 +8,8 @@
 // The road, in the chapter's order: the title's new game and the town, the
 // weapon and ring worn, the informant's way in the town's corner and his
 // meeting, the scholar's request on the night street, the rest at the next
-// stage's inn and the first dream.
+// stage's inn and the first dream, the night street's save and its load from
+// the title.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <platform/d3d8_testing.h>
 
 #include "Item/TItem.h"
+#include "Screen/TTitleLoop.h"
 #include "Item/TItemManager.h"
 #include "chapter_seed.h"
 #include "support/game/headless_game.h"
@@ -78,6 +80,27 @@ void FirstDream(Route& route) {
   route.UntilFieldSettled();
 }
 
+// The night street's save point (yes), then the pause menu's way back to the
+// title (タイトルへ, はい), the prologue skipped and the title's load (its
+// cursor stands on it once a save exists) into the saved night street.
+void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
+  route.Note("The night street's save point: the check button, yes.");
+  route.WalkTo(-4, 4.9f, 0.3f);
+  route.Face(-4, 6);
+  route.Check({0});
+  route.Note("The pause menu: タイトルへ, はい; the prologue skipped, the title's load.");
+  route.Press(Route::Pause, 40);
+  for (int i = 0; i < 3; ++i) route.Press(Route::Down, 10);
+  route.Press(Route::Confirm, 100);
+  route.Press(Route::Up, 20);
+  route.Press(Route::Confirm, 40);
+  route.Until("the title", [&] { return game.FrontLoop<TTitleLoop>() != nullptr; }, 400);
+  route.Press(Route::Menu, 190);
+  route.Press(Route::Confirm, 100);
+  route.UntilMap("hus00f_07_00.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
 }  // namespace
 
 // Not a test: the one case of a program run by hand (GoogleTest gives it the
@@ -107,6 +130,7 @@ TEST(ChapterRoute, WritesThePadScript) {
       WearWeaponAndRing(route);
       InformantAndScholar(route);
       FirstDream(route);
+      SaveAndLoad(route, game);
     } catch (const std::exception& fault) {
       ADD_FAILURE() << fault.what() << "\n" << game.Log();
     }

@@ -162,6 +162,9 @@ void EventTrace::Observe(HeadlessGame& game, uint64_t frame) {
   auto& stack = game.LoopStack();
   const std::string front = stack.IsEmpty() ? "none" : ClassName(typeid(*stack.Front()));
   if (front != loop) {
+    // The title's load reads the save itself, not through the services: it
+    // shows as the title handing over to the loading loop.
+    if (options.story && loop == "TTitleLoop" && front == "TLoadingLoop") Add(frame, "load (title)");
     loop = front;
     Add(frame, "loop " + loop);
   }

@@ -42,7 +42,7 @@ class EventTrace {
     bool effects = false;   // "effect 251"
     bool sounds = false;    // "sound 304"
     // "script Event_00 (120)", "message Event_00 #12 【百里眼】…", "event end",
-    // "flag 9201 = 1", "money 300 (+100)"
+    // "flag 9201 = 1", "money 300 (+100)", "load (title)"
     bool story = false;
   };
 
