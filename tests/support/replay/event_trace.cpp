@@ -9,7 +9,6 @@
 #include "Char/charstate/TCharState.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
-#include "Event/TFilingObserver.h"
 #include "Event/TMessageCommand.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -25,6 +24,7 @@
 #include "support/game/requested_sounds.h"
 #include "support/game/headless_game.h"
 #include "support/log_in_temp_dir.h"
+#include "support/replay/filing_relay.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
 #include "platform/codepage.h"
@@ -69,9 +69,8 @@ std::string ClassName(const std::type_info& type) {
 
 }  // namespace
 
-// The scripts as they run and the message commands they file, passed on to
-// an observer installed before.
-class EventTrace::ScriptWatch : public TFilingObserver {
+// The scripts as they run and the message commands they file.
+class EventTrace::ScriptWatch : public FilingRelay {
  public:
   struct Message {
     std::string script;
@@ -79,35 +78,18 @@ class EventTrace::ScriptWatch : public TFilingObserver {
     std::string text;
   };
 
-  ScriptWatch() : previous(SetFilingObserver(this)) {}
-  ~ScriptWatch() override { SetFilingObserver(previous); }
-  ScriptWatch(const ScriptWatch&) = delete;
-  ScriptWatch& operator=(const ScriptWatch&) = delete;
-
-  void Filed(const TEventCommand& command, bool atBack) override {
-    Note(command);
-    if (previous != nullptr) previous->Filed(command, atBack);
-  }
   // An option's commands are filed again at the front once it is chosen:
   // only then are they noted.
-  void FiledOption(const TChoiceCommand& choice, uint16_t option, const TEventCommand& command) override {
-    if (previous != nullptr) previous->FiledOption(choice, option, command);
-  }
-  void FiledBackground(const TEventObject& object, const TEventCommand& command, bool atBack) override {
-    if (previous != nullptr) previous->FiledBackground(object, command, atBack);
-  }
-  void FiledIdle(const TEventObject* object, const TEventActor* actor, const TEventCommand* command) override {
-    if (previous != nullptr) previous->FiledIdle(object, actor, command);
-  }
-  void ActorMade(const TEventActor& actor, uint8_t side) override {
-    if (previous != nullptr) previous->ActorMade(actor, side);
+  void Filed(const TEventCommand& command, bool atBack) override {
+    Note(command);
+    FilingRelay::Filed(command, atBack);
   }
   void ScriptRun(const std::string& name, uint32_t number, const std::string& argument) override {
     script = name;
     filed = 0;
     pendingHappenings.push_back("script " + name + " (" + std::to_string(number) + ")" +
                                 (argument.empty() ? "" : " " + MessageLine(argument)));
-    if (previous != nullptr) previous->ScriptRun(name, number, argument);
+    FilingRelay::ScriptRun(name, number, argument);
   }
 
   // The messages filed and not yet seen typed out, by command serial.
@@ -121,7 +103,6 @@ class EventTrace::ScriptWatch : public TFilingObserver {
     messages[command.GetSerial()] = Message{script.empty() ? "(none)" : script, filed, message->GetText()};
   }
 
-  TFilingObserver* previous;
   std::string script;
   int filed = 0;
 };

@@ -11,12 +11,12 @@
 #include "Common/vornRandom.h"
 #include "Event/TChoiceCommand.h"
 #include "Event/TEventManager.h"
-#include "Event/TFilingObserver.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldRecord.h"
 #include "Loop/TFieldLoop.h"
 #include "support/game/headless_game.h"
+#include "support/replay/filing_relay.h"
 #include "support/replay/pad_script.h"
 
 namespace vorn_test {
@@ -54,32 +54,12 @@ TFieldLoop* FieldInFront(HeadlessGame& game) {
 
 }  // namespace
 
-// The choices filed, for their cursors; passed on to an observer installed before.
-class Route::ChoiceWatch : public TFilingObserver {
+// The choices filed, for their cursors.
+class Route::ChoiceWatch : public FilingRelay {
  public:
-  ChoiceWatch() : previous(SetFilingObserver(this)) {}
-  ~ChoiceWatch() override { SetFilingObserver(previous); }
-  ChoiceWatch(const ChoiceWatch&) = delete;
-  ChoiceWatch& operator=(const ChoiceWatch&) = delete;
-
   void Filed(const TEventCommand& command, bool atBack) override {
     if (dynamic_cast<const TChoiceCommand*>(&command) != nullptr) serials.push_back(command.GetSerial());
-    if (previous != nullptr) previous->Filed(command, atBack);
-  }
-  void FiledOption(const TChoiceCommand& choice, uint16_t option, const TEventCommand& command) override {
-    if (previous != nullptr) previous->FiledOption(choice, option, command);
-  }
-  void FiledBackground(const TEventObject& object, const TEventCommand& command, bool atBack) override {
-    if (previous != nullptr) previous->FiledBackground(object, command, atBack);
-  }
-  void FiledIdle(const TEventObject* object, const TEventActor* actor, const TEventCommand* command) override {
-    if (previous != nullptr) previous->FiledIdle(object, actor, command);
-  }
-  void ActorMade(const TEventActor& actor, uint8_t side) override {
-    if (previous != nullptr) previous->ActorMade(actor, side);
-  }
-  void ScriptRun(const std::string& name, uint32_t number, const std::string& argument) override {
-    if (previous != nullptr) previous->ScriptRun(name, number, argument);
+    FilingRelay::Filed(command, atBack);
   }
 
   // The choice that waits for its answer: filed, still there and not done.
@@ -97,7 +77,6 @@ class Route::ChoiceWatch : public TFilingObserver {
   }
 
  private:
-  TFilingObserver* previous;
   std::vector<uint32_t> serials;
 };
 
