@@ -2,7 +2,8 @@
 // through the headless game under its seed: the title's new game, the weapon
 // and ring worn, the informant's meeting, the scholar's request, the rest at
 // the next stage's inn and the first dream, the night street's save and the
-// title's load of it. The trace of its scripts, messages,
+// title's load of it, the well and the first town's road on to the town
+// square, the tavern and the guild master's pass. The trace of its scripts, messages,
 // flags, money, maps, fights, items, saves and loads equals the stored one,
 // and a second run gives the same trace and the same save files.
 //
@@ -44,6 +45,11 @@ const std::vector<std::vector<const char*>> Segments = {
     // The night street's save, the pause menu's way to the title and its load.
     {"script SavePoint (104)", "save", "script PauseMenu (0)", "loop TTitleLoop", "load (title)",
      "loop TTownLoop", "script LoadMsg (130)"},
+    // Down the well and up into the first town, its west road on to the town
+    // square, the square's west door into the tavern, the guild master's pass.
+    {"map dun01_01_00.bmap", "map id_00.bmap", "script TownChange (140) twn00f_00_00.bmap:5",
+     "map twn00f_00_00a.bmap", "map hus00f_01_00.bmap", "script Bar (50001)",
+     "message Bar #40 ;20通行証なら、;15ただでくれてやる。", "bag + 9409", "event end"},
 };
 
 struct Chapter {

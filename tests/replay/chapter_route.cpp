@@ -9,7 +9,8 @@
 // weapon and ring worn, the informant's way in the town's corner and his
 // meeting, the scholar's request on the night street, the rest at the next
 // stage's inn and the first dream, the night street's save and its load from
-// the title.
+// the title, the well and the first town's road on to the town square, the
+// tavern and the guild master's pass.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -101,6 +102,35 @@ void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
   route.UntilFieldSettled();
 }
 
+// From the night street down the well, up its first floor's way into the
+// first town, along its cross road west on to the town square and through
+// the square's west door into the tavern.
+void OnToTheTavern(Route& route) {
+  route.Note("The night street's well, the first floor's way up into the first town.");
+  route.WalkTo(0, -4, 0.3f);
+  route.UntilMap("dun01_01_00.bmap", 1000);
+  route.UntilFieldSettled();
+  route.WalkTo(2, -6, 0.3f);
+  route.UntilMap("id_00.bmap", 1000);
+  route.UntilFieldSettled();
+  route.Note("The first town's cross road west on to the town square, its west door into the tavern.");
+  route.WalkThrough({{0, 2}});
+  route.WalkTo(-16, 2, 0.3f);
+  route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
+  route.UntilFieldSettled();
+  route.WalkTo(-8, 0, 0.3f);
+  route.UntilMap("hus00f_01_00.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
+// The guild master ジュオ at his table: his talk hands a new game the tower's pass.
+void TheGuildMastersPass(Route& route) {
+  route.Note("The tavern: the guild master ジュオ's talk and the tower's pass.");
+  route.WalkThrough({{-1.5f, -4}, {-4.2f, 3.6f}}, 0.4f);
+  route.Face(-5, 5.5f);
+  route.Check({}, 6000);
+}
+
 }  // namespace
 
 // Not a test: the one case of a program run by hand (GoogleTest gives it the
@@ -131,6 +161,8 @@ TEST(ChapterRoute, WritesThePadScript) {
       InformantAndScholar(route);
       FirstDream(route);
       SaveAndLoad(route, game);
+      OnToTheTavern(route);
+      TheGuildMastersPass(route);
     } catch (const std::exception& fault) {
       ADD_FAILURE() << fault.what() << "\n" << game.Log();
     }
