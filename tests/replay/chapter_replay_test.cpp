@@ -3,7 +3,8 @@
 // and ring worn, the informant's meeting, the scholar's request, the rest at
 // the next stage's inn and the first dream, the night street's save and the
 // title's load of it, the well and the first town's road on to the town
-// square, the tavern and the guild master's pass. The trace of its scripts, messages,
+// square, the tavern and the guild master's pass, the magic guild's and the
+// barracks' talks. The trace of its scripts, messages,
 // flags, money, maps, fights, items, saves and loads equals the stored one,
 // and a second run gives the same trace and the same save files.
 //
@@ -50,6 +51,12 @@ const std::vector<std::vector<const char*>> Segments = {
     {"map dun01_01_00.bmap", "map id_00.bmap", "script TownChange (140) twn00f_00_00.bmap:5",
      "map twn00f_00_00a.bmap", "map hus00f_01_00.bmap", "script Bar (50001)",
      "message Bar #40 ;20通行証なら、;15ただでくれてやる。", "bag + 9409", "event end"},
+    // Across the square into the magic guild and Shesti's talk, then the
+    // barracks' door and the general's talk.
+    {"map twn00f_00_00a.bmap", "map hus00f_08_00.bmap", "script Dain (62001)",
+     "message Dain #28 ;20いいわ、;15通行許可証を出してあげる。", "event end", "map twn00f_00_00a.bmap",
+     "map hus00f_10_00.bmap", "script Domiumu (51002)", "message Domiumu #8 ;20帝国の兵舎に、;15何の用かしら？",
+     "event end", "map twn00f_00_00a.bmap"},
 };
 
 struct Chapter {

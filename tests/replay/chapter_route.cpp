@@ -10,7 +10,7 @@
 // meeting, the scholar's request on the night street, the rest at the next
 // stage's inn and the first dream, the night street's save and its load from
 // the title, the well and the first town's road on to the town square, the
-// tavern and the guild master's pass.
+// tavern and the guild master's pass, the magic guild's and the barracks' talks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,6 +131,44 @@ void TheGuildMastersPass(Route& route) {
   route.Check({}, 6000);
 }
 
+// Out of the tavern, across the square into the magic guild: Shesti's talk at
+// her desk; back out onto the square.
+void TheMagicGuild(Route& route) {
+  route.Note("Out of the tavern; across the square to the magic guild's door; Shesti's talk at her desk.");
+  route.WalkTo(0, -9, 0.3f);
+  route.UntilMap("twn00f_00_00a.bmap", 1000);
+  route.UntilFieldSettled();
+  route.WalkThrough({{-2.5f, 3.5f}}, 0.5f);
+  route.WalkTo(0, 7, 0.3f);
+  route.UntilMap("hus00f_08_00.bmap", 1000);
+  route.UntilFieldSettled();
+  route.WalkTo(0, 3.6f, 0.3f);
+  route.Face(0, 6);
+  route.Check({}, 6000);
+  route.Note("Out of the guild onto the square.");
+  route.WalkThrough({{1.5f, 0}, {0, -4}}, 0.5f);
+  route.WalkTo(0, -7, 0.3f);
+  route.UntilMap("twn00f_00_00a.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
+// The square's west side: the barracks' door south of the tavern's, the
+// general ミロゼ's talk, and back out onto the square.
+void TheBarracks(Route& route) {
+  route.Note("The square's barracks door; the general's talk; back out onto the square.");
+  route.WalkThrough({{-4, -1}}, 0.5f);
+  route.WalkTo(-9, -5, 0.3f);
+  route.UntilMap("hus00f_10_00.bmap", 1000);
+  route.UntilFieldSettled();
+  route.WalkTo(0, 4.1f, 0.3f);
+  route.Face(0, 6);
+  route.Check({}, 6000);
+  route.WalkThrough({{1.5f, 0}}, 0.5f);
+  route.WalkTo(0, -7, 0.3f);
+  route.UntilMap("twn00f_00_00a.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
 }  // namespace
 
 // Not a test: the one case of a program run by hand (GoogleTest gives it the
@@ -163,6 +201,8 @@ TEST(ChapterRoute, WritesThePadScript) {
       SaveAndLoad(route, game);
       OnToTheTavern(route);
       TheGuildMastersPass(route);
+      TheMagicGuild(route);
+      TheBarracks(route);
     } catch (const std::exception& fault) {
       ADD_FAILURE() << fault.what() << "\n" << game.Log();
     }
