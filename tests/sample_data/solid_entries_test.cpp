@@ -187,6 +187,14 @@ TEST(FigureKit, TheChestOpensItsLidAndTheSlimeSquashes) {
   EXPECT_LT(Heights(slime, PoseIndex(slime, "fallen")).second, Heights(slime, PoseIndex(slime, "stand")).second - 0.3f);
 }
 
+// Thirty slimes fight at once on the software renderer, which pays for every
+// face: a slime stays within 140 faces.
+TEST(FigureKit, TheSlimeStaysLightForAFightOfThirty) {
+  const MshMesh slime = MakeFigureMsh("mon00", "", MakeFigure("slime", "whole", {}));
+  EXPECT_LE(slime.faces.size(), 140u);
+  EXPECT_GE(slime.faces.size(), 100u) << "the dome, the shine, two eyes and the mouth";
+}
+
 TEST(FigureKit, StylesSpreadTheirPosesOverTheFramesAndNameOnlyKnownPoses) {
   const std::vector<AniMotion> motions = MakeStyledMotions({40, 16, 1}, {"walk", "swing", "stand"});
   ASSERT_EQ(motions.size(), 3u);

@@ -228,12 +228,14 @@ std::vector<Solid> Golem(const FigureColours& c) {
 
 std::vector<Solid> Slime(const FigureColours& c) {
   return {
-      Solid::Sphere({0.55f, 0.48f, 0.55f}, {0, 0.3f, 0}, c.main, "body").Sides(14),
-      // The shine and the eyes are a few pixels across: six sides read as round
-      // there, at half the faces of eight, and every slime of a fight draws them.
+      // Every slime of a fight draws all of these, thirty at a time: ten sides
+      // keep the dome round under its smooth normals at less than half the
+      // faces of fourteen; the shine reads as round with six, and the eyes,
+      // a few pixels across, with four.
+      Solid::Sphere({0.55f, 0.48f, 0.55f}, {0, 0.3f, 0}, c.main, "body").Sides(10),
       Solid::Sphere({0.2f, 0.12f, 0.2f}, {-0.18f, 0.62f, -0.12f}, 0xFFFFFF, "body").Sides(6),  // the shine
-      Solid::Sphere({0.07f, 0.1f, 0.05f}, {-0.17f, 0.45f, -0.47f}, c.eyes, "body").Sides(6),
-      Solid::Sphere({0.07f, 0.1f, 0.05f}, {0.17f, 0.45f, -0.47f}, c.eyes, "body").Sides(6),
+      Solid::Sphere({0.07f, 0.1f, 0.05f}, {-0.17f, 0.45f, -0.47f}, c.eyes, "body").Sides(4),
+      Solid::Sphere({0.07f, 0.1f, 0.05f}, {0.17f, 0.45f, -0.47f}, c.eyes, "body").Sides(4),
       Solid::Box({0.18f, 0.03f, 0.04f}, {0, 0.28f, -0.52f}, c.eyes, "body"),
   };
 }
