@@ -80,7 +80,9 @@ TEST(ExtraDungeonRoad, TheWayOnLeadsFloorByFloorToTheFinalRoomWhoseExitLeaves) {
   ASSERT_TRUE(take("ExtraMapChange"));
   ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
   EXPECT_EQ(fields.GetCurrentField()->mapFile, "dun05_49_00.bmap");
-  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 1.0f) << "no fade-in into the final room";
+  // The change queues no fade-in of its own; the room's fight, filled as it
+  // loads, fades it in.
+  EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f) << "the boss room's fight fades in";
   EXPECT_EQ(ExitTo("ExtraMapChange"), nullptr);
   ASSERT_NE(ExitTo("ExtraDropDungeon"), nullptr);
   EXPECT_EQ(ExitTo("ExtraDropDungeon")->GetNumber(), 90001u);

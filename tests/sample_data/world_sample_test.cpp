@@ -234,10 +234,10 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
 
   // Both towns have the storage keeper's counter, the new game's also the
   // three shops' counters, the alchemist's and the way to the informant's
-  // lodging, its alchemist, trader, barrel, coin counter and posed person and the way on to the town square,
-  // the night street the scholar, the informant, the scholar's scene, the report of a carried-over save and the
+  // lodging, its alchemist, trader, barrel, coin counter and posed person, the way on to the town square and
+  // the gate to the extra dungeon's hill, the night street the scholar, the informant, the scholar's scene, the report of a carried-over save and the
   // three tutorials' signposts.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 20u}, std::pair{"hus00f_07_00.bmap", 15u}}) {
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 21u}, std::pair{"hus00f_07_00.bmap", 15u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
@@ -255,7 +255,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 20u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 21u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
   EXPECT_EQ(firstTown.eventRecords[8].eventText, "WeponShop");
   EXPECT_EQ(firstTown.eventRecords[9].eventText, "ItemShop");
@@ -270,6 +270,8 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(firstTown.eventRecords[18].settingsText, "SetExt:cloth01.exm\r\nStopAnimationNo:12:30") << "held in a pose";
   EXPECT_EQ(firstTown.eventRecords[19].eventText, "TownChange:twn00f_00_00.bmap:5") << "the way on to the square";
   EXPECT_EQ(firstTown.placements.count(5), 1u) << "where the way back from the square arrives";
+  EXPECT_EQ(firstTown.eventRecords[20].eventText, "TownChange:hus00f_09_00.bmap:1") << "the gate to the hill";
+  EXPECT_EQ(firstTown.placements.count(20), 1u) << "where the hill's way back arrives";
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
