@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TEventStatement.h"
 #include "Event/TEventTrigger.h"
-#include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Field/TFieldRecord.h"
@@ -33,14 +31,16 @@
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornMesh8.h"
+#include "facility_road.h"
 #include "field_loops/field_steps.h"
 #include "support/game/headless_game.h"
 
 namespace {
 
+using facility_road::Play;
+using facility_road::UseAt;
 using vorn_test::HeadlessGame;
 
-constexpr uint32_t Confirm = 0x10, Check = 0x80;
 constexpr uint32_t HillGate = 141, HillWell = 1, BarnWayDown = 1, Guide = 50001, WeaponChest = 61, RingChest = 62;
 constexpr uint32_t GuideSeenFlag = 996;
 constexpr uint32_t WayOut = 90001;
@@ -49,22 +49,6 @@ constexpr uint32_t ChestOpenMotion = 1;
 bool On(const std::string& map) {
   const TFieldRecord* field = GetFieldManager()->GetCurrentField();
   return field != nullptr && field->mapFile == map;
-}
-
-// Frames, each page's mark answered with a fresh confirm, while `going`
-// holds (at most `cap`); answers the pages confirmed.
-int Play(HeadlessGame& game, int cap, const std::function<bool()>& going) {
-  int pages = 0;
-  bool pressed = false;
-  for (int frame = 0; frame < cap && going(); ++frame) {
-    const bool press = !pressed && GetMessageWindow()->pageMarkShown;
-    game.HoldButtons(press ? Confirm : 0);
-    pages += press ? 1 : 0;
-    pressed = press;
-    game.Step();
-  }
-  game.HoldButtons(0);
-  return pages;
 }
 
 bool Settled() { return !GetEventManager()->IsBusy() && FieldStopFlag == 0; }
@@ -88,21 +72,6 @@ int WalkInto(HeadlessGame& game, uint32_t object, const std::function<bool()>& a
 
 int WalkInto(HeadlessGame& game, uint32_t object, const std::string& map) {
   return WalkInto(game, object, [&] { return On(map); });
-}
-
-// A step before the object, facing it, the check button, pages confirmed
-// until the event ends.
-void UseAt(HeadlessGame& game, uint32_t object) {
-  TCharacter& hero = *GetEventManager()->GetHero();
-  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(object)->GetFrame()->GetPosition();
-  const D3DXVECTOR3 facing = hero.GetDirection();
-  hero.SetPosition({at.x - facing.x, at.y, at.z - facing.z});
-  game.Step(2);
-  game.ScriptButtons({Check, 0});
-  game.Step(2);
-  ASSERT_TRUE(GetEventManager()->IsEventRunning());
-  Play(game, 600, [] { return GetEventManager()->IsEventRunning(); });
-  EXPECT_FALSE(GetEventManager()->IsEventRunning());
 }
 
 bool WearsNothing() {
@@ -171,7 +140,7 @@ TEST(FacilityExtraDungeonRoad, TheEntranceStripsTheHeroTellsTheRulesAndItsChests
   for (const uint32_t chest : {WeaponChest, RingChest}) {
     SCOPED_TRACE(chest);
     const size_t held = GetItemManager()->GetAllItems().size();
-    ASSERT_NO_FATAL_FAILURE(UseAt(game, chest));
+    UseAt(game, chest);
     EXPECT_EQ(GetItemManager()->GetAllItems().size(), held + 1);
     const TEventObject& object = *GetEventManager()->GetEventObject(chest);
     EXPECT_FALSE(object.GetTrigger()->IsEnabled()) << "it cannot open again";
