@@ -74,6 +74,11 @@ function(vorn_gtest name)
   if(ARG_SERIAL)
     list(APPEND _props RUN_SERIAL TRUE)
   endif()
+  # A sanitized build's tests, and the game programs they start, leave out the
+  # leaks of libraries outside the project.
+  if(VORN_SANITIZER_ENV)
+    list(APPEND _props ENVIRONMENT "${VORN_SANITIZER_ENV}")
+  endif()
   if(_props)
     set(_props PROPERTIES ${_props})
   endif()
