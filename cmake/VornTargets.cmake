@@ -75,9 +75,10 @@ function(vorn_gtest name)
     list(APPEND _props RUN_SERIAL TRUE)
   endif()
   # A sanitized build's tests, and the game programs they start, leave out the
-  # leaks of libraries outside the project.
-  if(VORN_SANITIZER_ENV)
-    list(APPEND _props ENVIRONMENT "${VORN_SANITIZER_ENV}")
+  # leaks of libraries outside the project, and catch a pointer kept to a
+  # returned function's locals (such as a message's CREATESTRUCT).
+  if(VORN_SANITIZE)
+    list(APPEND _props ENVIRONMENT "${VORN_SANITIZER_ENV};ASAN_OPTIONS=detect_stack_use_after_return=1")
   endif()
   if(_props)
     set(_props PROPERTIES ${_props})

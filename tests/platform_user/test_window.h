@@ -14,6 +14,8 @@ struct Seen {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  // The creation messages' CREATESTRUCTA lives only while they are handled.
+  LPVOID createParams;
 };
 
 inline std::vector<Seen>& Log() {
@@ -22,7 +24,10 @@ inline std::vector<Seen>& Log() {
 }
 
 inline LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Log().push_back({window, message, wParam, lParam});
+  LPVOID createParams = nullptr;
+  if (message == WM_NCCREATE || message == WM_CREATE)
+    createParams = reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams;
+  Log().push_back({window, message, wParam, lParam, createParams});
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

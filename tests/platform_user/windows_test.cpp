@@ -36,7 +36,7 @@ TEST_F(WindowsTest, CreationMessagesCarryTheParameterAndAVisibleWindowIsActivate
   EXPECT_EQ(messages[0], static_cast<UINT>(WM_NCCREATE));
   EXPECT_EQ(messages[1], static_cast<UINT>(WM_CREATE));
   const auto create = Received(window, WM_CREATE);
-  EXPECT_EQ(reinterpret_cast<const CREATESTRUCTA*>(create[0].lParam)->lpCreateParams, &marker);
+  EXPECT_EQ(create[0].createParams, &marker);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(GetForegroundWindow(), window);
   EXPECT_EQ(Received(window, WM_ACTIVATEAPP).size(), 1u);

@@ -88,7 +88,9 @@ class CDSound8 {
   uint32_t idlePlayback = 0;
   uint32_t bufferFlags = 0;
   bool initialized = false;
-  WAVEFORMATEX outputFormat;
+  // The format is packed; aligned here, its fields can be read by reference
+  // (GetOutputFormat) instead of sitting at odd addresses after the flag.
+  alignas(4) WAVEFORMATEX outputFormat;
   VTL::smart_ptr<Utility::CFileSystemManager> fileSystem;
   uint32_t threadTerminateTimeout = 10000;
   std::map<uint32_t, VTL::synchronized_ptr<Thread::CThread>> threads;
