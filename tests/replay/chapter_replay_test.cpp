@@ -4,7 +4,8 @@
 // the next stage's inn and the first dream, the night street's save and the
 // title's load of it, the well and the first town's road on to the town
 // square, the tavern and the guild master's pass, the magic guild's and the
-// barracks' talks. The trace of its scripts, messages,
+// barracks' talks, the girl's first runaway scene, the tower's gate and the
+// thieves' ambush into their fight. The trace of its scripts, messages,
 // flags, money, maps, fights, items, saves and loads equals the stored one,
 // and a second run gives the same trace and the same save files.
 //
@@ -57,6 +58,12 @@ const std::vector<std::vector<const char*>> Segments = {
      "message Dain #28 ;20いいわ、;15通行許可証を出してあげる。", "event end", "map twn00f_00_00a.bmap",
      "map hus00f_10_00.bmap", "script Domiumu (51002)", "message Domiumu #8 ;20帝国の兵舎に、;15何の用かしら？",
      "event end", "map twn00f_00_00a.bmap"},
+    // The square's first way east and the girl's scene; the tower's gate, the
+    // thieves' ambush on its first floor and their fight's arrival.
+    {"map id_60.bmap", "script Event_60 (60)", "map twn00f_00_00a.bmap", "script MapChange (6) dun03_00_01.bmap:0",
+     "map dun03_00_01.bmap", "script Event_02 (60)", "flag 9302 = 1",
+     "message Event_02 #33 ;20俺たちは盗賊団、風雲一派（ふううんいっぱ）さ。", "map id_02_01.bmap",
+     "script Event_02_01 (60)", "m3021#8 appears"},
 };
 
 struct Chapter {

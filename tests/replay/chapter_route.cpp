@@ -10,7 +10,9 @@
 // meeting, the scholar's request on the night street, the rest at the next
 // stage's inn and the first dream, the night street's save and its load from
 // the title, the well and the first town's road on to the town square, the
-// tavern and the guild master's pass, the magic guild's and the barracks' talks.
+// tavern and the guild master's pass, the magic guild's and the barracks' talks,
+// the girl's first runaway scene, the tower's gate and the thieves' ambush on
+// its first floor into their fight.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -169,6 +171,29 @@ void TheBarracks(Route& route) {
   route.UntilFieldSettled();
 }
 
+// The square's first way east, where the girl runs off; the streets east to
+// the tower's gate (its guard lets a hero with the pass through) and the way
+// behind it onto the tower's first floor.
+void StreetsAndTheTowerGate(Route& route) {
+  route.Note("The square's first way east: the girl who runs off.");
+  route.GoTo(6, -2.6f, 0.5f);
+  route.WalkTo(9, -3, 0.3f);
+  route.UntilMap("id_60.bmap", 1000);
+  route.PlayEvent();
+  route.UntilMap("twn00f_00_00a.bmap", 4000);
+  route.UntilFieldSettled();
+  route.Note("The square's streets east to the tower's gate and the way onto its first floor.");
+  route.GoTo(6.5f, -6, 0.5f);
+  route.GoTo(20, -10, 0.5f);
+  route.GoTo(27, -16, 0.3f);
+  // Round the guard, onto the way: the tower's first floor plays the
+  // thieves' ambush as the hero arrives, into their fight.
+  route.GoTo(29, -14.2f, 0.4f);
+  if (Route::MapNow() == "twn00f_00_00a.bmap") route.GoTo(31, -16, 0.2f);
+  if (Route::MapNow() != "id_02_01.bmap") route.PlayEvent({}, 6000, true, 200);
+  route.UntilMap("id_02_01.bmap", 1000);
+}
+
 }  // namespace
 
 // Not a test: the one case of a program run by hand (GoogleTest gives it the
@@ -203,6 +228,7 @@ TEST(ChapterRoute, WritesThePadScript) {
       TheGuildMastersPass(route);
       TheMagicGuild(route);
       TheBarracks(route);
+      StreetsAndTheTowerGate(route);
     } catch (const std::exception& fault) {
       ADD_FAILURE() << fault.what() << "\n" << game.Log();
     }

@@ -192,6 +192,16 @@ bool Route::WalkTo(float x, float z, float near, int cap) {
   }
 }
 
+bool Route::GoTo(float x, float z, float near, int cap) {
+  const std::string map = MapNow();
+  for (int tries = 0; tries < 20; ++tries) {
+    if (WalkTo(x, z, near, cap)) return true;
+    if (MapNow() != map) return false;
+    if (GetEventManager()->IsBusy()) PlayEvent();
+  }
+  Fail("the way there kept starting events");
+}
+
 bool Route::WalkThrough(const std::vector<std::pair<float, float>>& points, float near, int cap) {
   for (const auto& [x, z] : points) {
     if (!WalkTo(x, z, near, cap)) return false;

@@ -65,6 +65,9 @@ class Route {
   // it; stops early when the map changes or an event starts (and answers
   // false then).
   bool WalkTo(float x, float z, float near = 0.4f, int cap = 3000);
+  // Walks to (x, z), playing (with no answers) each event that starts on the
+  // way; true when there, false when the map changed first.
+  bool GoTo(float x, float z, float near = 0.4f, int cap = 3000);
   // Walks through the points in turn.
   bool WalkThrough(const std::vector<std::pair<float, float>>& points, float near = 0.6f, int cap = 3000);
   // Turns the hero toward (x, z) with short steps (the check button needs the
