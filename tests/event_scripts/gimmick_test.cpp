@@ -39,6 +39,13 @@ TEST_F(GimmickTest, StepPlaysTheAnimationOnceFromItsStartAndStaysOnItsLastFrame)
   EXPECT_EQ(mesh.frame, 9u);
   SwitchGimmickAnimation(mesh, 1);
   EXPECT_EQ(mesh.frame, 0u);
+  // A motion beyond the list is refused: the gimmick keeps the one it plays.
+  mesh.SetFrame(3);
+  SwitchGimmickAnimation(mesh, 3);
+  EXPECT_EQ(mesh.motion, 1u);
+  EXPECT_EQ(mesh.frame, 3u);
+  EXPECT_FALSE(TStepGimmickAnimationCommand::Step(mesh, 7));
+  EXPECT_EQ(mesh.motion, 1u);
 }
 
 TEST_F(GimmickTest, TheScriptsQueueTheirCommandsOnTheObject) {

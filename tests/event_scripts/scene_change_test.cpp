@@ -145,6 +145,14 @@ TEST_F(SceneScriptTest, TheTeleportPointLeadsBackToATownPoint) {
   EXPECT_FLOAT_EQ(run.fade, 0.0f);
 }
 
+TEST_F(SceneScriptTest, TheTeleportPointWithoutAReturnPointChangesNothing) {
+  ReturnPointMapName.clear();
+  const QueueRun run = Run("TP", "");
+  EXPECT_TRUE(run.requests.empty());
+  EXPECT_TRUE(run.kinds.empty());
+  EXPECT_EQ(run.stopFlag, 0);
+}
+
 TEST_F(SceneScriptTest, TheTeleportPointIsOffWithoutAReturnPointAndGlowsWithOne) {
   Maps({"twn00f_00_00a.bmap"});
   TEventObject& point = Place(5, "");

@@ -6,6 +6,7 @@
 #include "Char/ModelCache.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
+#include "Common/vornLog.h"
 #include "Event/ScriptArguments.h"
 #include "Event/TEventManager.h"
 #include "Event/niseScript/SceneSteps.h"
@@ -129,6 +130,12 @@ void ReturnChange(uint32_t, std::string) {
 }
 
 void TP(uint32_t eventNumber, std::string) {
+  // Before the transporter has stored a return point there is nowhere to go
+  // back to (Before_TP keeps the point's trigger off until then).
+  if (ReturnPointMapName.empty()) {
+    vornSDK::Common::WriteLogLine("TP: no return point is stored; the teleport point does nothing");
+    return;
+  }
   const std::string argument = ReturnPointMapName + ":4294967295";
   if (ReturnPointIsTown == 0) {
     MapChange(eventNumber, argument);

@@ -14,7 +14,7 @@ namespace script_kit {
 
 namespace {
 
-constexpr uint32_t UpButton = 0x1, DownButton = 0x2, ConfirmButton = 0x10, FastButton = 0x20;
+constexpr uint32_t UpButton = 0x1, DownButton = 0x2, ConfirmButton = 0x10, FastButton = 0x20, CancelButton = 0x20;
 constexpr uint32_t BarrierChannel = 3;
 
 // A value's marks as it arrives at them.
@@ -69,7 +69,9 @@ uint32_t SceneRunner::Buttons(const RunOptions& options, size_t& answered, bool&
       if (entry.className != "TChoiceCommand") continue;
       const auto* choice = dynamic_cast<const TChoiceCommand*>(events.GetCommand(entry.serial));
       if (choice == nullptr || choice->GetDoneFlag()) continue;
-      const uint16_t wanted = answered < options.answers.size() ? options.answers[answered] : 0;
+      const uint16_t last = choice->GetOfferedCount() > 0 ? static_cast<uint16_t>(choice->GetOfferedCount() - 1) : 0;
+      const uint16_t wanted =
+          answered < options.answers.size() ? options.answers[answered] : options.lastWhenOut ? last : 0;
       pressedLast = true;
       if (choice->GetCursorPosition() < wanted) return (word & ~ConfirmButton) | DownButton;
       if (choice->GetCursorPosition() > wanted) return (word & ~ConfirmButton) | UpButton;
@@ -80,6 +82,10 @@ uint32_t SceneRunner::Buttons(const RunOptions& options, size_t& answered, bool&
   if (options.confirm == Confirm::Tap && window.pageMarkShown) {
     pressedLast = true;
     return word | ConfirmButton;
+  }
+  if (options.cancelMenus && !window.pageMarkShown && !window.cursorShown) {
+    pressedLast = true;
+    return word | CancelButton;
   }
   return word;
 }

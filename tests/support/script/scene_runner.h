@@ -39,7 +39,14 @@ enum class Confirm { Off, Tap, Hold };
 struct RunOptions {
   Confirm confirm = Confirm::Tap;
   std::vector<uint16_t> answers;
+  // When the answers run out: each further choice takes its last option
+  // (the way out of most menus) instead of option 0.
+  bool lastWhenOut = false;
   bool fast = false;
+  // While neither the page mark nor a choice's cursor shows, cancel is
+  // pressed fresh every other frame: it closes the menus and screens a script
+  // opens (not with `fast`, whose button it is).
+  bool cancelMenus = false;
   int frameCap = 3000;
 };
 
