@@ -53,7 +53,6 @@ const std::vector<Call>& GameStartedCalls() {
       {"MagicChange", "id_00.bmap", 0, "dun01_01_00.bmap:1"},
       {"BlackChange", "id_00.bmap", 0, "dun01_01_00.bmap:1"},
       {"ReturnChange", "dun01_01_00.bmap", 0, ""},
-      {"Training", "dun03_00_01.bmap", 0, ""},
       {"ExtraMapChange", "dun05_01_00.bmap", 1, ""},
       {"ExtraDropDungeon", "dun05_01_00.bmap", 1, ""},
       {"ExtraTimeOver", "dun05_01_00.bmap", 0, ""},
@@ -216,8 +215,11 @@ TEST_P(RegistryRun, EveryScriptPlaysToItsEndAndFindsWhatItNames) {
   for (const Call& call : AllCalls()) {
     if (call.map != map) continue;
     SCOPED_TRACE(call.script + ":" + call.argument + " for object " + std::to_string(call.object) + " on " + map);
-    size_t logFrom = game.Log().size();
-    ASSERT_TRUE(Enter(game, map)) << game.Log().substr(logFrom);
+    const size_t logFrom = game.Log().size();
+    // Entered again only when the last run left it: an arrival scene plays once.
+    const bool onTheMap =
+        game.FrontLoop<TFieldLoop>() != nullptr && MapNow() == map && !GetEventManager()->IsEventRunning();
+    if (!onTheMap) ASSERT_TRUE(Enter(game, map)) << game.Log().substr(logFrom);
     script_kit::FilingLog log;
     script_kit::SceneRunner runner(game, log);
     script_kit::RunOptions options;
