@@ -46,6 +46,7 @@ const std::vector<Call>& GameStartedCalls() {
       {"Quest", "id_00.bmap", 0, ""},
       {"Befor_Scholar", "id_00.bmap", 0, ""},
       {"Before_Dun10", "twn00f_00_00a.bmap", 0, ""},
+      {"Before_ExtraMapIn", "dun05_ext00.bmap", 0, ""},
       {"MainMenu", "id_00.bmap", 0, ""},
       {"PauseMenu", "id_00.bmap", 0, ""},
       {"TitleChange", "id_00.bmap", 0, ""},
