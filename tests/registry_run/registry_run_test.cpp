@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include <platform/d3d8_testing.h>
+
 #include "Event/TEventManager.h"
 #include "Event/TScriptManager.h"
 #include "Field/TFieldManager.h"
@@ -213,6 +215,9 @@ TEST_P(RegistryRun, EveryScriptPlaysToItsEndAndFindsWhatItNames) {
   const std::set<std::string> sampleMaps = SampleMaps();
   vorn_test::HeadlessGame game;
   ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
+  // The device's record of every call costs more than the frames themselves
+  // over thousands of frames of scenes; nothing here reads it.
+  platform::SetD3DCallLogging(false);
   for (const Call& call : AllCalls()) {
     if (call.map != map) continue;
     SCOPED_TRACE(call.script + ":" + call.argument + " for object " + std::to_string(call.object) + " on " + map);
@@ -244,6 +249,7 @@ TEST_P(RegistryRun, EveryScriptPlaysToItsEndAndFindsWhatItNames) {
     }
     game.HoldButtons(0);
   }
+  platform::SetD3DCallLogging(true);
   EXPECT_EQ(game.Close(), 0);
 }
 
