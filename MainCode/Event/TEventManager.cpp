@@ -161,12 +161,31 @@ uint32_t TEventManager::AddCommand(Command command, bool atBack) {
   const uint32_t serial = command->GetSerial();
   if (TFilingObserver* observer = GetFilingObserver()) observer->Filed(*command, atBack);
   serialMap[serial] = command;
+  if (serialMap.size() >= releaseFinishedAt) ReleaseFinishedCommands();
   if (atBack) {
     pending.push_back(std::move(command));
   } else {
     pending.push_front(std::move(command));
   }
   return serial;
+}
+
+void TEventManager::ReleaseFinishedCommands() {
+  size_t finished = 0;
+  for (const auto& entry : serialMap) finished += entry.second.use_count() == 1 ? 1 : 0;
+  // Destroyed after the walk: a command going may reach the manager.
+  std::vector<Command> released;
+  for (auto it = serialMap.begin(); it != serialMap.end() && finished > FinishedCommandsKept;) {
+    if (it->second.use_count() == 1) {
+      released.push_back(std::move(it->second));
+      it = serialMap.erase(it);
+      --finished;
+    } else {
+      ++it;
+    }
+  }
+  // Commands still held stay filed; the next pass waits for as many new ones again.
+  releaseFinishedAt = serialMap.size() + FinishedCommandsKept;
 }
 
 bool TEventManager::IsPending(const TEventCommand* command) const {
@@ -430,6 +449,7 @@ void TEventManager::DropMapState() {
   damageFloorTriggers.clear();
   pending.clear();
   serialMap.clear();
+  releaseFinishedAt = 2 * FinishedCommandsKept;
   actors.clear();
 }
 

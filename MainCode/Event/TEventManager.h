@@ -162,6 +162,12 @@ class TEventManager {
   // Files the command (serial map, and the pending list at its end or front);
   // answers its serial. Nothing runs until the next dispatch.
   uint32_t AddCommand(Command command, bool atBack = true);
+  // How many finished commands (held by nothing but the serial map) stay
+  // filed after newer ones: a town's talks, one after another on one map,
+  // would otherwise keep every command of every talk until the next map.
+  // A serial no longer filed reads as finished to the waits.
+  static constexpr size_t FinishedCommandsKept = 4096;
+  size_t GetFiledCount() const { return serialMap.size(); }
   // Hands pending commands to their channels in order (see the source).
   // `allIdle` says whether every channel was idle before. False only when
   // nothing was pending.
@@ -175,7 +181,8 @@ class TEventManager {
   bool IsEventRunning() const { return running; }
   // An event runs, or the main menu is open.
   bool IsBusy() const { return running || static_cast<bool>(directCommand); }
-  // Null for a serial no longer filed (a map load or reset empties the map).
+  // Null for a serial no longer filed (a map load or reset empties the map,
+  // and finished commands beyond the latest kept are let go).
   TEventCommand* GetCommand(uint32_t serial) const;
   size_t GetPendingCount() const { return pending.size(); }
   // Whether the command still waits in the pending list.
@@ -327,6 +334,9 @@ class TEventManager {
   bool HandOver(const Command& command, uint32_t channel);
   // Takes the command off the pending list (it may no longer be in front).
   void RemovePending(const TEventCommand* command);
+  // Lets go of the oldest finished commands beyond the latest kept, once the
+  // serial map has grown by that many since the last time.
+  void ReleaseFinishedCommands();
   void CloseDirectCommand();
 
   std::set<uint32_t> damageFloorSet;
@@ -339,6 +349,7 @@ class TEventManager {
   Command directCommand;
   std::list<Command> pending;
   std::map<uint32_t, Command> serialMap;
+  size_t releaseFinishedAt = 2 * FinishedCommandsKept;
   vornSDK::VTL::smart_ptr<TCharacter> hero;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> scene;
   vornSDK::VTL::smart_ptr<vornSDK::DX8::CFrame> cameraFrame;

@@ -2,8 +2,9 @@
 // scripts' scene runner (every page confirmed as its mark shows, the fast
 // button held, the menu's first option) on the sample's tavern map, on the
 // recording device with its call log off. The figures are the CPU time of a
-// frame on average and the heap the talks leave behind: every talk's
-// commands, figures and menu must be freed once it has played.
+// frame on average and the heap in use after 10 talks and after all 1,000:
+// what a talk leaves behind (its commands, figures and menu) must be freed
+// once newer talks have played, so the heap stops growing.
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int Talks = 1000;
+constexpr int FirstTalks = 10;
 
 double HeapInUseKb() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
 
@@ -41,7 +43,7 @@ void VeroTalksPlayed(benchmark::State& state) {
   script_kit::RunOptions options;
   options.fast = true;
   options.answers = {0};
-  double frames = 0, seconds = 0, heapAfterFirst = 0, heapAtEnd = 0;
+  double frames = 0, seconds = 0, heapAfterFirstTalks = 0, heapAtEnd = 0;
   bool allEnded = true;
   for (auto _ : state) {
     for (int talk = 0; talk < Talks; ++talk) {
@@ -52,7 +54,7 @@ void VeroTalksPlayed(benchmark::State& state) {
       seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
       frames += run.frames;
       allEnded = allEnded && run.ended;
-      if (talk == 0) heapAfterFirst = HeapInUseKb();
+      if (talk + 1 == FirstTalks) heapAfterFirstTalks = HeapInUseKb();
     }
     heapAtEnd = HeapInUseKb();
   }
@@ -60,8 +62,9 @@ void VeroTalksPlayed(benchmark::State& state) {
   if (!allEnded) state.SkipWithError("a talk did not end");
   state.counters["frames_per_talk"] = frames / Talks / static_cast<double>(state.iterations());
   state.counters["cpu_ms_per_frame"] = frames > 0 ? 1000.0 * seconds / frames : 0.0;
-  state.counters["heap_after_first_talk_kB"] = heapAfterFirst;
-  state.counters["heap_growth_kB"] = heapAtEnd - heapAfterFirst;
+  state.counters["heap_after_10_talks_kB"] = heapAfterFirstTalks;
+  state.counters["heap_after_1000_talks_kB"] = heapAtEnd;
+  state.counters["heap_growth_kB"] = heapAtEnd - heapAfterFirstTalks;
   game.Close();
 }
 BENCHMARK(VeroTalksPlayed)->Unit(benchmark::kSecond)->Iterations(1);

@@ -3,6 +3,10 @@
 // main menu, the end of an event, the scene request and the lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "Event/TEventCommandQueue.h"
 #include "Event/TEventObject.h"
 #include "Event/TScriptManager.h"
 #include "Event/TWaitCommands.h"
@@ -233,6 +237,34 @@ TEST_F(EventManagerTest, ACommandThatResetsTheManagerEndsItsRunSafely) {
   RunFrame(trace);
   EXPECT_EQ(trace.Take(), (Trace{{0, "reset", Step::Executed}, {0, "reset", Step::Done}}))
       << "the command behind it went with the reset";
+}
+
+TEST_F(EventManagerTest, FinishedCommandsBeyondTheLatestKeptAreLetGoAndHeldOnesStayFiled) {
+  constexpr size_t Kept = TEventManager::FinishedCommandsKept;
+  constexpr size_t Batch = 64;
+  const Command held(new ProbeCommand(Trace_(), "held", EventChannelMain));
+  const uint32_t heldSerial = Manager().AddCommand(held);
+  uint32_t first = 0;
+  std::vector<uint32_t> lastBatch;
+  size_t mostFiled = 0;
+  for (size_t batch = 0; batch < 3 * Kept / Batch; ++batch) {
+    Manager().BeginEvent();
+    lastBatch.clear();
+    for (size_t i = 0; i < Batch; ++i) lastBatch.push_back(File(Trace_(), "talk", EventChannelMain));
+    if (first == 0) first = lastBatch.front();
+    for (int frame = 0; frame < 1000 && Manager().IsEventRunning(); ++frame) Manager().Update();
+    ASSERT_FALSE(Manager().IsEventRunning()) << "batch " << batch;
+    mostFiled = std::max(mostFiled, Manager().GetFiledCount());
+  }
+  EXPECT_LE(mostFiled, 2 * Kept + 1);
+  EXPECT_GE(Manager().GetFiledCount(), Kept);
+  EXPECT_EQ(Manager().GetCommand(first), nullptr) << "the oldest finished command is let go";
+  EXPECT_EQ(Manager().GetCommand(heldSerial), held.get()) << "a command held elsewhere stays filed";
+  for (const uint32_t serial : lastBatch) EXPECT_NE(Manager().GetCommand(serial), nullptr) << serial;
+
+  TEventCommandQueue queue;
+  queue.Push(Command(new TWaitForCommand(EventChannelMessage, first)), true);
+  EXPECT_TRUE(queue.Run()) << "a wait for a command let go ends at once";
 }
 
 TEST_F(EventManagerTest, StoppedFieldRunsOnlyTheQueuesAndTheLastSceneRequestWins) {
