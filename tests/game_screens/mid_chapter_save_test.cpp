@@ -2,7 +2,8 @@
 // game started afresh: the loaded town goes on with the story's flags, the
 // items in the bag and in storage, the money, the accepted request and its
 // board, the shops' shared level with stocks drawn for it, and the hired
-// companion with what is left of his contract.
+// companion with what is left of his contract; and the loaded town's way on
+// to the square leads the hero back into the story's streets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,12 +23,14 @@
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
 #include "Loop/TLoadingLoop.h"
+#include "Screen/LoadingLoopMaker.h"
 #include "Loop/TTownLoop.h"
 #include "Screen/TTitleLoop.h"
 #include "Quest/TQuestManager.h"
 #include "Shop/TShopManager.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TStatusManager.h"
+#include "TMainClass.h"
 #include "screen_steps.h"
 
 namespace {
@@ -106,6 +109,15 @@ void PlayToTheMiddle() {
   DayCounter = 3;
 }
 
+constexpr uint32_t Down = 0x2;
+constexpr const char* LoadedTown = "hus00f_07_00.bmap";
+constexpr uint32_t WayInEntry = 5;  // in front of the town's way on to the square
+
+bool InTheSquare(HeadlessGame& game) {
+  return game.FrontLoop<TTownLoop>() != nullptr &&
+         GetFieldManager()->GetCurrentField()->mapFile == "twn00f_00_00a.bmap";
+}
+
 Bytes ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -140,6 +152,7 @@ TEST(MidChapterSave, TheLoadFromTheTitleGoesOnWhereTheSaveWasMade) {
   ASSERT_NE(game.FrontLoop<TLoadingLoop>(), nullptr) << game.Log();
   game.Step(2);
   ASSERT_NE(game.FrontLoop<TTownLoop>(), nullptr) << game.Log();
+  EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, LoadedTown);
 
   const ChapterState after = ChapterState::Take();
   EXPECT_EQ(Saved(after.flags), Saved(before.flags));
@@ -156,6 +169,19 @@ TEST(MidChapterSave, TheLoadFromTheTitleGoesOnWhereTheSaveWasMade) {
   EXPECT_EQ(after.day, before.day);
   // The stocks are drawn again for the saved level: every shop offers something.
   for (const auto& [id, shop] : GetShopManager()->GetShops()) EXPECT_FALSE(shop.GetStock().empty()) << "shop " << id;
+
+  // The loaded town's west road leads on to the square, where the chapter goes on.
+  GetEventManager()->RequestScene({SceneTown, LoadedTown, WayInEntry});
+  game.LoopStack().Clear();
+  game.LoopStack().AddLoop(MakeLoadingLoop(&game.Game()));
+  game.Step(4);
+  ASSERT_NE(game.FrontLoop<TTownLoop>(), nullptr) << game.Log();
+  game.HoldButtons(Down);
+  for (int frame = 0; frame < 600 && !InTheSquare(game); ++frame) game.Step();
+  game.HoldButtons(0);
+  EXPECT_TRUE(InTheSquare(game)) << GetFieldManager()->GetCurrentField()->mapFile;
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), before.money);
+  EXPECT_EQ(GetFieldManager()->GetCompanions()->size(), 1u);
   EXPECT_EQ(game.Close(), 0);
 }
 

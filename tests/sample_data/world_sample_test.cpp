@@ -234,10 +234,10 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
 
   // Both towns have the storage keeper's counter, the new game's also the
   // three shops' counters, the alchemist's and the way to the informant's
-  // lodging, its alchemist, trader, barrel, coin counter and posed person, the way on to the town square and
-  // the gate to the extra dungeon's hill, the night street the scholar, the informant, the scholar's scene, the report of a carried-over save and the
-  // three tutorials' signposts.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 21u}, std::pair{"hus00f_07_00.bmap", 15u}}) {
+  // lodging, its alchemist, trader, barrel, coin counter and posed person and the gate to the extra dungeon's
+  // hill, the night street the scholar, the informant, the scholar's scene, the report of a carried-over save and
+  // the three tutorials' signposts, both the way on to the town square.
+  for (const auto& [name, records] : {std::pair{"id_00.bmap", 21u}, std::pair{"hus00f_07_00.bmap", 16u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
