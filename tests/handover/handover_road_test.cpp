@@ -3,7 +3,7 @@
 // night street; in the barracks バウマ alternates his menus and the knight's
 // "はい" leads to the hand-over and back with the other chapter's items
 // stored, after which he speaks of the knights; the square's east exits play
-// the girl's two scenes and leave the hero at their entries.
+// the girl's two scenes once each and leave the hero at their entries.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -160,6 +160,18 @@ TEST(HandOverRoad, ALoadReportsTheCarryOverTheKnightHandsTheItemsOverAndTheSquar
         << map;
     EXPECT_NEAR(HeroAt().x, entry.x, 0.3f) << map;
     EXPECT_NEAR(HeroAt().z, entry.z, 0.3f) << map;
+  }
+  EXPECT_EQ(Flag(9601), 1);
+  EXPECT_EQ(Flag(9602), 1);
+  // Crossed again, each way lets the hero walk on: the girl has gone.
+  for (const uint32_t exit : {41u, 42u}) {
+    game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition(
+        GetEventManager()->GetEventObject(exit)->GetFrame()->GetPosition());
+    for (int frame = 0; frame < 60; ++frame) {
+      game.Step();
+      ASSERT_EQ(MapNow(), "twn00f_00_00a.bmap") << "exit " << exit << ", frame " << frame;
+      ASSERT_FALSE(GetEventManager()->IsBusy()) << "exit " << exit << ", frame " << frame;
+    }
   }
 }
 
