@@ -98,6 +98,8 @@ TQuestManager* TQuestManager::Reset() {
 
 void ReleaseQuestManager() { questManager.reset(); }
 
+TQuestManager* PeekQuestManager() { return questManager ? questManager.operator->() : nullptr; }
+
 TQuestManager* GetQuestManager() {
   if (!questManager) questManager = vornSDK::VTL::smart_ptr<TQuestManager>(new TQuestManager);
   return questManager.operator->();

@@ -95,5 +95,8 @@ class TQuestManager {
 
 // The singleton, made on first use.
 TQuestManager* GetQuestManager();
+// The singleton when it was made, else null (a reader that must not draw the
+// first board itself).
+TQuestManager* PeekQuestManager();
 // The release at the end of the process.
 void ReleaseQuestManager();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Item/TItem.h"
+#include "chapter_game.h"
 #include "chapter_seed.h"
 #include "support/game/headless_game.h"
 #include "support/replay/replay.h"
@@ -34,7 +35,7 @@ void ChapterReplayed(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     SetItemSerialCounterForTesting(0);
-    vorn_test::HeadlessGame game;
+    vorn_test::HeadlessGame game(ChapterGameOptions());
     vorn_test::EventTrace trace(vorn_test::EventTrace::Options{false, false, false, true});
     if (!game.Start()) {
       state.SkipWithError("the game did not start");

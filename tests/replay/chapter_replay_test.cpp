@@ -4,10 +4,12 @@
 // the next stage's inn and the first dream, the night street's save and the
 // title's load of it, the well and the first town's road on to the town
 // square, the tavern and the guild master's pass, the magic guild's and the
-// barracks' talks, the girl's first runaway scene, the tower's gate and the
-// thieves' ambush into their fight. The trace of its scripts, messages,
-// flags, money, maps, fights, items, saves and loads equals the stored one,
-// and a second run gives the same trace and the same save files.
+// barracks' talks, a visit to each of the first town's facilities and the
+// tavern's request board, a talk on the square, the girl's first runaway
+// scene, the tower's gate and the thieves' ambush into their fight. The
+// trace of its scripts, messages, flags, money, maps, fights, items,
+// storage, repairs, sockets, class, request, saves and loads equals the
+// stored one, and a second run gives the same trace and the same save files.
 //
 // VORN_UPDATE_GOLDEN=1 stores this run's trace and saves instead.
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 #include "Event/TEventManager.h"
 #include "Item/TItem.h"
+#include "chapter_game.h"
 #include "chapter_seed.h"
 #include "support/game/headless_game.h"
 #include "support/golden_text.h"
@@ -58,6 +61,19 @@ const std::vector<std::vector<const char*>> Segments = {
      "message Dain #28 ;20いいわ、;15通行許可証を出してあげる。", "event end", "map twn00f_00_00a.bmap",
      "map hus00f_10_00.bmap", "script Domiumu (51002)", "message Domiumu #8 ;20帝国の兵舎に、;15何の用かしら？",
      "event end", "map twn00f_00_00a.bmap"},
+    // Back to the first town: the dagger sold at the weapon shop, a loaf of
+    // bread bought at the item shop, the sword worn by swings down the well,
+    // then repaired and given the polishing stone at the blacksmith's, the
+    // gold ring into storage and back, the class changed to the warrior and
+    // back; the tavern owner's bread request accepted and paid; a hunter's
+    // talk on the square.
+    {"map id_00.bmap", "script WeponShop (110)", "bag - 4101", "money 350 (+150)", "script ItemShop (111)", "bag + 1",
+     "money 340 (-10)", "map dun01_01_00.bmap", "map id_00.bmap", "script BlackSmith (50001)", "money 338 (-2)",
+     "durability 4100 58/58 (+2)", "bag - 3550", "money 248 (-90)", "socket 4100 lower 0 = 3550", "script Barn (114)",
+     "storage + 4105", "storage - 4105", "class 0x2 戦士", "class 0x1 兵士", "map twn00f_00_00a.bmap",
+     "map hus00f_01_00.bmap", "script Bar (60015)", "request 1 accepted", "script Bar (60015)", "bag - 1",
+     "request 1 rewarded", "message Bar #9 ;20依頼の報酬をお渡しします。;20", "map twn00f_00_00a.bmap",
+     "script Town (50012)", "message Town #10 ;20俺たちの狙いは賞金だけじゃない。", "event end"},
     // The square's first way east and the girl's scene; the tower's gate, the
     // thieves' ambush on its first floor and their fight's arrival.
     {"map id_60.bmap", "script Event_60 (60)", "map twn00f_00_00a.bmap", "script MapChange (6) dun03_00_01.bmap:0",
@@ -74,7 +90,7 @@ struct Chapter {
 Chapter PlayChapter() {
   // Item serial numbers count on across the games of a process.
   SetItemSerialCounterForTesting(0);
-  HeadlessGame game;
+  HeadlessGame game(ChapterGameOptions());
   EventTrace trace(EventTrace::Options{false, false, false, true});
   EXPECT_TRUE(game.Start());
   // The calls of a whole chapter would fill the memory.

@@ -25,6 +25,8 @@
 #include "Item/TItem.h"
 #include "Screen/TTitleLoop.h"
 #include "Item/TItemManager.h"
+#include "chapter_facilities.h"
+#include "chapter_game.h"
 #include "chapter_seed.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
@@ -171,6 +173,8 @@ void TheBarracks(Route& route) {
   route.UntilFieldSettled();
 }
 
+
+
 // The square's first way east, where the girl runs off; the streets east to
 // the tower's gate (its guard lets a hero with the pass through) and the way
 // behind it onto the tower's first floor.
@@ -203,7 +207,7 @@ TEST(ChapterRoute, WritesThePadScript) {
   const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/chapter.pad";
   const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
   SetItemSerialCounterForTesting(0);
-  vorn_test::HeadlessGame game;
+  vorn_test::HeadlessGame game(ChapterGameOptions());
   vorn_test::EventTrace trace(vorn_test::EventTrace::Options{false, false, false, true});
   ASSERT_TRUE(game.Start()) << game.Log();
   platform::SetD3DCallLogging(false);
@@ -228,6 +232,7 @@ TEST(ChapterRoute, WritesThePadScript) {
       TheGuildMastersPass(route);
       TheMagicGuild(route);
       TheBarracks(route);
+      FacilityVisits(route);
       StreetsAndTheTowerGate(route);
     } catch (const std::exception& fault) {
       ADD_FAILURE() << fault.what() << "\n" << game.Log();

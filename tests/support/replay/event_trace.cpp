@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -20,6 +21,7 @@
 #include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TFieldLoop.h"
+#include "Quest/TQuestManager.h"
 #include "Status/TStatusManager.h"
 #include "support/game/requested_sounds.h"
 #include "support/game/headless_game.h"
@@ -186,7 +188,12 @@ void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
   ObserveHeroFigures(frame);
   ObserveBoxesAndDay(frame, dynamic_cast<TBattleLoop*>(field) != nullptr);
   ObserveBook(frame);
-  if (options.story) ObserveFlagsAndMoney(frame);
+  if (options.story) {
+    ObserveFlagsAndMoney(frame);
+    ObserveStorage(frame);
+    ObserveEquipment(frame);
+    ObserveClassAndRequest(frame);
+  }
   if (options.effects) ObserveEffects(frame);
   if (options.sounds) ObserveSounds(frame);
 }
@@ -422,6 +429,84 @@ void EventTrace::ObserveFlagsAndMoney(uint64_t frame) {
     Add(frame, "money " + std::to_string(held) + " (" + (held > money ? "+" : "") + std::to_string(held - money) + ")");
   }
   money = held;
+}
+
+void EventTrace::ObserveStorage(uint64_t frame) {
+  TItemManager* items = PeekItemManager();
+  if (items == nullptr) return;
+  std::map<uint32_t, uint32_t> now;
+  for (const auto& [serial, item] : items->GetStorage()) {
+    if (item) now[serial] = item->itemId;
+  }
+  if (storageSeen) {
+    for (const auto& [serial, itemId] : now) {
+      if (storage.count(serial) == 0) Add(frame, "storage + " + std::to_string(itemId));
+    }
+    for (const auto& [serial, itemId] : storage) {
+      if (now.count(serial) == 0) Add(frame, "storage - " + std::to_string(itemId));
+    }
+  }
+  storageSeen = true;
+  storage = std::move(now);
+}
+
+void EventTrace::ObserveEquipment(uint64_t frame) {
+  TItemManager* items = PeekItemManager();
+  if (items == nullptr) return;
+  const auto idOf = [items](uint32_t serial) -> uint32_t {
+    if (serial == 0) return 0;
+    const TItemManager::ItemPtr item = items->GetItem(serial);
+    return item ? item->itemId : 0;
+  };
+  std::map<uint32_t, Equipment> now;
+  for (const TItemManager::ItemMap* place : {&items->GetBag(), &items->GetStorage()}) {
+    for (const auto& [serial, item] : *place) {
+      if (!item || (item->kind & TItem::KindEquipment) == 0) continue;
+      Equipment& seen = now[serial];
+      seen.durability = item->GetDurability();
+      for (uint32_t socket : item->socketSerials) seen.sockets.push_back(idOf(socket));
+      for (uint32_t socket : item->lowerSocketSerials) seen.sockets.push_back(idOf(socket));
+    }
+  }
+  for (const auto& [serial, seen] : now) {
+    const auto before = equipment.find(serial);
+    if (before == equipment.end()) continue;
+    const uint32_t itemId = idOf(serial);
+    if (seen.durability > before->second.durability) {
+      const TItemManager::ItemPtr item = items->GetItem(serial);
+      Add(frame, "durability " + std::to_string(itemId) + " " + std::to_string(seen.durability) + "/" +
+                     std::to_string(item->GetMaxDurability()) + " (+" +
+                     std::to_string(seen.durability - before->second.durability) + ")");
+    }
+    for (size_t k = 0; k < seen.sockets.size() && k < before->second.sockets.size(); ++k) {
+      if (seen.sockets[k] == before->second.sockets[k]) continue;
+      const size_t upper = static_cast<size_t>(TItem::SocketCount);
+      Add(frame, "socket " + std::to_string(itemId) + (k < upper ? " upper " : " lower ") +
+                     std::to_string(k % upper) + " = " + std::to_string(seen.sockets[k]));
+    }
+  }
+  equipment = std::move(now);
+}
+
+void EventTrace::ObserveClassAndRequest(uint64_t frame) {
+  const THeroStatus* status = GetStatusManager()->GetHeroStatus();
+  const int64_t bit = status->GetCurrentClassBit();
+  if (classBit >= 0 && bit != classBit) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%x", static_cast<unsigned>(bit));
+    Add(frame, std::string("class ") + hex + " " + platform::Utf8FromCp932(status->GetCurrentClass().name));
+  }
+  classBit = bit;
+  const TQuestManager* quests = PeekQuestManager();
+  if (quests == nullptr) return;
+  const int64_t accepted = quests->GetAcceptedQuest();
+  if (request >= 0 && accepted != request) {
+    // Paid, the request's clear condition held up to the frame before.
+    if (request != 0) Add(frame, "request " + std::to_string(request) + (requestCleared ? " rewarded" : " cancelled"));
+    if (accepted != 0) Add(frame, "request " + std::to_string(accepted) + " accepted");
+  }
+  request = accepted;
+  requestCleared = accepted != 0 && quests->IsCleared();
 }
 
 void EventTrace::ObserveSounds(uint64_t frame) {

@@ -42,7 +42,10 @@ class EventTrace {
     bool effects = false;   // "effect 251"
     bool sounds = false;    // "sound 304"
     // "script Event_00 (120)", "message Event_00 #12 【百里眼】…", "event end",
-    // "flag 9201 = 1", "money 300 (+100)", "load (title)"
+    // "flag 9201 = 1", "money 300 (+100)", "load (title)", and the facilities'
+    // work: "storage + 4105", "durability 4100 58/58 (+2)" (a rise: a
+    // repair), "socket 4100 lower 0 = 3550", "class 0x2 ウォリアー",
+    // "request 1 accepted" (then "rewarded" or "cancelled")
     bool story = false;
   };
 
@@ -89,6 +92,9 @@ class EventTrace {
   void ObserveFaults(uint64_t frame);
   void ObserveStory(uint64_t frame);
   void ObserveFlagsAndMoney(uint64_t frame);
+  void ObserveStorage(uint64_t frame);
+  void ObserveEquipment(uint64_t frame);
+  void ObserveClassAndRequest(uint64_t frame);
   std::string NameOf(uint32_t characterId) const;
 
   Options options;
@@ -122,6 +128,16 @@ class EventTrace {
   std::map<uint32_t, uint16_t> flags;
   bool flagsSeen = false;
   int64_t money = -1;
+  std::map<uint32_t, uint32_t> storage;  // item serial to item id
+  bool storageSeen = false;
+  struct Equipment {
+    uint32_t durability = 0;
+    std::vector<uint32_t> sockets;  // the upper sockets' item ids, then the lower ones'
+  };
+  std::map<uint32_t, Equipment> equipment;  // by item serial, of the bag and storage
+  int64_t classBit = -1;
+  int64_t request = -1;
+  bool requestCleared = false;
 };
 
 }  // namespace vorn_test

@@ -1,0 +1,363 @@
+#include "chapter_facilities.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "BlackSmith/TBlackSmithMenu.h"
+#include "ClassChange/ClassChangeScreen.h"
+#include "Event/TEventManager.h"
+#include "Event/TMessageWindow.h"
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
+#include "Quest/TQuestManager.h"
+#include "Quest/TQuestMenu.h"
+#include "Shop/TShopMenu.h"
+#include "Status/TStatusManager.h"
+#include "Storage/TBarnMenu.h"
+#include "support/replay/filing_relay.h"
+
+namespace {
+
+using vorn_test::Route;
+
+// The facility screens as the counters' scripts file them, so that the route
+// waits for the states they show (the screens are the game's own).
+class ScreenWatch : public vorn_test::FilingRelay {
+ public:
+  void Filed(const TEventCommand& command, bool atBack) override {
+    if (dynamic_cast<const TShopMenu*>(&command) != nullptr || dynamic_cast<const TBlackSmithMenu*>(&command) != nullptr ||
+        dynamic_cast<const TBarnMenu*>(&command) != nullptr || dynamic_cast<const TQuestMenu*>(&command) != nullptr) {
+      latest = command.GetSerial();
+    }
+    FilingRelay::Filed(command, atBack);
+  }
+  // The screen of the kind while it runs, else null.
+  template <class Screen>
+  const Screen* Open() const {
+    const auto* screen = dynamic_cast<const Screen*>(GetEventManager()->GetCommand(latest));
+    return screen != nullptr && !screen->GetDoneFlag() ? screen : nullptr;
+  }
+
+ private:
+  uint32_t latest = 0;
+};
+
+bool Still(const TShopMenu& menu) { return !menu.SlidesRunning(); }
+bool Still(const TBlackSmithMenu& menu) { return !menu.MovesPending(); }
+bool Still(const TBarnMenu& menu) { return menu.IsIdleFrame(); }
+bool Still(const TQuestMenu& menu) { return !menu.SlidesRunning(); }
+
+// Frames until `ready` holds, each page the message window holds out
+// confirmed with a fresh press.
+void UntilReady(Route& route, const std::string& what, const std::function<bool()>& ready, int cap = 900) {
+  bool pressed = false;
+  for (int i = 0; !ready(); ++i) {
+    if (i == cap) throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": not reached: " + what);
+    pressed = !pressed && GetMessageWindow()->pageMarkShown;
+    if (pressed) route.Press(Route::Confirm, 0);
+    else route.Wait(1);
+  }
+}
+
+// The screen waits in the state: nothing moving, the message window idle.
+template <class Screen>
+bool Waits(const ScreenWatch& screens, typename Screen::State state) {
+  const Screen* screen = screens.Open<Screen>();
+  return screen != nullptr && screen->GetState() == state && Still(*screen) && !GetMessageWindow()->HasCommands();
+}
+
+// The button pressed, then frames until the screen waits in the state.
+template <class Screen>
+void PressTo(Route& route, const ScreenWatch& screens, uint32_t button, typename Screen::State state,
+             const std::string& what) {
+  route.Press(button, 1);
+  UntilReady(route, what, [&] { return Waits<Screen>(screens, state); });
+}
+
+// At the counter: the check button, the keeper's greeting, frames until the
+// screen's first state waits.
+template <class Screen>
+void OpenAt(Route& route, const ScreenWatch& screens, float x, float z, typename Screen::State state,
+            const std::string& what) {
+  route.Face(x, z);
+  route.Press(Route::CheckButton, 1);
+  UntilReady(route, what, [&] { return Waits<Screen>(screens, state); });
+}
+
+// Cancel pressed on each still frame until the screen has gone, then the
+// rest of the keeper's event played.
+template <class Screen>
+void LeaveScreen(Route& route, const ScreenWatch& screens) {
+  UntilReady(route, "the screen closed", [&] {
+    const Screen* screen = screens.Open<Screen>();
+    if (screen == nullptr) return true;
+    if (Still(*screen) && !GetMessageWindow()->HasCommands()) route.Press(Route::Cancel, 1);
+    return false;
+  });
+  if (GetEventManager()->IsBusy()) route.PlayEvent({}, 2000, false, 1);
+  route.UntilFieldSettled();
+}
+
+uint32_t SerialOf(uint32_t itemId, bool worn = false) {
+  TItemManager& items = *GetItemManager();
+  for (const auto& [serial, item] : items.GetBag()) {
+    if (item->itemId == itemId && items.IsEquipped(*item) == worn) return serial;
+  }
+  throw std::runtime_error("no item " + std::to_string(itemId) + " in the bag");
+}
+
+// From the square's west end back to the first town.
+void BackToTheFirstTown(Route& route) {
+  route.Note("The square's west end, past the barracks' and the tavern's doors, the road back to the first town.");
+  route.WalkThrough({{-4, -1}, {-5, 3}, {-20, 3}}, 0.6f);
+  route.WalkTo(-26, 0, 0.3f);
+  route.UntilMap("id_00.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
+// The weapon shop's counter: the dagger sold (売る, 武　器, its row, はい);
+// the item shop's: a loaf of bread bought (買う, 道　具, the first row, はい).
+void SaleAndPurchase(Route& route, const ScreenWatch& screens) {
+  route.Note("The weapon shop's counter: the dagger sold.");
+  route.WalkThrough({{-8, 1.5f}, {6, 1}}, 0.6f);
+  route.WalkTo(11, 6.6f, 0.3f);
+  OpenAt<TShopMenu>(route, screens, 11, 8, &TShopMenu::TopMenuInput, "the weapon shop");
+  PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::TopMenuInput, "売る");
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories");
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons");
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellItemInput, "a weapon's row");
+  const uint32_t dagger = SerialOf(4101);
+  while (screens.Open<TShopMenu>()->selectedSerial != dagger) {
+    if (screens.Open<TShopMenu>()->cursorRow >= 7) throw std::runtime_error("the dagger is not listed");
+    PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::SellItemInput, "the next row");
+  }
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellYesInput, "the sale's question");
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the dagger sold", [&] { return !GetItemManager()->IsInBag(dagger); });
+  LeaveScreen<TShopMenu>(route, screens);
+
+  route.Note("The item shop's counter: a loaf of bread bought.");
+  route.WalkTo(14, 6.6f, 0.3f);
+  OpenAt<TShopMenu>(route, screens, 14, 8, &TShopMenu::TopMenuInput, "the item shop");
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::BuyMenuInput, "買う");
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::StockListInput, "the stock of 道　具");
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::BuyYesInput, "the purchase's question");
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the bread bought", [&] { return GetItemManager()->HasItemInBag(1); });
+  LeaveScreen<TShopMenu>(route, screens);
+}
+
+uint32_t WeaponWear() {
+  const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+  return sword ? sword->GetMaxDurability() - sword->GetDurability() : 0;
+}
+
+// Down the first town's well: swings chained on its first floor wear the
+// sword a little; the way back up.
+void SwingsDownTheWell(Route& route) {
+  route.Note("The first town's well; on its first floor a few chained swings wear the sword; the way back up.");
+  route.WalkThrough({{8, 1}, {0.5f, -1}}, 0.6f);
+  route.WalkTo(0, -4, 0.3f);
+  route.UntilMap("dun01_01_00.bmap", 1000);
+  route.UntilFieldSettled();
+  for (int i = 0; WeaponWear() == 0; ++i) {
+    if (i == 40) throw std::runtime_error("the swings did not wear the sword");
+    route.Press(Route::Confirm, 5);
+  }
+  route.Wait(60);
+  route.WalkTo(2, -6, 0.3f);
+  route.UntilMap("id_00.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
+// The blacksmith: 修　理, 全修理, はい; 合　成 on the short sword, its first
+// open lower socket, the polishing stone, はい.
+void RepairAndCompose(Route& route, const ScreenWatch& screens) {
+  route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
+  route.WalkTo(0, 1.8f, 0.3f);
+  OpenAt<TBlackSmithMenu>(route, screens, 0, 3, &TBlackSmithMenu::TopLoop, "the blacksmith");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair");
+  if (WeaponWear() != 0) throw std::runtime_error("the sword was not repaired");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Cancel, &TBlackSmithMenu::TopLoop, "the top screen");
+
+  route.Note("The blacksmith: the polishing stone composed into the short sword's open lower socket.");
+  const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+  const uint32_t stone = SerialOf(3550);
+  PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::TopLoop, "合　成");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseCategory, "the categories");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseItemList, "the weapons");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseSocketView, "a weapon's sockets");
+  while (screens.Open<TBlackSmithMenu>()->itemSerial != sword->serial) {
+    PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::BrowseSocketView, "the next weapon");
+  }
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseComposeSocket, "the sockets");
+  int lower = 0;
+  while (lower < TItem::SocketCount && (sword->lowerSockets[lower] == 0 || sword->lowerSocketSerials[lower] != 0)) ++lower;
+  if (lower == TItem::SocketCount) throw std::runtime_error("the sword has no open lower socket");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::ChooseComposeSocket, "the lower sockets");
+  for (int k = 0; k < lower; ++k) {
+    PressTo<TBlackSmithMenu>(route, screens, Route::Right, &TBlackSmithMenu::ChooseComposeSocket, "the next socket");
+  }
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseMaterial, "the stones");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseComposePreview, "the preview");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseComposeYes, "the fee's question");
+  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseComposeSocket, "the compose");
+  if (sword->lowerSocketSerials[lower] != stone) throw std::runtime_error("the stone was not composed");
+  LeaveScreen<TBlackSmithMenu>(route, screens);
+}
+
+uint32_t ClassNow() { return GetStatusManager()->GetHeroStatus()->GetCurrentClassBit(); }
+
+// The storage keeper's class change waits for a pick.
+bool PicksAClass(const ScreenWatch& screens) {
+  const TBarnMenu* menu = screens.Open<TBarnMenu>();
+  return menu != nullptr && menu->GetState() == &TBarnMenu::RunService && menu->GetService() == &SelectClass &&
+         menu->IsIdleFrame();
+}
+
+// The class change picks the class of the row the cursor moves to.
+void ChangeClassTo(Route& route, const ScreenWatch& screens, uint32_t button, uint32_t classBit) {
+  route.Press(button, 1);
+  UntilReady(route, "the class row", [&] { return PicksAClass(screens); });
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the class change", [&] { return ClassNow() == classBit && PicksAClass(screens); });
+}
+
+// The storage keeper's counter: 倉　庫, 指　輪, the gold ring into storage and
+// back into the bag; ｸﾗｽﾁｪﾝｼﾞ to the warrior the other chapter opened, and
+// back to the first class.
+void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
+  route.Note("The storage keeper: the gold ring into storage and back (倉　庫, 指　輪).");
+  route.WalkThrough({{4, 1}}, 0.6f);
+  route.WalkTo(8, 6.6f, 0.3f);
+  OpenAt<TBarnMenu>(route, screens, 8, 8, &TBarnMenu::SelectTopMenu, "the storage keeper");
+  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::SelectCategory, "倉　庫's categories");
+  PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::SelectCategory, "指　輪");
+  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::SelectSide, "the bag and the storage");
+  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::BagList, "the bag's rings");
+  const uint32_t ring = SerialOf(4105);
+  while (screens.Open<TBarnMenu>()->selectedSerial != ring) {
+    PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::BagList, "the next ring");
+  }
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the ring in storage", [&] { return GetItemManager()->IsInStorage(ring); });
+  UntilReady(route, "the bag's rings again", [&] { return Waits<TBarnMenu>(screens, &TBarnMenu::BagList); });
+  PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectSide, "the side choice");
+  PressTo<TBarnMenu>(route, screens, Route::Right, &TBarnMenu::SelectSide, "the storage side");
+  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::StorageList, "the storage's rings");
+  while (screens.Open<TBarnMenu>()->selectedSerial != ring) {
+    PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::StorageList, "the next ring");
+  }
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the ring back in the bag", [&] { return GetItemManager()->IsInBag(ring); });
+  UntilReady(route, "the lists again", [&] {
+    return Waits<TBarnMenu>(screens, &TBarnMenu::StorageList) || Waits<TBarnMenu>(screens, &TBarnMenu::SelectSide);
+  });
+  if (screens.Open<TBarnMenu>()->GetState() == &TBarnMenu::StorageList) {
+    PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectSide, "the side choice");
+  }
+  PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectCategory, "the categories");
+  PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectTopMenu, "the top menu");
+
+  route.Note("The storage keeper: ｸﾗｽﾁｪﾝｼﾞ to the warrior and back to the first class.");
+  const uint32_t first = ClassNow();
+  PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::SelectTopMenu, "スキル");
+  PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::SelectTopMenu, "ｸﾗｽﾁｪﾝｼﾞ");
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the classes", [&] { return PicksAClass(screens); });
+  ChangeClassTo(route, screens, Route::Down, 0x2);
+  ChangeClassTo(route, screens, Route::Up, first);
+  LeaveScreen<TBarnMenu>(route, screens);
+}
+
+// The item menu after the class change took everything off: the first
+// weapon, the first ring and the cloth (the second armour) worn again, the
+// menu closed.
+void WearEverythingAgain(Route& route) {
+  route.Note("The item menu: the first weapon, the first ring and the cloth worn again, the menu closed.");
+  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
+                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
+                          Route::Cancel, Route::Up, Route::Up, Route::Down, Route::Down, Route::Down, Route::Confirm,
+                          Route::Down, Route::Confirm, Route::Confirm, Route::Cancel, Route::Up, Route::Up, Route::Up, Route::Menu}) {
+    route.Press(button, 30);
+  }
+  route.UntilFieldSettled();
+  TItemManager& items = *GetItemManager();
+  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0) ||
+      !items.IsEquippedBySerial(SerialOf(15050, true))) {
+    throw std::runtime_error("the item menu did not put the weapon, the ring and the cloth on again");
+  }
+}
+
+// The first town's west road on to the town square, the square's west door
+// into the tavern.
+void BackToTheTavern(Route& route) {
+  route.Note("The first town's west road on to the town square, its west door into the tavern.");
+  route.WalkThrough({{6, 1}, {-2, 1.5f}}, 0.6f);
+  route.WalkTo(-16, 2, 0.3f);
+  route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
+  route.UntilFieldSettled();
+  route.WalkTo(-8, 0, 0.3f);
+  route.UntilMap("hus00f_01_00.bmap", 1000);
+  route.UntilFieldSettled();
+}
+
+// The tavern's owner at his counter: his board (依頼を見る), the bread
+// request (パン集め) accepted (はい); his next talk takes the loaf and pays.
+void TheRequestBoard(Route& route, const ScreenWatch& screens) {
+  route.Note("The tavern's owner: his board, the bread request accepted.");
+  route.WalkThrough({{0.5f, -4}, {0.5f, 4.5f}}, 0.5f);
+  route.WalkTo(-1, 4.9f, 0.3f);
+  OpenAt<TQuestMenu>(route, screens, -1, 6.1f, &TQuestMenu::SelectEntry, "the owner's board");
+  PressTo<TQuestMenu>(route, screens, Route::Confirm, &TQuestMenu::SelectQuest, "the requests");
+  const TQuestRecord* bread = GetQuestManager()->GetQuestRecord(1);
+  if (bread == nullptr || GetQuestManager()->board.count(1) == 0) throw std::runtime_error("the bread request is not on the board");
+  while (screens.Open<TQuestMenu>()->shownQuest != 1) {
+    PressTo<TQuestMenu>(route, screens, Route::Down, &TQuestMenu::SelectQuest, "the next request");
+  }
+  PressTo<TQuestMenu>(route, screens, Route::Confirm, &TQuestMenu::AcceptYes, "the request's question");
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the request accepted", [&] { return Waits<TQuestMenu>(screens, &TQuestMenu::SelectEntry); });
+  if (GetQuestManager()->GetAcceptedQuest() != 1) throw std::runtime_error("the bread request was not accepted");
+  LeaveScreen<TQuestMenu>(route, screens);
+
+  route.Note("The tavern's owner again: the loaf handed over, the request paid.");
+  route.Face(-1, 6.1f);
+  route.Check({}, 6000);
+  if (GetQuestManager()->GetAcceptedQuest() != 0) throw std::runtime_error("the owner did not take the bread request");
+}
+
+// Out of the tavern onto the square: the hunter カジェロ, swaying where he
+// stands north-east of the square's middle, talked to; back to the middle
+// by the way north of the girl's ways east.
+void AStreetTalk(Route& route) {
+  route.Note("Out of the tavern onto the square; the hunter カジェロ's talk; back to the square's middle.");
+  route.WalkTo(0, -9, 0.3f);
+  route.UntilMap("twn00f_00_00a.bmap", 1000);
+  route.UntilFieldSettled();
+  // North of the square's two ways east, which play the girl's scenes.
+  route.WalkThrough({{3, 2.5f}, {9, 4}, {14, 5}}, 0.5f);
+  route.WalkTo(14, 6.7f, 0.3f);
+  route.Face(14, 8);
+  route.Check({}, 6000);
+  route.WalkThrough({{14, 5}, {9, 4}, {3, 2.5f}}, 0.5f);
+}
+
+
+}  // namespace
+
+void FacilityVisits(Route& route) {
+  ScreenWatch screens;
+  BackToTheFirstTown(route);
+  SaleAndPurchase(route, screens);
+  SwingsDownTheWell(route);
+  RepairAndCompose(route, screens);
+  StorageAndClassChange(route, screens);
+  WearEverythingAgain(route);
+  BackToTheTavern(route);
+  TheRequestBoard(route, screens);
+  AStreetTalk(route);
+}
