@@ -12,6 +12,7 @@
 #include "Item/TItemManager.h"
 #include "Quest/TQuestManager.h"
 #include "Quest/TQuestMenu.h"
+#include "Shop/TBuildUpMenu.h"
 #include "Shop/TShopMenu.h"
 #include "Status/TStatusManager.h"
 #include "Storage/TBarnMenu.h"
@@ -26,7 +27,7 @@ using vorn_test::Route;
 class ScreenWatch : public vorn_test::FilingRelay {
  public:
   void Filed(const TEventCommand& command, bool atBack) override {
-    if (dynamic_cast<const TShopMenu*>(&command) != nullptr || dynamic_cast<const TBlackSmithMenu*>(&command) != nullptr ||
+    if (dynamic_cast<const TShopScreen*>(&command) != nullptr || dynamic_cast<const TBlackSmithMenu*>(&command) != nullptr ||
         dynamic_cast<const TBarnMenu*>(&command) != nullptr || dynamic_cast<const TQuestMenu*>(&command) != nullptr) {
       latest = command.GetSerial();
     }
@@ -43,7 +44,7 @@ class ScreenWatch : public vorn_test::FilingRelay {
   uint32_t latest = 0;
 };
 
-bool Still(const TShopMenu& menu) { return !menu.SlidesRunning(); }
+bool Still(const TShopScreen& menu) { return !menu.SlidesRunning(); }
 bool Still(const TBlackSmithMenu& menu) { return !menu.MovesPending(); }
 bool Still(const TBarnMenu& menu) { return menu.IsIdleFrame(); }
 bool Still(const TQuestMenu& menu) { return !menu.SlidesRunning(); }
@@ -99,6 +100,8 @@ void LeaveScreen(Route& route, const ScreenWatch& screens) {
   route.UntilFieldSettled();
 }
 
+constexpr uint32_t Bread = 1, StrengthStone = 5001, PolishingStone = 3550;
+
 uint32_t SerialOf(uint32_t itemId, bool worn = false) {
   TItemManager& items = *GetItemManager();
   for (const auto& [serial, item] : items.GetBag()) {
@@ -116,9 +119,8 @@ void BackToTheFirstTown(Route& route) {
   route.UntilFieldSettled();
 }
 
-// The weapon shop's counter: the dagger sold (売る, 武　器, its row, はい);
-// the item shop's: a loaf of bread bought (買う, 道　具, the first row, はい).
-void SaleAndPurchase(Route& route, const ScreenWatch& screens) {
+// The weapon shop's counter: the dagger sold (売る, 武　器, its row, はい).
+void TheWeaponShop(Route& route, const ScreenWatch& screens) {
   route.Note("The weapon shop's counter: the dagger sold.");
   route.WalkThrough({{-8, 1.5f}, {6, 1}}, 0.6f);
   route.WalkTo(11, 6.6f, 0.3f);
@@ -136,16 +138,61 @@ void SaleAndPurchase(Route& route, const ScreenWatch& screens) {
   route.Press(Route::Confirm, 1);
   UntilReady(route, "the dagger sold", [&] { return !GetItemManager()->IsInBag(dagger); });
   LeaveScreen<TShopMenu>(route, screens);
+}
 
-  route.Note("The item shop's counter: a loaf of bread bought.");
-  route.WalkTo(14, 6.6f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, 14, 8, &TShopMenu::TopMenuInput, "the item shop");
+// At a shop's counter (z 8): 買う, the category so many rows down, the row
+// of the item, はい; the shop left.
+void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, uint32_t itemId, const std::string& shop) {
+  route.WalkTo(x, 6.6f, 0.3f);
+  OpenAt<TShopMenu>(route, screens, x, 8, &TShopMenu::TopMenuInput, shop);
   PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::BuyMenuInput, "買う");
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::StockListInput, "the stock of 道　具");
+  for (int k = 0; k < categoryRow; ++k) {
+    PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::BuyMenuInput, "the next category");
+  }
+  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::StockListInput, "the category's stock");
+  while (GetItemManager()->GetItem(screens.Open<TShopMenu>()->selectedSerial)->itemId != itemId) {
+    if (screens.Open<TShopMenu>()->cursorRow >= 7) throw std::runtime_error(shop + " stocks no item " + std::to_string(itemId));
+    PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::StockListInput, "the next row");
+  }
   PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::BuyYesInput, "the purchase's question");
   route.Press(Route::Confirm, 1);
-  UntilReady(route, "the bread bought", [&] { return GetItemManager()->HasItemInBag(1); });
+  UntilReady(route, "the item bought", [&] { return GetItemManager()->HasItemInBag(itemId); });
   LeaveScreen<TShopMenu>(route, screens);
+}
+
+// The item shop's counter: a stone of strength bought (強　化), which fills
+// the bag's pocket of items.
+void TheItemShop(Route& route, const ScreenWatch& screens) {
+  route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
+  route.WalkThrough({{19, 5.5f}, {14, 5.5f}}, 0.5f);
+  BuyAt(route, screens, 14, 1, StrengthStone, "the item shop");
+}
+
+// The blacksmith's shop's counter, once the compose has made room: a loaf of
+// bread bought (道　具, below the equipment's three).
+void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
+  route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
+  route.WalkThrough({{12, 5.5f}, {17, 5.5f}}, 0.5f);
+  BuyAt(route, screens, 17, 3, Bread, "the blacksmith's shop");
+}
+
+// The alchemist's counter: the polishing stone handed over for his research
+// (its row, はい); the shops' level rises, he gives his reward and every
+// stock is drawn anew.
+void TheAlchemist(Route& route, const ScreenWatch& screens) {
+  route.Note("The alchemist's counter: the polishing stone handed over for his research.");
+  route.WalkThrough({{12, 5.5f}, {19, 5.5f}}, 0.5f);
+  route.WalkTo(20, 6.6f, 0.3f);
+  OpenAt<TBuildUpMenu>(route, screens, 20, 8, &TBuildUpMenu::ItemListInput, "the alchemist");
+  PressTo<TBuildUpMenu>(route, screens, Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows");
+  const uint32_t stone = SerialOf(PolishingStone);
+  while (screens.Open<TBuildUpMenu>()->selectedSerial != stone) {
+    PressTo<TBuildUpMenu>(route, screens, Route::Down, &TBuildUpMenu::ItemPickInput, "the next stone");
+  }
+  PressTo<TBuildUpMenu>(route, screens, Route::Confirm, &TBuildUpMenu::HandOverYesInput, "the hand-over's question");
+  route.Press(Route::Confirm, 1);
+  UntilReady(route, "the alchemist's reward", [&] { return GetItemManager()->HasItem(TBuildUpMenu::RewardItemId); });
+  LeaveScreen<TBuildUpMenu>(route, screens);
 }
 
 uint32_t WeaponWear() {
@@ -172,7 +219,7 @@ void SwingsDownTheWell(Route& route) {
 }
 
 // The blacksmith: 修　理, 全修理, はい; 合　成 on the short sword, its first
-// open lower socket, the polishing stone, はい.
+// open lower socket, the stone of strength, はい.
 void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
   route.WalkTo(0, 1.8f, 0.3f);
@@ -183,9 +230,9 @@ void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   if (WeaponWear() != 0) throw std::runtime_error("the sword was not repaired");
   PressTo<TBlackSmithMenu>(route, screens, Route::Cancel, &TBlackSmithMenu::TopLoop, "the top screen");
 
-  route.Note("The blacksmith: the polishing stone composed into the short sword's open lower socket.");
+  route.Note("The blacksmith: the stone of strength composed into the short sword's open lower socket.");
   const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
-  const uint32_t stone = SerialOf(3550);
+  const uint32_t stone = SerialOf(StrengthStone);
   PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::TopLoop, "合　成");
   PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseCategory, "the categories");
   PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseItemList, "the weapons");
@@ -296,7 +343,7 @@ void WearEverythingAgain(Route& route) {
 // into the tavern.
 void BackToTheTavern(Route& route) {
   route.Note("The first town's west road on to the town square, its west door into the tavern.");
-  route.WalkThrough({{6, 1}, {-2, 1.5f}}, 0.6f);
+  route.WalkThrough({{12, 5.5f}, {6, 1}, {-2, 1.5f}}, 0.6f);
   route.WalkTo(-16, 2, 0.3f);
   route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
   route.UntilFieldSettled();
@@ -352,11 +399,14 @@ void AStreetTalk(Route& route) {
 void FacilityVisits(Route& route) {
   ScreenWatch screens;
   BackToTheFirstTown(route);
-  SaleAndPurchase(route, screens);
+  TheWeaponShop(route, screens);
+  TheAlchemist(route, screens);
+  TheItemShop(route, screens);
   SwingsDownTheWell(route);
   RepairAndCompose(route, screens);
   StorageAndClassChange(route, screens);
   WearEverythingAgain(route);
+  TheBlacksmithsShop(route, screens);
   BackToTheTavern(route);
   TheRequestBoard(route, screens);
   AStreetTalk(route);

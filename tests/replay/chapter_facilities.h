@@ -1,12 +1,13 @@
 // The chapter's facility visits on foot, from the town square after the
 // barracks: back to the first town, where the weapon shop buys the dagger,
-// the item shop sells a loaf of bread, a few swings on the well's first floor
-// wear the sword, the blacksmith repairs it and composes the polishing stone
-// into it, the storage keeper takes the gold ring and gives it back and
-// changes the class to the warrior and back, the item menu puts the
-// equipment on again; on to the square and into the tavern, whose owner's
-// board gives the bread request and whose owner pays it; out onto the square
-// for a hunter's talk, back at the square's middle.
+// the alchemist takes the polishing stone for his research, the item shop
+// sells a stone of strength, a few swings on the well's first floor wear the
+// sword, the blacksmith repairs it and composes the stone into it, the
+// storage keeper takes the gold ring and gives it back and changes the class
+// to the warrior and back, the item menu puts the equipment on again, the
+// blacksmith's shop sells a loaf of bread; on to the square and into the
+// tavern, whose owner's board gives the bread request and whose owner pays
+// it; out onto the square for a hunter's talk, back at the square's middle.
 #pragma once
 
 #include "support/replay/route.h"

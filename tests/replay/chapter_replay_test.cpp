@@ -61,16 +61,18 @@ const std::vector<std::vector<const char*>> Segments = {
      "message Dain #28 ;20いいわ、;15通行許可証を出してあげる。", "event end", "map twn00f_00_00a.bmap",
      "map hus00f_10_00.bmap", "script Domiumu (51002)", "message Domiumu #8 ;20帝国の兵舎に、;15何の用かしら？",
      "event end", "map twn00f_00_00a.bmap"},
-    // Back to the first town: the dagger sold at the weapon shop, a loaf of
-    // bread bought at the item shop, the sword worn by swings down the well,
-    // then repaired and given the polishing stone at the blacksmith's, the
-    // gold ring into storage and back, the class changed to the warrior and
-    // back; the tavern owner's bread request accepted and paid; a hunter's
-    // talk on the square.
-    {"map id_00.bmap", "script WeponShop (110)", "bag - 4101", "money 350 (+150)", "script ItemShop (111)", "bag + 1",
-     "money 340 (-10)", "map dun01_01_00.bmap", "map id_00.bmap", "script BlackSmith (50001)", "money 338 (-2)",
-     "durability 4100 58/58 (+2)", "bag - 3550", "money 248 (-90)", "socket 4100 lower 0 = 3550", "script Barn (114)",
-     "storage + 4105", "storage - 4105", "class 0x2 戦士", "class 0x1 兵士", "map twn00f_00_00a.bmap",
+    // Back to the first town: the dagger sold at the weapon shop, the
+    // polishing stone handed to the alchemist for his reward, a stone of
+    // strength bought at the item shop, the sword worn by swings down the
+    // well, then repaired and given the stone at the blacksmith's, the gold
+    // ring into storage and back, the class changed to the warrior and back,
+    // a loaf bought at the blacksmith's shop; the tavern owner's bread request
+    // accepted and paid; a hunter's talk on the square.
+    {"map id_00.bmap", "script WeponShop (110)", "bag - 4101", "money 350 (+150)", "script BuildUp (113)", "bag - 3550",
+     "bag + 8006", "script ItemShop (111)", "bag + 5001", "money 250 (-100)", "map dun01_01_00.bmap", "map id_00.bmap",
+     "script BlackSmith (50001)", "money 248 (-2)", "durability 4100 58/58 (+2)", "bag - 5001", "money 158 (-90)",
+     "socket 4100 lower 0 = 5001", "script Barn (114)", "storage + 4105", "storage - 4105", "class 0x2 戦士",
+     "class 0x1 兵士", "script BlackSmithShop (112)", "bag + 1", "money 148 (-10)", "map twn00f_00_00a.bmap",
      "map hus00f_01_00.bmap", "script Bar (60015)", "request 1 accepted", "script Bar (60015)", "bag - 1",
      "request 1 rewarded", "message Bar #9 ;20依頼の報酬をお渡しします。;20", "map twn00f_00_00a.bmap",
      "script Town (50012)", "message Town #10 ;20俺たちの狙いは賞金だけじゃない。", "event end"},
