@@ -117,6 +117,22 @@ TEST_F(SaveFileTest, SaveThenLoadGivesTheStateBack) {
   EXPECT_TRUE(ProbeSaveFile());
 }
 
+// The transporter's way back is kept for the session only: a save leaves it
+// out, and a load, like a night's rest, forgets it.
+TEST_F(SaveFileTest, TheTransportersReturnPointIsNotSavedAndALoadForgetsIt) {
+  MakeState();
+  SaveGame();
+  const Bytes without = Payload(Read(File()));
+  ReturnPointMapName = "dun01_01_00.bmap";
+  SaveGame();
+  ASSERT_FALSE(without.empty());
+  EXPECT_EQ(Payload(Read(File())), without);
+  EXPECT_EQ(ReturnPointMapName, "dun01_01_00.bmap") << "the save changes nothing of the session";
+  ASSERT_TRUE(LoadGame()) << game.Log();
+  ExpectState();
+  EXPECT_TRUE(ReturnPointMapName.empty());
+}
+
 TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
   MakeState();
   SaveGame();
