@@ -26,7 +26,7 @@ using script_kit::Matches;
 using script_kit::Vocabulary;
 
 constexpr uint32_t Sword = 4100, Dagger = 4101, Ring = 4103, Cloth = 15050, Drill = 5101, Herb = 1;
-constexpr uint32_t TwinSlash = 6101, Parry = 6201, DoorKey = 9001, Circle = 9701;
+constexpr uint32_t TwinSlash = 6101, Parry = 6201, DoorKey = 9001, Circle = 9701, PowerStone = 5001;
 constexpr const char* Plate = "新米騎士ケルダンテ";
 constexpr const char* Failed = ";20白亜の門編のデータのロードに失敗しました。";
 
@@ -107,6 +107,9 @@ TEST_F(HandOver, ACategoryOverStoragesLimitIsNamedWithItsExcessAndNothingMovesWh
   armourAndSouls.storage = SavedMany(Cloth, 3);
   for (const auto& soul : SavedMany(Drill, 2)) armourAndSouls.storage.push_back(soul);
   skills.bag = {Saved(TwinSlash), Saved(Parry)};
+  vorn_tools::SavedInventory goodsRingsAndStones;
+  goodsRingsAndStones.bag = {Saved(Herb), Saved(Herb), Saved(PowerStone)};
+  goodsRingsAndStones.storage = {Saved(Ring)};
   struct Case {
     const char* what;
     std::vector<std::pair<uint32_t, size_t>> stored;
@@ -124,6 +127,8 @@ TEST_F(HandOver, ACategoryOverStoragesLimitIsNamedWithItsExcessAndNothingMovesWh
       {"245 and 10 fit", {{Sword, 245}}, ten, ""},
       {"armour and souls", {{Cloth, 253}, {Drill, 254}}, armourAndSouls, OverflowPage("防具", 1) + OverflowPage("魂", 1)},
       {"skills", {{TwinSlash, 254}}, skills, OverflowPage("スキル", 1)},
+      {"goods, rings and stones, in the knight's order", {{Herb, 254}, {Ring, 255}, {PowerStone, 255}},
+       goodsRingsAndStones, OverflowPage("アイテム", 1) + OverflowPage("指輪", 1) + OverflowPage("強化アイテム", 1)},
   };
   for (const Case& c : cases) {
     FillStorage(c.stored);
