@@ -147,6 +147,41 @@ TEST_F(InstallerRun, DamagedEntryReportsTheExtractionFailure) {
   EXPECT_NE(Transcript().find(Utf8(u8"データの展開に失敗しました。")), std::string::npos) << Transcript();
 }
 
+// What the installer says, byte for byte: the dialog's buttons and text, the
+// folder browser's title, the success question, and the failures of a run
+// as the text failure frames them.
+TEST_F(InstallerRun, TheInstallerSaysItsTextsExactly) {
+  writer.AddPackedFile("main\\broken.dat", vorn_tools::ToBytes("not a zlib stream"));
+  Pack();
+  EXPECT_EQ(Run("press:1000;" + GameAnswer()), 0);
+  const std::string broken = Transcript();
+  writer = vorn_tools::MendkitArchiveWriter();
+  writer.AddFolder("main\\");
+  writer.AddFile("main\\tk00.exe", vorn_tools::ToBytes("the game program"));
+  Pack();
+  // A start program of the original platform, which cannot start here.
+  std::ofstream(game() / "tolvek.exe", std::ios::binary) << "MZ";
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:yes"), 0);
+  const std::string installed = Transcript();
+  const std::string lines[] = {
+      Utf8(u8"dialog 102 caption \"Tolvek 修正パッチ\""),
+      Utf8(u8"dialog 102 item 1000 \"修正データをインストールする\" enabled"),
+      Utf8(u8"dialog 102 item 1001 \"基本パックダウンロードサイトを開く\" enabled"),
+      Utf8(u8"dialog 102 item 1002 \"このアプリケーションは「Tolvek基本パック」に\\r\\n修正データをインストールする為のものです。"
+           u8"\\r\\n「Tolvek基本パック」がインストールされていない場合は\\r\\n「Tolvek基本パック」を先にインストールしてください"
+           u8"。\" enabled"),
+      Utf8(u8"browser item title \"Tolvek 基本パックがインストールされているフォルダを選択してください。\" enabled"),
+      Utf8(u8"box caption \"Tolvek 修正パッチ\" text \"全ての作業が正常に終了しました。\\r\\nゲームを起動しますか？\" style "
+           u8"0x40044 answer 6"),
+      Utf8(u8"box caption \"Tolvek 修正パッチ\" text \"次のエラーが発生した為作業を中断しました。\\r\\n\\r\\nゲームの実行に失敗しまし"
+           u8"た。\" style 0x40010"),
+  };
+  for (const std::string& line : lines) EXPECT_NE(installed.find(line), std::string::npos) << line << "\n" << installed;
+  const std::string failed = Utf8(
+      u8"box caption \"Tolvek 修正パッチ\" text \"次のエラーが発生した為作業を中断しました。\\r\\n\\r\\nデータの展開に失敗しました。\"");
+  EXPECT_NE(broken.find(failed), std::string::npos) << broken;
+}
+
 }  // namespace
 
 TEST_F(InstallerRun, SecondCopyShowsNothingAndInstallsNothing) {
