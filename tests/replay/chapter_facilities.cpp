@@ -1,106 +1,24 @@
 #include "chapter_facilities.h"
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
-#include "BlackSmith/TBlackSmithMenu.h"
 #include "ClassChange/ClassChangeScreen.h"
-#include "Event/TEventManager.h"
-#include "Event/TMessageWindow.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
 #include "Quest/TQuestManager.h"
-#include "Quest/TQuestMenu.h"
 #include "Shop/TBuildUpMenu.h"
 #include "Shop/TShopMenu.h"
 #include "Status/TStatusManager.h"
-#include "Storage/TBarnMenu.h"
-#include "support/replay/filing_relay.h"
+#include "chapter_screens.h"
+#include "chapter_ways.h"
 
 namespace {
 
-using vorn_test::Route;
+using namespace chapter_screens;
 
-// The facility screens as the counters' scripts file them, so that the route
-// waits for the states they show (the screens are the game's own).
-class ScreenWatch : public vorn_test::FilingRelay {
- public:
-  void Filed(const TEventCommand& command, bool atBack) override {
-    if (dynamic_cast<const TShopScreen*>(&command) != nullptr || dynamic_cast<const TBlackSmithMenu*>(&command) != nullptr ||
-        dynamic_cast<const TBarnMenu*>(&command) != nullptr || dynamic_cast<const TQuestMenu*>(&command) != nullptr) {
-      latest = command.GetSerial();
-    }
-    FilingRelay::Filed(command, atBack);
-  }
-  // The screen of the kind while it runs, else null.
-  template <class Screen>
-  const Screen* Open() const {
-    const auto* screen = dynamic_cast<const Screen*>(GetEventManager()->GetCommand(latest));
-    return screen != nullptr && !screen->GetDoneFlag() ? screen : nullptr;
-  }
-
- private:
-  uint32_t latest = 0;
-};
-
-bool Still(const TShopScreen& menu) { return !menu.SlidesRunning(); }
-bool Still(const TBlackSmithMenu& menu) { return !menu.MovesPending(); }
-bool Still(const TBarnMenu& menu) { return menu.IsIdleFrame(); }
-bool Still(const TQuestMenu& menu) { return !menu.SlidesRunning(); }
-
-// Frames until `ready` holds, each page the message window holds out
-// confirmed with a fresh press.
-void UntilReady(Route& route, const std::string& what, const std::function<bool()>& ready, int cap = 900) {
-  bool pressed = false;
-  for (int i = 0; !ready(); ++i) {
-    if (i == cap) throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": not reached: " + what);
-    pressed = !pressed && GetMessageWindow()->pageMarkShown;
-    if (pressed) route.Press(Route::Confirm, 0);
-    else route.Wait(1);
-  }
-}
-
-// The screen waits in the state: nothing moving, the message window idle.
-template <class Screen>
-bool Waits(const ScreenWatch& screens, typename Screen::State state) {
-  const Screen* screen = screens.Open<Screen>();
-  return screen != nullptr && screen->GetState() == state && Still(*screen) && !GetMessageWindow()->HasCommands();
-}
-
-// The button pressed, then frames until the screen waits in the state.
-template <class Screen>
-void PressTo(Route& route, const ScreenWatch& screens, uint32_t button, typename Screen::State state,
-             const std::string& what) {
-  route.Press(button, 1);
-  UntilReady(route, what, [&] { return Waits<Screen>(screens, state); });
-}
-
-// At the counter: the check button, the keeper's greeting, frames until the
-// screen's first state waits.
-template <class Screen>
-void OpenAt(Route& route, const ScreenWatch& screens, float x, float z, typename Screen::State state,
-            const std::string& what) {
-  route.Face(x, z);
-  route.Press(Route::CheckButton, 1);
-  UntilReady(route, what, [&] { return Waits<Screen>(screens, state); });
-}
-
-// Cancel pressed on each still frame until the screen has gone, then the
-// rest of the keeper's event played.
-template <class Screen>
-void LeaveScreen(Route& route, const ScreenWatch& screens) {
-  UntilReady(route, "the screen closed", [&] {
-    const Screen* screen = screens.Open<Screen>();
-    if (screen == nullptr) return true;
-    if (Still(*screen) && !GetMessageWindow()->HasCommands()) route.Press(Route::Cancel, 1);
-    return false;
-  });
-  if (GetEventManager()->IsBusy()) route.PlayEvent({}, 2000, false, 1);
-  route.UntilFieldSettled();
-}
-
-constexpr uint32_t Bread = 1, StrengthStone = 5001, PolishingStone = 3550;
+constexpr uint32_t Bread = 1, Dagger = 4101, GoldRing = 4105, Cloth = 15050, StrengthStone = 5001,
+                   PolishingStone = 3550, Warrior = 0x2, BreadRequest = 1;
 
 uint32_t SerialOf(uint32_t itemId, bool worn = false) {
   TItemManager& items = *GetItemManager();
@@ -108,6 +26,11 @@ uint32_t SerialOf(uint32_t itemId, bool worn = false) {
     if (item->itemId == itemId && items.IsEquipped(*item) == worn) return serial;
   }
   throw std::runtime_error("no item " + std::to_string(itemId) + " in the bag");
+}
+
+uint32_t IdOf(uint32_t serial) {
+  const TItemManager::ItemPtr item = GetItemManager()->GetItem(serial);
+  return item ? item->itemId : 0;
 }
 
 // From the square's west end back to the first town.
@@ -125,16 +48,14 @@ void TheWeaponShop(Route& route, const ScreenWatch& screens) {
   route.WalkThrough({{-8, 1.5f}, {6, 1}}, 0.6f);
   route.WalkTo(11, 6.6f, 0.3f);
   OpenAt<TShopMenu>(route, screens, 11, 8, &TShopMenu::TopMenuInput, "the weapon shop");
-  PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::TopMenuInput, "売る");
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories");
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons");
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellItemInput, "a weapon's row");
-  const uint32_t dagger = SerialOf(4101);
-  while (screens.Open<TShopMenu>()->selectedSerial != dagger) {
-    if (screens.Open<TShopMenu>()->cursorRow >= 7) throw std::runtime_error("the dagger is not listed");
-    PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::SellItemInput, "the next row");
-  }
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::SellYesInput, "the sale's question");
+  PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::TopMenuInput, "売る"},
+                                           {Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories"},
+                                           {Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons"},
+                                           {Route::Confirm, &TShopMenu::SellItemInput, "a weapon's row"}});
+  const uint32_t dagger = SerialOf(Dagger);
+  DownUntil<TShopMenu>(route, screens, &TShopMenu::SellItemInput,
+                       [&](const TShopMenu& shop) { return shop.selectedSerial == dagger; }, "the dagger");
+  PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::SellYesInput, "the sale's question"}});
   route.Press(Route::Confirm, 1);
   UntilReady(route, "the dagger sold", [&] { return !GetItemManager()->IsInBag(dagger); });
   LeaveScreen<TShopMenu>(route, screens);
@@ -145,35 +66,18 @@ void TheWeaponShop(Route& route, const ScreenWatch& screens) {
 void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, uint32_t itemId, const std::string& shop) {
   route.WalkTo(x, 6.6f, 0.3f);
   OpenAt<TShopMenu>(route, screens, x, 8, &TShopMenu::TopMenuInput, shop);
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::BuyMenuInput, "買う");
+  PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::BuyMenuInput, "買う"}});
   for (int k = 0; k < categoryRow; ++k) {
-    PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::BuyMenuInput, "the next category");
+    PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::BuyMenuInput, "the next category"}});
   }
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::StockListInput, "the category's stock");
-  while (GetItemManager()->GetItem(screens.Open<TShopMenu>()->selectedSerial)->itemId != itemId) {
-    if (screens.Open<TShopMenu>()->cursorRow >= 7) throw std::runtime_error(shop + " stocks no item " + std::to_string(itemId));
-    PressTo<TShopMenu>(route, screens, Route::Down, &TShopMenu::StockListInput, "the next row");
-  }
-  PressTo<TShopMenu>(route, screens, Route::Confirm, &TShopMenu::BuyYesInput, "the purchase's question");
+  PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::StockListInput, "the category's stock"}});
+  DownUntil<TShopMenu>(route, screens, &TShopMenu::StockListInput,
+                       [&](const TShopMenu& menu) { return IdOf(menu.selectedSerial) == itemId; },
+                       "item " + std::to_string(itemId) + " at " + shop);
+  PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::BuyYesInput, "the purchase's question"}});
   route.Press(Route::Confirm, 1);
   UntilReady(route, "the item bought", [&] { return GetItemManager()->HasItemInBag(itemId); });
   LeaveScreen<TShopMenu>(route, screens);
-}
-
-// The item shop's counter: a stone of strength bought (強　化), which fills
-// the bag's pocket of items.
-void TheItemShop(Route& route, const ScreenWatch& screens) {
-  route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
-  route.WalkThrough({{19, 5.5f}, {14, 5.5f}}, 0.5f);
-  BuyAt(route, screens, 14, 1, StrengthStone, "the item shop");
-}
-
-// The blacksmith's shop's counter, once the compose has made room: a loaf of
-// bread bought (道　具, below the equipment's three).
-void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
-  route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
-  route.WalkThrough({{12, 5.5f}, {17, 5.5f}}, 0.5f);
-  BuyAt(route, screens, 17, 3, Bread, "the blacksmith's shop");
 }
 
 // The alchemist's counter: the polishing stone handed over for his research
@@ -184,15 +88,23 @@ void TheAlchemist(Route& route, const ScreenWatch& screens) {
   route.WalkThrough({{12, 5.5f}, {19, 5.5f}}, 0.5f);
   route.WalkTo(20, 6.6f, 0.3f);
   OpenAt<TBuildUpMenu>(route, screens, 20, 8, &TBuildUpMenu::ItemListInput, "the alchemist");
-  PressTo<TBuildUpMenu>(route, screens, Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows");
+  PressThrough<TBuildUpMenu>(route, screens, {{Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows"}});
   const uint32_t stone = SerialOf(PolishingStone);
-  while (screens.Open<TBuildUpMenu>()->selectedSerial != stone) {
-    PressTo<TBuildUpMenu>(route, screens, Route::Down, &TBuildUpMenu::ItemPickInput, "the next stone");
-  }
-  PressTo<TBuildUpMenu>(route, screens, Route::Confirm, &TBuildUpMenu::HandOverYesInput, "the hand-over's question");
+  DownUntil<TBuildUpMenu>(route, screens, &TBuildUpMenu::ItemPickInput,
+                          [&](const TBuildUpMenu& menu) { return menu.selectedSerial == stone; }, "the polishing stone");
+  PressThrough<TBuildUpMenu>(route, screens,
+                             {{Route::Confirm, &TBuildUpMenu::HandOverYesInput, "the hand-over's question"}});
   route.Press(Route::Confirm, 1);
   UntilReady(route, "the alchemist's reward", [&] { return GetItemManager()->HasItem(TBuildUpMenu::RewardItemId); });
   LeaveScreen<TBuildUpMenu>(route, screens);
+}
+
+// The item shop's counter: a stone of strength bought (強　化), which fills
+// the bag's pocket of items.
+void TheItemShop(Route& route, const ScreenWatch& screens) {
+  route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
+  route.WalkThrough({{19, 5.5f}, {14, 5.5f}}, 0.5f);
+  BuyAt(route, screens, 14, 1, StrengthStone, "the item shop");
 }
 
 uint32_t WeaponWear() {
@@ -218,40 +130,47 @@ void SwingsDownTheWell(Route& route) {
   route.UntilFieldSettled();
 }
 
+// The first open lower socket of the item.
+int OpenLowerSocket(const TItem& item) {
+  for (int k = 0; k < TItem::SocketCount; ++k) {
+    if (item.lowerSockets[k] != 0 && item.lowerSocketSerials[k] == 0) return k;
+  }
+  throw std::runtime_error("the sword has no open lower socket");
+}
+
 // The blacksmith: 修　理, 全修理, はい; 合　成 on the short sword, its first
 // open lower socket, the stone of strength, はい.
 void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
   route.WalkTo(0, 1.8f, 0.3f);
   OpenAt<TBlackSmithMenu>(route, screens, 0, 3, &TBlackSmithMenu::TopLoop, "the blacksmith");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair");
+  PressThrough<TBlackSmithMenu>(route, screens, {{Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理"},
+                                                 {Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price"},
+                                                 {Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair"}});
   if (WeaponWear() != 0) throw std::runtime_error("the sword was not repaired");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Cancel, &TBlackSmithMenu::TopLoop, "the top screen");
 
   route.Note("The blacksmith: the stone of strength composed into the short sword's open lower socket.");
   const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
   const uint32_t stone = SerialOf(StrengthStone);
-  PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::TopLoop, "合　成");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseCategory, "the categories");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseItemList, "the weapons");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseSocketView, "a weapon's sockets");
-  while (screens.Open<TBlackSmithMenu>()->itemSerial != sword->serial) {
-    PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::BrowseSocketView, "the next weapon");
-  }
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseComposeSocket, "the sockets");
-  int lower = 0;
-  while (lower < TItem::SocketCount && (sword->lowerSockets[lower] == 0 || sword->lowerSocketSerials[lower] != 0)) ++lower;
-  if (lower == TItem::SocketCount) throw std::runtime_error("the sword has no open lower socket");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Down, &TBlackSmithMenu::ChooseComposeSocket, "the lower sockets");
+  PressThrough<TBlackSmithMenu>(route, screens, {{Route::Cancel, &TBlackSmithMenu::TopLoop, "the top screen"},
+                                                 {Route::Down, &TBlackSmithMenu::TopLoop, "合　成"},
+                                                 {Route::Confirm, &TBlackSmithMenu::ChooseCategory, "the categories"},
+                                                 {Route::Confirm, &TBlackSmithMenu::BrowseItemList, "the weapons"},
+                                                 {Route::Confirm, &TBlackSmithMenu::BrowseSocketView, "a weapon"}});
+  DownUntil<TBlackSmithMenu>(route, screens, &TBlackSmithMenu::BrowseSocketView,
+                             [&](const TBlackSmithMenu& menu) { return menu.itemSerial == sword->serial; }, "the sword");
+  const int lower = OpenLowerSocket(*sword);
+  PressThrough<TBlackSmithMenu>(route, screens,
+                                {{Route::Confirm, &TBlackSmithMenu::ChooseComposeSocket, "the sockets"},
+                                 {Route::Down, &TBlackSmithMenu::ChooseComposeSocket, "the lower sockets"}});
   for (int k = 0; k < lower; ++k) {
-    PressTo<TBlackSmithMenu>(route, screens, Route::Right, &TBlackSmithMenu::ChooseComposeSocket, "the next socket");
+    PressThrough<TBlackSmithMenu>(route, screens, {{Route::Right, &TBlackSmithMenu::ChooseComposeSocket, "the next socket"}});
   }
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseMaterial, "the stones");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::BrowseComposePreview, "the preview");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseComposeYes, "the fee's question");
-  PressTo<TBlackSmithMenu>(route, screens, Route::Confirm, &TBlackSmithMenu::ChooseComposeSocket, "the compose");
+  PressThrough<TBlackSmithMenu>(route, screens,
+                                {{Route::Confirm, &TBlackSmithMenu::ChooseMaterial, "the stones"},
+                                 {Route::Confirm, &TBlackSmithMenu::BrowseComposePreview, "the preview"},
+                                 {Route::Confirm, &TBlackSmithMenu::ChooseComposeYes, "the fee's question"},
+                                 {Route::Confirm, &TBlackSmithMenu::ChooseComposeSocket, "the compose"}});
   if (sword->lowerSocketSerials[lower] != stone) throw std::runtime_error("the stone was not composed");
   LeaveScreen<TBlackSmithMenu>(route, screens);
 }
@@ -281,41 +200,40 @@ void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
   route.WalkThrough({{4, 1}}, 0.6f);
   route.WalkTo(8, 6.6f, 0.3f);
   OpenAt<TBarnMenu>(route, screens, 8, 8, &TBarnMenu::SelectTopMenu, "the storage keeper");
-  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::SelectCategory, "倉　庫's categories");
-  PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::SelectCategory, "指　輪");
-  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::SelectSide, "the bag and the storage");
-  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::BagList, "the bag's rings");
-  const uint32_t ring = SerialOf(4105);
-  while (screens.Open<TBarnMenu>()->selectedSerial != ring) {
-    PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::BagList, "the next ring");
-  }
+  PressThrough<TBarnMenu>(route, screens, {{Route::Confirm, &TBarnMenu::SelectCategory, "倉　庫's categories"},
+                                           {Route::Down, &TBarnMenu::SelectCategory, "指　輪"},
+                                           {Route::Confirm, &TBarnMenu::SelectSide, "the bag and the storage"},
+                                           {Route::Confirm, &TBarnMenu::BagList, "the bag's rings"}});
+  const uint32_t ring = SerialOf(GoldRing);
+  const auto ringLit = [&](const TBarnMenu& menu) { return menu.selectedSerial == ring; };
+  DownUntil<TBarnMenu>(route, screens, &TBarnMenu::BagList, ringLit, "the gold ring");
   route.Press(Route::Confirm, 1);
-  UntilReady(route, "the ring in storage", [&] { return GetItemManager()->IsInStorage(ring); });
-  UntilReady(route, "the bag's rings again", [&] { return Waits<TBarnMenu>(screens, &TBarnMenu::BagList); });
-  PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectSide, "the side choice");
-  PressTo<TBarnMenu>(route, screens, Route::Right, &TBarnMenu::SelectSide, "the storage side");
-  PressTo<TBarnMenu>(route, screens, Route::Confirm, &TBarnMenu::StorageList, "the storage's rings");
-  while (screens.Open<TBarnMenu>()->selectedSerial != ring) {
-    PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::StorageList, "the next ring");
-  }
-  route.Press(Route::Confirm, 1);
-  UntilReady(route, "the ring back in the bag", [&] { return GetItemManager()->IsInBag(ring); });
-  UntilReady(route, "the lists again", [&] {
-    return Waits<TBarnMenu>(screens, &TBarnMenu::StorageList) || Waits<TBarnMenu>(screens, &TBarnMenu::SelectSide);
+  UntilReady(route, "the ring in storage", [&] {
+    return GetItemManager()->IsInStorage(ring) && Waits<TBarnMenu>(screens, &TBarnMenu::BagList);
   });
-  if (screens.Open<TBarnMenu>()->GetState() == &TBarnMenu::StorageList) {
-    PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectSide, "the side choice");
+  PressThrough<TBarnMenu>(route, screens, {{Route::Cancel, &TBarnMenu::SelectSide, "the side choice"},
+                                           {Route::Right, &TBarnMenu::SelectSide, "the storage side"},
+                                           {Route::Confirm, &TBarnMenu::StorageList, "the storage's rings"}});
+  DownUntil<TBarnMenu>(route, screens, &TBarnMenu::StorageList, ringLit, "the stored gold ring");
+  route.Press(Route::Confirm, 1);
+  // The last row taken out goes back to the side choice.
+  UntilReady(route, "the ring back in the bag", [&] {
+    return GetItemManager()->IsInBag(ring) &&
+           (Waits<TBarnMenu>(screens, &TBarnMenu::StorageList) || Waits<TBarnMenu>(screens, &TBarnMenu::SelectSide));
+  });
+  if (screens.Running<TBarnMenu>().GetState() == &TBarnMenu::StorageList) {
+    PressThrough<TBarnMenu>(route, screens, {{Route::Cancel, &TBarnMenu::SelectSide, "the side choice"}});
   }
-  PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectCategory, "the categories");
-  PressTo<TBarnMenu>(route, screens, Route::Cancel, &TBarnMenu::SelectTopMenu, "the top menu");
+  PressThrough<TBarnMenu>(route, screens, {{Route::Cancel, &TBarnMenu::SelectCategory, "the categories"},
+                                           {Route::Cancel, &TBarnMenu::SelectTopMenu, "the top menu"}});
 
   route.Note("The storage keeper: ｸﾗｽﾁｪﾝｼﾞ to the warrior and back to the first class.");
   const uint32_t first = ClassNow();
-  PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::SelectTopMenu, "スキル");
-  PressTo<TBarnMenu>(route, screens, Route::Down, &TBarnMenu::SelectTopMenu, "ｸﾗｽﾁｪﾝｼﾞ");
+  PressThrough<TBarnMenu>(route, screens, {{Route::Down, &TBarnMenu::SelectTopMenu, "スキル"},
+                                           {Route::Down, &TBarnMenu::SelectTopMenu, "ｸﾗｽﾁｪﾝｼﾞ"}});
   route.Press(Route::Confirm, 1);
   UntilReady(route, "the classes", [&] { return PicksAClass(screens); });
-  ChangeClassTo(route, screens, Route::Down, 0x2);
+  ChangeClassTo(route, screens, Route::Down, Warrior);
   ChangeClassTo(route, screens, Route::Up, first);
   LeaveScreen<TBarnMenu>(route, screens);
 }
@@ -328,47 +246,43 @@ void WearEverythingAgain(Route& route) {
   for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
                           Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
                           Route::Cancel, Route::Up, Route::Up, Route::Down, Route::Down, Route::Down, Route::Confirm,
-                          Route::Down, Route::Confirm, Route::Confirm, Route::Cancel, Route::Up, Route::Up, Route::Up, Route::Menu}) {
+                          Route::Down, Route::Confirm, Route::Confirm, Route::Cancel, Route::Up, Route::Up, Route::Up,
+                          Route::Menu}) {
     route.Press(button, 30);
   }
   route.UntilFieldSettled();
   TItemManager& items = *GetItemManager();
   if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0) ||
-      !items.IsEquippedBySerial(SerialOf(15050, true))) {
+      !items.IsEquippedBySerial(SerialOf(Cloth, true))) {
     throw std::runtime_error("the item menu did not put the weapon, the ring and the cloth on again");
   }
 }
 
-// The first town's west road on to the town square, the square's west door
-// into the tavern.
-void BackToTheTavern(Route& route) {
-  route.Note("The first town's west road on to the town square, its west door into the tavern.");
-  route.WalkThrough({{12, 5.5f}, {6, 1}, {-2, 1.5f}}, 0.6f);
-  route.WalkTo(-16, 2, 0.3f);
-  route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
-  route.UntilFieldSettled();
-  route.WalkTo(-8, 0, 0.3f);
-  route.UntilMap("hus00f_01_00.bmap", 1000);
-  route.UntilFieldSettled();
+// The blacksmith's shop's counter, once the compose has made room: a loaf of
+// bread bought (道　具, below the equipment's three).
+void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
+  route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
+  route.WalkThrough({{12, 5.5f}, {17, 5.5f}}, 0.5f);
+  BuyAt(route, screens, 17, 3, Bread, "the blacksmith's shop");
 }
 
 // The tavern's owner at his counter: his board (依頼を見る), the bread
 // request (パン集め) accepted (はい); his next talk takes the loaf and pays.
 void TheRequestBoard(Route& route, const ScreenWatch& screens) {
+  route.Note("The first town's west road on to the town square, its west door into the tavern.");
+  route.WalkThrough({{12, 5.5f}, {6, 1}, {-2, 1.5f}}, 0.6f);
+  WestRoadIntoTheTavern(route);
   route.Note("The tavern's owner: his board, the bread request accepted.");
   route.WalkThrough({{0.5f, -4}, {0.5f, 4.5f}}, 0.5f);
   route.WalkTo(-1, 4.9f, 0.3f);
   OpenAt<TQuestMenu>(route, screens, -1, 6.1f, &TQuestMenu::SelectEntry, "the owner's board");
-  PressTo<TQuestMenu>(route, screens, Route::Confirm, &TQuestMenu::SelectQuest, "the requests");
-  const TQuestRecord* bread = GetQuestManager()->GetQuestRecord(1);
-  if (bread == nullptr || GetQuestManager()->board.count(1) == 0) throw std::runtime_error("the bread request is not on the board");
-  while (screens.Open<TQuestMenu>()->shownQuest != 1) {
-    PressTo<TQuestMenu>(route, screens, Route::Down, &TQuestMenu::SelectQuest, "the next request");
-  }
-  PressTo<TQuestMenu>(route, screens, Route::Confirm, &TQuestMenu::AcceptYes, "the request's question");
-  route.Press(Route::Confirm, 1);
-  UntilReady(route, "the request accepted", [&] { return Waits<TQuestMenu>(screens, &TQuestMenu::SelectEntry); });
-  if (GetQuestManager()->GetAcceptedQuest() != 1) throw std::runtime_error("the bread request was not accepted");
+  PressThrough<TQuestMenu>(route, screens, {{Route::Confirm, &TQuestMenu::SelectQuest, "the requests"}});
+  if (GetQuestManager()->board.count(BreadRequest) == 0) throw std::runtime_error("the bread request is not on the board");
+  DownUntil<TQuestMenu>(route, screens, &TQuestMenu::SelectQuest,
+                        [](const TQuestMenu& menu) { return menu.shownQuest == BreadRequest; }, "the bread request");
+  PressThrough<TQuestMenu>(route, screens, {{Route::Confirm, &TQuestMenu::AcceptYes, "the request's question"},
+                                            {Route::Confirm, &TQuestMenu::SelectEntry, "the request accepted"}});
+  if (GetQuestManager()->GetAcceptedQuest() != BreadRequest) throw std::runtime_error("the bread request was not accepted");
   LeaveScreen<TQuestMenu>(route, screens);
 
   route.Note("The tavern's owner again: the loaf handed over, the request paid.");
@@ -393,7 +307,6 @@ void AStreetTalk(Route& route) {
   route.WalkThrough({{14, 5}, {9, 4}, {3, 2.5f}}, 0.5f);
 }
 
-
 }  // namespace
 
 void FacilityVisits(Route& route) {
@@ -407,7 +320,6 @@ void FacilityVisits(Route& route) {
   StorageAndClassChange(route, screens);
   WearEverythingAgain(route);
   TheBlacksmithsShop(route, screens);
-  BackToTheTavern(route);
   TheRequestBoard(route, screens);
   AStreetTalk(route);
 }

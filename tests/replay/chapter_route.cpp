@@ -28,6 +28,7 @@
 #include "chapter_facilities.h"
 #include "chapter_game.h"
 #include "chapter_seed.h"
+#include "chapter_ways.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
 #include "support/replay/route.h"
@@ -119,12 +120,7 @@ void OnToTheTavern(Route& route) {
   route.UntilFieldSettled();
   route.Note("The first town's cross road west on to the town square, its west door into the tavern.");
   route.WalkThrough({{0, 2}});
-  route.WalkTo(-16, 2, 0.3f);
-  route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
-  route.UntilFieldSettled();
-  route.WalkTo(-8, 0, 0.3f);
-  route.UntilMap("hus00f_01_00.bmap", 1000);
-  route.UntilFieldSettled();
+  WestRoadIntoTheTavern(route);
 }
 
 // The guild master ジュオ at his table: his talk hands a new game the tower's pass.

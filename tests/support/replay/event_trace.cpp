@@ -61,6 +61,15 @@ std::string MessageLine(const std::string& cp932) {
   return text;
 }
 
+// Item serial to item id.
+std::map<uint32_t, uint32_t> ItemIds(const TItemManager::ItemMap& place) {
+  std::map<uint32_t, uint32_t> ids;
+  for (const auto& [serial, item] : place) {
+    if (item) ids[serial] = item->itemId;
+  }
+  return ids;
+}
+
 std::string ClassName(const std::type_info& type) {
   int status = 0;
   char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -285,10 +294,7 @@ void EventTrace::ObserveContacts(uint64_t frame) {
 void EventTrace::ObserveItems(uint64_t frame) {
   TItemManager* items = PeekItemManager();
   if (items == nullptr) return;
-  std::map<uint32_t, uint32_t> nowBag;
-  for (const auto& [serial, item] : items->GetBag()) {
-    if (item) nowBag[serial] = item->itemId;
-  }
+  std::map<uint32_t, uint32_t> nowBag = ItemIds(items->GetBag());
   std::map<uint32_t, uint32_t> nowDrops;
   if (GetFieldManager()->HasObjectManager()) {
     for (const auto& dropped : GetFieldManager()->GetObjectManager()->GetDroppedItems()) {
@@ -434,10 +440,7 @@ void EventTrace::ObserveFlagsAndMoney(uint64_t frame) {
 void EventTrace::ObserveStorage(uint64_t frame) {
   TItemManager* items = PeekItemManager();
   if (items == nullptr) return;
-  std::map<uint32_t, uint32_t> now;
-  for (const auto& [serial, item] : items->GetStorage()) {
-    if (item) now[serial] = item->itemId;
-  }
+  std::map<uint32_t, uint32_t> now = ItemIds(items->GetStorage());
   if (storageSeen) {
     for (const auto& [serial, itemId] : now) {
       if (storage.count(serial) == 0) Add(frame, "storage + " + std::to_string(itemId));
