@@ -143,6 +143,30 @@ TEST(GameFolderBrowser, CancelGivesNothing) {
   EXPECT_EQ(browser.Browse(), "");
 }
 
+// A typed name the shell could not take: the browser asks, with its own
+// words and caption, whether to go on choosing; yes keeps it open.
+class ValidatingBrowser : public CGameFolderBrowser {
+ public:
+  using CGameFolderBrowser::OnValidateFailed;
+};
+
+TEST(GameFolderBrowser, AnInvalidTypedNameAsksInItsOwnWordsWhetherToGoOn) {
+  ScriptedDesktopScope desktop;
+  desktop->AnswerBox(IDYES);
+  desktop->AnswerBox(IDNO);
+  ValidatingBrowser browser;
+  EXPECT_EQ(browser.OnValidateFailed(nullptr, "abc"), 1);
+  EXPECT_EQ(browser.OnValidateFailed(nullptr, "abc"), 0);
+  const auto transcript = desktop->Transcript();
+  std::string joined;
+  for (const auto& line : transcript) joined += line + "\n";
+  const std::string asked = Utf8(
+      u8"box caption \"エラー\" text \"入力されたフォルダ名\\r\\nabc\\r\\nは無効なフォルダ名です。\\r\\nフォルダの選択を続行しますか"
+      u8"？\" style 0x40044 answer ");
+  EXPECT_TRUE(HasLine(transcript, asked + "6")) << joined;
+  EXPECT_TRUE(HasLine(transcript, asked + "7")) << joined;
+}
+
 TEST(FolderBrowserText, WideTextAndEmptyPaths) {
   EXPECT_FALSE(mendkit::ToWideString(std::string()));
   EXPECT_EQ(mendkit::CFolderBrowser::PathToIDList(""), nullptr);
