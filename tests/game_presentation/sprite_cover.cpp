@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornTexture8.h"
 
 namespace presentation_test {
@@ -21,6 +22,34 @@ int TexelAlpha(const D3DLOCKED_RECT& locked, D3DFORMAT format, UINT x, UINT y) {
   }
 }
 
+// The brightest of a texel's red, green and blue (0-255).
+int TexelLight(const D3DLOCKED_RECT& locked, D3DFORMAT format, UINT x, UINT y) {
+  const auto* row = static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
+  const auto word = [&] { return static_cast<unsigned>(reinterpret_cast<const uint16_t*>(row)[x]); };
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8: return std::max({row[x * 4], row[x * 4 + 1], row[x * 4 + 2]});
+    case D3DFMT_A4R4G4B4: return static_cast<int>(std::max({(word() >> 8) & 15, (word() >> 4) & 15, word() & 15}) * 17);
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_X1R5G5B5:
+      return static_cast<int>(std::max({(word() >> 10) & 31, (word() >> 5) & 31, word() & 31}) * 255 / 31);
+    case D3DFMT_R5G6B5:
+      return static_cast<int>(std::max({((word() >> 11) & 31) * 255 / 31, ((word() >> 5) & 63) * 255 / 63,
+                                        (word() & 31) * 255 / 31}));
+    default: return 255;
+  }
+}
+
+// How much a texel shows: its alpha for a blended sprite; for an adding one
+// the light it adds (its colour times the sprite's), where the alpha test
+// lets it through.
+int TexelShown(const vorn_test::SpriteDraw& sprite, const D3DLOCKED_RECT& locked, D3DFORMAT format, UINT x, UINT y) {
+  if (sprite.mode != vornSDK::DX8::SpriteModeAdd) return TexelAlpha(locked, format, x, y);
+  if (TexelAlpha(locked, format, x, y) == 0) return 0;
+  const int level = std::max({(sprite.color >> 16) & 0xFF, (sprite.color >> 8) & 0xFF, sprite.color & 0xFF});
+  return TexelLight(locked, format, x, y) * level / 255;
+}
+
 struct Point {
   float x, y;
 };
@@ -31,6 +60,16 @@ Point OnQuad(const vorn_test::SpriteDraw& sprite, float s, float t) {
   const float topX = c[0].x + (c[1].x - c[0].x) * s, topY = c[0].y + (c[1].y - c[0].y) * s;
   const float bottomX = c[2].x + (c[3].x - c[2].x) * s, bottomY = c[2].y + (c[3].y - c[2].y) * s;
   return {topX + (bottomX - topX) * t, topY + (bottomY - topY) * t};
+}
+
+std::string Describe(const Box& b) {
+  char line[80];
+  std::snprintf(line, sizeof line, "(%.0f,%.0f)-(%.0f,%.0f)", b.x0, b.y0, b.x1, b.y1);
+  return line;
+}
+
+std::string Describe(const vorn_test::SpriteDraw& sprite, const Box& shown) {
+  return sprite.texture + " shown over " + Describe(shown);
 }
 
 }  // namespace
@@ -57,7 +96,7 @@ std::optional<Box> VisibleBox(const vorn_test::SpriteDraw& sprite, int threshold
       const auto [y0, y1] = texels(v0, v1, desc.Height);
       for (UINT y = y0; y < y1; ++y) {
         for (UINT x = x0; x < x1; ++x) {
-          if (TexelAlpha(locked, desc.Format, x, y) <= threshold) continue;
+          if (TexelShown(sprite, locked, desc.Format, x, y) <= threshold) continue;
           for (const float dx : {0.0f, 1.0f}) {
             const float s = ((x + dx) / desc.Width - u0) / (u1 - u0);
             sMin = std::min(sMin, s), sMax = std::max(sMax, s);
@@ -93,7 +132,8 @@ bool IsPointerOrIcon(const vorn_test::SpriteDraw& sprite) {
          t.rfind("icon.ptx/", 0) == 0 || t.rfind("image00.ptx/hole_icon00_", 0) == 0;
 }
 
-std::vector<std::string> CoveredGlyphs(const std::vector<vorn_test::SpriteDraw>& sprites) {
+std::vector<std::string> CoveredGlyphs(const std::vector<vorn_test::SpriteDraw>& sprites,
+                                       const std::string& reachesCorner) {
   std::vector<Box> glyphs;
   for (const auto& s : sprites) {
     // A glyph faded out to nothing is not read.
@@ -105,15 +145,32 @@ std::vector<std::string> CoveredGlyphs(const std::vector<vorn_test::SpriteDraw>&
     const std::optional<Box> shown = VisibleBox(s);
     if (!shown) continue;
     for (const Box& g : glyphs) {
-      if (!shown->Overlaps(g)) continue;
-      char line[200];
-      std::snprintf(line, sizeof line, "%s shown over (%.0f,%.0f)-(%.0f,%.0f) covers the glyph at (%.0f,%.0f)-(%.0f,%.0f)",
-                    s.texture.c_str(), shown->x0, shown->y0, shown->x1, shown->y1, g.x0, g.y0, g.x1, g.y1);
-      covered.push_back(line);
+      const float mx = (g.x0 + g.x1) / 2, my = (g.y0 + g.y1) / 2;
+      const Box middle{mx, my, mx, my};
+      if (!shown->Overlaps(s.texture == reachesCorner ? middle : g)) continue;
+      covered.push_back(Describe(s, *shown) + " covers the glyph at " + Describe(g));
       break;
     }
   }
   return covered;
+}
+
+std::vector<std::string> CutOrOversized(const std::vector<vorn_test::SpriteDraw>& sprites, float width, float height,
+                                        const std::string& glint, float glintSize) {
+  std::vector<std::string> faults;
+  for (const auto& s : sprites) {
+    if (!IsPointerOrIcon(s) || s.alpha == 0) continue;
+    const std::optional<Box> shown = VisibleBox(s);
+    if (!shown) continue;
+    // Half a pixel beyond the edge reaches no pixel's centre.
+    if (shown->x0 < -0.5f || shown->y0 < -0.5f || shown->x1 > width + 0.5f || shown->y1 > height + 0.5f) {
+      faults.push_back(Describe(s, *shown) + " is cut by the screen's edge");
+    }
+    if (s.texture == glint && (shown->x1 - shown->x0 > glintSize || shown->y1 - shown->y0 > glintSize)) {
+      faults.push_back(Describe(s, *shown) + " is more than a glint");
+    }
+  }
+  return faults;
 }
 
 }  // namespace presentation_test

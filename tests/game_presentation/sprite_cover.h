@@ -17,7 +17,8 @@ struct Box {
 };
 
 // The screen box around the sprite's texels with alpha above `threshold`
-// (0-255); none when nothing of it shows. A texture without alpha shows
+// (0-255), or for a sprite that adds its light, the texels whose light is
+// above it; none when nothing of it shows. A texture without alpha shows
 // wholly.
 std::optional<Box> VisibleBox(const vorn_test::SpriteDraw& sprite, int threshold = 48);
 
@@ -28,7 +29,16 @@ bool IsGlyph(const vorn_test::SpriteDraw& sprite);
 bool IsPointerOrIcon(const vorn_test::SpriteDraw& sprite);
 
 // Each pointer or icon that lies over a glyph, as "texture at (x, y) over the
-// glyph at (x, y)"; empty when every one stands beside the texts.
-std::vector<std::string> CoveredGlyphs(const std::vector<vorn_test::SpriteDraw>& sprites);
+// glyph at (x, y)"; empty when every one stands beside the texts. Sprites
+// named `reachesCorner` (a pointer that the screen sends onto a text's
+// corner) count only when they reach a glyph's middle.
+std::vector<std::string> CoveredGlyphs(const std::vector<vorn_test::SpriteDraw>& sprites,
+                                       const std::string& reachesCorner = "");
+
+// Each pointer or icon that shows partly beyond the screen's `width` x
+// `height` pixels, or, when named `glint`, shows more than `glintSize`
+// pixels across.
+std::vector<std::string> CutOrOversized(const std::vector<vorn_test::SpriteDraw>& sprites, float width, float height,
+                                        const std::string& glint, float glintSize);
 
 }  // namespace presentation_test

@@ -120,6 +120,26 @@ TEST(PictureKit, SparkFallsOffFromItsCentreToNothingAtItsBox) {
   EXPECT_LE(e.y1, 43);
 }
 
+// A light the game adds shows its colour wherever the alpha test lets it
+// through: its colour falls off as its alpha does, to a hot core in a faint
+// halo, and the same spark for alpha blending keeps its colour whole.
+TEST(PictureKit, AddedSparkDimsItsColourOutsideItsCore) {
+  const auto spark = [](const char* blend) {
+    return MakeShapedTexture(Texture({{"fill", "spark"}, {"size", "64x64"}, {"box", "20,20,24,24"},
+                                      {"colour", "#ffffff"}, {"rays", "4"}, {"blend", blend}}),
+                             "a", 64, 64);
+  };
+  const PtxImage added = spark("add"), blended = spark("alpha");
+  const auto red = [](const PtxImage& image, uint32_t x, uint32_t y) { return ColourAt(image, x, y) >> 16; };
+  EXPECT_GT(red(added, 32, 32), 200u);
+  for (const auto& [x, y] : {std::pair{36u, 32u}, {32u, 38u}, {37u, 35u}}) {
+    EXPECT_GT(AlphaAt(added, x, y), 0) << x << "," << y;
+    EXPECT_LT(red(added, x, y), 52u) << x << "," << y;
+    EXPECT_EQ(red(blended, x, y), 255u) << x << "," << y;
+  }
+  EXPECT_EQ(AlphaAt(added, 10, 10), 0);
+}
+
 TEST(PictureKit, CheckerAndGridAlternateByCell) {
   const PtxImage checker = MakeShapedTexture(
       Texture({{"fill", "checker"}, {"size", "16x16"}, {"cell", "4"}, {"from", "#000000"}, {"to", "#ffffff"}}), "a",
@@ -196,6 +216,7 @@ TEST(PictureKit, EntriesRefuseBadShapesWithTheirLine) {
       {{{"fill", "icon"}, {"size", "8x8"}, {"symbol", "teapot"}}, "sample/game.manifest:2: p.ptx/a: symbol=teapot is not one of sword"},
       {{{"fill", "hand"}, {"size", "8x8"}, {"direction", "up"}}, "sample/game.manifest:2: p.ptx/a: direction=up is not left or right"},
       {{{"fill", "spark"}, {"size", "8x8"}, {"rays", "3"}}, "sample/game.manifest:2: p.ptx/a: rays= is 0, 4 or 8"},
+      {{{"fill", "spark"}, {"size", "8x8"}, {"blend", "glow"}}, "sample/game.manifest:2: p.ptx/a: blend= is alpha or add"},
       {{{"fill", "disc"}, {"size", "8x8"}, {"thickness", "3"}}, "sample/game.manifest:2: texture p.ptx/a: unknown option thickness="},
   };
   for (const Case& c : cases) {

@@ -134,10 +134,12 @@ void DrawShape(const ManifestEntry& entry, Canvas& canvas, const Box& box) {
       DrawGrid(canvas, box, cell, Colour(entry, "colour", "#ffffff"), Colour(entry, "background", "#000000"));
     }
   } else if (fill == "spark") {
-    entry.AllowOnly({"fill", "size", "type", "box", "colour", "rays"});
+    entry.AllowOnly({"fill", "size", "type", "box", "colour", "rays", "blend"});
     const auto rays = static_cast<int>(ManifestNumber(entry, "rays", 4, 0, 8));
     if (rays != 0 && rays != 4 && rays != 8) throw ManifestError(entry.place, entry.name + ": rays= is 0, 4 or 8");
-    DrawSpark(canvas, box, Colour(entry, "colour", "#ffffff"), rays);
+    const std::string blend = entry.Option("blend", "alpha");
+    if (blend != "alpha" && blend != "add") throw ManifestError(entry.place, entry.name + ": blend= is alpha or add");
+    DrawSpark(canvas, box, Colour(entry, "colour", "#ffffff"), rays, blend == "add");
   } else if (fill == "icon") {
     entry.AllowOnly({"fill", "size", "type", "box", "colour", "ink", "symbol"});
     const std::string symbol = entry.Required("symbol");

@@ -386,7 +386,7 @@ void DrawGrid(Canvas& canvas, Box box, uint32_t cell, Rgba line, Rgba background
   }
 }
 
-void DrawSpark(Canvas& canvas, Box box, Rgba colour, int rays) {
+void DrawSpark(Canvas& canvas, Box box, Rgba colour, int rays, bool adding) {
   const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
   const float rx = (box.x1 - box.x0) / 2, ry = (box.y1 - box.y0) / 2;
   for (uint32_t y = static_cast<uint32_t>(box.y0); y < static_cast<uint32_t>(box.y1) && y < canvas.Height(); ++y) {
@@ -403,8 +403,20 @@ void DrawSpark(Canvas& canvas, Box box, Rgba colour, int rays) {
         const float a = (u + v) * 0.7071f, b = (u - v) * 0.7071f;
         level = std::max({level, 0.6f * ray(a * 1.4f, b), 0.6f * ray(b * 1.4f, a)});
       }
+      if (adding) {
+        // Added light has no alpha to soften it: a hot core a fifth of the
+        // box across, in a halo and rays kept faint (below a fifth).
+        const float core = Clamp01((0.2f - d) * 10.0f);
+        const auto faint = [&](float along, float across) {
+          return 0.18f * Clamp01(1 - std::fabs(along)) * std::exp(-std::fabs(across) * 12.0f);
+        };
+        float halo = 0.18f * std::pow(Clamp01(1 - d), 2.0f);
+        if (rays >= 4) halo = std::max({halo, faint(u, v), faint(v, u)});
+        level = std::max(core, halo);
+      }
       Rgba c = colour;
       c.a = colour.a * Clamp01(level);
+      if (adding) c.r *= Clamp01(level), c.g *= Clamp01(level), c.b *= Clamp01(level);
       canvas.Replace(x, y, c, 1);
     }
   }

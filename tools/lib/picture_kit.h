@@ -80,7 +80,9 @@ void DrawGrid(Canvas& canvas, Box box, uint32_t cell, Rgba line, Rgba background
 
 // A soft light: full in the centre, its alpha falling off to nothing at the
 // box's edge, with `rays` thin rays (0, 4 or 8) along the axes and diagonals.
-void DrawSpark(Canvas& canvas, Box box, Rgba colour, int rays);
+// A light drawn by adding its colour (`adding`) ignores alpha beyond the
+// alpha test, so its colour falls off with its alpha as well.
+void DrawSpark(Canvas& canvas, Box box, Rgba colour, int rays, bool adding = false);
 
 // An item icon: a disc of the kind's colour with a darker rim and the kind's
 // symbol on it in `ink`. Answers false for a symbol it does not know.

@@ -123,7 +123,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows", "box", "border", "width", "radius", "thickness", "outline",
-                     "cell", "rays", "symbol", "ink", "cells", "plan"});
+                     "cell", "rays", "blend", "symbol", "ink", "cells", "plan"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
                      "wall", "tile"});
