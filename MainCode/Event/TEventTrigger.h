@@ -59,6 +59,8 @@ class TEventTrigger {
   // Fires when the enemy's hit points fall to the share of its maximum, or a
   // countdown after its status is gone.
   void SetEnemyWatch(uint32_t enemyId, uint16_t hpPercentage, uint32_t countdown);
+  // Whether the trigger's test is the watch on that enemy's character.
+  bool WatchesEnemy(uint32_t enemyId) const { return check == &TEventTrigger::EnemyCheck && watchedEnemy == enemyId; }
   // Fires once every watched pop point has lost its enemy.
   void SetPopPointWatch(const PopPointSet& ids);
   void OnPopPointCleared(uint32_t popPointId);

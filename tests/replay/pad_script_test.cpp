@@ -1,6 +1,6 @@
 // The pad script's text: frames and ranges, buttons by their input.ini
-// names joined by '+', keys, overlapping lines, comments, and faults named
-// with their line.
+// names joined by '+', keys, hit point settings, overlapping lines,
+// comments, and faults named with their line.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -42,6 +42,29 @@ TEST(PadScript, LinesHoldTheirButtonsAndKeysOnTheirFrames) {
   EXPECT_EQ(pad.Length(), 21u);
 }
 
+TEST(PadScript, HitPointSettingsBelongToTheirFrameAndLine) {
+  const PadScript pad = PadScript::Parse(
+      "# a fight ended\n"
+      "30           hp:101=tenth\n"
+      "31           A hp:100=0\n"
+      "31           hp:102=7\n",
+      "test.pad");
+  EXPECT_TRUE(pad.HitPointsAt(29).empty());
+  const auto thirty = pad.HitPointsAt(30);
+  ASSERT_EQ(thirty.size(), 1u);
+  EXPECT_EQ(thirty[0].point, 101u);
+  EXPECT_TRUE(thirty[0].tenth);
+  EXPECT_EQ(thirty[0].where, "test.pad:2");
+  const auto next = pad.HitPointsAt(31);
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_EQ(PadScript::HitPointsWord(next[0].point, next[0].tenth, next[0].value), "hp:100=0");
+  EXPECT_EQ(PadScript::HitPointsWord(next[1].point, next[1].tenth, next[1].value), "hp:102=7");
+  EXPECT_EQ(next[1].where, "test.pad:4");
+  EXPECT_EQ(pad.ButtonsAt(31), 0x10u) << "the buttons of a setting's line are held";
+  EXPECT_EQ(pad.ButtonsAt(30), 0u);
+  EXPECT_EQ(pad.Length(), 32u);
+}
+
 TEST(PadScript, AFaultNamesItsLine) {
   const std::pair<const char*, const char*> faults[] = {
       {"1 A\nx2 B\n", "test.pad:2: not a frame number: 'x2'"},
@@ -49,6 +72,10 @@ TEST(PadScript, AFaultNamesItsLine) {
       {"1 A\n\n4 M\n", "test.pad:3: unknown button 'M'"},
       {"1 key:F13\n", "test.pad:1: unknown key 'F13'"},
       {"7\n", "test.pad:1: nothing held is named (write - for nothing)"},
+      {"1 A\n5-6 hp:101=tenth\n", "test.pad:2: a hit point setting names one frame: 5-6"},
+      {"5 hp:101=half\n", "test.pad:1: not a hit point setting (hp:POINT=tenth or hp:POINT=N): 'hp:101=half'"},
+      {"5 hp:=0\n", "test.pad:1: not a hit point setting (hp:POINT=tenth or hp:POINT=N): 'hp:=0'"},
+      {"5 hp:100\n", "test.pad:1: not a hit point setting (hp:POINT=tenth or hp:POINT=N): 'hp:100'"},
   };
   for (const auto& [text, message] : faults) {
     try {

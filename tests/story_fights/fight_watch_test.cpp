@@ -5,7 +5,7 @@
 // meanwhile; the thieves' and the band leader's fights count their leader in
 // the book when they start (the demon's does not), and every leader is
 // counted again when he dies; the map window and the return item withheld
-// on the fight map.
+// on the fight map; the replay's setting of the watched leader's hit points.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,7 @@
 #include "Sound/TSoundManager.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
+#include "support/replay/replay.h"
 #include "support/script/filing_log.h"
 #include "tower_maps.h"
 
@@ -91,6 +92,38 @@ TEST(FightWatch, TheThievesFightEndsAtAFifthOfTheLeadersHitPointsInTheFrameItFal
     EXPECT_EQ(GetEventManager()->GetHero()->GetButtonEvent().GetQueueLength(), 0u);
     EXPECT_FALSE(GetMessageWindow()->drawOrderFlag) << "the window above the interface";
   }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The replay's "hp:" word: only the enemy the fight's watch is bound to.
+TEST(FightWatch, APadsHitPointSettingTakesTheWatchedLeaderAndRefusesAnyOther) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  const auto setting = [](uint32_t point, bool tenth) {
+    vorn_test::PadScript::HitPoints hp;
+    hp.point = point;
+    hp.tenth = tenth;
+    hp.where = "test.pad:3";
+    return hp;
+  };
+  const std::pair<uint32_t, const char*> refused[] = {
+      {102, "test.pad:3: hp:102=tenth: the enemy of event point 102 on id_02_01.bmap is not the one a fight watches"},
+      {0, "test.pad:3: hp:0=tenth: no field enemy was spawned on event point 0 of id_02_01.bmap"},
+      {500, "test.pad:3: hp:500=tenth: no field enemy was spawned on event point 500 of id_02_01.bmap"},
+  };
+  for (const auto& [point, message] : refused) {
+    try {
+      vorn_test::SetWatchedEnemyHp(setting(point, true));
+      ADD_FAILURE() << "no fault for point " << point;
+    } catch (const std::runtime_error& fault) {
+      EXPECT_EQ(std::string(fault.what()), message);
+    }
+  }
+  const TEnemyStatus* leader = tower::StatusOf(tower::EnemyOn(101));
+  vorn_test::SetWatchedEnemyHp(setting(101, true));
+  EXPECT_EQ(leader->Hp, leader->MaxHp / 10);
+  EXPECT_EQ(FiledInAFrame(game), 14u) << "the scene after the fight";
   EXPECT_EQ(game.Close(), 0);
 }
 

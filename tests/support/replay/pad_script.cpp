@@ -25,7 +25,32 @@ uint64_t ReadFrame(const std::string& text, const std::string& source, int line)
   return std::stoull(text);
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "hp:POINT=tenth" or "hp:POINT=N".
+PadScript::HitPoints ReadHitPoints(const std::string& word, const std::string& source, int line) {
+  const size_t equals = word.find('=');
+  const std::string point = word.substr(3, equals == std::string::npos ? std::string::npos : equals - 3);
+  const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+  if (!AllDigits(point) || (value != "tenth" && !AllDigits(value))) {
+    Fault(source, line, "not a hit point setting (hp:POINT=tenth or hp:POINT=N): '" + word + "'");
+  }
+  PadScript::HitPoints setting;
+  setting.point = static_cast<uint32_t>(std::stoul(point));
+  setting.tenth = value == "tenth";
+  setting.value = setting.tenth ? 0 : std::stoi(value);
+  setting.where = source + ":" + std::to_string(line);
+  return setting;
+}
+
 }  // namespace
+
+std::string PadScript::HitPointsWord(uint32_t point, bool tenth, int32_t value) {
+  return "hp:" + std::to_string(point) + "=" + (tenth ? std::string("tenth") : std::to_string(value));
+}
 
 int PadScript::ButtonBit(const std::string& name) {
   for (int i = 0; i < 16; ++i) {
@@ -67,6 +92,13 @@ PadScript PadScript::Parse(const std::string& text, const std::string& source) {
     while (words >> held) {
       any = true;
       if (held == "-") continue;
+      if (held.rfind("hp:", 0) == 0) {
+        if (range.to != range.from) Fault(source, number, "a hit point setting names one frame: " + frames);
+        PadScript::HitPoints setting = ReadHitPoints(held, source, number);
+        setting.frame = range.from;
+        script.hitPoints.push_back(std::move(setting));
+        continue;
+      }
       std::istringstream parts(held);
       for (std::string part; std::getline(parts, part, '+');) {
         if (part.rfind("key:", 0) == 0) {
@@ -101,6 +133,14 @@ uint32_t PadScript::ButtonsAt(uint64_t frame) const {
     if (frame >= range.from && frame <= range.to) word |= range.buttons;
   }
   return word;
+}
+
+std::vector<PadScript::HitPoints> PadScript::HitPointsAt(uint64_t frame) const {
+  std::vector<HitPoints> settings;
+  for (const HitPoints& setting : hitPoints) {
+    if (setting.frame == frame) settings.push_back(setting);
+  }
+  return settings;
 }
 
 std::vector<int> PadScript::KeysAt(uint64_t frame) const {

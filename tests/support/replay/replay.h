@@ -17,9 +17,19 @@
 #include "support/replay/event_trace.h"
 #include "support/replay/pad_script.h"
 
+class TCharacter;
+
 namespace vorn_test {
 
 class HeadlessGame;
+
+// The field enemy spawned on the event point of the current map (its
+// status's start), else null.
+TCharacter* FieldEnemyOn(uint32_t point);
+// The hit points of the setting given to the field enemy spawned on its event
+// point (its status's start), which the scripted fight's watcher must watch;
+// anything else raises std::runtime_error naming the setting's line.
+void SetWatchedEnemyHp(const PadScript::HitPoints& setting);
 
 class Replay {
  public:
@@ -32,9 +42,9 @@ class Replay {
   Replay(const Replay&) = delete;
   Replay& operator=(const Replay&) = delete;
 
-  // Plays the frames before `end` on the started game: each frame's buttons
-  // are held and its keys pressed (released once no longer named) before it
-  // runs, then the trace observes it. False when the game ended or stopped
+  // Plays the frames before `end` on the started game: each frame's hit
+  // point settings are made and its buttons held and its keys pressed
+  // (released once no longer named) before it runs, then the trace observes it. False when the game ended or stopped
   // running frames first.
   bool RunTo(uint64_t end);
   bool RunToEnd() { return RunTo(pad.Length()); }

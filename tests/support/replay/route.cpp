@@ -18,6 +18,7 @@
 #include "support/game/headless_game.h"
 #include "support/replay/filing_relay.h"
 #include "support/replay/pad_script.h"
+#include "support/replay/replay.h"
 
 namespace vorn_test {
 
@@ -264,6 +265,16 @@ void Route::Check(std::vector<uint16_t> answers, int cap) {
   PlayEvent(std::move(answers), cap);
 }
 
+void Route::SetHp(uint32_t point, bool tenth, int32_t value) {
+  PadScript::HitPoints setting;
+  setting.point = point;
+  setting.tenth = tenth;
+  setting.value = value;
+  setting.where = "route, frame " + std::to_string(Frame());
+  SetWatchedEnemyHp(setting);
+  hitPoints[Frame()].push_back(PadScript::HitPointsWord(point, tenth, value));
+}
+
 std::string Route::PadText() const {
   std::ostringstream text;
   auto names = [](uint32_t word) {
@@ -282,8 +293,14 @@ std::string Route::PadText() const {
     if (const auto found = notes.find(frame); found != notes.end()) {
       for (const std::string& note : found->second) text << "# " << note << "\n";
     }
+    const std::string first = std::to_string(frame);
+    if (const auto found = hitPoints.find(frame); found != hitPoints.end()) {
+      for (const std::string& word : found->second) {
+        text << first << std::string(first.size() < 13 ? 13 - first.size() : 1, ' ') << word << "\n";
+      }
+    }
     uint64_t end = frame + 1;
-    while (end < length && words[end] == words[frame] && notes.count(end) == 0) ++end;
+    while (end < length && words[end] == words[frame] && notes.count(end) == 0 && hitPoints.count(end) == 0) ++end;
     if (words[frame] != 0) {
       const std::string range = end - frame == 1 ? std::to_string(frame)
                                                  : std::to_string(frame) + "-" + std::to_string(end - 1);

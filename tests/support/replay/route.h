@@ -82,6 +82,11 @@ class Route {
   // The check button and the event it starts played with the answers.
   void Check(std::vector<uint16_t> answers = {}, int cap = 20000);
 
+  // Before the next frame, the hit points of the enemy a scripted fight
+  // watches, spawned on the event point: a tenth of its maximum, or the value
+  // (the pad script's "hp:" word, which the replay sets alike).
+  void SetHp(uint32_t point, bool tenth, int32_t value = 0);
+
   uint64_t Frame() const { return static_cast<uint64_t>(words.size()); }
   // The map of the field loop in front, "" outside one.
   static std::string MapNow();
@@ -105,6 +110,7 @@ class Route {
   HeadlessGame& game;
   std::vector<uint32_t> words;
   std::map<uint64_t, std::vector<std::string>> notes;
+  std::map<uint64_t, std::vector<std::string>> hitPoints;  // the "hp:" words before a frame
   std::function<void(uint64_t)> onFrame;
   std::unique_ptr<ChoiceWatch> choices;
   bool pressedLast = false;
