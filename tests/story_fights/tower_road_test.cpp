@@ -7,6 +7,7 @@
 // From the third floor on: the tremor on the way to the stairs, the demon's
 // awakening beyond its seal on the fifth floor, its fight, its retreat and
 // the dark of the tavern it leads to, where the tavern's own scene begins.
+// The first floor's way back down to the old well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,19 @@ TEST(TowerRoad, FromTheWellThroughTheAmbushTheGuardianAndTheBandLeaderToTheFifth
   game.Step(30);
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   EXPECT_EQ(GetInterfaceManager()->statusPanel.y, 0.0f);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(TowerRoad, TheFirstFloorsWayBackLeadsDownToTheWellsSecondFloor) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_00_01.bmap")) << game.Log();
+  std::set<std::string> notices;
+  PutHero({33, 0, -82});  // behind the entry
+  ASSERT_TRUE(PlayOnTo(game, "dun01_02_00.bmap", notices)) << "the hero is not shut in the tower\n" << game.Log();
+  const D3DXVECTOR3 at = GetEventManager()->GetHero()->GetPosition();
+  EXPECT_NEAR(at.x, 2.0f, 1.0f) << "by the stairs up";
+  EXPECT_NEAR(at.z, -2.0f, 1.0f);
   EXPECT_EQ(game.Close(), 0);
 }
 
