@@ -11,8 +11,17 @@
 // stage's inn and the first dream, the night street's save and its load from
 // the title, the well and the first town's road on to the town square, the
 // tavern and the guild master's pass, the magic guild's and the barracks' talks,
-// the girl's first runaway scene, the tower's gate and the thieves' ambush on
-// its first floor into their fight.
+// a visit to each facility, the girl's first runaway scene, the tower's gate
+// and the thieves' ambush on its first floor; their fight won, the voice in
+// the dark, the Guardian's scene and fight, the tremor on the third floor, the
+// band leader's challenge, fight and plea onto the fifth floor; down the
+// tower's stairs and its first floor's way back to the well, up into the first
+// town, the inn's rest and the second dream, waking on the night street; the
+// town square, エルオ's talk in his room and the stone; back through the well
+// and up the tower to the demon's awakening, its fight and retreat, the
+// tavern's dark and its scene, the ending, the staff roll and the logo. A
+// fight ends when the enemy its script watches is left a tenth of its hit
+// points or none (the pad's "hp:" word), as if fought out.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,6 +37,7 @@
 #include "chapter_facilities.h"
 #include "chapter_game.h"
 #include "chapter_seed.h"
+#include "chapter_tower.h"
 #include "chapter_ways.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
@@ -230,6 +240,12 @@ TEST(ChapterRoute, WritesThePadScript) {
       TheBarracks(route);
       FacilityVisits(route);
       StreetsAndTheTowerGate(route);
+      UpTheTower(route);
+      DownTheTower(route);
+      HomeToTheInn(route);
+      TheScholarAndTheStone(route);
+      BackUpTheTower(route);
+      TheDemonAndTheEnding(route, game);
     } catch (const std::exception& fault) {
       ADD_FAILURE() << fault.what() << "\n" << game.Log();
     }

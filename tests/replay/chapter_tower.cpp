@@ -1,0 +1,206 @@
+#include "chapter_tower.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Event/TEventManager.h"
+#include "Event/TMessageWindow.h"
+#include "Item/TItemManager.h"
+#include "Screen/TEndingLoop.h"
+#include "Screen/TLogoLoop.h"
+#include "chapter_ways.h"
+#include "support/replay/replay.h"
+
+namespace {
+
+using vorn_test::Route;
+
+constexpr uint32_t TowerPlan = 9501;
+constexpr uint16_t StoneFlag = 7;
+// Frames without an event on the map after which its arrival has played.
+constexpr int Settled = 20;
+
+bool InField(const Route& route) {
+  float x = 0, z = 0;
+  return route.HeroAt(x, z);
+}
+
+// Plays on, each event's pages confirmed and its choices answered with the
+// first, until the map's field has run a while with no event.
+void PlayOnTo(Route& route, const std::string& map, int cap = 8000) {
+  int quiet = 0;
+  for (int i = 0;; ++i) {
+    if (GetEventManager()->IsBusy() && InField(route)) {
+      route.PlayEvent({}, 30000, true, 1);
+      quiet = 0;
+      continue;
+    }
+    quiet = Route::MapNow() == map && InField(route) && !GetEventManager()->IsBusy() ? quiet + 1 : 0;
+    if (quiet >= Settled) return;
+    if (i == cap) throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": not played on to " + map +
+                                           " (map " + Route::MapNow() + ")");
+    route.Wait(1);
+  }
+}
+
+// Frames with the hurry button held and a fresh confirm whenever a page or a
+// choice waits for it, until `done` holds (for scenes that leave the field
+// for good).
+void PressOnUntil(Route& route, const std::string& what, const std::function<bool()>& done, int cap) {
+  bool pressed = false;
+  for (int i = 0; !done(); ++i) {
+    if (i == cap) throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": not reached: " + what);
+    const TMessageWindow& window = *GetMessageWindow();
+    const bool press = !pressed && (window.pageMarkShown || window.cursorShown);
+    route.Hold(Route::Cancel | (press ? Route::Confirm : 0), 1);
+    pressed = press;
+  }
+}
+
+// A fight map's arrival spawns its leader, whose watch ends the fight: he is
+// left a tenth of his hit points (or none), and the fight's close plays on to
+// the next map (when one is named).
+void WinFight(Route& route, const std::string& map, uint32_t point, bool tenth, const std::string& next) {
+  // The scenes before it played on the way.
+  for (int i = 0;; ++i) {
+    if (GetEventManager()->IsBusy() && InField(route)) {
+      route.PlayEvent({}, 30000, true, 1);
+      continue;
+    }
+    if (Route::MapNow() == map && InField(route) && vorn_test::FieldEnemyOn(point) != nullptr) break;
+    if (i == 3000) throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": no fight on " + map +
+                                            " (map " + Route::MapNow() + ")");
+    route.Wait(1);
+  }
+  // A few frames of the fight, the band about the hero.
+  route.Wait(30);
+  route.SetHp(point, tenth);
+  if (!next.empty()) PlayOnTo(route, next);
+}
+
+// Walks to (x, z), each event on the way played; false once the map changed
+// (an event may change it: the walk does not go on there).
+bool GoOn(Route& route, float x, float z, float near) {
+  const std::string map = Route::MapNow();
+  for (int tries = 0; tries < 20; ++tries) {
+    if (route.WalkTo(x, z, near)) return true;
+    if (Route::MapNow() != map) return false;
+    if (GetEventManager()->IsBusy()) route.PlayEvent();
+    if (Route::MapNow() != map) return false;
+  }
+  throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": the way to " + std::to_string(x) +
+                           " " + std::to_string(z) + " kept starting events");
+}
+
+// Walks the points in turn, each event on the way played; false when the
+// map changed first.
+bool GoThrough(Route& route, const std::vector<std::pair<float, float>>& points, float near = 0.6f) {
+  for (const auto& [x, z] : points) {
+    if (!GoOn(route, x, z, near)) return false;
+  }
+  return true;
+}
+
+// Walks toward the way (a map change's record) until the map is left for
+// one whose name starts with `map`.
+void TakeTheWay(Route& route, float x, float z, const std::string& map) {
+  GoOn(route, x, z, 0.2f);
+  route.Until("the map " + map, [&] { return Route::MapNow().rfind(map, 0) == 0 && InField(route); }, 1000);
+  route.UntilFieldSettled();
+}
+
+}  // namespace
+
+void UpTheTower(Route& route) {
+  route.Note("The thieves' fight: their leader beaten down to a tenth.");
+  WinFight(route, "id_02_01.bmap", 101, true, "");
+  route.Note("The voice in the dark; the Guardian's scene; its fight: no hit points left; the third floor.");
+  WinFight(route, "id_03_01.bmap", 100, false, "dun03_02_00.bmap");
+  route.Note("The third floor towards its stairs: the tremor, which leaves the hero on the floor above.");
+  GoOn(route, 88.4f, -109.4f, 0.5f);
+  PlayOnTo(route, "dun03_03_00.bmap");
+  route.Note("The band leader ラーショ stops the hero on his way: the challenge.");
+  GoOn(route, 86.5f, -132.5f, 0.5f);
+  route.Note("The band leader's fight: he is beaten down to a tenth; his plea, the tower's plan, the fifth floor.");
+  WinFight(route, "id_05_01.bmap", 100, true, "dun03_04_00.bmap");
+  if (!GetItemManager()->HasItem(TowerPlan)) throw std::runtime_error("the plea did not hand over the tower's plan");
+}
+
+void DownTheTower(Route& route) {
+  route.Note("Down the tower's stairs, floor by floor, and the first floor's way back to the old well.");
+  TakeTheWay(route, 40, -38, "dun03_03_00.bmap");
+  TakeTheWay(route, 86, -143, "dun03_02_00.bmap");
+  TakeTheWay(route, 80, -38, "dun03_00_02.bmap");
+  TakeTheWay(route, 110, -62, "dun03_00_01.bmap");
+  TakeTheWay(route, 33, -82, "dun01_02_00.bmap");
+}
+
+void HomeToTheInn(Route& route) {
+  route.Note("The well's stairs up, its first floor's way up into the first town.");
+  TakeTheWay(route, 7, -1, "dun01_01_00.bmap");
+  GoThrough(route, {{8, -0.8f}, {3, -0.8f}, {2, -3}});
+  TakeTheWay(route, 2, -6, "id_00.bmap");
+  route.Note("The first town's inn: the night's rest (yes) and the second dream, waking on the night street.");
+  route.WalkTo(6, -0.9f, 0.3f);
+  route.Face(6, -2);
+  route.Check({0});
+  PlayOnTo(route, "hus00f_07_00.bmap");
+}
+
+void TheScholarAndTheStone(Route& route) {
+  route.Note("The night street's west end on to the town square; the door of エルオ's room and his talk.");
+  route.WalkTo(-16, 2, 0.3f);
+  route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
+  route.UntilFieldSettled();
+  GoThrough(route, {{-20, 6}, {-14, 10}});
+  TakeTheWay(route, -14, 12, "hus00f_04_00");
+  route.WalkTo(0, 4.2f, 0.3f);
+  route.Face(0, 6);
+  route.Check({}, 6000);
+  route.Note("Out of his room; the stone on the square's south-west: the square moves on.");
+  GoThrough(route, {{2, 0}, {0, -5}});
+  TakeTheWay(route, 0, -8, "twn00f_00_00a.bmap");
+  // The stone answers a look from close by.
+  GoThrough(route, {{-16, 4}, {-14, -8}});
+  if (GoOn(route, -10, -8.6f, 0.3f)) {
+    route.Face(-10, -10);
+    if (!GetEventManager()->IsBusy()) route.Press(Route::CheckButton, 1);
+  }
+  route.UntilMap("twn00f_00_00b.bmap", 2000);
+  route.UntilFieldSettled();
+  if (GetEventManager()->GetGlobalFlag(StoneFlag) != 1) throw std::runtime_error("the stone did not set its flag");
+}
+
+void BackUpTheTower(Route& route) {
+  route.Note("The square's west end back to the first town, down its well, the stairs to the second floor.");
+  GoThrough(route, {{-20, 0}});
+  TakeTheWay(route, -26, 0, "id_00.bmap");
+  GoThrough(route, {{-8, 0}, {0, -2}});
+  TakeTheWay(route, 0, -4, "dun01_01_00.bmap");
+  GoThrough(route, {{3, -0.8f}, {10.5f, -0.8f}});
+  TakeTheWay(route, 11, -4, "dun01_02_00.bmap");
+  route.Note("The second floor's way on into the tower, up its stairs to the fifth floor.");
+  TakeTheWay(route, 1, -7, "dun03_00_01.bmap");
+  TakeTheWay(route, 33, -62, "dun03_00_02.bmap");
+  TakeTheWay(route, 110, -102, "dun03_02_00.bmap");
+  TakeTheWay(route, 90, -120, "dun03_03_00.bmap");
+  TakeTheWay(route, 60, -98, "dun03_04_00.bmap");
+}
+
+void TheDemonAndTheEnding(Route& route, vorn_test::HeadlessGame& game) {
+  route.Note("Before the seal the demon wakes; its fight: no hit points left; its retreat; the tavern's dark.");
+  GoOn(route, 60.2f, -45.8f, 0.5f);
+  WinFight(route, "id_06_01.bmap", 100, false, "");
+  PressOnUntil(route, "the tavern's dark", [] { return Route::MapNow() == "id_07.bmap"; }, 6000);
+  route.Note("The tavern's scene, the ending and its staff roll; the confirm on the last picture; the logo.");
+  PressOnUntil(route, "the ending", [&] { return game.FrontLoop<TEndingLoop>() != nullptr; }, 30000);
+  route.Until("the last picture", [&] {
+    const TEndingLoop* ending = game.FrontLoop<TEndingLoop>();
+    return ending != nullptr && ending->GetMoveCount() == 1;
+  }, 10000);
+  route.Press(Route::Confirm, 1);
+  route.Until("the logo", [&] { return game.FrontLoop<TLogoLoop>() != nullptr; }, 2000);
+  route.Wait(40);
+}
