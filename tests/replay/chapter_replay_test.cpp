@@ -6,14 +6,23 @@
 // square, the tavern and the guild master's pass, the magic guild's and the
 // barracks' talks, a visit to each of the first town's facilities and the
 // tavern's request board, a talk on the square, the girl's first runaway
-// scene, the tower's gate and the thieves' ambush into their fight. The
-// trace of its scripts, messages, flags, money, maps, fights, items,
-// storage, repairs, sockets, class, request, saves and loads equals the
-// stored one, and a second run gives the same trace and the same save files.
+// scene, the tower's gate and the thieves' ambush; their fight won, the voice
+// in the dark, the Guardian's scene and fight, the tremor, the band leader's
+// challenge, fight and plea onto the fifth floor; down the stairs and the
+// first floor's way back to the well, the first town's inn and the second
+// dream; エルオ's talk in his room and the stone on the square; back through
+// the well up the tower to the demon's awakening, its fight and retreat, the
+// tavern's dark and its scene, the ending, the staff roll and the logo (each
+// fight ended by the pad setting the watched enemy's hit points). The trace
+// of its scripts, messages, flags, money, maps, fights, items, storage,
+// repairs, sockets, class, request, saves, loads and loops equals the stored
+// one, so do the save files as the title's load reads them and as the ending
+// leaves them, and a second run gives the same trace and the same save files.
 //
 // VORN_UPDATE_GOLDEN=1 stores this run's trace and saves instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,11 +91,51 @@ const std::vector<std::vector<const char*>> Segments = {
      "map dun03_00_01.bmap", "script Event_02 (60)", "flag 9302 = 1",
      "message Event_02 #33 ;20俺たちは盗賊団、風雲一派（ふううんいっぱ）さ。", "map id_02_01.bmap",
      "script Event_02_01 (60)", "m3021#8 appears"},
+    // The thieves' fight won (their leader beaten down), the voice in the
+    // dark; the Guardian's scene, its fight won, the third floor.
+    {"script Event_02_01_01 (51002)", "m3021#3 hp 3 (-31)",
+     "message Event_02_01_01 #6 ;40……;20今日のところは、これで引き上げてやる。", "map dun03_00_02.bmap",
+     "script Event_03 (60)", "message Event_03 #12 ;20こいつが;15ガーディアンか;15、;5、;5、;5。", "map id_03_01.bmap",
+     "script Event_03_01 (60)", "m3030#10 appears", "m3030#10 hp 0 (-164)", "script Event_03_01_01 (51002)",
+     "flag 3 = 1", "map dun03_02_00.bmap"},
+    // The tremor on the way to the stairs; the band leader's challenge, his
+    // fight beside his men, his plea and the tower's plan; the fifth floor.
+    {"script Event_04 (63)", "flag 4 = 1", "message Event_04 #14 ;20、;5、;5、;5。", "map dun03_03_00.bmap",
+     "script Event_05 (60)", "message Event_05 #38 ;20俺が風雲一派の頭、;15【雷鳴剣】のラーショよ。", "map id_05_01.bmap",
+     "script Event_05_01 (60)", "m3020#11 appears", "book 3 defeats 1", "script Event_05_01_01 (51002)",
+     "m3020#11 hp 14 (-131)", "flag 5 = 1", "map id_05_02.bmap", "script Event_05_02 (60)",
+     "message Event_05_02 #59 ;20そ、;5そのかわり、;15これをやる。", "bag + 9501", "map dun03_04_00.bmap"},
+    // Down the stairs and the first floor's way back to the well, up into the
+    // first town; its inn's rest and the second dream, waking on the night street.
+    {"script MapChange (61) dun03_03_00.bmap:2", "map dun03_03_00.bmap", "map dun03_02_00.bmap", "map dun03_00_02.bmap",
+     "map dun03_00_01.bmap", "script MapChange (62) dun01_02_00.bmap:0", "map dun01_02_00.bmap",
+     "map dun01_01_00.bmap", "map id_00.bmap", "script Inn (105)", "day 2", "map dream_01.bmap", "flag 201 = 1",
+     "script Dream_01 (60)", "message Dream_01 #236 ;20兄さんに、;15ミルを取られたくないだけよ！;20",
+     "map hus00f_07_00.bmap", "event end"},
+    // On to the square: エルオ's talk in his room (his feather goes to
+    // storage, the bag being full), then the stone, and the square moves on.
+    {"script TownChange (140) twn00f_00_00.bmap:5", "map twn00f_00_00a.bmap", "map hus00f_04_00a.bmap",
+     "script Kaumu (50001)", "message Kaumu #9 ;20酒場にいるギルドマスターのジュオに話してごらん。", "storage + 999",
+     "map twn00f_00_00a.bmap", "script TownChange (50110) twn00f_00_00.bmap:0", "flag 7 = 1",
+     "map twn00f_00_00b.bmap"},
+    // Back through the first town's well and up the tower to the fifth floor;
+    // the demon wakes, its fight won, its retreat; the tavern's dark and its
+    // scene, the ending and the logo.
+    {"map id_00.bmap", "map dun01_01_00.bmap", "map dun01_02_00.bmap", "script MapChange (306) dun03_00_01.bmap:0",
+     "map dun03_00_01.bmap", "map dun03_00_02.bmap", "map dun03_02_00.bmap", "map dun03_03_00.bmap",
+     "map dun03_04_00.bmap", "script Event_06 (63)", "flag 6 = 1",
+     "message Event_06 #59 ;40ワレコソハ　マジン;15シルヴィル;5、;5、;5、;20", "map id_06_01.bmap",
+     "script Event_06_01 (60)", "m3060#25 appears", "m3060#25 hp 0 (-339)", "script Event_06_01_01 (51002)",
+     "map id_06_02.bmap", "script Event_06_02 (60)", "message Event_06_02 #29 ;20闇へ帰れ！;20", "map id_07.bmap",
+     "script Event_07 (60)", "flag 107 = 1", "message Event_07 #22 ;20よう、;15無事に戻ってきたみたいだな;5、;5、;5。",
+     "loop TEndingLoop", "loop TLogoLoop"},
 };
 
 struct Chapter {
   std::vector<std::string> trace;
-  std::map<std::string, std::string> saves;  // file name to contents
+  // File name to contents: as the ending leaves them, and ("loaded_") as the
+  // title's load in the middle of the road reads them.
+  std::map<std::string, std::string> saves;
 };
 
 Chapter PlayChapter() {
@@ -107,13 +156,33 @@ Chapter PlayChapter() {
     return found;
   };
   const std::map<std::string, std::string> before = saves();
-  Replay replay(game, PadScript::Load(std::string(REPLAY_DIR) + "/chapter.pad"), trace, ChapterSeed);
-  EXPECT_TRUE(replay.RunToEnd()) << "the game stopped at frame " << replay.Frame();
-  Chapter chapter{trace.Lines(), {}};
-  for (const auto& [name, contents] : saves()) {
-    const auto kept = before.find(name);
-    if (kept == before.end() || kept->second != contents) chapter.saves[name] = contents;
+  Chapter chapter;
+  const auto keepChanged = [&](const std::string& prefix) {
+    for (const auto& [name, contents] : saves()) {
+      const auto kept = before.find(name);
+      if (kept == before.end() || kept->second != contents) chapter.saves[prefix + name] = contents;
+    }
+  };
+  const PadScript pad = PadScript::Load(std::string(REPLAY_DIR) + "/chapter.pad");
+  Replay replay(game, pad, trace, ChapterSeed);
+  // Frame by frame, so that the saves are read as the title's load finds
+  // them: the ending saves over them.
+  bool loaded = false;
+  while (replay.Frame() < pad.Length()) {
+    const size_t seen = trace.Lines().size();
+    if (!replay.RunTo(replay.Frame() + 1)) {
+      ADD_FAILURE() << "the game stopped at frame " << replay.Frame();
+      break;
+    }
+    if (!loaded && std::any_of(trace.Lines().begin() + static_cast<std::ptrdiff_t>(seen), trace.Lines().end(),
+                               [](const std::string& line) { return line.ends_with(": load (title)"); })) {
+      loaded = true;
+      keepChanged("loaded_");
+    }
   }
+  EXPECT_TRUE(loaded) << "the title's load";
+  chapter.trace = trace.Lines();
+  keepChanged("");
   platform::SetD3DCallLogging(true);
   EXPECT_EQ(game.Close(), 0);
   return chapter;
