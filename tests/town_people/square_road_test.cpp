@@ -3,9 +3,11 @@
 // 100 to the loaded save's hero, who keeps the tower pass in storage; the
 // tower gate walks a new game's hero, who has none, back to point 10; and
 // after the stone the square is at its next stage, where the later routes
-// and chapter lines play.
+// and chapter lines play; the return feather's arrival beside the teleport
+// point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "GameData/SaveFile.h"
+#include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -169,6 +172,27 @@ TEST(SquareRoad, TheLoadedHeroHiresTheGuideForADayAndTheStoneTakesTheSquareToIts
   const std::vector<std::string> line = TalkTo(game, 50008);
   EXPECT_EQ(line, (std::vector<std::string>{"ハンター１第２章台詞"}));
   EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The return feather's way home from a dungeon floor ends beside the square's
+// teleport point: the hero stays on the square until he steps onto it, which
+// takes him back to where he held the feather up.
+TEST(SquareRoad, TheReturnFeatherLeavesTheHeroOnTheSquareBesideTheTeleportPoint) {
+  HeadlessGame game;
+  ASSERT_NE(field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, field_steps::DungeonMap), nullptr) << game.Log();
+  game.Step(30);
+  GetEventManager()->StartEvent("ReturnChange", "");
+  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr && MapNow() == Square; }, 200))
+      << MapNow();
+  for (int frame = 0; frame < 120; ++frame) {
+    game.Step(1);
+    ASSERT_EQ(MapNow(), Square) << "frame " << frame << " on the square";
+  }
+  const auto& started = GetEventManager()->GetStartedEvents();
+  EXPECT_TRUE(std::none_of(started.begin(), started.end(), [](const auto& event) { return event.first == "TP"; }));
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition(PositionOf(2));
+  EXPECT_TRUE(StepUntil(game, [] { return MapNow() == field_steps::DungeonMap; }, 200)) << "the teleport point";
   EXPECT_EQ(game.Close(), 0);
 }
 
