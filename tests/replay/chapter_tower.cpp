@@ -10,7 +10,6 @@
 #include "Item/TItemManager.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TLogoLoop.h"
-#include "chapter_ways.h"
 #include "support/replay/replay.h"
 
 namespace {
@@ -60,9 +59,10 @@ void PressOnUntil(Route& route, const std::string& what, const std::function<boo
 }
 
 // A fight map's arrival spawns its leader, whose watch ends the fight: he is
-// left a tenth of his hit points (or none), and the fight's close plays on to
-// the next map (when one is named).
-void WinFight(Route& route, const std::string& map, uint32_t point, bool tenth, const std::string& next) {
+// left a tenth of his hit points (or none; the note says so before it), and
+// the fight's close plays on to the next map (when one is named).
+void WinFight(Route& route, const std::string& map, uint32_t point, bool tenth, const std::string& note,
+              const std::string& next) {
   // The scenes before it played on the way.
   for (int i = 0;; ++i) {
     if (GetEventManager()->IsBusy() && InField(route)) {
@@ -76,6 +76,7 @@ void WinFight(Route& route, const std::string& map, uint32_t point, bool tenth, 
   }
   // A few frames of the fight, the band about the hero.
   route.Wait(30);
+  route.Note(note);
   route.SetHp(point, tenth);
   if (!next.empty()) PlayOnTo(route, next);
 }
@@ -114,17 +115,18 @@ void TakeTheWay(Route& route, float x, float z, const std::string& map) {
 }  // namespace
 
 void UpTheTower(Route& route) {
-  route.Note("The thieves' fight: their leader beaten down to a tenth.");
-  WinFight(route, "id_02_01.bmap", 101, true, "");
-  route.Note("The voice in the dark; the Guardian's scene; its fight: no hit points left; the third floor.");
-  WinFight(route, "id_03_01.bmap", 100, false, "dun03_02_00.bmap");
+  route.Note("The thieves' fight.");
+  WinFight(route, "id_02_01.bmap", 101, true,
+           "Their leader beaten down to a tenth; the voice in the dark; the Guardian's scene and its fight.", "");
+  WinFight(route, "id_03_01.bmap", 100, false, "The Guardian left no hit points; on to the third floor.",
+           "dun03_02_00.bmap");
   route.Note("The third floor towards its stairs: the tremor, which leaves the hero on the floor above.");
   GoOn(route, 88.4f, -109.4f, 0.5f);
   PlayOnTo(route, "dun03_03_00.bmap");
-  route.Note("The band leader ラーショ stops the hero on his way: the challenge.");
+  route.Note("The band leader ラーショ stops the hero on his way: the challenge and the fight beside his men.");
   GoOn(route, 86.5f, -132.5f, 0.5f);
-  route.Note("The band leader's fight: he is beaten down to a tenth; his plea, the tower's plan, the fifth floor.");
-  WinFight(route, "id_05_01.bmap", 100, true, "dun03_04_00.bmap");
+  WinFight(route, "id_05_01.bmap", 100, true,
+           "The band leader beaten down to a tenth; his plea, the tower's plan, the fifth floor.", "dun03_04_00.bmap");
   if (!GetItemManager()->HasItem(TowerPlan)) throw std::runtime_error("the plea did not hand over the tower's plan");
 }
 
@@ -190,9 +192,9 @@ void BackUpTheTower(Route& route) {
 }
 
 void TheDemonAndTheEnding(Route& route, vorn_test::HeadlessGame& game) {
-  route.Note("Before the seal the demon wakes; its fight: no hit points left; its retreat; the tavern's dark.");
+  route.Note("Before the seal the demon wakes; its fight.");
   GoOn(route, 60.2f, -45.8f, 0.5f);
-  WinFight(route, "id_06_01.bmap", 100, false, "");
+  WinFight(route, "id_06_01.bmap", 100, false, "The demon left no hit points; its retreat; the tavern's dark.", "");
   PressOnUntil(route, "the tavern's dark", [] { return Route::MapNow() == "id_07.bmap"; }, 6000);
   route.Note("The tavern's scene, the ending and its staff roll; the confirm on the last picture; the logo.");
   PressOnUntil(route, "the ending", [&] { return game.FrontLoop<TEndingLoop>() != nullptr; }, 30000);
