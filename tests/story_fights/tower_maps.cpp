@@ -1,7 +1,5 @@
 #include "tower_maps.h"
 
-#include <cmath>
-
 #include "Char/TCharacter.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
@@ -18,6 +16,7 @@
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornMesh8.h"
 #include "field_steps.h"
+#include "support/replay/replay.h"
 
 namespace tower {
 
@@ -60,16 +59,7 @@ void DropEvent() {
   FieldStopFlag = 0;
 }
 
-TCharacter* EnemyOn(uint32_t pointId) {
-  const D3DXVECTOR3 point = GetEventManager()->GetEventPoint(pointId).position;
-  TStatusManager& statuses = *GetStatusManager();
-  for (const auto& [id, enemy] : GetFieldManager()->GetObjectManager()->GetCharacters()) {
-    if (!statuses.HasEnemyStatus(id)) continue;
-    const D3DXVECTOR3 start = statuses.GetEnemyStatus(id)->StartPoint;
-    if (std::fabs(start.x - point.x) < 0.01f && std::fabs(start.z - point.z) < 0.01f) return enemy.get();
-  }
-  return nullptr;
-}
+TCharacter* EnemyOn(uint32_t pointId) { return vorn_test::FieldEnemyOn(pointId); }
 
 TEnemyStatus* StatusOf(const TCharacter* enemy) {
   if (enemy == nullptr || !GetStatusManager()->HasEnemyStatus(enemy->GetId())) return nullptr;
