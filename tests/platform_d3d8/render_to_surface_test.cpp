@@ -17,6 +17,7 @@ class RenderToSurfaceTest : public ::testing::Test {
   void SetUp() override {
     platform::ResetD3DFakeAdapters();
     platform::ClearD3DFailures();
+    platform::ClearD3DCalls();  // the log counts this test's calls, whatever ran before it
     d3d_ = platform::CreateDirect3D8(platform::D3DBackend::Recording);
     pp_ = vorn_test::WindowedPresentation(64, 48, D3DFMT_D16);
     ASSERT_EQ(vorn_test::CreateWindowedDevice(d3d_, pp_, &device_), D3D_OK);
