@@ -2,6 +2,7 @@
 // state shadow, which then forgets their bindings.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "d3d8_gl_state.h"
@@ -48,6 +49,11 @@ struct GlBuffer final : GpuData {
   GLsizeiptr size = 0;
   GLenum usage = GL_DYNAMIC_DRAW;
   std::vector<GlVertexArray> arrays;  // the vertex arrays that read this buffer
+  // A box around the positions of its vertices at one stride, worked out on
+  // the first draw after the buffer was last written (stride 0: none yet).
+  UINT boundsStride = 0;
+  bool boundsFinite = false;
+  std::array<float, 3> low{}, high{};
 };
 
 }  // namespace platform::d3d8

@@ -7,7 +7,10 @@
 // made once and kept until the device is reset.
 #include <SDL.h>
 
+#include <d3dx8math.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -220,6 +223,7 @@ class GlRenderer final : public Renderer {
     MakeCurrent();
     BackendTally& t = *tally_;
     const BYTE* bytes = buffer.Bytes() + offset;
+    b->boundsStride = 0;
     state_->BindBuffer(GL_COPY_WRITE_BUFFER, b->name);
     if (flags & D3DLOCK_DISCARD) {
       // Fresh storage: the draws made before keep reading the old one.
@@ -338,6 +342,10 @@ class GlRenderer final : public Renderer {
     if (!BindTargets(device)) return;
     const DeviceState& st = device.State();
     ReportUnhandled(st);
+    if (OutsideView(st, request)) {
+      ++tally_->frame.culledDraws;
+      return;
+    }
     const ShaderKey key = MakeShaderKey(st, request.layout, clipControl_);
     GlProgram* program = ProgramFor(key);
     if (!program) return;
@@ -458,6 +466,65 @@ class GlRenderer final : public Renderer {
       return false;
     }
     return true;
+  }
+
+  // A draw of triangles from a buffer whose vertices all lie beyond one side
+  // of the clip volume makes no pixel, yet the software rasteriser would
+  // fetch and shade every one of its vertices before clipping them away. A
+  // box around the buffer's positions settles it first: when each corner lies
+  // beyond the same side (with a margin for rounding), so does every vertex.
+  bool OutsideView(const DeviceState& st, const DrawRequest& request) {
+    if (request.layout.rhw || !request.vertexBuffer || request.type < D3DPT_TRIANGLELIST) return false;
+    auto* vertices = static_cast<GlBuffer*>(request.vertexBuffer->gpu.get());
+    const D3DVIEWPORT8& vp = st.viewport;
+    if (!vertices || request.stride == 0 || vp.Width == 0 || vp.Height == 0) return false;
+    if (vertices->boundsStride != request.stride) MeasureBounds(*vertices, *request.vertexBuffer, request);
+    if (!vertices->boundsFinite) return false;
+    D3DXMATRIX world(st.transforms[10]), view(st.transforms[0]), projection(st.transforms[1]), worldView, clip;
+    D3DXMatrixMultiply(&worldView, &world, &view);
+    D3DXMatrixMultiply(&clip, &worldView, &projection);
+    const float pixelWidth = 1.0f / static_cast<float>(vp.Width), pixelHeight = 1.0f / static_cast<float>(vp.Height);
+    unsigned outside = 0x3F;
+    for (int corner = 0; corner < 8 && outside; ++corner) {
+      const D3DXVECTOR3 p(corner & 1 ? vertices->high[0] : vertices->low[0],
+                          corner & 2 ? vertices->high[1] : vertices->low[1],
+                          corner & 4 ? vertices->high[2] : vertices->low[2]);
+      D3DXVECTOR4 c;
+      D3DXVec3Transform(&c, &p, &clip);
+      // As the vertex program places it: half a pixel over, rows from the top.
+      const float x = c.x + c.w * pixelWidth, y = -c.y + c.w * pixelHeight, z = c.z, w = c.w;
+      const float margin = 1e-4f * (std::fabs(x) + std::fabs(y) + std::fabs(z) + std::fabs(w));
+      unsigned code = 0;
+      if (x + w < -margin) code |= 1;
+      if (w - x < -margin) code |= 2;
+      if (y + w < -margin) code |= 4;
+      if (w - y < -margin) code |= 8;
+      if (z < -margin) code |= 16;
+      if (w - z < -margin) code |= 32;
+      outside &= code;
+    }
+    return outside != 0;
+  }
+
+  static void MeasureBounds(GlBuffer& made, Buffer& buffer, const DrawRequest& request) {
+    made.boundsStride = request.stride;
+    made.boundsFinite = false;
+    const UINT count = buffer.Length() / request.stride;
+    if (count == 0 || request.layout.positionOffset + 12 > request.stride) return;
+    std::array<float, 3> low{}, high{};
+    for (UINT i = 0; i < count; ++i) {
+      float p[3];
+      std::memcpy(p, buffer.Bytes() + static_cast<size_t>(i) * request.stride + request.layout.positionOffset,
+                  sizeof p);
+      for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(p[k])) return;
+        low[k] = i ? std::min(low[k], p[k]) : p[k];
+        high[k] = i ? std::max(high[k], p[k]) : p[k];
+      }
+    }
+    made.low = low;
+    made.high = high;
+    made.boundsFinite = true;
   }
 
   void ReportUnhandled(const DeviceState& st) {

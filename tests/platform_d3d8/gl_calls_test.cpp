@@ -1,7 +1,8 @@
 // What the OpenGL backend sends: a draw sends only the states that changed
-// since the last one, a lock uploads only the bytes it locked, a discarding
-// lock gives fresh storage while earlier draws keep theirs, and a reset drops
-// the caches and makes them again without changing the picture.
+// since the last one, a draw wholly out of view sends nothing, a lock uploads
+// only the bytes it locked, a discarding lock gives fresh storage while
+// earlier draws keep theirs, and a reset drops the caches and makes them
+// again without changing the picture.
 #include <gtest/gtest.h>
 
 #include <d3d8.h>
@@ -150,6 +151,63 @@ TEST_F(GlCallsTest, ALockUploadsOnlyTheRangeItLockedTheWayItsFlagsAllow) {
     EXPECT_EQ(platform::D3DFrameCounters(device_).uploadedBytes - before, 64u);
   }
   big->Release();
+}
+
+TEST_F(GlCallsTest, ADrawWhollyBeyondOneSideOfTheViewIsLeftOutAndOneReachingIntoItIsDrawn) {
+  // The quad spans clip space; moved by the world matrix (the other
+  // transforms are identities, so depth runs over [0, 1] in clip units).
+  const struct {
+    const char* what;
+    float x, y, z;
+    bool drawn;
+    UINT litX;  // a column the quad covers when drawn
+  } cases[] = {
+      {"left of the view", -2.5f, 0, 0, false, 0},
+      {"right of the view", 2.5f, 0, 0, false, 0},
+      {"above the view", 0, 2.5f, 0, false, 0},
+      {"below the view", 0, -2.5f, 0, false, 0},
+      {"before the near plane", 0, 0, -0.75f, false, 0},
+      {"beyond the far plane", 0, 0, 0.75f, false, 0},
+      {"over the right edge", 1.5f, 0, 0, true, 60},
+      {"over the left edge", -1.5f, 0, 0, true, 3},
+      {"inside", 0, 0, 0.25f, true, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, c.x, c.y, c.z);
+    device_->SetTransform(D3DTS_WORLD, &world);
+    const uint64_t culled = platform::D3DFrameCounters(device_).culledDraws;
+    const Trace sent = Traced([&] { DrawQuad(); });
+    const bool drew = std::find(sent.begin(), sent.end(), "glDrawArrays") != sent.end();
+    EXPECT_EQ(drew, c.drawn);
+    EXPECT_EQ(platform::D3DFrameCounters(device_).culledDraws - culled, c.drawn ? 0u : 1u);
+    if (!c.drawn) EXPECT_EQ(sent, Trace{});
+    // Left out or not, the picture is what GL's clipping makes of the quad.
+    EXPECT_TRUE(Near(Pixel(c.litX, 32), c.drawn ? 0xFFFF0000 : 0xFF000000));
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    inScene_ = true;
+  }
+}
+
+TEST_F(GlCallsTest, AVertexBufferWrittenAgainIsMeasuredAgainBeforeItsDrawsAreLeftOut) {
+  D3DXMATRIX world;
+  D3DXMatrixTranslation(&world, 2.5f, 0, 0);
+  device_->SetTransform(D3DTS_WORLD, &world);
+  const uint64_t culled = platform::D3DFrameCounters(device_).culledDraws;
+  DrawQuad();
+  EXPECT_EQ(platform::D3DFrameCounters(device_).culledDraws - culled, 1u);
+  // The same quad written 2.5 further left: the move brings it back into view.
+  const MeshVertex v[4] = {{-3.5f, 1, 0.5f, 0xFFFFFFFF, 0, 0},
+                           {-1.5f, 1, 0.5f, 0xFFFFFFFF, 1, 0},
+                           {-3.5f, -1, 0.5f, 0xFFFFFFFF, 0, 1},
+                           {-1.5f, -1, 0.5f, 0xFFFFFFFF, 1, 1}};
+  Fill(quad_, 0, v, sizeof v, 0);
+  const Trace sent = Traced([&] { DrawQuad(); });
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "glDrawArrays"), sent.end());
+  EXPECT_EQ(platform::D3DFrameCounters(device_).culledDraws - culled, 1u);
+  EXPECT_TRUE(Near(Pixel(32, 32), 0xFFFF0000));
 }
 
 TEST_F(GlCallsTest, DiscardGivesFreshStorageAndNoOverwriteLeavesEarlierDrawsTheirVertices) {

@@ -156,6 +156,7 @@ struct D3DBackendCounters {
   uint64_t stateChanges = 0;    // those that change what later draws use: enables, blend, depth, stencil,
                                 // masks, viewport, scissor, bindings, programs, uniforms, attributes
   uint64_t drawCalls = 0;       // OpenGL draw calls
+  uint64_t culledDraws = 0;     // draws left out whole: every vertex beyond one side of the view
   uint64_t uploadedBytes = 0;   // vertex and index bytes handed to OpenGL
   uint64_t indicesScanned = 0;  // indices that draw checks read one by one
 };
