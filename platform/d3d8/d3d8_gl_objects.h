@@ -49,11 +49,12 @@ struct GlBuffer final : GpuData {
   GLsizeiptr size = 0;
   GLenum usage = GL_DYNAMIC_DRAW;
   std::vector<GlVertexArray> arrays;  // the vertex arrays that read this buffer
-  // A box around the positions of its vertices at one stride, worked out on
-  // the first draw after the buffer was last written (stride 0: none yet).
+  // A box around the positions of its vertices at one stride (0: none yet),
+  // widened on a draw over the bytes written since, [staleBegin, staleEnd).
   UINT boundsStride = 0;
   bool boundsFinite = false;
   std::array<float, 3> low{}, high{};
+  UINT staleBegin = 0, staleEnd = 0;
 };
 
 }  // namespace platform::d3d8

@@ -223,7 +223,8 @@ class GlRenderer final : public Renderer {
     MakeCurrent();
     BackendTally& t = *tally_;
     const BYTE* bytes = buffer.Bytes() + offset;
-    b->boundsStride = 0;
+    b->staleBegin = b->staleEnd > b->staleBegin ? std::min(b->staleBegin, offset) : offset;
+    b->staleEnd = std::max(b->staleEnd, offset + size);
     state_->BindBuffer(GL_COPY_WRITE_BUFFER, b->name);
     if (flags & D3DLOCK_DISCARD) {
       // Fresh storage: the draws made before keep reading the old one.
@@ -478,7 +479,7 @@ class GlRenderer final : public Renderer {
     auto* vertices = static_cast<GlBuffer*>(request.vertexBuffer->gpu.get());
     const D3DVIEWPORT8& vp = st.viewport;
     if (!vertices || request.stride == 0 || vp.Width == 0 || vp.Height == 0) return false;
-    if (vertices->boundsStride != request.stride) MeasureBounds(*vertices, *request.vertexBuffer, request);
+    MeasureBounds(*vertices, *request.vertexBuffer, request);
     if (!vertices->boundsFinite) return false;
     D3DXMATRIX world(st.transforms[10]), view(st.transforms[0]), projection(st.transforms[1]), worldView, clip;
     D3DXMatrixMultiply(&worldView, &world, &view);
@@ -506,20 +507,35 @@ class GlRenderer final : public Renderer {
     return outside != 0;
   }
 
+  // The box of the buffer's positions brought up to date: made anew for a
+  // stride not measured before, else widened by the vertices written since.
+  // The box only grows, so it holds every vertex the buffer has held.
   static void MeasureBounds(GlBuffer& made, Buffer& buffer, const DrawRequest& request) {
-    made.boundsStride = request.stride;
-    made.boundsFinite = false;
-    const UINT count = buffer.Length() / request.stride;
-    if (count == 0 || request.layout.positionOffset + 12 > request.stride) return;
-    std::array<float, 3> low{}, high{};
-    for (UINT i = 0; i < count; ++i) {
+    const UINT stride = request.stride;
+    UINT first = 0, end = buffer.Length() / stride;
+    if (made.boundsStride == stride && made.boundsFinite) {
+      if (made.staleEnd <= made.staleBegin) return;
+      first = made.staleBegin / stride;
+      end = std::min(end, (made.staleEnd + stride - 1) / stride);
+    } else {
+      made.boundsStride = stride;
+      made.boundsFinite = false;
+    }
+    made.staleBegin = made.staleEnd = 0;
+    if (first >= end || request.layout.positionOffset + 12 > stride) return;
+    std::array<float, 3> low = made.low, high = made.high;
+    const bool widen = made.boundsFinite;
+    for (UINT i = first; i < end; ++i) {
       float p[3];
-      std::memcpy(p, buffer.Bytes() + static_cast<size_t>(i) * request.stride + request.layout.positionOffset,
-                  sizeof p);
+      std::memcpy(p, buffer.Bytes() + static_cast<size_t>(i) * stride + request.layout.positionOffset, sizeof p);
       for (int k = 0; k < 3; ++k) {
-        if (!std::isfinite(p[k])) return;
-        low[k] = i ? std::min(low[k], p[k]) : p[k];
-        high[k] = i ? std::max(high[k], p[k]) : p[k];
+        if (!std::isfinite(p[k])) {
+          made.boundsFinite = false;
+          return;
+        }
+        const bool start = !widen && i == first;
+        low[k] = start ? p[k] : std::min(low[k], p[k]);
+        high[k] = start ? p[k] : std::max(high[k], p[k]);
       }
     }
     made.low = low;
