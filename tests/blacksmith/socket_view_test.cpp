@@ -4,6 +4,8 @@
 #include "Interface/TInterfaceManager.h"
 #include "blacksmith_fixture.h"
 
+#include <optional>
+
 namespace blacksmith_test {
 namespace {
 
@@ -17,11 +19,12 @@ std::vector<Row> Pictures(const std::vector<Row>& panel) {
   return panel.size() > 12 ? std::vector<Row>(panel.begin() + 12, panel.end()) : std::vector<Row>{};
 }
 
-const Row* Picture(const std::vector<Row>& panel, const std::string& name) {
+// A copy, since the panels are read into temporaries.
+std::optional<Row> Picture(const std::vector<Row>& panel, const std::string& name) {
   for (const Row& row : panel) {
-    if (row.text == name) return &row;
+    if (row.text == name) return row;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 TEST_F(BlackSmithTest, TheCategoryMenuTakesTheServiceAsItsTitleAndCancelGoesBackToIt) {
@@ -164,18 +167,18 @@ TEST_F(BlackSmithTest, ARefreshKeepsAPictureOfTheSameNameAndFadesOutOneNoLongerW
   second->sockets[0] = 1;  // open and empty: the first's "null0" goes
   OpenSocketView(M::ModeCompose, 0);
   const std::string stone = Item(kept).iconName + "5";
-  ASSERT_NE(Picture(Windows("hole"), "null0"), nullptr);
+  ASSERT_TRUE(Picture(Windows("hole"), "null0"));
   Frame(Down);
   ASSERT_EQ(Menu().itemSerial, second->serial);
   for (float alpha : {1.0f, 2.0f / 3.0f, 1.0f / 3.0f}) {
-    const Row* faded = Picture(Windows("hole"), "null0");
-    ASSERT_NE(faded, nullptr);
+    const std::optional<Row> faded = Picture(Windows("hole"), "null0");
+    ASSERT_TRUE(faded);
     EXPECT_NEAR(faded->alpha, alpha, 1e-4);
     Frame();
   }
-  EXPECT_EQ(Picture(Windows("hole"), "null0"), nullptr) << "removed as the moves end";
-  const Row* same = Picture(Windows("hole"), stone);
-  ASSERT_NE(same, nullptr);
+  EXPECT_FALSE(Picture(Windows("hole"), "null0")) << "removed as the moves end";
+  const std::optional<Row> same = Picture(Windows("hole"), stone);
+  ASSERT_TRUE(same);
   EXPECT_EQ(same->id, kept) << "the window made for the first item stays";
   EXPECT_EQ(same->alpha, 1.0f);
 }
@@ -201,14 +204,14 @@ TEST_F(BlackSmithTest, TheViewTurnsThreePagesAndScrollsTheStorageWithThePanelFol
   }
   for (int k = 0; k < 7; ++k) Press(Down);
   ASSERT_EQ(Menu().cursor, 7);
-  ASSERT_EQ(Picture(Windows("hole"), "null0"), nullptr);
+  ASSERT_FALSE(Picture(Windows("hole"), "null0"));
   Frame(Down);
   EXPECT_EQ(Menu().listTop, 1u);
   Frames(3);
   EXPECT_EQ(Menu().itemSerial, stored[7]) << "the panel waits for the scroll";
   Frame();
   EXPECT_EQ(Menu().itemSerial, stored[8]);
-  EXPECT_NE(Picture(Windows("hole"), "null0"), nullptr);
+  EXPECT_TRUE(Picture(Windows("hole"), "null0"));
   EXPECT_EQ(Menu().expPage, 1) << "the page is kept";
 }
 
