@@ -28,8 +28,15 @@ if(VORN_LIBFUZZER)
   target_link_options(vorn_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 # Programs of a sanitized build that run during the build or under CTest.
+# The runtime's __tls_get_addr hook (GCC 12's and older) takes a dynamic TLS
+# block that happens to start 16 bytes into a page for one with a pre-2.25
+# glibc header, and the leak check at exit then scans a range read from the
+# heap block before it and crashes ("Tracer caught signal 11"), after every
+# test passed. Only libraries loaded with dlopen have such blocks, here the GL
+# driver and what it loads; the project's own thread-locals are static TLS,
+# which the leak check still scans.
 if(VORN_SANITIZE OR VORN_LIBFUZZER)
-  set(VORN_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+  set(VORN_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:intercept_tls_get_addr=0")
 endif()
 if(VORN_TSAN)
   target_compile_options(vorn_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
