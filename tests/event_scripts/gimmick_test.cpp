@@ -88,14 +88,15 @@ TEST_F(GimmickTest, ATrapFiresOnlyWhileSwitchedOnAndBelowItsLimit) {
 }
 
 TEST_F(GimmickTest, TrapScriptsIgnoreObjectsThatAreNoTrap) {
-  TEventObject& trap = Place(3, "Trap:150:7:0:1:1");
-  // The number the link names is filed again by an object without a trap.
+  Place(3, "Trap:150:7:0:1:1");
+  // The number the link names is filed again by an object without a trap
+  // (the trap itself is gone with it).
   Place(4);
-  Place(3);
+  const TEventObject& plain = Place(3);
   TScriptManager::GetScript("TrapOn")(4, "");
   TScriptManager::GetScript("TrapAction")(4, "");
   EXPECT_TRUE(GetEventManager()->GetCreatedEffects().empty());
-  EXPECT_EQ(trap.GetTrapValues().on, 0);
+  EXPECT_EQ(plain.GetTrapValues().on, 0);
 }
 
 TEST_F(GimmickTest, ABarrelDrawsAnItemOfTheKindForTheLevelCappedAtTheFloor) {
