@@ -9,12 +9,17 @@
 
 namespace vorn_test {
 
-// A kind of the id with every value at its default (replacing one filed
-// before); the manager keeps it.
+// A kind of the id with every value at its default; the manager keeps it.
+// One filed before is reset in place, not replaced: statuses made for it
+// keep a plain pointer to their kind, as they do to the table's rows.
 inline TMonsterData* FileMonsterKind(uint32_t monsterId) {
-  vornSDK::VTL::smart_ptr<TMonsterData> kind(new TMonsterData);
+  vornSDK::VTL::smart_ptr<TMonsterData>& kind = GetStatusManager()->GetMonsterDataTable()[monsterId];
+  if (kind.get() == nullptr) {
+    kind = vornSDK::VTL::smart_ptr<TMonsterData>(new TMonsterData);
+  } else {
+    *kind = TMonsterData();
+  }
   kind->MonsterId = monsterId;
-  GetStatusManager()->GetMonsterDataTable()[monsterId] = kind;
   return kind.get();
 }
 
