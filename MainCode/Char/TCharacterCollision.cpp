@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Char/TCharacter.h"
+#include "Char/TBodySphere.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Map/TMapCollision.h"
 
@@ -14,13 +15,7 @@ using namespace vornSDK::DX8;
 
 namespace {
 
-struct TBodySphere {
-  D3DXVECTOR3 centre;
-  float radius;
-};
-
-// A body's spheres, fetched once per pair of bodies: the pushes change only
-// the displacements, never the spheres. Most bodies have one or two.
+// A body's spheres for one pair of bodies. Most bodies have one or two.
 class TBodySpheres {
  public:
   explicit TBodySpheres(const TCharacter& body) : count(body.GetBodySphereCount()) {
@@ -29,7 +24,7 @@ class TBodySpheres {
     for (uint16_t i = 0; i < count; ++i) body.GetBodySphere(i, &spheres[i].centre, &spheres[i].radius);
   }
   uint16_t Count() const { return count; }
-  const TBodySphere& operator[](uint16_t i) const { return count > InlineCount ? more[i] : inlined[i]; }
+  const TBodySphere* Data() const { return count > InlineCount ? more.data() : inlined; }
 
  private:
   static constexpr uint16_t InlineCount = 4;
@@ -42,15 +37,18 @@ class TBodySpheres {
 
 }  // namespace
 
-void TCharacter::CollideWithBody(TCharacter* other) {
+void PushBodiesApart(TCharacter& body, const TBodySphere* own, uint16_t ownCount, TCharacter& other,
+                     const TBodySphere* others, uint16_t otherCount) {
+  const uint8_t ownRank = body.GetBodyRank();
+  const uint8_t otherRank = other.GetBodyRank();
   // Two event figures never push each other.
-  if (bodyRank == RankEventFigure && other->bodyRank == RankEventFigure) return;
-  const TBodySpheres own(*this);
-  const TBodySpheres others(*other);
-  for (uint16_t i = 0; i < own.Count(); ++i) {
-    for (uint16_t j = 0; j < others.Count(); ++j) {
+  if (ownRank == TCharacter::RankEventFigure && otherRank == TCharacter::RankEventFigure) return;
+  D3DXVECTOR3& displacement = *body.GetDisplacement();
+  D3DXVECTOR3& otherDisplacement = *other.GetDisplacement();
+  for (uint16_t i = 0; i < ownCount; ++i) {
+    for (uint16_t j = 0; j < otherCount; ++j) {
       const D3DXVECTOR3 a = own[i].centre + displacement;
-      const D3DXVECTOR3 b = others[j].centre + other->displacement;
+      const D3DXVECTOR3 b = others[j].centre + otherDisplacement;
       const D3DXVECTOR3 d = b - a;
       const float reach = own[i].radius + others[j].radius;
       if (std::fabs(d.x) > reach || std::fabs(d.z) > reach) continue;
@@ -61,21 +59,26 @@ void TCharacter::CollideWithBody(TCharacter* other) {
       push *= reach - distance;
       push.y = 0.0f;
       if (std::fabs(push.x) <= FLT_EPSILON && std::fabs(push.z) <= FLT_EPSILON) continue;
-      const uint8_t ownRank = bodyRank;
-      const uint8_t otherRank = other->bodyRank;
       if (ownRank == otherRank) {
         const D3DXVECTOR3 half = push * 0.5f;
         displacement.x += half.x;
         displacement.z += half.z;
-        other->displacement.x -= half.x;
-        other->displacement.z -= half.z;
+        otherDisplacement.x -= half.x;
+        otherDisplacement.z -= half.z;
       } else if (ownRank < otherRank) {
         displacement += push;
       } else {
-        other->displacement -= push;
+        otherDisplacement -= push;
       }
     }
   }
+}
+
+void TCharacter::CollideWithBody(TCharacter* other) {
+  if (bodyRank == RankEventFigure && other->bodyRank == RankEventFigure) return;
+  const TBodySpheres own(*this);
+  const TBodySpheres others(*other);
+  PushBodiesApart(*this, own.Data(), own.Count(), *other, others.Data(), others.Count());
 }
 
 void TCharacter::CollideWithMap(TMapCollision* world) {

@@ -25,12 +25,32 @@ void TBodyRegistry::Register(uint32_t id, TCharacter* character) { bodies[id] = 
 void TBodyRegistry::Unregister(uint32_t id) { bodies.erase(id); }
 
 void TBodyRegistry::UpdateBodies() {
-  for (const auto& [idA, a] : bodies) {
+  spheres.clear();
+  sphereStarts.clear();
+  for (const auto& [id, body] : bodies) {
+    sphereStarts.push_back(spheres.size());
+    if (body->GetBodyRank() == TCharacter::RankNone) continue;
+    const uint16_t count = body->GetBodySphereCount();
+    for (uint16_t i = 0; i < count; ++i) {
+      TBodySphere& sphere = spheres.emplace_back();
+      body->GetBodySphere(i, &sphere.centre, &sphere.radius);
+    }
+  }
+  sphereStarts.push_back(spheres.size());
+  const auto spheresOf = [this](size_t body) { return spheres.data() + sphereStarts[body]; };
+  const auto countOf = [this](size_t body) {
+    return static_cast<uint16_t>(sphereStarts[body + 1] - sphereStarts[body]);
+  };
+  size_t indexA = 0;
+  for (auto itA = bodies.begin(); itA != bodies.end(); ++itA, ++indexA) {
+    TCharacter* a = itA->second;
     if (a->GetBodyRank() == TCharacter::RankNone) continue;
-    for (const auto& [idB, b] : bodies) {
+    size_t indexB = 0;
+    for (auto itB = bodies.begin(); itB != bodies.end(); ++itB, ++indexB) {
+      TCharacter* b = itB->second;
       // One character filed under two ids is still one body.
       if (b == a || b->GetBodyRank() == TCharacter::RankNone) continue;
-      a->CollideWithBody(b);
+      PushBodiesApart(*a, spheresOf(indexA), countOf(indexA), *b, spheresOf(indexB), countOf(indexB));
     }
   }
   for (const auto& [id, body] : bodies) {

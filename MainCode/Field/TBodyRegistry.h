@@ -9,9 +9,12 @@
 // new-game reset). The worlds are shared with the map that built them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
+#include "Char/TBodySphere.h"
 #include "VTL/smart_ptr.h"
 
 class TCharacter;
@@ -58,6 +61,12 @@ class TBodyRegistry {
   vornSDK::VTL::smart_ptr<TMapCollision> cameraWorld;
   vornSDK::VTL::smart_ptr<TMapCollision> hitWorld;
   BodyMap bodies;
+  // The pass's spheres of every weighted body, in the bodies' order, fetched
+  // once for all of its pairs; sphereStarts[i] is body i's first, one more
+  // closes the last. Kept from pass to pass, so that a steady frame allocates
+  // nothing.
+  std::vector<TBodySphere> spheres;
+  std::vector<size_t> sphereStarts;
 };
 
 // The one registry.

@@ -110,8 +110,27 @@ TEST_F(BodyRegistryTest, OneCharacterUnderTwoIdsIsNeverPairedWithItself) {
   GetBodyRegistry().Register(wide->GetId(), wide.get());
   GetBodyRegistry().Register(wide->GetId() + 100, wide.get());
   UpdateBodies();
-  EXPECT_EQ(method->sphereQueries, 0) << "no separation was tried";
+  EXPECT_EQ(method->sphereQueries, 4) << "each filing's two spheres, once";
   EXPECT_EQ(*wide->GetDisplacement(), D3DXVECTOR3(0, 0, 0));
+}
+
+TEST_F(BodyRegistryTest, ThePassFetchesEachBodysSpheresOnceForAllItsPairs) {
+  MakeCurrent();
+  std::vector<smart_ptr<TCharacter>> bodies;
+  std::vector<TSphereBattleMethod*> methods;
+  // The last two overlap, the first stands apart.
+  for (float x : {-4.0f, 3.4f, 4.0f}) {
+    bodies.push_back(Body({x, 0, 0}));
+    methods.push_back(new TSphereBattleMethod(bodies.back().get(), {0.5f, 1.5f}, 0.5f));
+    bodies.back()->SetBattleMethod(smart_ptr<TBattleMethod>(methods.back()));
+    bodies.back()->SetMapCollisionFlag(0);
+  }
+  UpdateBodies();
+  for (TSphereBattleMethod* method : methods) EXPECT_EQ(method->sphereQueries, 2) << "not once per pair";
+  const float pushed = bodies[2]->GetDisplacement()->x;
+  EXPECT_GT(pushed, 0.0f);
+  EXPECT_FLOAT_EQ(bodies[1]->GetDisplacement()->x, -pushed) << "equal ranks share the push";
+  EXPECT_EQ(*bodies[0]->GetDisplacement(), D3DXVECTOR3(0, 0, 0));
 }
 
 TEST_F(BodyRegistryTest, EverySpherePairOfATwoSphereBodyIsTested) {
