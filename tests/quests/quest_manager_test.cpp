@@ -91,16 +91,18 @@ TEST_F(QuestManagerTest, TheBlockIsTwentySixBytesForTwoBoardIdsAndAPendingSocket
     EXPECT_EQ(0, std::memcmp(out.GetBuffer().get(), again.GetBuffer().get(), 26));
   }
 
-  // Accepted with a weapon whose upper socket holds a stone.
-  manager.acceptedId = 5;
-  manager.pendingMoney = 250;
+  // The reset above made a new manager: the reloaded one goes on. Accepted
+  // with a weapon whose upper socket holds a stone.
+  TQuestManager& kept = *GetQuestManager();
+  kept.acceptedId = 5;
+  kept.pendingMoney = 250;
   const TItemManager::ItemPtr weapon = items->CreateItem(Sword);
   const TItemManager::ItemPtr stone = items->CreateItem(Stone);
   weapon->sockets[1] = 1;
   weapon->socketSerials[1] = stone->serial;
-  manager.pendingItems.push_back(weapon);
+  kept.pendingItems.push_back(weapon);
   CMemoryStream first(16, GENERIC_READ | GENERIC_WRITE, CMemoryStream::GrowDouble);
-  manager.Save(first);
+  kept.Save(first);
   TQuestManager& fresh = *TQuestManager::Reset();
   first.Seek(0, FILE_BEGIN);
   fresh.Load(first);
