@@ -93,9 +93,8 @@ uint32_t SceneRunner::Buttons(const RunOptions& options, size_t& answered, bool&
 SceneRun SceneRunner::Play(const RunOptions& options) {
   SceneRun run;
   TEventManager& events = *GetEventManager();
-  TInterfaceManager& interface = *GetInterfaceManager();
-  Watch fade{"fade", interface.fadeLevel, {0.0f, 1.0f}};
-  Watch panel{"panel", interface.statusPanel.y, {0.0f, -128.0f}};
+  Watch fade{"fade", GetInterfaceManager()->fadeLevel, {0.0f, 1.0f}};
+  Watch panel{"panel", GetInterfaceManager()->statusPanel.y, {0.0f, -128.0f}};
   std::map<uint32_t, size_t> typedFrom;  // text entry serial -> its whole length
   for (const LogEntry& entry : log.Entries()) {
     if (entry.className == "TMessageCommand") typedFrom[entry.serial] = entry.raw.at(0).text.size();
@@ -109,6 +108,9 @@ SceneRun SceneRunner::Play(const RunOptions& options) {
     if (game.Step(1) != 1) break;
     run.frames = frame + 1;
     for (const uint32_t se : vorn_test::TakeRequestedSe()) run.sounds.emplace_back(frame, se);
+    // Fetched again each frame: a scene that ends the game resets the game's
+    // data, and with it makes a new interface manager.
+    const TInterfaceManager& interface = *GetInterfaceManager();
     for (Watch* watch : {&fade, &panel}) {
       const float now = watch == &fade ? interface.fadeLevel : interface.statusPanel.y;
       for (const float mark : watch->marks) {
