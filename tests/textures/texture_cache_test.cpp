@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <platform/d3d8_testing.h>
 
+#include <cstdlib>
+
 #include "Common/vornException.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "lib/ptx_writer.h"
@@ -34,6 +36,21 @@ class TextureCacheTest : public ::testing::Test {
   }
   TestTextureDevice device;
 };
+
+// An object destroyed at exit after the cache was first used, as the game's
+// singletons are, still lets its textures go cleanly (under AddressSanitizer
+// a cache destroyed first is a use after free).
+TEST(TextureCacheExit, ATextureLetGoAtExitAfterTheCacheWasFirstUsedIsReleasedCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static CTexture8* kept = nullptr;
+        std::atexit([] { delete kept; });
+        kept = new CTexture8;
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+}
 
 TEST_F(TextureCacheTest, LoadsReadThePackOnceAndCountReferences) {
   CTexture8 first = CTexture8::Load("p.ptx/a");

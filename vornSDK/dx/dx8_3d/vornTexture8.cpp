@@ -31,9 +31,12 @@ struct TextureCache {
   std::map<std::string, LostTextureRecord> lostTextures;
 };
 
+// Never destroyed: textures held by the game's singletons, which are
+// destroyed at exit after the cache was first used, still let their entries
+// go then.
 TextureCache& Cache() {
-  static TextureCache cache;
-  return cache;
+  static auto* cache = new TextureCache;
+  return *cache;
 }
 
 IDirect3DDevice8* Device() {
