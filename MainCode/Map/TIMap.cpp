@@ -246,21 +246,28 @@ void TIMap::AttachVisibleCells() {
   // The copies under the node share their cells' data: while they are the
   // visible cells in order, they serve another frame without being made anew.
   auto attached = meshes.begin();
-  bool same = true;
+  size_t index = 0;
+  bool same = attachedBuffers.size() == meshes.size();
   for (const auto& [column, row] : visibleCells) {
+    if (!same) break;
     const CMesh8* cell = GetDrawCell(column, row);
     if (cell == nullptr) continue;
     if (attached == meshes.end() || attached->meshData != cell->meshData ||
-        attached->vertexBuffer.get() != cell->vertexBuffer.get()) {
+        attachedBuffers[index] != cell->vertexBuffer.get()) {
       same = false;
       break;
     }
     ++attached;
+    ++index;
   }
   if (same && attached == meshes.end()) return;
   meshes.clear();
+  attachedBuffers.clear();
   for (const auto& [column, row] : visibleCells) {
-    if (CMesh8* cell = GetDrawCell(column, row)) meshes.push_back(*cell);
+    if (CMesh8* cell = GetDrawCell(column, row)) {
+      meshes.push_back(*cell);
+      attachedBuffers.push_back(cell->vertexBuffer.get());
+    }
   }
 }
 

@@ -101,6 +101,10 @@ class TIMap {
   int32_t columns = 0;
   int32_t rows = 0;
   int32_t visibleCells[9][2] = {};
+  // The vertex buffer of the cell each copy under the map node was made from,
+  // in the copies' order: a copy drawn while its subsets still had to upload
+  // took a buffer of its own and is still the copy of that cell.
+  std::vector<const vornSDK::DX8::IMeshVertexBuffer*> attachedBuffers;
   vornSDK::VTL::smart_ptr<std::vector<vornSDK::DX8::CMesh8>> drawCells;
   vornSDK::VTL::smart_ptr<TMapMarker> mapMarker;
   // What FindPlacement answers for a map without placements.

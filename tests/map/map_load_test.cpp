@@ -364,6 +364,16 @@ TEST_F(MapLoadTest, DrawCellsKeepOnlyTheOpaqueNoCullModeAndFollowTheTarget) {
     EXPECT_EQ(map->GetVisibleCells()[0][1], c.row - 1);
     EXPECT_EQ(map->GetMapNode()->GetMeshes().size(), c.attached) << c.x << "," << c.z;
   }
+  // A copy drawn while its subsets still had to upload takes a vertex buffer
+  // of its own, and still serves the next frame.
+  CMesh8& first = map->GetMapNode()->GetMeshes().front();
+  first.Detach(CMesh8::DetachVertexBuffer);
+  const vornSDK::DX8::IMeshVertexBuffer* own = first.vertexBuffer.get();
+  ASSERT_NE(own, map->GetDrawCell(2, 2)->vertexBuffer.get());
+  map->Draw();
+  ASSERT_EQ(map->GetMapNode()->GetMeshes().size(), 4u);
+  EXPECT_EQ(&map->GetMapNode()->GetMeshes().front(), &first) << "not made anew";
+  EXPECT_EQ(map->GetMapNode()->GetMeshes().front().vertexBuffer.get(), own);
 }
 
 TEST_F(MapLoadTest, PlacementsByIdWithTheirFallbacks) {
