@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "Common/vornRandom.h"
 #include "Field/TFieldManager.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "GameData/NewGameReset.h"
@@ -48,6 +49,9 @@ std::unique_ptr<TBattleLoop> SliceDungeon(StartedGame& started) {
   if (!started.started) return nullptr;
   ResetGameData();
   WearWeaponAndRing();
+  // The game seeds its draws from the clock: a fixed seed makes every run
+  // fight the same fight.
+  vornSDK::Common::GetRandom().Seed(1);
   auto dungeon = std::make_unique<TBattleLoop>(started.game.get(), "dun01_01_00.bmap", 0);
   TFieldObjectManager* objects = GetFieldManager()->GetObjectManager();
   for (size_t i = 0; i < Monsters; ++i) objects->SpawnEnemyInArea(1, 1, {-3, 0, -8}, {5, 0, 2}, {0, 0, 1}, nullptr);
