@@ -21,11 +21,11 @@ constexpr uint32_t GuideSeenFlag = 996;
 
 script_kit::ScriptWorld EntranceWorld() {
   script_kit::ScriptWorld world;
-  world.figures = {script_kit::Figure(50001, {0, 0, 6})};
-  script_kit::WorldFigure arrival = script_kit::Figure(Arrival, {-8, 0, 12});
+  world.figures = {script_kit::Figure(50001, {32, 0, -26})};
+  script_kit::WorldFigure arrival = script_kit::Figure(Arrival, {24, 0, -20});
   arrival.triggerKind = 7;
   world.figures.push_back(arrival);
-  world.points = {{1, {0, 0, 3}, {0, 0, -1}}};
+  world.points = {{1, {32, 0, -29}, {0, 0, -1}}};
   return world;
 }
 

@@ -28,7 +28,7 @@ double HeapInUseKb() { return static_cast<double>(mallinfo2().uordblks) / 1024.0
 script_kit::ScriptWorld Tavern() {
   script_kit::ScriptWorld world;
   world.map = "hus00f_01_00.bmap";
-  world.figures = {script_kit::Figure(50006, {-4, 0, 0})};
+  world.figures = {script_kit::Figure(50006, {28, 0, -32})};
   return world;
 }
 

@@ -24,14 +24,14 @@ script_kit::ScriptWorld Square() {
   script_kit::ScriptWorld world;
   for (uint32_t k = 0; k < People; ++k) {
     world.figures.push_back(
-        script_kit::Figure(52100 + k, {-10.0f + 1.5f * static_cast<float>(k % 12), 0, -6.0f - 2.0f * (k / 12)}));
+        script_kit::Figure(52100 + k, {22.0f + 1.5f * static_cast<float>(k % 12), 0, -38.0f - 2.0f * (k / 12)}));
   }
   for (uint32_t id = 2000; id <= 2022; ++id) {
     const float k = static_cast<float>(id - 2000);
-    world.points.push_back({id, {-10.0f + 1.6f * (k < 18 ? k : 17.0f), 0, k < 18 ? -10.0f : -12.0f - (k - 18)},
+    world.points.push_back({id, {22.0f + 1.6f * (k < 18 ? k : 17.0f), 0, k < 18 ? -42.0f : -44.0f - (k - 18)},
                             {1, 0, 0}});
   }
-  world.start = {0, {0, 0, 12}, {0, 0, 1}};
+  world.start = {0, {32, 0, -20}, {0, 0, 1}};
   return world;
 }
 

@@ -32,14 +32,14 @@ constexpr uint32_t Start = 61003, Chest = 61004;
 // fires by itself; the guide's point and the fighters'.
 script_kit::ScriptWorld ExtraWorld() {
   script_kit::ScriptWorld world;
-  world.figures.push_back(script_kit::Figure(50001, {0, 0, 6}));
+  world.figures.push_back(script_kit::Figure(50001, {32, 0, -26}));
   for (const uint32_t number : {Start, Chest, 51001u, 51002u, 51003u, 51004u, 51005u, 90000u, 90001u}) {
-    script_kit::WorldFigure figure = script_kit::Figure(number, {-12.0f + (number % 16) * 2.0f, 0, 14});
+    script_kit::WorldFigure figure = script_kit::Figure(number, {20.0f + (number % 16) * 2.0f, 0, -18});
     figure.triggerKind = 7;
     world.figures.push_back(figure);
   }
-  world.points = {{1, {0, 0, 3}, {0, 0, -1}}};
-  for (uint32_t k = 0; k < 5; ++k) world.points.push_back({101 + k, {-4.0f + 2 * k, 0, 10}, {0, 0, -1}});
+  world.points = {{1, {32, 0, -29}, {0, 0, -1}}};
+  for (uint32_t k = 0; k < 5; ++k) world.points.push_back({101 + k, {28.0f + 2 * k, 0, -22}, {0, 0, -1}});
   return world;
 }
 

@@ -15,9 +15,9 @@ namespace facility_test {
 
 inline script_kit::ScriptWorld KeeperWorld() {
   script_kit::ScriptWorld world;
-  world.figures = {script_kit::Figure(50001, {0, 0, 4}), script_kit::Figure(50002, {4, 0, 2}),
-                   script_kit::Figure(50003, {-4, 0, 2})};
-  world.points = {{1, {0, 0, 2}, {0, 0, -1}}, {101, {2, 0, 6}, {0, 0, -1}}};
+  world.figures = {script_kit::Figure(50001, {32, 0, -28}), script_kit::Figure(50002, {36, 0, -30}),
+                   script_kit::Figure(50003, {28, 0, -30})};
+  world.points = {{1, {32, 0, -30}, {0, 0, -1}}, {101, {34, 0, -26}, {0, 0, -1}}};
   return world;
 }
 

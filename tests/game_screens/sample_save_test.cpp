@@ -262,7 +262,7 @@ TEST(SampleSave, TheWornWeaponAndRingLeadDownTheWellIntoTheDungeon) {
   game.Step(40);
   // The hero put at the well's mouth: its exit asks for a weapon and a
   // ring, which the save wears.
-  GetEventManager()->GetHero()->SetPosition(D3DXVECTOR3(0.0f, 0.0f, -4.0f));
+  GetEventManager()->GetHero()->SetPosition(D3DXVECTOR3(32.0f, 0.0f, -36.0f));
   for (int i = 0; i < 400 && game.FrontLoop<TBattleLoop>() == nullptr; ++i) game.Step(1);
   ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
   EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");

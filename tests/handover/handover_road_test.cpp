@@ -152,8 +152,8 @@ TEST(HandOverRoad, ALoadReportsTheCarryOverTheKnightHandsTheItemsOverAndTheSquar
 
   field_steps::Request(game, SceneTown, "twn00f_00_00a.bmap", 0);
   ASSERT_TRUE(StepUntil(game, [] { return MapNow() == "twn00f_00_00a.bmap" && GetEventManager()->HasEventObject(41); }, 30));
-  for (const auto& [exit, map, entry] : {std::tuple{41u, "id_60.bmap", D3DXVECTOR3(6.5f, 0, -3)},
-                                         std::tuple{42u, "id_61.bmap", D3DXVECTOR3(6.5f, 0, 0)}}) {
+  for (const auto& [exit, map, entry] : {std::tuple{41u, "id_60.bmap", D3DXVECTOR3(38.5f, 0, -35)},
+                                         std::tuple{42u, "id_61.bmap", D3DXVECTOR3(38.5f, 0, -32)}}) {
     const Played scene = WalkInto(game, exit, map);
     EXPECT_TRUE(scene.run.ended) << map << ": " << scene.run.unfinished;
     ASSERT_TRUE(StepUntil(game, [] { return MapNow() == "twn00f_00_00a.bmap" && GetEventManager()->HasEventObject(41); }, 300))

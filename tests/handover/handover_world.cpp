@@ -22,26 +22,26 @@ void Write(const std::filesystem::path& file, const vorn_tools::Bytes& bytes) {
 script_kit::ScriptWorld RunawayWorld() {
   script_kit::ScriptWorld world;
   world.map = "id_60.bmap";
-  world.figures = {script_kit::Figure(50001, {2, 0, 4}), script_kit::Figure(50002, {3.5f, 0, 5})};
-  world.points = {{1, {-2, 0, 0}, {-0.7f, 0, -0.7f}}, {2, {-6, 0, -4}, {-0.7f, 0, -0.7f}}, {3, {-10, 0, -6}, {-1, 0, 0}}};
-  world.start = {0, {6, 0, 8}, {0, 0, -1}};
+  world.figures = {script_kit::Figure(50001, {34, 0, -28}), script_kit::Figure(50002, {35.5f, 0, -27})};
+  world.points = {{1, {30, 0, -32}, {-0.7f, 0, -0.7f}}, {2, {26, 0, -36}, {-0.7f, 0, -0.7f}}, {3, {22, 0, -38}, {-1, 0, 0}}};
+  world.start = {0, {38, 0, -24}, {0, 0, -1}};
   return world;
 }
 
 script_kit::ScriptWorld HandOverWorld() {
   script_kit::ScriptWorld world;
   world.map = "id_62.bmap";
-  world.figures = {script_kit::Figure(50001, {7, 0, -5})};
-  world.start = {0, {5, 0, -3}, {0.5f, 0, -0.8f}};
+  world.figures = {script_kit::Figure(50001, {39, 0, -37})};
+  world.start = {0, {37, 0, -35}, {0.5f, 0, -0.8f}};
   return world;
 }
 
 script_kit::ScriptWorld BarracksWorld() {
   script_kit::ScriptWorld world;
   world.map = "hus00f_10_00.bmap";
-  world.figures = {script_kit::Figure(51002, {0, 0, 6}),  script_kit::Figure(51003, {-5, 0, 5}),
-                   script_kit::Figure(51004, {-6, 0, 0}), script_kit::Figure(51005, {5, 0, 4}),
-                   script_kit::Figure(51006, {6, 0, 0}),  script_kit::Figure(51013, {-3, 0, -3})};
+  world.figures = {script_kit::Figure(51002, {32, 0, -26}),  script_kit::Figure(51003, {27, 0, -27}),
+                   script_kit::Figure(51004, {26, 0, -32}), script_kit::Figure(51005, {37, 0, -28}),
+                   script_kit::Figure(51006, {38, 0, -32}),  script_kit::Figure(51013, {29, 0, -35})};
   world.figures[3].turn = 1.2f;  // バウマ looks aside until he turns to the hero
   return world;
 }
@@ -50,7 +50,7 @@ script_kit::ScriptWorld ReportWorld() {
   script_kit::ScriptWorld world;
   script_kit::WorldFigure trigger;
   trigger.number = 130;
-  trigger.position = {6, 0, -6};
+  trigger.position = {38, 0, -38};
   trigger.triggerKind = 1;
   trigger.eventText = "LoadMsg";
   world.figures = {trigger};

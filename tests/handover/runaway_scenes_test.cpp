@@ -117,7 +117,7 @@ TEST_F(RunawayScenes, UnnamedTheGirlAnswersWithDotsRunsOffAndHeCallsOnceSheReach
   const int called = played.run.firstTyped.at(OfClass(pending, "TMessageCommand").back().n);
   EXPECT_GE(called, played.firstRunDone) << "his line waits for her first run";
   EXPECT_LT(called, played.lastRunDone) << "but not for her whole way";
-  ExpectOnTheSquareAt({6.5f, 0, -3});
+  ExpectOnTheSquareAt({38.5f, 0, -35});
 }
 
 TEST_F(RunawayScenes, NamedSheSaysSheGoesAloneAndHisFigureLeavesAfterHisPageTheWindowAfterHim) {
@@ -145,7 +145,7 @@ TEST_F(RunawayScenes, NamedSheSaysSheGoesAloneAndHisFigureLeavesAfterHisPageTheW
   const int called = played.run.firstTyped.at(OfClass(pending, "TMessageCommand").back().n);
   EXPECT_GE(called, played.firstRunDone);
   EXPECT_LT(called, played.lastRunDone);
-  ExpectOnTheSquareAt({6.5f, 0, 0});
+  ExpectOnTheSquareAt({38.5f, 0, -32});
 }
 
 }  // namespace

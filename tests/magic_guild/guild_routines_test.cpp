@@ -59,7 +59,7 @@ TEST_F(GuildRoutines, FirinWalksHerRoundAgainAndTheWomenKeepSwaying) {
     script_kit::FilingLog log;
     log.Call("Befor_Dain", number);
   }
-  const D3DXVECTOR3 far{2, 0, 2}, near{-4, 0, 2};
+  const D3DXVECTOR3 far{34, 0, -30}, near{28, 0, -30};
   std::set<uint32_t> ratsi, risti;
   // Out to 3002, back to 3000, and out again: the copies re-queued keep the round going.
   for (const D3DXVECTOR3& spot : {far, near, far}) {

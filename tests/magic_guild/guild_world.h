@@ -15,13 +15,13 @@ namespace guild_test {
 
 inline script_kit::ScriptWorld World() {
   script_kit::ScriptWorld world;
-  world.figures = {script_kit::Figure(52001, {0, 0, 6}),  script_kit::Figure(52002, {-4, 0, 2}),
-                   script_kit::Figure(52004, {4, 0, 4}),  script_kit::Figure(52005, {5, 0, -2}),
-                   script_kit::Figure(52006, {6, 0, -1}), script_kit::Figure(52008, {-5, 0, -4})};
-  world.points = {{3000, {-4, 0, 2}, {0, 0, 1}},
-                  {3001, {-4, 0, 2}, {1, 0, 0}},
-                  {3002, {2, 0, 2}, {0, 0, -1}},
-                  {3003, {2, 0, 2}, {-1, 0, 0}}};
+  world.figures = {script_kit::Figure(52001, {32, 0, -26}),  script_kit::Figure(52002, {28, 0, -30}),
+                   script_kit::Figure(52004, {36, 0, -28}),  script_kit::Figure(52005, {37, 0, -34}),
+                   script_kit::Figure(52006, {38, 0, -33}), script_kit::Figure(52008, {27, 0, -36})};
+  world.points = {{3000, {28, 0, -30}, {0, 0, 1}},
+                  {3001, {28, 0, -30}, {1, 0, 0}},
+                  {3002, {34, 0, -30}, {0, 0, -1}},
+                  {3003, {34, 0, -30}, {-1, 0, 0}}};
   return world;
 }
 

@@ -36,8 +36,8 @@ uint32_t IdOf(uint32_t serial) {
 // From the square's west end back to the first town.
 void BackToTheFirstTown(Route& route) {
   route.Note("The square's west end, past the barracks' and the tavern's doors, the road back to the first town.");
-  route.WalkThrough({{-4, -1}, {-5, 3}, {-20, 3}}, 0.6f);
-  route.WalkTo(-26, 0, 0.3f);
+  route.WalkThrough({{28, -33}, {27, -29}, {12, -29}}, 0.6f);
+  route.WalkTo(6, -32, 0.3f);
   route.UntilMap("id_00.bmap", 1000);
   route.UntilFieldSettled();
 }
@@ -45,9 +45,9 @@ void BackToTheFirstTown(Route& route) {
 // The weapon shop's counter: the dagger sold (売る, 武　器, its row, はい).
 void TheWeaponShop(Route& route, const ScreenWatch& screens) {
   route.Note("The weapon shop's counter: the dagger sold.");
-  route.WalkThrough({{-8, 1.5f}, {6, 1}}, 0.6f);
-  route.WalkTo(11, 6.6f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, 11, 8, &TShopMenu::TopMenuInput, "the weapon shop");
+  route.WalkThrough({{24, -30.5f}, {38, -31}}, 0.6f);
+  route.WalkTo(43, -25.4f, 0.3f);
+  OpenAt<TShopMenu>(route, screens, 43, -24, &TShopMenu::TopMenuInput, "the weapon shop");
   PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::TopMenuInput, "売る"},
                                            {Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories"},
                                            {Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons"},
@@ -61,11 +61,11 @@ void TheWeaponShop(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TShopMenu>(route, screens);
 }
 
-// At a shop's counter (z 8): 買う, the category so many rows down, the row
+// At a shop's counter (z -24): 買う, the category so many rows down, the row
 // of the item, はい; the shop left.
 void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, uint32_t itemId, const std::string& shop) {
-  route.WalkTo(x, 6.6f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, x, 8, &TShopMenu::TopMenuInput, shop);
+  route.WalkTo(x, -25.4f, 0.3f);
+  OpenAt<TShopMenu>(route, screens, x, -24, &TShopMenu::TopMenuInput, shop);
   PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::BuyMenuInput, "買う"}});
   for (int k = 0; k < categoryRow; ++k) {
     PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::BuyMenuInput, "the next category"}});
@@ -85,9 +85,9 @@ void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, u
 // stock is drawn anew.
 void TheAlchemist(Route& route, const ScreenWatch& screens) {
   route.Note("The alchemist's counter: the polishing stone handed over for his research.");
-  route.WalkThrough({{12, 5.5f}, {19, 5.5f}}, 0.5f);
-  route.WalkTo(20, 6.6f, 0.3f);
-  OpenAt<TBuildUpMenu>(route, screens, 20, 8, &TBuildUpMenu::ItemListInput, "the alchemist");
+  route.WalkThrough({{44, -26.5f}, {51, -26.5f}}, 0.5f);
+  route.WalkTo(52, -25.4f, 0.3f);
+  OpenAt<TBuildUpMenu>(route, screens, 52, -24, &TBuildUpMenu::ItemListInput, "the alchemist");
   PressThrough<TBuildUpMenu>(route, screens, {{Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows"}});
   const uint32_t stone = SerialOf(PolishingStone);
   DownUntil<TBuildUpMenu>(route, screens, &TBuildUpMenu::ItemPickInput,
@@ -103,8 +103,8 @@ void TheAlchemist(Route& route, const ScreenWatch& screens) {
 // the bag's pocket of items.
 void TheItemShop(Route& route, const ScreenWatch& screens) {
   route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
-  route.WalkThrough({{19, 5.5f}, {14, 5.5f}}, 0.5f);
-  BuyAt(route, screens, 14, 1, StrengthStone, "the item shop");
+  route.WalkThrough({{51, -26.5f}, {46, -26.5f}}, 0.5f);
+  BuyAt(route, screens, 46, 1, StrengthStone, "the item shop");
 }
 
 uint32_t WeaponWear() {
@@ -116,8 +116,8 @@ uint32_t WeaponWear() {
 // sword a little; the way back up.
 void SwingsDownTheWell(Route& route) {
   route.Note("The first town's well; on its first floor a few chained swings wear the sword; the way back up.");
-  route.WalkThrough({{8, 1}, {0.5f, -1}}, 0.6f);
-  route.WalkTo(0, -4, 0.3f);
+  route.WalkThrough({{40, -31}, {32.5f, -33}}, 0.6f);
+  route.WalkTo(32, -36, 0.3f);
   route.UntilMap("dun01_01_00.bmap", 1000);
   route.UntilFieldSettled();
   for (int i = 0; WeaponWear() == 0; ++i) {
@@ -142,8 +142,8 @@ int OpenLowerSocket(const TItem& item) {
 // open lower socket, the stone of strength, はい.
 void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
-  route.WalkTo(0, 1.8f, 0.3f);
-  OpenAt<TBlackSmithMenu>(route, screens, 0, 3, &TBlackSmithMenu::TopLoop, "the blacksmith");
+  route.WalkTo(32, -30.2f, 0.3f);
+  OpenAt<TBlackSmithMenu>(route, screens, 32, -29, &TBlackSmithMenu::TopLoop, "the blacksmith");
   PressThrough<TBlackSmithMenu>(route, screens, {{Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair"}});
@@ -197,9 +197,9 @@ void ChangeClassTo(Route& route, const ScreenWatch& screens, uint32_t button, ui
 // back to the first class.
 void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
   route.Note("The storage keeper: the gold ring into storage and back (倉　庫, 指　輪).");
-  route.WalkThrough({{4, 1}}, 0.6f);
-  route.WalkTo(8, 6.6f, 0.3f);
-  OpenAt<TBarnMenu>(route, screens, 8, 8, &TBarnMenu::SelectTopMenu, "the storage keeper");
+  route.WalkThrough({{36, -31}}, 0.6f);
+  route.WalkTo(40, -25.4f, 0.3f);
+  OpenAt<TBarnMenu>(route, screens, 40, -24, &TBarnMenu::SelectTopMenu, "the storage keeper");
   PressThrough<TBarnMenu>(route, screens, {{Route::Confirm, &TBarnMenu::SelectCategory, "倉　庫's categories"},
                                            {Route::Down, &TBarnMenu::SelectCategory, "指　輪"},
                                            {Route::Confirm, &TBarnMenu::SelectSide, "the bag and the storage"},
@@ -262,20 +262,20 @@ void WearEverythingAgain(Route& route) {
 // bread bought (道　具, below the equipment's three).
 void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
-  route.WalkThrough({{12, 5.5f}, {17, 5.5f}}, 0.5f);
-  BuyAt(route, screens, 17, 3, Bread, "the blacksmith's shop");
+  route.WalkThrough({{44, -26.5f}, {49, -26.5f}}, 0.5f);
+  BuyAt(route, screens, 49, 3, Bread, "the blacksmith's shop");
 }
 
 // The tavern's owner at his counter: his board (依頼を見る), the bread
 // request (パン集め) accepted (はい); his next talk takes the loaf and pays.
 void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   route.Note("The first town's west road on to the town square, its west door into the tavern.");
-  route.WalkThrough({{12, 5.5f}, {6, 1}, {-2, 1.5f}}, 0.6f);
+  route.WalkThrough({{44, -26.5f}, {38, -31}, {30, -30.5f}}, 0.6f);
   WestRoadIntoTheTavern(route);
   route.Note("The tavern's owner: his board, the bread request accepted.");
-  route.WalkThrough({{0.5f, -4}, {0.5f, 4.5f}}, 0.5f);
-  route.WalkTo(-1, 4.9f, 0.3f);
-  OpenAt<TQuestMenu>(route, screens, -1, 6.1f, &TQuestMenu::SelectEntry, "the owner's board");
+  route.WalkThrough({{32.5f, -36}, {32.5f, -27.5f}}, 0.5f);
+  route.WalkTo(31, -27.1f, 0.3f);
+  OpenAt<TQuestMenu>(route, screens, 31, -25.9f, &TQuestMenu::SelectEntry, "the owner's board");
   PressThrough<TQuestMenu>(route, screens, {{Route::Confirm, &TQuestMenu::SelectQuest, "the requests"}});
   if (GetQuestManager()->board.count(BreadRequest) == 0) throw std::runtime_error("the bread request is not on the board");
   DownUntil<TQuestMenu>(route, screens, &TQuestMenu::SelectQuest,
@@ -286,7 +286,7 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TQuestMenu>(route, screens);
 
   route.Note("The tavern's owner again: the loaf handed over, the request paid.");
-  route.Face(-1, 6.1f);
+  route.Face(31, -25.9f);
   route.Check({}, 6000);
   if (GetQuestManager()->GetAcceptedQuest() != 0) throw std::runtime_error("the owner did not take the bread request");
 }
@@ -296,15 +296,15 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
 // by the way north of the girl's ways east.
 void AStreetTalk(Route& route) {
   route.Note("Out of the tavern onto the square; the hunter カジェロ's talk; back to the square's middle.");
-  route.WalkTo(0, -9, 0.3f);
+  route.WalkTo(32, -41, 0.3f);
   route.UntilMap("twn00f_00_00a.bmap", 1000);
   route.UntilFieldSettled();
   // North of the square's two ways east, which play the girl's scenes.
-  route.WalkThrough({{3, 2.5f}, {9, 4}, {14, 5}}, 0.5f);
-  route.WalkTo(14, 6.7f, 0.3f);
-  route.Face(14, 8);
+  route.WalkThrough({{35, -29.5f}, {41, -28}, {46, -27}}, 0.5f);
+  route.WalkTo(46, -25.3f, 0.3f);
+  route.Face(46, -24);
   route.Check({}, 6000);
-  route.WalkThrough({{14, 5}, {9, 4}, {3, 2.5f}}, 0.5f);
+  route.WalkThrough({{46, -27}, {41, -28}, {35, -29.5f}}, 0.5f);
 }
 
 }  // namespace

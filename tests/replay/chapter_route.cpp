@@ -78,7 +78,7 @@ void WearWeaponAndRing(Route& route) {
 // night street's scholar and the next stage's town.
 void InformantAndScholar(Route& route) {
   route.Note("The informant's way in the town's south-west corner; his meeting, the scholar's request.");
-  route.WalkTo(-12, 12, 0.3f);
+  route.WalkTo(20, -20, 0.3f);
   route.UntilMap("hus00f_11_00.bmap");
   // The meeting's end opens the night street, whose arrival starts the request.
   route.PlayEvent();
@@ -89,8 +89,8 @@ void InformantAndScholar(Route& route) {
 // The next rest, at the next stage's inn: the first dream, waking on the night street.
 void FirstDream(Route& route) {
   route.Note("The next stage's inn: the night's rest (yes) and the first dream, waking on the night street.");
-  route.WalkTo(6, -0.9f, 0.3f);
-  route.Face(6, -2);
+  route.WalkTo(38, -32.9f, 0.3f);
+  route.Face(38, -34);
   route.Check({0});
   route.UntilMap("hus00f_07_00.bmap", 4000);
   route.UntilFieldSettled();
@@ -101,8 +101,8 @@ void FirstDream(Route& route) {
 // cursor stands on it once a save exists) into the saved night street.
 void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
   route.Note("The night street's save point: the check button, yes.");
-  route.WalkTo(-4, 4.9f, 0.3f);
-  route.Face(-4, 6);
+  route.WalkTo(28, -27.1f, 0.3f);
+  route.Face(28, -26);
   route.Check({0});
   route.Note("The pause menu: タイトルへ, はい; the prologue skipped, the title's load.");
   route.Press(Route::Pause, 40);
@@ -122,22 +122,22 @@ void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
 // the square's west door into the tavern.
 void OnToTheTavern(Route& route) {
   route.Note("The night street's well, the first floor's way up into the first town.");
-  route.WalkTo(0, -4, 0.3f);
+  route.WalkTo(32, -36, 0.3f);
   route.UntilMap("dun01_01_00.bmap", 1000);
   route.UntilFieldSettled();
   route.WalkTo(2, -6, 0.3f);
   route.UntilMap("id_00.bmap", 1000);
   route.UntilFieldSettled();
   route.Note("The first town's cross road west on to the town square, its west door into the tavern.");
-  route.WalkThrough({{0, 2}});
+  route.WalkThrough({{32, -30}});
   WestRoadIntoTheTavern(route);
 }
 
 // The guild master ジュオ at his table: his talk hands a new game the tower's pass.
 void TheGuildMastersPass(Route& route) {
   route.Note("The tavern: the guild master ジュオ's talk and the tower's pass.");
-  route.WalkThrough({{-1.5f, -4}, {-4.2f, 3.6f}}, 0.4f);
-  route.Face(-5, 5.5f);
+  route.WalkThrough({{30.5f, -36}, {27.8f, -28.4f}}, 0.4f);
+  route.Face(27, -26.5f);
   route.Check({}, 6000);
 }
 
@@ -145,19 +145,19 @@ void TheGuildMastersPass(Route& route) {
 // her desk; back out onto the square.
 void TheMagicGuild(Route& route) {
   route.Note("Out of the tavern; across the square to the magic guild's door; Shesti's talk at her desk.");
-  route.WalkTo(0, -9, 0.3f);
+  route.WalkTo(32, -41, 0.3f);
   route.UntilMap("twn00f_00_00a.bmap", 1000);
   route.UntilFieldSettled();
-  route.WalkThrough({{-2.5f, 3.5f}}, 0.5f);
-  route.WalkTo(0, 7, 0.3f);
+  route.WalkThrough({{29.5f, -28.5f}}, 0.5f);
+  route.WalkTo(32, -25, 0.3f);
   route.UntilMap("hus00f_08_00.bmap", 1000);
   route.UntilFieldSettled();
-  route.WalkTo(0, 3.6f, 0.3f);
-  route.Face(0, 6);
+  route.WalkTo(32, -28.4f, 0.3f);
+  route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of the guild onto the square.");
-  route.WalkThrough({{1.5f, 0}, {0, -4}}, 0.5f);
-  route.WalkTo(0, -7, 0.3f);
+  route.WalkThrough({{33.5f, -32}, {32, -36}}, 0.5f);
+  route.WalkTo(32, -39, 0.3f);
   route.UntilMap("twn00f_00_00a.bmap", 1000);
   route.UntilFieldSettled();
 }
@@ -166,15 +166,15 @@ void TheMagicGuild(Route& route) {
 // general ミロゼ's talk, and back out onto the square.
 void TheBarracks(Route& route) {
   route.Note("The square's barracks door; the general's talk; back out onto the square.");
-  route.WalkThrough({{-4, -1}}, 0.5f);
-  route.WalkTo(-9, -5, 0.3f);
+  route.WalkThrough({{28, -33}}, 0.5f);
+  route.WalkTo(23, -37, 0.3f);
   route.UntilMap("hus00f_10_00.bmap", 1000);
   route.UntilFieldSettled();
-  route.WalkTo(0, 4.1f, 0.3f);
-  route.Face(0, 6);
+  route.WalkTo(32, -27.9f, 0.3f);
+  route.Face(32, -26);
   route.Check({}, 6000);
-  route.WalkThrough({{1.5f, 0}}, 0.5f);
-  route.WalkTo(0, -7, 0.3f);
+  route.WalkThrough({{33.5f, -32}}, 0.5f);
+  route.WalkTo(32, -39, 0.3f);
   route.UntilMap("twn00f_00_00a.bmap", 1000);
   route.UntilFieldSettled();
 }
@@ -186,20 +186,20 @@ void TheBarracks(Route& route) {
 // behind it onto the tower's first floor.
 void StreetsAndTheTowerGate(Route& route) {
   route.Note("The square's first way east: the girl who runs off.");
-  route.GoTo(6, -2.6f, 0.5f);
-  route.WalkTo(9, -3, 0.3f);
+  route.GoTo(38, -34.6f, 0.5f);
+  route.WalkTo(41, -35, 0.3f);
   route.UntilMap("id_60.bmap", 1000);
   route.PlayEvent();
   route.UntilMap("twn00f_00_00a.bmap", 4000);
   route.UntilFieldSettled();
   route.Note("The square's streets east to the tower's gate and the way onto its first floor.");
-  route.GoTo(6.5f, -6, 0.5f);
-  route.GoTo(20, -10, 0.5f);
-  route.GoTo(27, -16, 0.3f);
+  route.GoTo(38.5f, -38, 0.5f);
+  route.GoTo(52, -42, 0.5f);
+  route.GoTo(59, -48, 0.3f);
   // Round the guard, onto the way: the tower's first floor plays the
   // thieves' ambush as the hero arrives, into their fight.
-  route.GoTo(29, -14.2f, 0.4f);
-  if (Route::MapNow() == "twn00f_00_00a.bmap") route.GoTo(31, -16, 0.2f);
+  route.GoTo(61, -46.2f, 0.4f);
+  if (Route::MapNow() == "twn00f_00_00a.bmap") route.GoTo(63, -48, 0.2f);
   if (Route::MapNow() != "id_02_01.bmap") route.PlayEvent({}, 6000, true, 200);
   route.UntilMap("id_02_01.bmap", 1000);
 }

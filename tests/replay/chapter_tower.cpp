@@ -145,29 +145,29 @@ void HomeToTheInn(Route& route) {
   GoThrough(route, {{8, -0.8f}, {3, -0.8f}, {2, -3}});
   TakeTheWay(route, 2, -6, "id_00.bmap");
   route.Note("The first town's inn: the night's rest (yes) and the second dream, waking on the night street.");
-  route.WalkTo(6, -0.9f, 0.3f);
-  route.Face(6, -2);
+  route.WalkTo(38, -32.9f, 0.3f);
+  route.Face(38, -34);
   route.Check({0});
   PlayOnTo(route, "hus00f_07_00.bmap");
 }
 
 void TheScholarAndTheStone(Route& route) {
   route.Note("The night street's west end on to the town square; the door of エルオ's room and his talk.");
-  route.WalkTo(-16, 2, 0.3f);
+  route.WalkTo(16, -30, 0.3f);
   route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
   route.UntilFieldSettled();
-  GoThrough(route, {{-20, 6}, {-14, 10}});
-  TakeTheWay(route, -14, 12, "hus00f_04_00");
-  route.WalkTo(0, 4.2f, 0.3f);
-  route.Face(0, 6);
+  GoThrough(route, {{12, -26}, {18, -22}});
+  TakeTheWay(route, 18, -20, "hus00f_04_00");
+  route.WalkTo(32, -27.8f, 0.3f);
+  route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of his room; the stone on the square's south-west: the square moves on.");
-  GoThrough(route, {{2, 0}, {0, -5}});
-  TakeTheWay(route, 0, -8, "twn00f_00_00a.bmap");
+  GoThrough(route, {{34, -32}, {32, -37}});
+  TakeTheWay(route, 32, -40, "twn00f_00_00a.bmap");
   // The stone answers a look from close by.
-  GoThrough(route, {{-16, 4}, {-14, -8}});
-  if (GoOn(route, -10, -8.6f, 0.3f)) {
-    route.Face(-10, -10);
+  GoThrough(route, {{16, -28}, {18, -40}});
+  if (GoOn(route, 22, -40.6f, 0.3f)) {
+    route.Face(22, -42);
     if (!GetEventManager()->IsBusy()) route.Press(Route::CheckButton, 1);
   }
   route.UntilMap("twn00f_00_00b.bmap", 2000);
@@ -177,10 +177,10 @@ void TheScholarAndTheStone(Route& route) {
 
 void BackUpTheTower(Route& route) {
   route.Note("The square's west end back to the first town, down its well, the stairs to the second floor.");
-  GoThrough(route, {{-20, 0}});
-  TakeTheWay(route, -26, 0, "id_00.bmap");
-  GoThrough(route, {{-8, 0}, {0, -2}});
-  TakeTheWay(route, 0, -4, "dun01_01_00.bmap");
+  GoThrough(route, {{12, -32}});
+  TakeTheWay(route, 6, -32, "id_00.bmap");
+  GoThrough(route, {{24, -32}, {32, -34}});
+  TakeTheWay(route, 32, -36, "dun01_01_00.bmap");
   GoThrough(route, {{3, -0.8f}, {10.5f, -0.8f}});
   TakeTheWay(route, 11, -4, "dun01_02_00.bmap");
   route.Note("The second floor's way on into the tower, up its stairs to the fifth floor.");

@@ -10,11 +10,11 @@ namespace kit_test {
 
 inline script_kit::ScriptWorld World() {
   script_kit::ScriptWorld world;
-  world.figures = {script_kit::Figure(50005, {3, 0, 4}), script_kit::Figure(50016, {-3, 0, 2}),
-                   script_kit::Figure(50017, {-4, 0, -2}), script_kit::Figure(7, {1, 0, 6})};
+  world.figures = {script_kit::Figure(50005, {35, 0, -28}), script_kit::Figure(50016, {29, 0, -30}),
+                   script_kit::Figure(50017, {28, 0, -34}), script_kit::Figure(7, {33, 0, -26})};
   for (uint32_t id = 1; id <= 8; ++id) {
-    const float x = static_cast<float>(id % 4) * 2.0f - 3.0f;
-    world.points.push_back({id, {x, 0, 8.0f + static_cast<float>(id)}, {0, 0, id % 2 == 0 ? 1.0f : -1.0f}});
+    const float x = static_cast<float>(id % 4) * 2.0f + 29.0f;
+    world.points.push_back({id, {x, 0, static_cast<float>(id) - 24.0f}, {0, 0, id % 2 == 0 ? 1.0f : -1.0f}});
   }
   return world;
 }

@@ -67,7 +67,7 @@ TEST_F(KitWrappers, TheTavernsWalkersStartTheirCircuitsWhateverFlag7HoldsAndThey
     TTurnToDirectionCommand(50016,3,120)
     TWalkToPointCommand(50016,4,1); TTurnToDirectionCommand(50016,4,120)
     TWalkToPointCommand(50016,3,1); TWalkToPointCommand(50016,2,1); TWalkToPointCommand(50016,1,1)
-    TWalkToPointCommand(50016,-3,0,2,1)     // back to where it stood
+    TWalkToPointCommand(50016,29,0,-30,1)     // back to where it stood
   )"));
   EXPECT_TRUE(script_kit::Matches(log.Background(50017), script_kit::Vocabulary::Talk, R"(
     TWalkToPointCommand(50017,5,1); TTurnToDirectionCommand(50017,5,60)

@@ -63,8 +63,8 @@ void ExpectWokeOnTheNightStreet(const story_test::Frames& frames) {
   const int woke = frames.First([&](size_t f) { return frames.map[f] == "hus00f_07_00.bmap"; });
   ASSERT_GE(woke, 0);
   EXPECT_FALSE(frames.dreamAt.at(woke));
-  EXPECT_NEAR(frames.hero.at(woke).x, 2.0f, 1e-3) << "entry 2";
-  EXPECT_NEAR(frames.hero.at(woke).z, 2.0f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).x, 34.0f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).z, -30.0f, 1e-3) << "entry 2";
 }
 
 TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestsIntoEachDream) {
@@ -76,7 +76,7 @@ TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestsIntoEachDre
   script_kit::SceneRunner runner(game, log);
 
   // The way in the first town's south-west corner.
-  events.GetHero()->SetPosition(D3DXVECTOR3(-12, 0, 12));
+  events.GetHero()->SetPosition(D3DXVECTOR3(20, 0, -20));
   story_test::Frames meeting;
   ASSERT_TRUE(PlayUntil(game, runner, meeting, [] { return SettledIn("hus00f_02_00a.bmap"); }, 6000))
       << MapNow() << "\n" << game.Log();

@@ -96,7 +96,7 @@ TEST(TavernRoad, FromTheSquareIntoTheTavernWhereTwoWalkEveryoneAnswersAndThePass
   ASSERT_EQ(MapNow(), Square);
   // A step short of the west door, facing it.
   TCharacter& walker = *game.FrontLoop<TTownLoop>()->GetHeroCharacter();
-  walker.SetPosition({-5.0f, 0.0f, 0.0f});
+  walker.SetPosition({27.0f, 0.0f, -32.0f});
   game.Step(1);
   game.HoldButtons(Left);
   ASSERT_TRUE(StepUntil(game, [] { return MapNow() == Tavern && GetEventManager()->HasEventObject(50017); }, 600))

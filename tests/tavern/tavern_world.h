@@ -18,13 +18,13 @@ namespace tavern_test {
 
 inline script_kit::ScriptWorld World() {
   script_kit::ScriptWorld world;
-  world.figures = {script_kit::Figure(50001, {0, 0, 6}),   script_kit::Figure(50002, {3, 0, 5}),
-                   script_kit::Figure(50003, {6, 0, 3}),   script_kit::Figure(50005, {-3, 0, 5}),
-                   script_kit::Figure(50006, {-6, 0, 3}),  script_kit::Figure(50007, {-6, 0, 0}),
-                   script_kit::Figure(50009, {6, 0, 0}),   script_kit::Figure(50010, {6, 0, -3}),
-                   script_kit::Figure(50013, {-6, 0, -3}), script_kit::Figure(50015, {0, 0, -6}),
-                   script_kit::Figure(50017, {3, 0, -5}),  script_kit::Figure(50021, {-3, 0, -5}),
-                   script_kit::Figure(50023, {4, 0, 2}),   script_kit::Figure(50000, {-4, 0, 2})};
+  world.figures = {script_kit::Figure(50001, {32, 0, -26}),   script_kit::Figure(50002, {35, 0, -27}),
+                   script_kit::Figure(50003, {38, 0, -29}),   script_kit::Figure(50005, {29, 0, -27}),
+                   script_kit::Figure(50006, {26, 0, -29}),  script_kit::Figure(50007, {26, 0, -32}),
+                   script_kit::Figure(50009, {38, 0, -32}),   script_kit::Figure(50010, {38, 0, -35}),
+                   script_kit::Figure(50013, {26, 0, -35}), script_kit::Figure(50015, {32, 0, -38}),
+                   script_kit::Figure(50017, {35, 0, -37}),  script_kit::Figure(50021, {29, 0, -37}),
+                   script_kit::Figure(50023, {36, 0, -30}),   script_kit::Figure(50000, {28, 0, -30})};
   // Sherad can be talked to, so that the earthquake can switch him off.
   world.figures[2].triggerKind = 7;
   world.figures[2].eventText = "Bar";

@@ -29,8 +29,8 @@ inline const std::vector<uint32_t> People = {
 inline script_kit::ScriptWorld World(const std::vector<uint32_t>& people = People) {
   script_kit::ScriptWorld world;
   for (size_t k = 0; k < people.size(); ++k) {
-    const float x = -9.0f + 2.0f * static_cast<float>(k % 10);
-    const float z = 4.0f + 2.0f * static_cast<float>(k / 10);
+    const float x = 23.0f + 2.0f * static_cast<float>(k % 10);
+    const float z = -28.0f + 2.0f * static_cast<float>(k / 10);
     script_kit::WorldFigure figure = script_kit::Figure(people[k], {x, 0, z});
     figure.triggerKind = 7;  // the check button, as the square's people
     world.figures.push_back(figure);
@@ -40,7 +40,7 @@ inline script_kit::ScriptWorld World(const std::vector<uint32_t>& people = Peopl
   auto points = [&world](uint32_t from, uint32_t to, float phase) {
     for (uint32_t id = from; id <= to; ++id) {
       const float angle = phase + 0.45f * static_cast<float>(id - from);
-      world.points.push_back({id, {5.0f * std::cos(angle), 0, 5.0f * std::sin(angle)}, {1, 0, 0}});
+      world.points.push_back({id, {32.0f + 5.0f * std::cos(angle), 0, -32.0f + 5.0f * std::sin(angle)}, {1, 0, 0}});
     }
   };
   points(1, 2, 0.0f);

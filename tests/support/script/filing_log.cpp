@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -33,11 +35,14 @@ std::string ClassName(const TEventCommand& command) {
   return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
+// The fewest digits that read back as the same float; a whole number such as
+// -30 keeps its plain form ("-30", not "-3e+01", which reads back too).
 std::string RealText(double value) {
   char text[32];
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (static_cast<float>(std::strtod(text, nullptr)) == static_cast<float>(value)) break;
+    if (static_cast<float>(std::strtod(text, nullptr)) != static_cast<float>(value)) continue;
+    if (std::strchr(text, 'e') == nullptr || std::fabs(value) < 1e-4 || std::fabs(value) >= 1e17) break;
   }
   return text;
 }

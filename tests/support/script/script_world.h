@@ -5,14 +5,15 @@
 // walk's start and loop); its event points are the map's placements.
 //
 //   script_kit::ScriptWorld world;
-//   world.figures = {script_kit::Figure(50005, {2, 0, 3}), script_kit::Figure(50016, {-2, 0, 1})};
-//   world.points = {{1, {0, 0, 4}, {0, 0, 1}}};
+//   world.figures = {script_kit::Figure(50005, {34, 0, -29}), script_kit::Figure(50016, {30, 0, -31})};
+//   world.points = {{1, {32, 0, -28}, {0, 0, 1}}};
 //   vorn_test::HeadlessGame game(world.GameOptions());
 //   ASSERT_TRUE(script_kit::EnterWorld(game, world)) << game.Log();
 //   // event object 0 (the hero), 50005 and 50016 stand on the map now
 //
 // The map takes the name of a sample map (its field row, music and fog) and
-// replaces it in that game only.
+// replaces it in that game only. Its ground is the sample town's, 64 units
+// square over x 0 to 64 and z -64 to 0; the hero starts in its middle.
 #pragma once
 
 #include <d3dx8.h>
@@ -56,7 +57,7 @@ struct ScriptWorld {
   std::string map = "hus00f_07_00.bmap";  // a town map of the sample with its field row
   std::vector<WorldFigure> figures;
   std::vector<WorldPoint> points;  // id 0 is the hero's start (entry 0)
-  WorldPoint start{0, {0, 0, 0}, {0, 0, 1}};
+  WorldPoint start{0, {32, 0, -32}, {0, 0, 1}};  // the middle of the town's ground
 
   // The game's options that write the map and its records ("<map>.pev")
   // into main/cr/ext50.cr before the start.
