@@ -3,6 +3,14 @@
 // game shows it, and every frame's buttons kept. The replay test plays the
 // pad script alone.
 //
+// The stored pad was written while the town still lay round the world's
+// origin. The town has since moved by (32, 0, -32) and its pad plays the same
+// there, but a pad written anew steers a frame otherwise here and there from
+// the first town's west road on (positions far from the origin round
+// differently), so the thieves' fight goes otherwise and the replay's steps,
+// which name the enemies by instance, must be fitted to it with the golden
+// trace and saves.
+//
 //   build/tests/replay/chapter_route      # VORN_ROUTE_SHOW=1 prints the trace as it grows
 //
 // The road, in the chapter's order: the title's new game and the town, the
