@@ -425,7 +425,11 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
 }
 
 MshMesh MakeFigureMsh(const std::string& name, const std::string& texture, const Figure& figure) {
-  MshMesh mesh = MakeSolidMsh(name, name, texture, figure.solids, figure.rig, figure.poses);
+  // Draw order 1: a figure's render mode draws the blob shadows (order 0)
+  // first. A shadow lies on the floor, so any pixel a figure shares with one
+  // is the figure's, in front; and the shadows, then the figures, are each
+  // drawn in a row, not by turns with a texture change at every one.
+  MshMesh mesh = MakeSolidMsh(name, name + FigureDrawOrder, texture, figure.solids, figure.rig, figure.poses);
   // White emissive, so that the fading passes show the model.
   mesh.subsets[0].material.emissive = {1.0f, 1.0f, 1.0f, 1.0f};
   return mesh;

@@ -53,6 +53,9 @@ const std::vector<std::string>& CreaturePoses();
 // The figure and part named (see the table above); std::invalid_argument
 // names the known ones.
 Figure MakeFigure(const std::string& figure, const std::string& part, const FigureColours& colours);
+// The mesh's one subset is named after it with the draw order that follows
+// the shadows of its render mode.
+inline constexpr const char* FigureDrawOrder = "ORDER1";
 MshMesh MakeFigureMsh(const std::string& name, const std::string& texture, const Figure& figure);
 
 // The cloth model of a figure: nodes 0 to 7 posed with the figure's poses
