@@ -82,6 +82,26 @@ TEST(SolidShapes, EveryKindIsClosedAndFacesOutwardWithItsVolume) {
   }
 }
 
+// An open end leaves out its cap, and only its own: the other end and the
+// side stay.
+TEST(SolidShapes, ACylinderLeavesOutTheCapsOfItsOpenEnds) {
+  const auto topAndBottom = [](uint8_t open) {
+    Solid cylinder = Solid::Cylinder(0.5f, 2, {0, 0, 0}, 0xFFFFFF).Sides(8);
+    cylinder.open = open;
+    const MshMesh mesh = MakeSolidMsh("s", "OPAQUE", "", {cylinder});
+    std::pair<int, int> caps{0, 0};
+    for (const MshFace& f : mesh.faces) {
+      const auto& v = mesh.frames[0];
+      if (v[f.a].y == v[f.b].y && v[f.b].y == v[f.c].y) ++(v[f.a].y > 1 ? caps.first : caps.second);
+    }
+    return std::tuple{caps, mesh.faces.size(), Examine(mesh).closed};
+  };
+  EXPECT_EQ(topAndBottom(0), std::tuple(std::pair(8, 8), size_t{32}, true));
+  EXPECT_EQ(topAndBottom(Solid::OpenBottom), std::tuple(std::pair(8, 0), size_t{24}, false));
+  EXPECT_EQ(topAndBottom(Solid::OpenTop), std::tuple(std::pair(0, 8), size_t{24}, false));
+  EXPECT_EQ(topAndBottom(Solid::OpenBottom | Solid::OpenTop), std::tuple(std::pair(0, 0), size_t{16}, false));
+}
+
 TEST(SolidShapes, TheLitSideIsBrighterThanTheSideAwayFromTheLight) {
   const MshMesh box = MakeSolidMsh("s", "OPAQUE", "", {Solid::Box({1, 1, 1}, {0, 0, 0}, 0x808080)});
   uint32_t top = 0, bottom = 0;
@@ -247,6 +267,8 @@ TEST(SolidEntries, RefuseWhatTheKitDoesNotKnow) {
       {u8"mesh a.msh shape=solid shapes=\"box radius=1\"", "a box takes no \"radius=1\""},
       {u8"mesh a.msh shape=solid shapes=\"sphere radius=-1\"", "is not above 0"},
       {u8"mesh a.msh shape=solid shapes=\"box at=1,2\"", "\"1,2\" is not x,y,z"},
+      {u8"mesh a.msh shape=solid shapes=\"cylinder open=side\"", "open= is bottom, top or both"},
+      {u8"mesh a.msh shape=solid shapes=\"cone open=top\"", "a cone takes no \"open=top\""},
       {u8"mesh a.msh shape=chip walls=nx", "walls= is any of n, s, e and w"},
       {u8"texture p.ptx/a fill=tiles size=8x8 colour=#ffffff", "unknown option colour="},
       {u8"effect effect.mta/3 looks=\"Scale:40=1,1,1\"", "is not Scale:frame=x,y,z or Emissive"},

@@ -55,7 +55,7 @@ Solid ParseSolid(const ManifestEntry& entry, const std::string& text) {
   std::set<std::string> allowed = {"at", "turn", "colour", "sides", "tile"};
   if (solid.kind == SolidKind::Box) allowed.insert({"size", "split"});
   if (solid.kind == SolidKind::Sphere) allowed.insert({"radius", "radii"});
-  if (solid.kind == SolidKind::Cylinder) allowed.insert({"radius", "height", "top"});
+  if (solid.kind == SolidKind::Cylinder) allowed.insert({"radius", "height", "top", "open"});
   if (solid.kind == SolidKind::Cone) allowed.insert({"radius", "height"});
   std::string word;
   while (words >> word) {
@@ -88,6 +88,16 @@ Solid ParseSolid(const ManifestEntry& entry, const std::string& text) {
       const float r = Positive(entry, text, value);
       solid.size[0] = r;
       if (solid.kind == SolidKind::Sphere) solid.size = {r, r, r};
+    } else if (key == "open") {
+      if (value == "bottom") {
+        solid.open = Solid::OpenBottom;
+      } else if (value == "top") {
+        solid.open = Solid::OpenTop;
+      } else if (value == "both") {
+        solid.open = Solid::OpenBottom | Solid::OpenTop;
+      } else {
+        Fail(entry, text, "open= is bottom, top or both");
+      }
     } else if (key == "height") {
       solid.size[1] = Positive(entry, text, value);
     } else {  // top

@@ -6,7 +6,8 @@
 //
 // with at=x,y,z (box and sphere: the centre; cylinder and cone: the middle
 // of the base), turn=x,y,z (degrees), colour=#rrggbb, sides=3-32 and tile=
-// (texture repeats per unit); a box's split=1-64 cuts each face into a grid.
+// (texture repeats per unit); a box's split=1-64 cuts each face into a grid;
+// a cylinder's open=bottom, top or both leaves those ends without a cap.
 #pragma once
 
 #include <string>

@@ -149,6 +149,7 @@ RawSolid MakeLathe(const Solid& s, const std::vector<std::pair<float, float>>& r
   for (size_t end : {size_t{0}, rings.size() - 1}) {
     const auto [radius, y] = rings[end];
     if (radius <= 1e-6f) continue;
+    if (s.open & (end == 0 ? Solid::OpenBottom : Solid::OpenTop)) continue;
     const Vec3 normal{0, end == 0 ? -1.0f : 1.0f, 0};
     const uint16_t middle = out.Vertex({0, y, 0}, normal, 0.5f, 0.5f);
     std::vector<uint16_t> rim;

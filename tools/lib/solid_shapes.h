@@ -45,6 +45,11 @@ struct Solid {
   // Boxes: each face cut into split x split squares. The game's fog is worked
   // out at the vertices, so a large floor needs vertices near the camera.
   uint16_t split = 1;
+  // Cylinders: the ends left open, where another solid covers them or the
+  // camera never sees them (OpenBottom, OpenTop); the shape is then not
+  // closed, and costs the renderer that many faces less.
+  uint8_t open = 0;
+  static constexpr uint8_t OpenBottom = 1, OpenTop = 2;
 
   static Solid Box(Vec3 size, Vec3 at, uint32_t colour, std::string piece = "");
   static Solid Cylinder(float radius, float height, Vec3 at, uint32_t colour, std::string piece = "");
