@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "d3d8_gl_objects.h"
@@ -115,6 +116,7 @@ class GlRenderer final : public Renderer {
     samplers_.reset();
     streamVertices_.reset();
     streamIndices_.reset();
+    arenas_.clear();
     for (GLuint* framebuffer : {&framebuffer_, &readFramebuffer_, &drawFramebuffer_})
       if (*framebuffer) VORN_GL(*tally_, DeleteFramebuffers, 1, framebuffer);
   }
@@ -214,7 +216,11 @@ class GlRenderer final : public Renderer {
 
   void BufferCreated(Buffer& buffer) override {
     MakeCurrent();
-    buffer.gpu = MakeBuffer(buffer.Length(), buffer.Bytes(), GL_DYNAMIC_DRAW);
+    if (buffer.Length() > 0 && buffer.Length() <= kArenaBufferLimit) {
+      buffer.gpu = PlaceInArena(buffer);
+    } else {
+      buffer.gpu = MakeBuffer(buffer.Length(), buffer.Bytes(), GL_DYNAMIC_DRAW);
+    }
   }
 
   void UploadBuffer(Buffer& buffer, UINT offset, UINT size, DWORD flags) override {
@@ -226,22 +232,25 @@ class GlRenderer final : public Renderer {
     b->staleBegin = b->staleEnd > b->staleBegin ? std::min(b->staleBegin, offset) : offset;
     b->staleEnd = std::max(b->staleEnd, offset + size);
     state_->BindBuffer(GL_COPY_WRITE_BUFFER, b->name);
-    if (flags & D3DLOCK_DISCARD) {
-      // Fresh storage: the draws made before keep reading the old one.
+    const GLintptr at = static_cast<GLintptr>(b->offset) + offset;
+    if ((flags & D3DLOCK_DISCARD) && !b->arena) {
+      // Fresh storage: the draws made before keep reading the old one. A
+      // region of an arena is written in place: GL orders the write after
+      // the draws made before.
       VORN_GL(t, BufferData, GL_COPY_WRITE_BUFFER, b->size, nullptr, b->usage);
       VORN_GL(t, BufferSubData, GL_COPY_WRITE_BUFFER, offset, size, bytes);
     } else if (flags & D3DLOCK_NOOVERWRITE) {
       // No draw made before reads the range: nothing to wait for.
-      void* to = VORN_GL(t, MapBufferRange, GL_COPY_WRITE_BUFFER, offset, size,
+      void* to = VORN_GL(t, MapBufferRange, GL_COPY_WRITE_BUFFER, at, size,
                          GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
       if (to) {
         std::memcpy(to, bytes, size);
         VORN_GL(t, UnmapBuffer, GL_COPY_WRITE_BUFFER);
       } else {
-        VORN_GL(t, BufferSubData, GL_COPY_WRITE_BUFFER, offset, size, bytes);
+        VORN_GL(t, BufferSubData, GL_COPY_WRITE_BUFFER, at, size, bytes);
       }
     } else {
-      VORN_GL(t, BufferSubData, GL_COPY_WRITE_BUFFER, offset, size, bytes);
+      VORN_GL(t, BufferSubData, GL_COPY_WRITE_BUFFER, at, size, bytes);
     }
     t.frame.uploadedBytes += size;
   }
@@ -354,17 +363,20 @@ class GlRenderer final : public Renderer {
     uniforms_.Apply(st, key, *program, *tally_);
     SetFixedState(device, request);
     BindTextures(st, key);
-    if (!BindVertices(request)) return;
+    Placement at;
+    if (!BindVertices(request, &at)) return;
     BackendTally& t = *tally_;
     const GLenum mode = PrimitiveMode(request.type);
     const GLsizei count = static_cast<GLsizei>(request.vertexCount);
     if (!request.indexed) {
-      VORN_GL(t, DrawArrays, mode, request.vertexBuffer ? static_cast<GLint>(request.firstVertex) : 0, count);
+      VORN_GL(t, DrawArrays, mode,
+              request.vertexBuffer ? static_cast<GLint>(request.firstVertex) + at.firstVertex : 0, count);
     } else {
       const GLenum type = request.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-      void* offset =
-          request.indexBuffer ? reinterpret_cast<void*>(static_cast<uintptr_t>(request.indexOffset)) : nullptr;
-      VORN_GL(t, DrawElementsBaseVertex, mode, count, type, offset, request.baseVertex);
+      void* offset = request.indexBuffer
+                         ? reinterpret_cast<void*>(static_cast<uintptr_t>(at.indexBytes + request.indexOffset))
+                         : nullptr;
+      VORN_GL(t, DrawElementsBaseVertex, mode, count, type, offset, request.baseVertex + at.firstVertex);
     }
     ++t.frame.drawCalls;
     device.RenderTarget()->cpuStale = true;
@@ -423,6 +435,36 @@ class GlRenderer final : public Renderer {
       VORN_GL(t, BufferData, GL_COPY_WRITE_BUFFER, length, bytes, usage);
       t.frame.uploadedBytes += length;
     }
+    return made;
+  }
+
+  // A region for the buffer in an arena of its kind (vertices, indices),
+  // starting on a whole vertex of its format so that draws at its own stride
+  // share the arena's vertex arrays; a new arena when none has room.
+  std::unique_ptr<GlBuffer> PlaceInArena(Buffer& buffer) {
+    BackendTally& t = *tally_;
+    const bool vertices = buffer.Type() == D3DRTYPE_VERTEXBUFFER;
+    const FvfLayout layout = vertices ? LayoutOfFvf(buffer.Fvf()) : FvfLayout{};
+    const UINT align = vertices && layout.valid && layout.stride ? layout.stride : 4;
+    auto made = std::make_unique<GlBuffer>(*state_, ++lastBufferSerial_);
+    for (auto& [kind, arena] : arenas_) {
+      if (kind != vertices) continue;
+      if (std::optional<UINT> offset = arena->Take(buffer.Length(), align)) {
+        made->arena = arena.get();
+        made->offset = *offset;
+        break;
+      }
+    }
+    if (!made->arena) {
+      arenas_.emplace_back(vertices, std::make_unique<GlArena>(*state_, ++lastBufferSerial_, kArenaSize));
+      made->arena = arenas_.back().second.get();
+      made->offset = *made->arena->Take(buffer.Length(), align);
+    }
+    made->name = made->arena->name;
+    made->size = buffer.Length();
+    state_->BindBuffer(GL_COPY_WRITE_BUFFER, made->name);
+    VORN_GL(t, BufferSubData, GL_COPY_WRITE_BUFFER, made->offset, buffer.Length(), buffer.Bytes());
+    t.frame.uploadedBytes += buffer.Length();
     return made;
   }
 
@@ -654,9 +696,19 @@ class GlRenderer final : public Renderer {
     }
   }
 
+  // Where a draw's vertices and indices lie in the GL buffers read: the
+  // vertices whole vertices into the vertex array's, the indices bytes into
+  // the index buffer's.
+  struct Placement {
+    GLint firstVertex = 0;
+    uintptr_t indexBytes = 0;
+  };
+
   // The vertex array of the draw's buffer and format, made on first use;
-  // indexed draws bind their index buffer to it.
-  bool BindVertices(const DrawRequest& request) {
+  // indexed draws bind their index buffer to it. A region of an arena is
+  // read through the arena's vertex array for its format, stride and the
+  // region's start within a vertex.
+  bool BindVertices(const DrawRequest& request, Placement* at) {
     GlBuffer* vertices = streamVertices_.get();
     if (request.vertexBuffer) {
       vertices = static_cast<GlBuffer*>(request.vertexBuffer->gpu.get());
@@ -664,7 +716,15 @@ class GlRenderer final : public Renderer {
     } else {
       Stream(*vertices, request.vertexMemory, request.vertexMemorySize);
     }
-    GlVertexArray& array = VertexArrayFor(*vertices, request);
+    std::vector<GlVertexArray>* arrays = &vertices->arrays;
+    UINT base = 0;
+    if (vertices->arena) {
+      arrays = &vertices->arena->arrays;
+      const UINT stride = std::max<UINT>(request.stride, 1);
+      base = vertices->offset % stride;
+      at->firstVertex = static_cast<GLint>(vertices->offset / stride);
+    }
+    GlVertexArray& array = VertexArrayFor(*arrays, vertices->name, base, request);
     state_->BindVertexArray(array.name);
     if (request.indexed) {
       GlBuffer* indices = streamIndices_.get();
@@ -674,38 +734,41 @@ class GlRenderer final : public Renderer {
       } else {
         Stream(*indices, request.indexMemory, request.vertexCount * (request.index32 ? 4 : 2));
       }
-      if (array.elements != indices->serial) {
+      const uint64_t serial = indices->arena ? indices->arena->serial : indices->serial;
+      at->indexBytes = indices->offset;
+      if (array.elements != serial) {
         VORN_GL_STATE(*tally_, BindBuffer, GL_ELEMENT_ARRAY_BUFFER, indices->name);
-        array.elements = indices->serial;
+        array.elements = serial;
       }
     }
     return true;
   }
 
-  GlVertexArray& VertexArrayFor(GlBuffer& buffer, const DrawRequest& request) {
-    for (GlVertexArray& array : buffer.arrays) {
-      if (array.fvf != request.fvf || array.stride != request.stride) continue;
+  GlVertexArray& VertexArrayFor(std::vector<GlVertexArray>& arrays, GLuint buffer, UINT base,
+                                const DrawRequest& request) {
+    for (GlVertexArray& array : arrays) {
+      if (array.fvf != request.fvf || array.stride != request.stride || array.base != base) continue;
       if (array.generation == generation_) return array;
       // Made before the device was reset: made again.
       state_->DeleteVertexArray(array.name);
-      MakeVertexArray(array, buffer, request);
+      MakeVertexArray(array, buffer, base, request);
       return array;
     }
-    buffer.arrays.emplace_back();
-    GlVertexArray& array = buffer.arrays.back();
-    MakeVertexArray(array, buffer, request);
+    arrays.emplace_back();
+    GlVertexArray& array = arrays.back();
+    MakeVertexArray(array, buffer, base, request);
     return array;
   }
 
-  void MakeVertexArray(GlVertexArray& array, GlBuffer& buffer, const DrawRequest& request) {
+  void MakeVertexArray(GlVertexArray& array, GLuint buffer, UINT base, const DrawRequest& request) {
     BackendTally& t = *tally_;
-    array = GlVertexArray{request.fvf, request.stride, generation_, 0, 0};
+    array = GlVertexArray{request.fvf, request.stride, base, generation_, 0, 0};
     VORN_GL(t, GenVertexArrays, 1, &array.name);
     state_->BindVertexArray(array.name);
-    state_->BindBuffer(GL_ARRAY_BUFFER, buffer.name);
+    state_->BindBuffer(GL_ARRAY_BUFFER, buffer);
     const FvfLayout& l = request.layout;
     const GLsizei stride = static_cast<GLsizei>(request.stride);
-    auto at = [](UINT offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)); };
+    auto at = [base](UINT offset) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset)); };
     auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, UINT offset) {
       VORN_GL_STATE(t, EnableVertexAttribArray, index);
       VORN_GL_STATE(t, VertexAttribPointer, index, size, type, normalized, stride, at(offset));
@@ -730,6 +793,9 @@ class GlRenderer final : public Renderer {
   uint64_t lastBufferSerial_ = 0;
   uint32_t generation_ = 1;
   std::unique_ptr<GlBuffer> streamVertices_, streamIndices_;
+  // Buffers up to the limit share arenas, each for vertices (true) or indices.
+  static constexpr UINT kArenaBufferLimit = 16 * 1024, kArenaSize = 1024 * 1024;
+  std::vector<std::pair<bool, std::unique_ptr<GlArena>>> arenas_;
   std::unordered_map<ShaderKey, GlProgram, ShaderKeyHash> programs_;
   ShaderKey lastKey_{};
   GlProgram* lastProgram_ = nullptr;

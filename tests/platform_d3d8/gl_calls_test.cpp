@@ -1,8 +1,9 @@
 // What the OpenGL backend sends: a draw sends only the states that changed
 // since the last one, a draw wholly out of view sends nothing, a lock uploads
 // only the bytes it locked, a discarding lock gives fresh storage while
-// earlier draws keep theirs, and a reset drops the caches and makes them
-// again without changing the picture.
+// earlier draws keep theirs, draws from small buffers of one format keep
+// their vertex array, and a reset drops the caches and makes them again
+// without changing the picture.
 #include <gtest/gtest.h>
 
 #include <d3d8.h>
@@ -10,6 +11,7 @@
 #include <platform/d3d8_testing.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +241,52 @@ TEST_F(GlCallsTest, DiscardGivesFreshStorageAndNoOverwriteLeavesEarlierDrawsThei
   EXPECT_TRUE(Near(Pixel(10, 32), 0xFF00FF00));
   EXPECT_TRUE(Near(Pixel(30, 32), 0xFFFF0000));
   EXPECT_TRUE(Near(Pixel(50, 32), 0xFF0000FF));
+}
+
+// Small buffers are regions of one GL buffer each for vertices and indices:
+// a draw from other small buffers binds nothing, and reads its own vertices.
+TEST_F(GlCallsTest, DrawsFromSmallBuffersOfOneFormatShareTheVertexArrayAndEachReadsItsOwn) {
+  device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device_->SetTexture(0, nullptr);
+  struct Half {
+    IDirect3DVertexBuffer8* vertices = nullptr;
+    IDirect3DIndexBuffer8* indices = nullptr;
+  };
+  auto make = [&](float left, float right, D3DCOLOR colour) {
+    Half half;
+    EXPECT_EQ(device_->CreateVertexBuffer(4 * sizeof(MeshVertex), D3DUSAGE_WRITEONLY, kMeshFvf, D3DPOOL_MANAGED,
+                                          &half.vertices),
+              D3D_OK);
+    const MeshVertex v[4] = {
+        {left, 1, 0.5f, colour, 0, 0}, {right, 1, 0.5f, colour, 1, 0}, {left, -1, 0.5f, colour, 0, 1},
+        {right, -1, 0.5f, colour, 1, 1}};
+    Fill(half.vertices, 0, v, sizeof v, 0);
+    EXPECT_EQ(device_->CreateIndexBuffer(6 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                         &half.indices),
+              D3D_OK);
+    const WORD i[6] = {0, 1, 2, 2, 1, 3};
+    BYTE* to = nullptr;
+    EXPECT_EQ(half.indices->Lock(0, sizeof i, &to, 0), D3D_OK);
+    std::memcpy(to, i, sizeof i);
+    EXPECT_EQ(half.indices->Unlock(), D3D_OK);
+    return half;
+  };
+  auto draw = [&](const Half& half) {
+    device_->SetStreamSource(0, half.vertices, sizeof(MeshVertex));
+    device_->SetIndices(half.indices, 0);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+  };
+  const Half left = make(-1, 0, 0xFF00FF00), right = make(0, 1, 0xFF0000FF);
+  draw(left);
+  EXPECT_EQ(Traced([&] { draw(right); }), (Trace{"glDrawElementsBaseVertex"}));
+  EXPECT_TRUE(Near(Pixel(16, 32), 0xFF00FF00));
+  EXPECT_TRUE(Near(Pixel(48, 32), 0xFF0000FF));
+  device_->SetStreamSource(0, nullptr, 0);
+  device_->SetIndices(nullptr, 0);
+  for (const Half& half : {left, right}) {
+    half.vertices->Release();
+    half.indices->Release();
+  }
 }
 
 TEST_F(GlCallsTest, AResetDropsTheCachesAndMakesThemAgainForTheSamePicture) {
