@@ -4,8 +4,9 @@
 // device with its call log off (CPU time a frame and the heap allocations of
 // a frame, allocs_per_frame), and on the OpenGL device offscreen under Mesa
 // after a few frames that build its shader programs (frames a second of wall
-// time, and the GL draws, the draws left out as wholly out of view and the
-// vertex and index bytes handed to GL a frame). And one town frame of the
+// time, and the GL draws, the draws left out as wholly out of view, the GL
+// calls that change state and the vertex and index bytes handed to GL a
+// frame). And one town frame of the
 // sample slice, the hero standing at the town's entry, on the recording
 // device likewise.
 #include <benchmark/benchmark.h>
@@ -108,18 +109,21 @@ void BM_SliceDungeonFrameGl(benchmark::State& state) {
   IDirect3DDevice8* device = vornSDK::DX8::CD3D8::GetInstance().device.get();
   // The first frames build the device's shader programs: start-up, not frame work.
   for (int i = 0; i < WarmUpFrames; ++i) Frame(*dungeon);
-  uint64_t draws = 0, culled = 0, uploaded = 0;
+  uint64_t draws = 0, culled = 0, uploaded = 0, changes = 0;
   for (auto _ : state) {
     Frame(*dungeon);
     const platform::D3DBackendCounters drawn = platform::D3DLastFrameCounters(device);
     draws += drawn.drawCalls;
     culled += drawn.culledDraws;
     uploaded += drawn.uploadedBytes;
+    changes += drawn.stateChanges;
   }
   state.counters["draws_per_frame"] =
       benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
   state.counters["culled_per_frame"] =
       benchmark::Counter(static_cast<double>(culled), benchmark::Counter::kAvgIterations);
+  state.counters["state_changes_per_frame"] =
+      benchmark::Counter(static_cast<double>(changes), benchmark::Counter::kAvgIterations);
   state.counters["uploaded_bytes_per_frame"] =
       benchmark::Counter(static_cast<double>(uploaded), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
