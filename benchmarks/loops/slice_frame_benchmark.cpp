@@ -6,9 +6,8 @@
 // after a few frames that build its shader programs (frames a second of wall
 // time, and the GL draws, the draws left out as wholly out of view, the GL
 // calls that change state and the vertex and index bytes handed to GL a
-// frame). And one town frame of the
-// sample slice, the hero standing at the town's entry, on the recording
-// device likewise.
+// frame). And one town frame of the sample slice, the hero standing at the
+// town's entry, on the recording device likewise.
 #include <benchmark/benchmark.h>
 
 #include <platform/d3d8_testing.h>
