@@ -3,13 +3,12 @@
 // game shows it, and every frame's buttons kept. The replay test plays the
 // pad script alone.
 //
-// The stored pad was written while the town still lay round the world's
-// origin. The town has since moved by (32, 0, -32) and its pad plays the same
-// there, but a pad written anew steers a frame otherwise here and there from
-// the first town's west road on (positions far from the origin round
-// differently), so the thieves' fight goes otherwise and the replay's steps,
-// which name the enemies by instance, must be fitted to it with the golden
-// trace and saves.
+// A pad written anew after a change of the sample steers otherwise by a frame
+// here and there; the replay's steps do not hang on that: the trace names a
+// scripted fight's enemies by the event points they were spawned on, and
+// each fight's leader falls from his full hit points by the pad's hp: word a
+// few frames into the fight (the route stops if he was struck first). Run
+// it, then the replay with VORN_UPDATE_GOLDEN=1 to renew the golden files.
 //
 //   build/tests/replay/chapter_route      # VORN_ROUTE_SHOW=1 prints the trace as it grows
 //

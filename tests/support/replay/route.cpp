@@ -199,13 +199,22 @@ bool Route::GoTo(float x, float z, float near, int cap) {
     if (WalkTo(x, z, near, cap)) return true;
     if (MapNow() != map) return false;
     if (GetEventManager()->IsBusy()) PlayEvent();
+    // An event that changed the map ends the walk: the point is this map's.
+    if (MapNow() != map) return false;
   }
-  Fail("the way there kept starting events");
+  Fail("the way to " + std::to_string(x) + " " + std::to_string(z) + " kept starting events");
 }
 
 bool Route::WalkThrough(const std::vector<std::pair<float, float>>& points, float near, int cap) {
   for (const auto& [x, z] : points) {
     if (!WalkTo(x, z, near, cap)) return false;
+  }
+  return true;
+}
+
+bool Route::GoThrough(const std::vector<std::pair<float, float>>& points, float near) {
+  for (const auto& [x, z] : points) {
+    if (!GoTo(x, z, near)) return false;
   }
   return true;
 }

@@ -66,10 +66,14 @@ class Route {
   // false then).
   bool WalkTo(float x, float z, float near = 0.4f, int cap = 3000);
   // Walks to (x, z), playing (with no answers) each event that starts on the
-  // way; true when there, false when the map changed first.
+  // way; true when there, false when the map changed first (an event played
+  // on the way may change it: the walk does not go on there).
   bool GoTo(float x, float z, float near = 0.4f, int cap = 3000);
   // Walks through the points in turn.
   bool WalkThrough(const std::vector<std::pair<float, float>>& points, float near = 0.6f, int cap = 3000);
+  // Goes through the points in turn, each event on the way played; false
+  // when the map changed first.
+  bool GoThrough(const std::vector<std::pair<float, float>>& points, float near = 0.6f);
   // Turns the hero toward (x, z) with short steps (the check button needs the
   // thing in front).
   void Face(float x, float z);
