@@ -17,6 +17,12 @@ namespace {
 
 using namespace chapter_screens;
 
+// The first town's counters (and the tavern owner's) by event object, and
+// where the hero stands to use them, from the object.
+constexpr uint32_t WeaponCounter = 110, ItemCounter = 111, BlacksmithsShopCounter = 112, AlchemistCounter = 113,
+                   StorageCounter = 114, Blacksmith = 50001, TavernOwner = 60015;
+constexpr Offset CounterFront{0, -1.4f};
+
 constexpr uint32_t Bread = 1, Dagger = 4101, GoldRing = 4105, Cloth = 15050, StrengthStone = 5001,
                    PolishingStone = 3550, Warrior = 0x2, BreadRequest = 1;
 
@@ -46,8 +52,7 @@ void BackToTheFirstTown(Route& route) {
 void TheWeaponShop(Route& route, const ScreenWatch& screens) {
   route.Note("The weapon shop's counter: the dagger sold.");
   route.WalkThrough({{24, -30.5f}, {38, -31}}, 0.6f);
-  route.WalkTo(43, -25.4f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, 43, -24, &TShopMenu::TopMenuInput, "the weapon shop");
+  OpenAt<TShopMenu>(route, screens, WeaponCounter, CounterFront, &TShopMenu::TopMenuInput, "the weapon shop");
   PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::TopMenuInput, "売る"},
                                            {Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories"},
                                            {Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons"},
@@ -61,11 +66,11 @@ void TheWeaponShop(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TShopMenu>(route, screens);
 }
 
-// At a shop's counter (z -24): 買う, the category so many rows down, the row
-// of the item, はい; the shop left.
-void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, uint32_t itemId, const std::string& shop) {
-  route.WalkTo(x, -25.4f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, x, -24, &TShopMenu::TopMenuInput, shop);
+// At a shop's counter: 買う, the category so many rows down, the row of the
+// item, はい; the shop left.
+void BuyAt(Route& route, const ScreenWatch& screens, uint32_t counter, int categoryRow, uint32_t itemId,
+           const std::string& shop) {
+  OpenAt<TShopMenu>(route, screens, counter, CounterFront, &TShopMenu::TopMenuInput, shop);
   PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::BuyMenuInput, "買う"}});
   for (int k = 0; k < categoryRow; ++k) {
     PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::BuyMenuInput, "the next category"}});
@@ -86,8 +91,7 @@ void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, u
 void TheAlchemist(Route& route, const ScreenWatch& screens) {
   route.Note("The alchemist's counter: the polishing stone handed over for his research.");
   route.WalkThrough({{44, -26.5f}, {51, -26.5f}}, 0.5f);
-  route.WalkTo(52, -25.4f, 0.3f);
-  OpenAt<TBuildUpMenu>(route, screens, 52, -24, &TBuildUpMenu::ItemListInput, "the alchemist");
+  OpenAt<TBuildUpMenu>(route, screens, AlchemistCounter, CounterFront, &TBuildUpMenu::ItemListInput, "the alchemist");
   PressThrough<TBuildUpMenu>(route, screens, {{Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows"}});
   const uint32_t stone = SerialOf(PolishingStone);
   DownUntil<TBuildUpMenu>(route, screens, &TBuildUpMenu::ItemPickInput,
@@ -104,7 +108,7 @@ void TheAlchemist(Route& route, const ScreenWatch& screens) {
 void TheItemShop(Route& route, const ScreenWatch& screens) {
   route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
   route.WalkThrough({{51, -26.5f}, {46, -26.5f}}, 0.5f);
-  BuyAt(route, screens, 46, 1, StrengthStone, "the item shop");
+  BuyAt(route, screens, ItemCounter, 1, StrengthStone, "the item shop");
 }
 
 uint32_t WeaponWear() {
@@ -142,8 +146,7 @@ int OpenLowerSocket(const TItem& item) {
 // open lower socket, the stone of strength, はい.
 void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
-  route.WalkTo(32, -30.2f, 0.3f);
-  OpenAt<TBlackSmithMenu>(route, screens, 32, -29, &TBlackSmithMenu::TopLoop, "the blacksmith");
+  OpenAt<TBlackSmithMenu>(route, screens, Blacksmith, {0, -1.2f}, &TBlackSmithMenu::TopLoop, "the blacksmith");
   PressThrough<TBlackSmithMenu>(route, screens, {{Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair"}});
@@ -198,8 +201,7 @@ void ChangeClassTo(Route& route, const ScreenWatch& screens, uint32_t button, ui
 void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
   route.Note("The storage keeper: the gold ring into storage and back (倉　庫, 指　輪).");
   route.WalkThrough({{36, -31}}, 0.6f);
-  route.WalkTo(40, -25.4f, 0.3f);
-  OpenAt<TBarnMenu>(route, screens, 40, -24, &TBarnMenu::SelectTopMenu, "the storage keeper");
+  OpenAt<TBarnMenu>(route, screens, StorageCounter, CounterFront, &TBarnMenu::SelectTopMenu, "the storage keeper");
   PressThrough<TBarnMenu>(route, screens, {{Route::Confirm, &TBarnMenu::SelectCategory, "倉　庫's categories"},
                                            {Route::Down, &TBarnMenu::SelectCategory, "指　輪"},
                                            {Route::Confirm, &TBarnMenu::SelectSide, "the bag and the storage"},
@@ -263,7 +265,7 @@ void WearEverythingAgain(Route& route) {
 void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
   route.WalkThrough({{44, -26.5f}, {49, -26.5f}}, 0.5f);
-  BuyAt(route, screens, 49, 3, Bread, "the blacksmith's shop");
+  BuyAt(route, screens, BlacksmithsShopCounter, 3, Bread, "the blacksmith's shop");
 }
 
 // The tavern's owner at his counter: his board (依頼を見る), the bread
@@ -274,8 +276,7 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   WestRoadIntoTheTavern(route);
   route.Note("The tavern's owner: his board, the bread request accepted.");
   route.WalkThrough({{32.5f, -36}, {32.5f, -27.5f}}, 0.5f);
-  route.WalkTo(31, -27.1f, 0.3f);
-  OpenAt<TQuestMenu>(route, screens, 31, -25.9f, &TQuestMenu::SelectEntry, "the owner's board");
+  OpenAt<TQuestMenu>(route, screens, TavernOwner, {0, -1.2f}, &TQuestMenu::SelectEntry, "the owner's board");
   PressThrough<TQuestMenu>(route, screens, {{Route::Confirm, &TQuestMenu::SelectQuest, "the requests"}});
   if (GetQuestManager()->board.count(BreadRequest) == 0) throw std::runtime_error("the bread request is not on the board");
   DownUntil<TQuestMenu>(route, screens, &TQuestMenu::SelectQuest,
@@ -286,7 +287,8 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TQuestMenu>(route, screens);
 
   route.Note("The tavern's owner again: the loaf handed over, the request paid.");
-  route.Face(31, -25.9f);
+  const auto [ownerX, ownerZ] = route.ObjectAt(TavernOwner);
+  route.Face(ownerX, ownerZ);
   route.Check({}, 6000);
   if (GetQuestManager()->GetAcceptedQuest() != 0) throw std::runtime_error("the owner did not take the bread request");
 }

@@ -39,13 +39,12 @@
 #include <platform/d3d8_testing.h>
 
 #include "Item/TItem.h"
-#include "Screen/TTitleLoop.h"
-#include "Item/TItemManager.h"
 #include "chapter_facilities.h"
 #include "chapter_game.h"
 #include "chapter_seed.h"
 #include "chapter_tower.h"
 #include "chapter_ways.h"
+#include "town_steps.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
 #include "support/replay/route.h"
@@ -53,33 +52,6 @@
 namespace {
 
 using vorn_test::Route;
-
-// The title: the prologue skipped, a new game, the opening skipped.
-void NewGame(Route& route) {
-  route.Note("The logo; the prologue skipped (C); the title's new game (A); the opening skipped (B) until the town.");
-  route.Wait(201);
-  route.Press(Route::Menu, 181);
-  route.Press(Route::Confirm, 181);
-  route.Hold(Route::Cancel, 120);
-  route.UntilMap("id_00.bmap");
-  route.UntilFieldSettled();
-}
-
-// The item menu: the first weapon and the first ring worn through it
-// (category, row, its actions, 装備, back), then closed.
-void WearWeaponAndRing(Route& route) {
-  route.Note("The item menu: the first weapon and the first ring worn, the menu closed.");
-  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
-                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
-                          Route::Cancel, Route::Up, Route::Up, Route::Menu}) {
-    route.Press(button, 30);
-  }
-  route.UntilFieldSettled();
-  TItemManager& items = *GetItemManager();
-  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0)) {
-    throw std::runtime_error("the item menu did not put on the weapon and the ring");
-  }
-}
 
 // The informant's way in the town's south-west corner, his meeting, the
 // night street's scholar and the next stage's town.
@@ -96,32 +68,17 @@ void InformantAndScholar(Route& route) {
 // The next rest, at the next stage's inn: the first dream, waking on the night street.
 void FirstDream(Route& route) {
   route.Note("The next stage's inn: the night's rest (yes) and the first dream, waking on the night street.");
-  route.WalkTo(38, -32.9f, 0.3f);
-  route.Face(38, -34);
-  route.Check({0});
+  RestAtTheInn(route);
   route.UntilMap("hus00f_07_00.bmap", 4000);
   route.UntilFieldSettled();
 }
 
-// The night street's save point (yes), then the pause menu's way back to the
-// title (タイトルへ, はい), the prologue skipped and the title's load (its
-// cursor stands on it once a save exists) into the saved night street.
+// The night street's save point (yes), the title and its load into the
+// saved night street.
 void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
   route.Note("The night street's save point: the check button, yes.");
-  route.WalkTo(28, -27.1f, 0.3f);
-  route.Face(28, -26);
-  route.Check({0});
-  route.Note("The pause menu: タイトルへ, はい; the prologue skipped, the title's load.");
-  route.Press(Route::Pause, 40);
-  for (int i = 0; i < 3; ++i) route.Press(Route::Down, 10);
-  route.Press(Route::Confirm, 100);
-  route.Press(Route::Up, 20);
-  route.Press(Route::Confirm, 40);
-  route.Until("the title", [&] { return game.FrontLoop<TTitleLoop>() != nullptr; }, 400);
-  route.Press(Route::Menu, 190);
-  route.Press(Route::Confirm, 100);
-  route.UntilMap("hus00f_07_00.bmap", 1000);
-  route.UntilFieldSettled();
+  SaveAtThePoint(route);
+  BackToTheTitleAndLoad(route, game, "hus00f_07_00.bmap");
 }
 
 // From the night street down the well, up its first floor's way into the

@@ -14,6 +14,7 @@
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "support/replay/replay.h"
+#include "town_steps.h"
 
 namespace {
 
@@ -132,9 +133,7 @@ void HomeToTheInn(Route& route) {
   route.GoThrough({{8, -0.8f}, {3, -0.8f}, {2, -3}});
   TakeTheWay(route, 2, -6, "id_00.bmap");
   route.Note("The first town's inn: the night's rest (yes) and the second dream, waking on the night street.");
-  route.WalkTo(38, -32.9f, 0.3f);
-  route.Face(38, -34);
-  route.Check({0});
+  RestAtTheInn(route);
   PlayOnTo(route, "hus00f_07_00.bmap");
 }
 

@@ -11,6 +11,7 @@
 #include "Common/vornRandom.h"
 #include "Event/TChoiceCommand.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldRecord.h"
@@ -228,6 +229,27 @@ void Route::Face(float x, float z) {
     Step(DirectionToward(x, z, &distance));
   }
   Wait(8);
+}
+
+bool Route::StepToward(float x, float z) {
+  float distance = 0;
+  const uint32_t direction = DirectionToward(x, z, &distance);
+  if (direction == 0) return false;
+  Step(direction);
+  return true;
+}
+
+std::pair<float, float> Route::ObjectAt(uint32_t number) const {
+  const TEventObject* object = GetEventManager()->GetEventObject(number);
+  if (object == nullptr || object->GetFrame() == nullptr) Fail("no event object " + std::to_string(number));
+  const D3DXVECTOR3 at = object->GetFrame()->GetPosition();
+  return {at.x, at.z};
+}
+
+void Route::StandBefore(uint32_t number, float dx, float dz, float near) {
+  const auto [x, z] = ObjectAt(number);
+  if (!GoTo(x + dx, z + dz, near)) Fail("the map changed on the way to event object " + std::to_string(number));
+  Face(x, z);
 }
 
 uint32_t Route::EventButtons(const std::vector<uint16_t>& answers, size_t& answered, bool hurry) {

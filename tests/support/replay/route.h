@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn_test {
@@ -77,6 +78,15 @@ class Route {
   // Turns the hero toward (x, z) with short steps (the check button needs the
   // thing in front).
   void Face(float x, float z);
+  // One frame walking toward (x, z) (for a goal that moves); false outside a
+  // field.
+  bool StepToward(float x, float z);
+  // Where the event object of the current map stands; raises when there is
+  // none, naming it.
+  std::pair<float, float> ObjectAt(uint32_t number) const;
+  // Walks to the object's place moved by (dx, dz), each event on the way
+  // played, and faces the object: where its check button reaches it.
+  void StandBefore(uint32_t number, float dx, float dz, float near = 0.3f);
 
   // Plays the running event (or the one about to start within `startCap`
   // frames) until it ends: a message waiting for its button gets a fresh
