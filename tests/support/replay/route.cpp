@@ -142,10 +142,15 @@ std::string Route::MapNow() {
   return record != nullptr ? record->mapFile : "";
 }
 
-bool Route::HeroAt(float& x, float& z) const {
+TCharacter* Route::Hero() const {
   TFieldLoop* field = FieldInFront(game);
-  if (field == nullptr || field->GetHeroCharacter() == nullptr) return false;
-  const D3DXVECTOR3 at = field->GetHeroCharacter()->GetPosition();
+  return field != nullptr ? field->GetHeroCharacter() : nullptr;
+}
+
+bool Route::HeroAt(float& x, float& z) const {
+  const TCharacter* hero = Hero();
+  if (hero == nullptr) return false;
+  const D3DXVECTOR3 at = hero->GetPosition();
   x = at.x;
   z = at.z;
   return true;

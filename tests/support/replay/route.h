@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+class TCharacter;
+
 namespace vorn_test {
 
 class HeadlessGame;
@@ -106,6 +108,8 @@ class Route {
   static std::string MapNow();
   // The hero's position on the field, false outside a field loop.
   bool HeroAt(float& x, float& z) const;
+  // The hero's character on the field, null outside a field loop.
+  TCharacter* Hero() const;
 
   // The pad script of every frame played so far.
   std::string PadText() const;
