@@ -33,7 +33,6 @@
 #include "Event/TEventManager.h"
 #include "Item/TItem.h"
 #include "chapter_game.h"
-#include "chapter_seed.h"
 #include "support/game/headless_game.h"
 #include "support/golden_text.h"
 #include "support/replay/replay.h"
@@ -164,7 +163,8 @@ Chapter PlayChapter() {
     }
   };
   const PadScript pad = PadScript::Load(std::string(REPLAY_DIR) + "/chapter.pad");
-  Replay replay(game, pad, trace, ChapterSeed);
+  EXPECT_TRUE(pad.HasSeed()) << "the chapter's pad names the seed its route was played under";
+  Replay replay(game, pad, trace);
   // Frame by frame, so that the saves are read as the title's load finds
   // them: the ending saves over them.
   bool loaded = false;

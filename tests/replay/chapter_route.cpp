@@ -41,7 +41,6 @@
 #include "Item/TItem.h"
 #include "chapter_facilities.h"
 #include "chapter_game.h"
-#include "chapter_seed.h"
 #include "chapter_tower.h"
 #include "chapter_ways.h"
 #include "town_steps.h"
@@ -52,6 +51,9 @@
 namespace {
 
 using vorn_test::Route;
+
+// The seed the route plays under (the pad names it).
+constexpr uint32_t ChapterSeed = 31;
 
 // The informant's way in the town's south-west corner, his meeting, the
 // night street's scholar and the next stage's town.

@@ -23,7 +23,6 @@
 #include "Loop/TFieldLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/TStatusManager.h"
-#include "road_seed.h"
 #include "support/game/headless_game.h"
 #include "support/golden_text.h"
 #include "support/replay/replay.h"
@@ -69,7 +68,8 @@ Road PlayRoad() {
   EventTrace trace(EventTrace::Options{true, false, false});
   EXPECT_TRUE(game.Start());
   const PadScript pad = PadScript::Load(std::string(REPLAY_DIR) + "/road.pad");
-  Replay replay(game, pad, trace, RoadSeed);
+  EXPECT_TRUE(pad.HasSeed()) << "the road's pad names the seed its route was played under";
+  Replay replay(game, pad, trace);
   for (uint64_t frame = 0; frame < pad.Length(); ++frame) {
     EXPECT_TRUE(replay.RunTo(frame + 1)) << "the game stopped at frame " << frame;
     Show(game, frame);

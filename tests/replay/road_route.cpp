@@ -3,7 +3,9 @@
 // shows it (the monsters, the drop and the box where they are), every
 // frame's buttons kept. The replay test plays the pad script alone. After a
 // change of the town or the well's first floor run it, then the replay with
-// VORN_UPDATE_GOLDEN=1 to renew the golden files.
+// VORN_UPDATE_GOLDEN=1 to renew the golden files. Whether the slime drops
+// an item is drawn: the route is played under one seed after another until
+// one lets it through, and the pad names that seed.
 //
 //   build/tests/replay/road_route      # VORN_ROUTE_SHOW=1 prints the trace as it grows
 //
@@ -33,7 +35,6 @@
 #include "Item/TItemManager.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
-#include "road_seed.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
 #include "support/replay/route.h"
@@ -49,6 +50,8 @@ constexpr const char* Floor = "dun01_01_00.bmap";
 constexpr float Coming = 2.5f, StrikeReach = 1.3f, SwingReach = 2.0f;
 // Frames a swing is given before the next.
 constexpr int SwingFrames = 39;
+// The seeds the route is played under, in turn, until one lets it through.
+constexpr uint32_t FirstSeed = 31, SeedsTried = 40;
 
 [[noreturn]] void Fail(const Route& route, const std::string& what) {
   throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": " + what);
@@ -185,20 +188,19 @@ void TheTown(Route& route, vorn_test::HeadlessGame& game) {
   BackToTheTitleAndLoad(route, game, "hus00f_07_00.bmap");
 }
 
-}  // namespace
-
-// Not a test: the one case of a program run by hand (GoogleTest gives it the
-// game fixture's environment). VORN_ROUTE_PAD names another file to write.
-TEST(RoadRoute, WritesThePadScript) {
-  const char* named = std::getenv("VORN_ROUTE_PAD");
-  const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/road.pad";
-  const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
+// The road played under the seed, its pad written to the file once it is
+// through; false (the fault said) when a step was not reached.
+bool PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
   SetItemSerialCounterForTesting(0);
   vorn_test::HeadlessGame game;
   vorn_test::EventTrace trace(vorn_test::EventTrace::Options{true, false, false});
-  ASSERT_TRUE(game.Start()) << game.Log();
+  if (!game.Start()) {
+    ADD_FAILURE() << game.Log();
+    return false;
+  }
+  bool through = true;
   {
-    Route route(game, RoadSeed);
+    Route route(game, seed);
     size_t printed = 0;
     route.OnFrame([&](uint64_t frame) {
       trace.Observe(game, frame);
@@ -218,11 +220,28 @@ TEST(RoadRoute, WritesThePadScript) {
       WearWeaponAndRing(route);
       TheWellsFirstFloor(route);
       TheTown(route, game);
+      route.Write(file);
+      std::printf("seed %u: %llu frames written to %s\n", seed, static_cast<unsigned long long>(route.Frame()),
+                  file.c_str());
     } catch (const std::exception& fault) {
-      ADD_FAILURE() << fault.what() << "\n" << game.Log();
+      std::printf("seed %u: %s\n", seed, fault.what());
+      through = false;
     }
-    route.Write(file);
-    std::printf("%llu frames written to %s\n", static_cast<unsigned long long>(route.Frame()), file.c_str());
   }
   EXPECT_EQ(game.Close(), 0);
+  return through;
+}
+
+}  // namespace
+
+// Not a test: the one case of a program run by hand (GoogleTest gives it the
+// game fixture's environment). VORN_ROUTE_PAD names another file to write.
+TEST(RoadRoute, WritesThePadScript) {
+  const char* named = std::getenv("VORN_ROUTE_PAD");
+  const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/road.pad";
+  const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
+  for (uint32_t seed = FirstSeed; seed < FirstSeed + SeedsTried; ++seed) {
+    if (PlayTheRoad(seed, file, show)) return;
+  }
+  ADD_FAILURE() << "no seed from " << FirstSeed << " to " << FirstSeed + SeedsTried - 1 << " lets the road through";
 }

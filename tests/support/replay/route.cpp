@@ -82,7 +82,7 @@ class Route::ChoiceWatch : public FilingRelay {
   std::vector<uint32_t> serials;
 };
 
-Route::Route(HeadlessGame& game, uint32_t seed) : game(game), choices(std::make_unique<ChoiceWatch>()) {
+Route::Route(HeadlessGame& game, uint32_t seed) : game(game), seed(seed), choices(std::make_unique<ChoiceWatch>()) {
   vornSDK::Common::GetRandom().Seed(seed);
 }
 
@@ -325,6 +325,7 @@ std::string Route::PadText() const {
     return held;
   };
   const uint64_t length = words.size();
+  text << PadScript::SeedLine(seed) << "\n";
   for (uint64_t frame = 0; frame < length;) {
     if (const auto found = notes.find(frame); found != notes.end()) {
       for (const std::string& note : found->second) text << "# " << note << "\n";

@@ -43,7 +43,8 @@ class Route {
     Confirm = 0x10, Cancel = 0x20, Menu = 0x40, CheckButton = 0x80, Pause = 0x100,
   };
 
-  // Seeds the game's shared random generator as Replay does.
+  // Seeds the game's shared random generator as Replay does; the pad script
+  // names the seed.
   Route(HeadlessGame& game, uint32_t seed);
   ~Route();
   Route(const Route&) = delete;
@@ -126,6 +127,7 @@ class Route {
   uint32_t EventButtons(const std::vector<uint16_t>& answers, size_t& answered, bool hurry);
 
   HeadlessGame& game;
+  uint32_t seed;
   std::vector<uint32_t> words;
   std::map<uint64_t, std::vector<std::string>> notes;
   std::map<uint64_t, std::vector<std::string>> hitPoints;  // the "hp:" words before a frame
