@@ -3,9 +3,10 @@
 // shows it (the monsters, the drop and the box where they are), every
 // frame's buttons kept. The replay test plays the pad script alone. After a
 // change of the town or the well's first floor run it, then the replay with
-// VORN_UPDATE_GOLDEN=1 to renew the golden files. Whether the slime drops
-// an item is drawn: the route is played under one seed after another until
-// one lets it through, and the pad names that seed.
+// VORN_UPDATE_GOLDEN=1 to renew the golden files. Whether the slime comes
+// and drops an item is drawn: the route is played under one seed after
+// another until one lets it through, and the pad names that seed; any other
+// step not reached stops it, naming the step.
 //
 //   build/tests/replay/road_route      # VORN_ROUTE_SHOW=1 prints the trace as it grows
 //
@@ -48,6 +49,9 @@ constexpr const char* Floor = "dun01_01_00.bmap";
 // How near the slime comes before the hero steps up to it, how near he
 // steps (inside its strike), and how near it must be for his swing.
 constexpr float Coming = 2.5f, StrikeReach = 1.3f, SwingReach = 2.0f;
+// How far before the box's front the hero stands to open it, and how near
+// the check button reaches.
+constexpr float BoxFront = 0.8f, CheckReach = 0.95f;
 // Frames a swing is given before the next.
 constexpr int SwingFrames = 39;
 // The seeds the route is played under, in turn, until one lets it through.
@@ -57,14 +61,25 @@ constexpr uint32_t FirstSeed = 31, SeedsTried = 40;
   throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": " + what);
 }
 
+// A step the shared generator's draws denied: another seed may grant it.
+struct Drawn : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct Place {
   float x = 0, z = 0;
 };
 
+// Where the hero stands; far off outside a field.
+Place HeroPlace(const Route& route) {
+  Place at{1e9f, 1e9f};
+  route.HeroAt(at.x, at.z);
+  return at;
+}
+
 float Distance(const Route& route, Place to) {
-  float x = 0, z = 0;
-  if (!route.HeroAt(x, z)) return 1e9f;
-  return std::hypot(to.x - x, to.z - z);
+  const Place hero = HeroPlace(route);
+  return std::hypot(to.x - hero.x, to.z - hero.z);
 }
 
 // The living enemy nearest the hero; false when none stands on the map.
@@ -100,7 +115,10 @@ bool HeroStands(const Route& route) {
 // it has died and gone.
 void FightTheSlime(Route& route) {
   Place at;
-  route.Until("the slime coming", [&] { return NearestEnemy(route, at) && Distance(route, at) < Coming; }, 1500);
+  for (int i = 0; !NearestEnemy(route, at) || Distance(route, at) >= Coming; ++i) {
+    if (i == 1500) throw Drawn("route, frame " + std::to_string(route.Frame()) + ": no slime came at the hero");
+    route.Wait(1);
+  }
   const uint32_t unhurt = HeroHp();
   for (int i = 0; HeroHp() == unhurt; ++i) {
     if (i == 600) Fail(route, "the slime did not strike the hero");
@@ -131,7 +149,9 @@ void FightTheSlime(Route& route) {
 // Walks up to the item the slime dropped and takes it with the check button.
 void PickUpTheDrop(Route& route) {
   auto& drops = GetFieldManager()->GetObjectManager()->GetDroppedItems();
-  if (drops.empty() || !drops.front()) Fail(route, "the slime dropped nothing (another seed may make it drop)");
+  if (drops.empty() || !drops.front()) {
+    throw Drawn("route, frame " + std::to_string(route.Frame()) + ": the slime dropped nothing");
+  }
   const auto& node = drops.front()->GetItemNode();
   const Place at{node->localMatrix._41, node->localMatrix._43};
   const uint32_t serial = drops.front()->GetItem()->serial;
@@ -142,14 +162,23 @@ void PickUpTheDrop(Route& route) {
   }
 }
 
-// Stands beside the floor's first box, from (dx, dz), and opens it with the
-// check button.
-void OpenTheBox(Route& route, float dx, float dz) {
+// Walks up to the floor's first box, toward the place before its front (its
+// lock), until there or, stopped by a wall or the box, within its check's
+// reach; faces it and opens it with the check button.
+void OpenTheBox(Route& route) {
   auto& boxes = GetFieldManager()->GetObjectManager()->GetTreasureBoxes();
   if (boxes.empty() || !boxes.front()) Fail(route, "no treasure box on the floor");
   const TTreasureBox& box = *boxes.front();
   const D3DXVECTOR3 at = box.GetRootFrame()->GetPosition();
-  route.WalkTo(at.x + dx, at.z + dz, 0.2f);
+  const D3DXVECTOR3 front = -box.GetRootFrame()->GetAxis(vornSDK::DX8::FrameAxisZ);
+  const Place before{at.x + front.x * BoxFront, at.z + front.z * BoxFront};
+  for (int i = 0; Distance(route, before) > 0.2f; ++i) {
+    if (i == 600) Fail(route, "the hero did not come before the box");
+    const Place was = HeroPlace(route);
+    route.StepToward(before.x, before.z);
+    const Place now = HeroPlace(route);
+    if (std::hypot(now.x - was.x, now.z - was.z) < 0.005f && Distance(route, {at.x, at.z}) < CheckReach) break;
+  }
   route.Face(at.x, at.z);
   for (int i = 0; !box.IsOpened(); ++i) {
     if (i == 5) Fail(route, "the check button did not open the box");
@@ -173,7 +202,7 @@ void TheWellsFirstFloor(Route& route) {
   route.Note("West along the south wall to the treasure box, opened with the check button; on to the floor's west");
   route.Note("end and onto the way up into the town.");
   route.WalkThrough({{8.1f, -2.85f}}, 0.4f);
-  OpenTheBox(route, 0.75f, -0.5f);
+  OpenTheBox(route);
   route.WalkThrough({{2.3f, -3.2f}}, 0.4f);
   route.WalkTo(2, -6, 0.3f);
   route.UntilMap("id_00.bmap", 1000);
@@ -188,17 +217,20 @@ void TheTown(Route& route, vorn_test::HeadlessGame& game) {
   BackToTheTitleAndLoad(route, game, "hus00f_07_00.bmap");
 }
 
+enum class Outcome { Through, Denied, Failed };
+
 // The road played under the seed, its pad written to the file once it is
-// through; false (the fault said) when a step was not reached.
-bool PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
+// through; denied when the draws denied a step (said), failed on any other
+// fault (a failure of the test).
+Outcome PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
   SetItemSerialCounterForTesting(0);
   vorn_test::HeadlessGame game;
   vorn_test::EventTrace trace(vorn_test::EventTrace::Options{true, false, false});
   if (!game.Start()) {
     ADD_FAILURE() << game.Log();
-    return false;
+    return Outcome::Failed;
   }
-  bool through = true;
+  Outcome outcome = Outcome::Through;
   {
     Route route(game, seed);
     size_t printed = 0;
@@ -223,13 +255,16 @@ bool PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
       route.Write(file);
       std::printf("seed %u: %llu frames written to %s\n", seed, static_cast<unsigned long long>(route.Frame()),
                   file.c_str());
-    } catch (const std::exception& fault) {
+    } catch (const Drawn& fault) {
       std::printf("seed %u: %s\n", seed, fault.what());
-      through = false;
+      outcome = Outcome::Denied;
+    } catch (const std::exception& fault) {
+      ADD_FAILURE() << "seed " << seed << ": " << fault.what() << "\n" << game.Log();
+      outcome = Outcome::Failed;
     }
   }
   EXPECT_EQ(game.Close(), 0);
-  return through;
+  return outcome;
 }
 
 }  // namespace
@@ -241,7 +276,7 @@ TEST(RoadRoute, WritesThePadScript) {
   const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/road.pad";
   const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
   for (uint32_t seed = FirstSeed; seed < FirstSeed + SeedsTried; ++seed) {
-    if (PlayTheRoad(seed, file, show)) return;
+    if (PlayTheRoad(seed, file, show) != Outcome::Denied) return;
   }
   ADD_FAILURE() << "no seed from " << FirstSeed << " to " << FirstSeed + SeedsTried - 1 << " lets the road through";
 }
