@@ -43,6 +43,7 @@
 #include "chapter_game.h"
 #include "chapter_tower.h"
 #include "chapter_ways.h"
+#include "route_show.h"
 #include "town_steps.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
@@ -177,7 +178,6 @@ void StreetsAndTheTowerGate(Route& route) {
 TEST(ChapterRoute, WritesThePadScript) {
   const char* named = std::getenv("VORN_ROUTE_PAD");
   const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/chapter.pad";
-  const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
   SetItemSerialCounterForTesting(0);
   vorn_test::HeadlessGame game(ChapterGameOptions());
   vorn_test::EventTrace trace(vorn_test::EventTrace::Options{false, false, false, true});
@@ -185,15 +185,7 @@ TEST(ChapterRoute, WritesThePadScript) {
   platform::SetD3DCallLogging(false);
   {
     Route route(game, ChapterSeed);
-    size_t printed = 0;
-    route.OnFrame([&](uint64_t frame) {
-      trace.Observe(game, frame);
-      for (; show && printed < trace.Lines().size(); ++printed) std::printf("%s\n", trace.Lines()[printed].c_str());
-      float x = 0, z = 0;
-      if (show && frame % 50 == 0 && route.HeroAt(x, z)) {
-        std::printf("%llu: (hero at %.2f %.2f)\n", static_cast<unsigned long long>(frame), x, z);
-      }
-    });
+    TraceRoute(route, game, trace);
     try {
       NewGame(route);
       WearWeaponAndRing(route);

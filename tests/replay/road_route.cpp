@@ -39,6 +39,7 @@
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
 #include "support/replay/route.h"
+#include "route_show.h"
 #include "town_steps.h"
 
 namespace {
@@ -222,7 +223,7 @@ enum class Outcome { Through, Denied, Failed };
 // The road played under the seed, its pad written to the file once it is
 // through; denied when the draws denied a step (said), failed on any other
 // fault (a failure of the test).
-Outcome PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
+Outcome PlayTheRoad(uint32_t seed, const std::string& file) {
   SetItemSerialCounterForTesting(0);
   vorn_test::HeadlessGame game;
   vorn_test::EventTrace trace(vorn_test::EventTrace::Options{true, false, false});
@@ -233,18 +234,7 @@ Outcome PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
   Outcome outcome = Outcome::Through;
   {
     Route route(game, seed);
-    size_t printed = 0;
-    route.OnFrame([&](uint64_t frame) {
-      trace.Observe(game, frame);
-      for (; show && printed < trace.Lines().size(); ++printed) std::printf("%s\n", trace.Lines()[printed].c_str());
-      float x = 0, z = 0;
-      if (show && frame % 10 == 0 && route.HeroAt(x, z)) {
-        std::printf("%llu: (hero at %.2f %.2f", static_cast<unsigned long long>(frame), x, z);
-        Place enemy;
-        if (NearestEnemy(route, enemy)) std::printf(", the nearest enemy at %.2f %.2f", enemy.x, enemy.z);
-        std::printf(")\n");
-      }
-    });
+    TraceRoute(route, game, trace);
     try {
       route.Note("The main road of a new game, written by road_route (tests/replay/road_route.cpp); the words are");
       route.Note("those of tests/support/replay/pad_script.h.");
@@ -274,9 +264,8 @@ Outcome PlayTheRoad(uint32_t seed, const std::string& file, bool show) {
 TEST(RoadRoute, WritesThePadScript) {
   const char* named = std::getenv("VORN_ROUTE_PAD");
   const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/road.pad";
-  const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
   for (uint32_t seed = FirstSeed; seed < FirstSeed + SeedsTried; ++seed) {
-    if (PlayTheRoad(seed, file, show) != Outcome::Denied) return;
+    if (PlayTheRoad(seed, file) != Outcome::Denied) return;
   }
   ADD_FAILURE() << "no seed from " << FirstSeed << " to " << FirstSeed + SeedsTried - 1 << " lets the road through";
 }
