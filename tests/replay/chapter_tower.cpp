@@ -21,6 +21,13 @@ namespace {
 using vorn_test::Route;
 
 constexpr uint32_t TowerPlan = 9501;
+// The ways between the maps by their event objects: on the tower's floors
+// above the first the stairs back down and on up, on its first floor the
+// stairs on up and the way out; in the old well the second floor's stairs up
+// and way on into the tower, the first floor's way up into the first town and
+// its stairs down; the first town's well.
+constexpr uint32_t StairsBack = 61, StairsOn = 62, FirstFloorStairsOn = 61, FirstFloorWayOut = 62,
+                   WellStairsUp = 304, WellWayOn = 306, WellWayUp = 203, WellStairsDown = 224, TownWell = 101;
 constexpr uint16_t StoneFlag = 7;
 // Frames without an event on the map after which its arrival has played.
 constexpr int Settled = 20;
@@ -92,14 +99,6 @@ void WinFight(Route& route, const std::string& map, uint32_t point, bool tenth, 
   if (!next.empty()) PlayOnTo(route, next);
 }
 
-// Walks toward the way (a map change's record) until the map is left for
-// one whose name starts with `map`.
-void TakeTheWay(Route& route, float x, float z, const std::string& map) {
-  route.GoTo(x, z, 0.2f);
-  route.Until("the map " + map, [&] { return Route::MapNow().rfind(map, 0) == 0 && InField(route); }, 1000);
-  route.UntilFieldSettled();
-}
-
 }  // namespace
 
 void UpTheTower(Route& route) {
@@ -120,18 +119,18 @@ void UpTheTower(Route& route) {
 
 void DownTheTower(Route& route) {
   route.Note("Down the tower's stairs, floor by floor, and the first floor's way back to the old well.");
-  TakeTheWay(route, 40, -38, "dun03_03_00.bmap");
-  TakeTheWay(route, 86, -143, "dun03_02_00.bmap");
-  TakeTheWay(route, 80, -38, "dun03_00_02.bmap");
-  TakeTheWay(route, 110, -62, "dun03_00_01.bmap");
-  TakeTheWay(route, 33, -82, "dun01_02_00.bmap");
+  route.TakeTheWay(StairsBack, "dun03_03_00.bmap");
+  route.TakeTheWay(StairsBack, "dun03_02_00.bmap");
+  route.TakeTheWay(StairsBack, "dun03_00_02.bmap");
+  route.TakeTheWay(StairsBack, "dun03_00_01.bmap");
+  route.TakeTheWay(FirstFloorWayOut, "dun01_02_00.bmap");
 }
 
 void HomeToTheInn(Route& route) {
   route.Note("The well's stairs up, its first floor's way up into the first town.");
-  TakeTheWay(route, 7, -1, "dun01_01_00.bmap");
+  route.TakeTheWay(WellStairsUp, "dun01_01_00.bmap");
   route.GoThrough({{8, -0.8f}, {3, -0.8f}, {2, -3}});
-  TakeTheWay(route, 2, -6, "id_00.bmap");
+  route.TakeTheWay(WellWayUp, "id_00.bmap");
   route.Note("The first town's inn: the night's rest (yes) and the second dream, waking on the night street.");
   RestAtTheInn(route);
   PlayOnTo(route, "hus00f_07_00.bmap");
@@ -143,13 +142,13 @@ void TheScholarAndTheStone(Route& route) {
   route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
   route.UntilFieldSettled();
   route.GoThrough({{12, -26}, {18, -22}});
-  TakeTheWay(route, 18, -20, "hus00f_04_00");
+  route.TakeTheWay(18, -20, "hus00f_04_00");
   route.WalkTo(32, -27.8f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of his room; the stone on the square's south-west: the square moves on.");
   route.GoThrough({{34, -32}, {32, -37}});
-  TakeTheWay(route, 32, -40, "twn00f_00_00a.bmap");
+  route.TakeTheWay(32, -40, "twn00f_00_00a.bmap");
   // The stone answers a look from close by.
   route.GoThrough({{16, -28}, {18, -40}});
   if (route.GoTo(22, -40.6f, 0.3f)) {
@@ -164,17 +163,17 @@ void TheScholarAndTheStone(Route& route) {
 void BackUpTheTower(Route& route) {
   route.Note("The square's west end back to the first town, down its well, the stairs to the second floor.");
   route.GoThrough({{12, -32}});
-  TakeTheWay(route, 6, -32, "id_00.bmap");
+  route.TakeTheWay(6, -32, "id_00.bmap");
   route.GoThrough({{24, -32}, {32, -34}});
-  TakeTheWay(route, 32, -36, "dun01_01_00.bmap");
+  route.TakeTheWay(TownWell, "dun01_01_00.bmap");
   route.GoThrough({{3, -0.8f}, {10.5f, -0.8f}});
-  TakeTheWay(route, 11, -4, "dun01_02_00.bmap");
+  route.TakeTheWay(WellStairsDown, "dun01_02_00.bmap");
   route.Note("The second floor's way on into the tower, up its stairs to the fifth floor.");
-  TakeTheWay(route, 1, -7, "dun03_00_01.bmap");
-  TakeTheWay(route, 33, -62, "dun03_00_02.bmap");
-  TakeTheWay(route, 110, -102, "dun03_02_00.bmap");
-  TakeTheWay(route, 90, -120, "dun03_03_00.bmap");
-  TakeTheWay(route, 60, -98, "dun03_04_00.bmap");
+  route.TakeTheWay(WellWayOn, "dun03_00_01.bmap");
+  route.TakeTheWay(FirstFloorStairsOn, "dun03_00_02.bmap");
+  route.TakeTheWay(StairsOn, "dun03_02_00.bmap");
+  route.TakeTheWay(StairsOn, "dun03_03_00.bmap");
+  route.TakeTheWay(StairsOn, "dun03_04_00.bmap");
 }
 
 void TheDemonAndTheEnding(Route& route, vorn_test::HeadlessGame& game) {

@@ -47,6 +47,8 @@ namespace {
 using vorn_test::Route;
 
 constexpr const char* Floor = "dun01_01_00.bmap";
+// The town's well down to the floor and the floor's way up, by event object.
+constexpr uint32_t TownWell = 101, WayUp = 203;
 // How near the slime comes before the hero steps up to it, how near he
 // steps (inside its strike), and how near it must be for his swing.
 constexpr float Coming = 2.5f, StrikeReach = 1.3f, SwingReach = 2.0f;
@@ -189,9 +191,7 @@ void OpenTheBox(Route& route) {
 
 void TheWellsFirstFloor(Route& route) {
   route.Note("The well behind the hero's start.");
-  route.WalkTo(32, -36, 0.3f);
-  route.UntilMap(Floor, 1000);
-  route.UntilFieldSettled();
+  route.TakeTheWay(TownWell, Floor);
   route.Note("The first floor: east along the north wall to the corner over the corridor where the slime pops (the");
   route.Note("walls hide the hero from it until then); the slime comes at the hero, who steps into its strike and");
   route.Note("swings until it dies, fades, drops its item and gives its experience; the item taken with the check");
@@ -205,9 +205,7 @@ void TheWellsFirstFloor(Route& route) {
   route.WalkThrough({{8.1f, -2.85f}}, 0.4f);
   OpenTheBox(route);
   route.WalkThrough({{2.3f, -3.2f}}, 0.4f);
-  route.WalkTo(2, -6, 0.3f);
-  route.UntilMap("id_00.bmap", 1000);
-  route.UntilFieldSettled();
+  route.TakeTheWay(WayUp, "id_00.bmap");
 }
 
 void TheTown(Route& route, vorn_test::HeadlessGame& game) {

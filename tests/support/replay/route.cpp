@@ -225,6 +225,17 @@ bool Route::GoThrough(const std::vector<std::pair<float, float>>& points, float 
   return true;
 }
 
+void Route::TakeTheWay(float x, float z, const std::string& map) {
+  GoTo(x, z, 0.2f);
+  Until("the map " + map, [&] { return MapNow().rfind(map, 0) == 0 && Hero() != nullptr; }, 1000);
+  UntilFieldSettled();
+}
+
+void Route::TakeTheWay(uint32_t way, const std::string& map) {
+  const auto [x, z] = ObjectAt(way);
+  TakeTheWay(x, z, map);
+}
+
 void Route::Face(float x, float z) {
   // Two short steps toward it turn the hero most of the way; standing, it
   // finishes the turn.

@@ -78,6 +78,11 @@ class Route {
   // Goes through the points in turn, each event on the way played; false
   // when the map changed first.
   bool GoThrough(const std::vector<std::pair<float, float>>& points, float near = 0.6f);
+  // Walks toward the way (a map change's record at (x, z), or the event
+  // object of the way), each event on the way played, until the map is left
+  // for one whose name starts with `map` and the field there has settled.
+  void TakeTheWay(float x, float z, const std::string& map);
+  void TakeTheWay(uint32_t way, const std::string& map);
   // Turns the hero toward (x, z) with short steps (the check button needs the
   // thing in front).
   void Face(float x, float z);
