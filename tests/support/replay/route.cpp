@@ -30,6 +30,9 @@ constexpr uint32_t HurryButton = Route::Cancel;
 // Frames without an event, in a field loop, after which an event is over
 // (a scene change goes through the loading loop and may start the next).
 constexpr int QuietFrames = 20;
+// A walk that comes no nearer by this much in so many frames is stuck.
+constexpr float StuckProgress = 0.05f;
+constexpr int StuckFrames = 60;
 
 // The pad's direction codes (up, down, left, right bits) and their angle
 // from the camera's view, positive to its left, as the hero's input turns them.
@@ -187,14 +190,23 @@ uint32_t Route::DirectionToward(float x, float z, float* distance) {
 bool Route::WalkTo(float x, float z, float near, int cap) {
   const std::string map = MapNow();
   lastDirection = 0;
+  float nearest = 1e9f;
+  int sinceNearer = 0;
   for (int i = 0;; ++i) {
     if (MapNow() != map || GetEventManager()->IsBusy()) return false;
     float distance = 0;
     const uint32_t direction = DirectionToward(x, z, &distance);
     if (direction == 0) return false;
     if (distance <= near) return true;
-    if (i == cap) Fail("the hero did not come within " + std::to_string(near) + " of " + std::to_string(x) + " " +
-                       std::to_string(z));
+    const std::string there = std::to_string(near) + " of " + std::to_string(x) + " " + std::to_string(z);
+    if (i == cap) Fail("the hero did not come within " + there);
+    // Something in the way (a wall, a house, a counter) stops him for good.
+    if (distance < nearest - StuckProgress) {
+      nearest = distance;
+      sinceNearer = 0;
+    } else if (++sinceNearer == StuckFrames) {
+      Fail("the hero is stopped " + std::to_string(distance) + " short of " + there);
+    }
     Step(direction);
   }
 }

@@ -67,7 +67,7 @@ class Route {
 
   // Walks the hero toward (x, z) on the current map until within `near` of
   // it; stops early when the map changes or an event starts (and answers
-  // false then).
+  // false then). Raises when something in the way stops him.
   bool WalkTo(float x, float z, float near = 0.4f, int cap = 3000);
   // Walks to (x, z), playing (with no answers) each event that starts on the
   // way; true when there, false when the map changed first (an event played
