@@ -12,6 +12,7 @@
 #include "Status/TStatusManager.h"
 #include "chapter_screens.h"
 #include "chapter_ways.h"
+#include "town_steps.h"
 
 namespace {
 
@@ -245,19 +246,7 @@ void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
 // menu closed.
 void WearEverythingAgain(Route& route) {
   route.Note("The item menu: the first weapon, the first ring and the cloth worn again, the menu closed.");
-  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
-                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
-                          Route::Cancel, Route::Up, Route::Up, Route::Down, Route::Down, Route::Down, Route::Confirm,
-                          Route::Down, Route::Confirm, Route::Confirm, Route::Cancel, Route::Up, Route::Up, Route::Up,
-                          Route::Menu}) {
-    route.Press(button, 30);
-  }
-  route.UntilFieldSettled();
-  TItemManager& items = *GetItemManager();
-  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0) ||
-      !items.IsEquippedBySerial(SerialOf(Cloth, true))) {
-    throw std::runtime_error("the item menu did not put the weapon, the ring and the cloth on again");
-  }
+  WearThroughTheMenu(route, {FirstWearable(TItem::KindWeapon), FirstWearable(TItem::KindRing), SerialOf(Cloth)});
 }
 
 // The blacksmith's shop's counter, once the compose has made room: a loaf of

@@ -4,6 +4,8 @@
 
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
+#include "Menu/TMainMenu.h"
+#include "Status/TStatusManager.h"
 #include "Screen/TTitleLoop.h"
 
 using vorn_test::Route;
@@ -18,19 +20,60 @@ void NewGame(Route& route) {
   route.UntilFieldSettled();
 }
 
-void WearWeaponAndRing(Route& route) {
-  // Category, row, its actions, 装備, back; for the weapon, then the ring.
-  route.Note("The item menu: the first weapon and the first ring worn, the menu closed.");
-  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
-                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
-                          Route::Cancel, Route::Up, Route::Up, Route::Menu}) {
-    route.Press(button, 30);
+namespace {
+
+// The row of the item in its category's list, as the menu lists it.
+uint32_t RowOf(const TItem& item) {
+  TItemManager::ItemList listed;
+  GetItemManager()->ListItems(listed, item.kind, TItemManager::ListBagById, 0, TItemManager::PocketSize);
+  uint32_t row = 0;
+  for (const auto& [id, listedItem] : listed) {
+    if (listedItem->serial == item.serial) return row;
+    ++row;
   }
-  route.UntilFieldSettled();
+  throw std::runtime_error("the item menu does not list item " + std::to_string(item.itemId));
+}
+
+}  // namespace
+
+uint32_t FirstWearable(uint32_t kind) {
+  TItemManager::ItemList listed;
+  GetItemManager()->ListItems(listed, kind, TItemManager::ListBagById, 0, TItemManager::PocketSize);
+  const TClassRecord& hero = GetStatusManager()->GetHeroStatus()->GetCurrentClass();
+  for (const auto& [id, item] : listed) {
+    if ((item->classMask & hero.classBit) != 0 && item->requiredLevel <= hero.level) return item->serial;
+  }
+  throw std::runtime_error("no item of kind " + std::to_string(kind) + " the hero can wear");
+}
+
+void WearThroughTheMenu(Route& route, const std::vector<uint32_t>& serials) {
   TItemManager& items = *GetItemManager();
-  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0)) {
-    throw std::runtime_error("the item menu did not put on the weapon and the ring");
+  // From the categories: down to the item's, its list, down to its row, its
+  // actions, 装備, back to the categories, up to the first.
+  route.Press(Route::Menu, 30);
+  for (uint32_t serial : serials) {
+    const TItem& item = *items.GetItem(serial);
+    const size_t category = CategoryOfKind(item.kind);
+    for (size_t k = 0; k < category; ++k) route.Press(Route::Down, 30);
+    route.Press(Route::Confirm, 30);
+    for (uint32_t k = RowOf(item); k > 0; --k) route.Press(Route::Down, 30);
+    route.Press(Route::Confirm, 30);
+    route.Press(Route::Confirm, 30);
+    route.Press(Route::Cancel, 30);
+    for (size_t k = 0; k < category; ++k) route.Press(Route::Up, 30);
   }
+  route.Press(Route::Menu, 30);
+  route.UntilFieldSettled();
+  for (uint32_t serial : serials) {
+    if (!items.IsEquippedBySerial(serial)) {
+      throw std::runtime_error("the item menu did not put on item " + std::to_string(items.GetItem(serial)->itemId));
+    }
+  }
+}
+
+void WearWeaponAndRing(Route& route) {
+  route.Note("The item menu: the first weapon and the first ring the hero can wear put on, the menu closed.");
+  WearThroughTheMenu(route, {FirstWearable(TItem::KindWeapon), FirstWearable(TItem::KindRing)});
 }
 
 void RestAtTheInn(Route& route) {
