@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ClassChange/ClassChangeScreen.h"
 #include "Item/TItem.h"
@@ -24,8 +26,7 @@ constexpr uint32_t WeaponCounter = 110, ItemCounter = 111, BlacksmithsShopCounte
                    StorageCounter = 114, Blacksmith = 50001, TavernOwner = 60015;
 constexpr Offset CounterFront{0, -1.4f};
 
-constexpr uint32_t Bread = 1, Dagger = 4101, GoldRing = 4105, Cloth = 15050, StrengthStone = 5001,
-                   PolishingStone = 3550, Warrior = 0x2, BreadRequest = 1;
+constexpr uint32_t Bread = 1, GoldRing = 4105, StrengthStone = 5001, Warrior = 0x2, BreadRequest = 1;
 
 uint32_t SerialOf(uint32_t itemId, bool worn = false) {
   TItemManager& items = *GetItemManager();
@@ -33,6 +34,30 @@ uint32_t SerialOf(uint32_t itemId, bool worn = false) {
     if (item->itemId == itemId && items.IsEquipped(*item) == worn) return serial;
   }
   throw std::runtime_error("no item " + std::to_string(itemId) + " in the bag");
+}
+
+// The first item of the kind in the bag, as the menus list it, that the hero
+// does not wear; 0 when there is none.
+uint32_t FirstUnworn(uint32_t kind) {
+  TItemManager& items = *GetItemManager();
+  TItemManager::ItemList listed;
+  items.ListItems(listed, kind, TItemManager::ListBagById, 0, TItemManager::PocketSize);
+  for (const auto& [id, item] : listed) {
+    if (!items.IsEquipped(*item)) return item->serial;
+  }
+  return 0;
+}
+
+// What the hero wears: the weapon, the ring and the armour of each part.
+std::vector<uint32_t> WornItems() {
+  std::vector<uint32_t> worn;
+  TItemManager& items = *GetItemManager();
+  for (const auto& [kind, parts] : {std::pair{TItem::KindWeapon, 1u}, {TItem::KindRing, 1u}, {TItem::KindArmour, 3u}}) {
+    for (uint32_t part = 0; part < parts; ++part) {
+      if (const TItemManager::ItemPtr item = items.GetEquipped(kind, part)) worn.push_back(item->serial);
+    }
+  }
+  return worn;
 }
 
 uint32_t IdOf(uint32_t serial) {
@@ -51,19 +76,20 @@ void BackToTheFirstTown(Route& route) {
 
 // The weapon shop's counter: the dagger sold (売る, 武　器, its row, はい).
 void TheWeaponShop(Route& route, const ScreenWatch& screens) {
-  route.Note("The weapon shop's counter: the dagger sold.");
+  route.Note("The weapon shop's counter: the first weapon the hero does not wear (the dagger) sold.");
   route.WalkThrough({{24, -30.5f}, {38, -31}}, 0.6f);
   OpenAt<TShopMenu>(route, screens, WeaponCounter, CounterFront, &TShopMenu::TopMenuInput, "the weapon shop");
   PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::TopMenuInput, "売る"},
                                            {Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories"},
                                            {Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons"},
                                            {Route::Confirm, &TShopMenu::SellItemInput, "a weapon's row"}});
-  const uint32_t dagger = SerialOf(Dagger);
+  const uint32_t sold = FirstUnworn(TItem::KindWeapon);
+  if (sold == 0) throw std::runtime_error("the bag holds no weapon to sell");
   DownUntil<TShopMenu>(route, screens, &TShopMenu::SellItemInput,
-                       [&](const TShopMenu& shop) { return shop.selectedSerial == dagger; }, "the dagger");
+                       [&](const TShopMenu& shop) { return shop.selectedSerial == sold; }, "the weapon to sell");
   PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::SellYesInput, "the sale's question"}});
   route.Press(Route::Confirm, 1);
-  UntilReady(route, "the dagger sold", [&] { return !GetItemManager()->IsInBag(dagger); });
+  UntilReady(route, "the weapon sold", [&] { return !GetItemManager()->IsInBag(sold); });
   LeaveScreen<TShopMenu>(route, screens);
 }
 
@@ -90,13 +116,13 @@ void BuyAt(Route& route, const ScreenWatch& screens, uint32_t counter, int categ
 // (its row, はい); the shops' level rises, he gives his reward and every
 // stock is drawn anew.
 void TheAlchemist(Route& route, const ScreenWatch& screens) {
-  route.Note("The alchemist's counter: the polishing stone handed over for his research.");
+  route.Note("The alchemist's counter: the bag's first stone (the polishing stone) handed over for his research.");
   route.WalkThrough({{44, -26.5f}, {51, -26.5f}}, 0.5f);
   OpenAt<TBuildUpMenu>(route, screens, AlchemistCounter, CounterFront, &TBuildUpMenu::ItemListInput, "the alchemist");
   PressThrough<TBuildUpMenu>(route, screens, {{Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows"}});
-  const uint32_t stone = SerialOf(PolishingStone);
+  const uint32_t stone = FirstUnworn(TItem::KindBuildup);
   DownUntil<TBuildUpMenu>(route, screens, &TBuildUpMenu::ItemPickInput,
-                          [&](const TBuildUpMenu& menu) { return menu.selectedSerial == stone; }, "the polishing stone");
+                          [&](const TBuildUpMenu& menu) { return menu.selectedSerial == stone; }, "the stone");
   PressThrough<TBuildUpMenu>(route, screens,
                              {{Route::Confirm, &TBuildUpMenu::HandOverYesInput, "the hand-over's question"}});
   route.Press(Route::Confirm, 1);
@@ -241,12 +267,12 @@ void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TBarnMenu>(route, screens);
 }
 
-// The item menu after the class change took everything off: the first
-// weapon, the first ring and the cloth (the second armour) worn again, the
-// menu closed.
-void WearEverythingAgain(Route& route) {
-  route.Note("The item menu: the first weapon, the first ring and the cloth worn again, the menu closed.");
-  WearThroughTheMenu(route, {FirstWearable(TItem::KindWeapon), FirstWearable(TItem::KindRing), SerialOf(Cloth)});
+// The item menu after the class change took everything off: what the hero
+// wore before it (the weapon, the ring and the cloth) worn again, the menu
+// closed.
+void WearEverythingAgain(Route& route, const std::vector<uint32_t>& worn) {
+  route.Note("The item menu: what the hero wore (the weapon, the ring and the cloth) worn again, the menu closed.");
+  WearThroughTheMenu(route, worn);
 }
 
 // The blacksmith's shop's counter, once the compose has made room: a loaf of
@@ -304,12 +330,15 @@ void FacilityVisits(Route& route) {
   ScreenWatch screens;
   BackToTheFirstTown(route);
   TheWeaponShop(route, screens);
+  // The alchemist takes a stone of the bag: one bought first if it holds none.
+  if (FirstUnworn(TItem::KindBuildup) == 0) TheItemShop(route, screens);
   TheAlchemist(route, screens);
   TheItemShop(route, screens);
   SwingsDownTheWell(route);
   RepairAndCompose(route, screens);
+  const std::vector<uint32_t> worn = WornItems();
   StorageAndClassChange(route, screens);
-  WearEverythingAgain(route);
+  WearEverythingAgain(route, worn);
   TheBlacksmithsShop(route, screens);
   TheRequestBoard(route, screens);
   AStreetTalk(route);
