@@ -40,7 +40,7 @@ const char* const FailedBeats = R"(
 std::string TalkBeats(const std::string& pages) {
   return R"(
     TSetMotionCommand(0,0,1); TSetMotionCommand(50001,0,1)
-    S(K,0,1); camera on; TSetCameraEyeCommand(40.347,3.514,-39.142); TSetCameraTargetCommand(38.117,1.446,-36.322)
+    S(K,0,1); camera on; TSetCameraEyeCommand(8.347,3.514,-7.142); TSetCameraTargetCommand(6.117,1.446,-4.322)
     barrier; fade in; barrier; actor in H; actor in K; speaker "新米騎士ケルダンテ"; window in
   )" + pages + R"(
     line ~; wait button

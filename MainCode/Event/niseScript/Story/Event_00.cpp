@@ -36,7 +36,7 @@ void Event_00(uint32_t, std::string) {
   ToIdle(E);
 
   CameraOn();
-  Shot({40.959f, 2.132f, -38.498f}, {37.74f, 1.205f, -37.867f});
+  Shot({8.959f, 2.132f, -6.498f}, {5.74f, 1.205f, -5.867f});
   Barrier();
   FadeIn();
   Walk(cast.Object(0), ArrivalPoint);

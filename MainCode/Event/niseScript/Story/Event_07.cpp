@@ -79,7 +79,7 @@ Cast SetUp() {
 void Arrival(const Cast& c) {
   using namespace frame;
   story::CameraOn();
-  story::Shot({39.269f, 1.796f, -34.775f}, {37.939f, 1.2f, -37.526f});
+  story::Shot({7.269f, 1.796f, -2.775f}, {5.939f, 1.2f, -5.526f});
   Barrier();
   Pause(200);
   story::FadeIn();
@@ -91,7 +91,7 @@ void Arrival(const Cast& c) {
   Pause(40);
   story::Walk(c.hero, ArrivalPoint);
   story::SetMotion(c.hero, 0, 1);
-  story::CameraMove(100, {39.691f, 1.594f, -33.289f}, {38.38f, 0.809f, -37.633f});
+  story::CameraMove(100, {7.691f, 1.594f, -1.289f}, {6.38f, 0.809f, -5.633f});
   Barrier();
 
   story::ActorIn(c.eruoLeft);
@@ -122,7 +122,7 @@ void Arrival(const Cast& c) {
 
 void TowerReport(const Cast& c) {
   using namespace frame;
-  story::Cut({40.045f, 2.901f, -41.408f}, {37.689f, 0.503f, -38.305f});
+  story::Cut({8.045f, 2.901f, -9.408f}, {5.689f, 0.503f, -6.305f});
   Barrier();
   Pause(80);
   story::FadeIn();
@@ -182,7 +182,7 @@ void TowerReport(const Cast& c) {
 
 void OldKingdom(const Cast& c) {
   using namespace frame;
-  story::Cut({39.072f, 2.901f, -34.663f}, {37.689f, 0.503f, -38.305f});
+  story::Cut({7.072f, 2.901f, -2.663f}, {5.689f, 0.503f, -6.305f});
   Barrier();
   Pause(40);
   story::ActorIn(c.heroActor);
@@ -337,7 +337,7 @@ void TakesARoom(const Cast& c) {
   Barrier();
   story::Sound(DoorSe);
   Barrier();
-  story::CameraMove(80, {39.735f, 2.241f, -35.377f}, {38.378f, 0.893f, -38.949f});
+  story::CameraMove(80, {7.735f, 2.241f, -3.377f}, {6.378f, 0.893f, -6.949f});
   Barrier();
   Pause(40);
 }
