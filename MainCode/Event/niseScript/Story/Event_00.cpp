@@ -56,7 +56,7 @@ void Event_00(uint32_t, std::string) {
   Speaker(Unknown);
   WindowIn();
   Pose(E, 11);
-  Line(";20見ない顔だな。;20");
+  Line(";20見ない顔だな。;40");
   Unpose(E, 13);
   Line(";20ハンターのようだが;5、;5、;15ここへ何しに来た？;20");
   PageBreak();

@@ -116,7 +116,7 @@ void Event_01(uint32_t, std::string) {
   Speaker(LucinoPlate);
   PlateIn();
   Lines({";20なるほど。", ";20それなら話は早い。"});
-  RunOn(";20ミルドーレさん");
+  RunOn(";20ミルドーレさん、");
   Pose(B, 11);
   Line(";15その情報に、;15あなたはどれだけの価値をつけますか？;20");
   Unpose(B, 13);
