@@ -7,6 +7,7 @@
 // method's roll can give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 

@@ -40,7 +40,10 @@ constexpr uint32_t Seed = 79;
 // that touched him, each such monster within its sight of him.
 void NoteThreats(uint64_t frame, const TCharacter& hero, std::vector<std::string>& threats) {
   const uint32_t heroId = hero.GetId();
-  for (const auto& [id, enemy] : *GetFieldManager()->GetEnemies()) {
+  const TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies();
+  if (enemies == nullptr) return;
+  for (const auto& [id, enemy] : *enemies) {
+    if (!GetStatusManager()->HasEnemyStatus(id)) continue;
     const TEnemyStatus& status = *GetStatusManager()->GetEnemyStatus(id);
     if (status.Level < StrongerLevel) continue;
     const float distance =
