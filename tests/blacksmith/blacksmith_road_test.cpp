@@ -1,5 +1,5 @@
-// The blacksmith in tk00 on the sample town, played with the pad: the keeper
-// greets and opens the menu on the check button, on a new game and on the
+// The blacksmith in tk00 in the sample town's forge, played with the pad: the
+// keeper greets and opens the menu on the check button, on a new game and on the
 // sample save.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,10 @@ using vorn_test::HeadlessGame;
 using vornSDK::Common::MakeString;
 
 constexpr uint32_t Up = 0x1, Down = 0x2, Right = 0x8, Confirm = 0x10, Cancel = 0x20, Check = 0x80;
-constexpr uint32_t Keeper = 50001;
+// The forge, behind the first town's south-east door, and the blacksmith's
+// counter in it.
+constexpr const char* Forge = "hus00f_05_00.bmap";
+constexpr uint32_t Counter = 110;
 
 // The command the keeper's script made, kept for the checks.
 TBlackSmithMenu* opened = nullptr;
@@ -73,14 +76,18 @@ std::string Said(HeadlessGame& game, int line = 0) {
   return said;
 }
 
-// The keeper's check button; true when the top screen has slid in.
+// Into the forge, and the check button in front of the blacksmith's counter;
+// true when the top screen has slid in.
 bool OpenAtTheKeeper(HeadlessGame& game) {
+  field_steps::Request(game, SceneTown, Forge, 1);
+  if (!StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; })) return false;
   WatchTheMenu();
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
-  EXPECT_TRUE(GetEventManager()->HasEventObject(Keeper));
-  if (!GetEventManager()->HasEventObject(Keeper)) return false;
-  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(Keeper)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.2f});
+  EXPECT_TRUE(GetEventManager()->HasEventObject(Counter));
+  if (!GetEventManager()->HasEventObject(Counter)) return false;
+  // A step in front of the counter, whose keeper stands behind it.
+  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(Counter)->GetFrame()->GetPosition();
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.0f});
   game.Step(2);
   opened = nullptr;
   game.ScriptButtons({Check, 0});

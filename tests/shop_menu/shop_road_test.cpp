@@ -1,6 +1,6 @@
 // Selling and the alchemist in tk00 on the sample town, played with the pad:
-// the sample save sells its dagger to the blacksmith's shop and buys it
-// back, the worn sword is refused, a rebuilt weapon shop pays and keeps
+// the sample save sells its dagger to the blacksmith's shop in the forge and
+// buys it back, the worn sword is refused, a rebuilt weapon shop pays and keeps
 // nothing; a new game's polishing stone raises the shop level at the
 // alchemist's counter and brings his reward.
 #include <gtest/gtest.h>
@@ -69,11 +69,18 @@ bool GreetedUntil(HeadlessGame& game, const std::function<bool()>& holds) {
   });
 }
 
+// The town loop of the map, entered at the entry's point.
+bool Enter(HeadlessGame& game, const char* map, uint32_t entry) {
+  field_steps::Request(game, SceneTown, map, entry);
+  return StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; });
+}
+
+// A step in front of the counter, whose clerk stands behind it; the check button.
 void StandAt(HeadlessGame& game, uint32_t object) {
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
   ASSERT_TRUE(GetEventManager()->HasEventObject(object));
   const D3DXVECTOR3 at = GetEventManager()->GetEventObject(object)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.0f});
   game.Step(2);
   game.ScriptButtons({Check, 0});
 }
@@ -114,8 +121,7 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   ASSERT_TRUE(game.Start()) << game.Log();
   game.Step(1);
   ASSERT_TRUE(LoadGame()) << game.Log();
-  field_steps::Request(game, SceneTown, field_steps::TownMap);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }));
+  ASSERT_TRUE(Enter(game, "hus00f_05_00.bmap", 1)) << "the forge";
   WatchTheCounters();
   TItemManager& items = *GetItemManager();
   THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
@@ -167,6 +173,7 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   Leave(game);
 
   // The weapon shop after a rebuild holds 30 entries: paid, and gone.
+  ASSERT_TRUE(Enter(game, field_steps::TownMap, 6)) << "out of the forge";
   GetShopManager()->RebuildAllStock();
   ASSERT_EQ(GetShopManager()->GetShop(1)->GetStock().size(), 30u);
   ASSERT_NO_FATAL_FAILURE(SellWeapons(game, 110));

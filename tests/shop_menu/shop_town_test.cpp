@@ -1,7 +1,8 @@
-// The shop counters of the new game's town in tk00: the check button at each
-// counter opens its shop over the field after the clerk's greeting, the weapon shop refuses a sword the
-// new game's money cannot pay, the item shop sells a stone into the bag, and
-// cancel hands the pad back; a rest or a load draws the stocks anew.
+// The shop counters of the new game's town and its forge in tk00: the check
+// button in front of each counter opens its shop over the field after the
+// clerk's greeting, the weapon shop refuses a sword the new game's money
+// cannot pay, the item shop sells a stone into the bag, and cancel hands the
+// pad back; a rest or a load draws the stocks anew.
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -35,13 +36,13 @@ std::vector<std::string> TextsOf(const char* list) {
   return texts;
 }
 
-// The hero beside the counter, the check button, the clerk's greeting,
-// frames until the shop stands.
+// The hero a step in front of the counter (the clerk stands behind it), the
+// check button, the clerk's greeting, frames until the shop stands.
 void OpenCounter(HeadlessGame& game, uint32_t object) {
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
   ASSERT_TRUE(GetEventManager()->HasEventObject(object));
   const D3DXVECTOR3 at = GetEventManager()->GetEventObject(object)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.0f});
   game.Step(2);
   Press(game, Check, 2);
   ASSERT_TRUE(GetEventManager()->IsEventRunning());
@@ -91,6 +92,9 @@ TEST(ShopCounters, TheCountersOpenTheirShopsTheSwordIsRefusedAndTheStoneIsBought
   EXPECT_EQ(TextsOf("loot")[1], "所持金    100ベル");
   Leave(game);
 
+  // The blacksmith's shop stands in the forge.
+  field_steps::Request(game, SceneTown, "hus00f_05_00.bmap", 1);
+  for (int frame = 0; frame < 60 && game.FrontLoop<TTownLoop>() == nullptr; ++frame) game.Step();
   OpenCounter(game, 112);
   EXPECT_EQ(TextsOf("loot")[0], "鍛冶屋の店");
   Leave(game);

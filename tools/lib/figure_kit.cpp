@@ -185,6 +185,15 @@ std::vector<Solid> HeroFeet(const FigureColours& c) {
           Solid::Box({0.14f, 0.12f, 0.27f}, {b.hipX, b.footY, -0.04f}, c.main, "legL")};
 }
 
+// A woman is a person in a skirt that flares from the waist to the knees,
+// with long hair down her back: told apart from the men at a glance.
+std::vector<Solid> WomanDress(const FigureColours& c) {
+  const Build& b = PersonBuild;
+  Solid skirt = Solid::Cylinder(0.27f, b.waistY - 0.42f, {0, 0.42f, 0}, c.trim, "torso").Sides(12);
+  skirt.size[2] = 0.2f;  // narrower at the waist than at the hem
+  return {skirt, Solid::Box({0.28f, 0.42f, 0.07f}, {0, b.headY - 0.2f, 0.13f}, c.hair, "torso")};
+}
+
 // The head around its centre: the face looks to -z.
 std::vector<Solid> Head(const FigureColours& c, const Vec3& at, const std::string& piece) {
   auto shifted = [&](Vec3 p) { return Vec3{p[0] + at[0], p[1] + at[1], p[2] + at[2]}; };
@@ -323,7 +332,7 @@ Kind HumanoidKind(const Build& b) {
 }
 
 Kind KindOf(const std::string& figure) {
-  if (figure == "hero" || figure == "person") return HumanoidKind(PersonBuild);
+  if (figure == "hero" || figure == "person" || figure == "woman") return HumanoidKind(PersonBuild);
   if (figure == "golem") return HumanoidKind(GolemBuild);
   if (figure == "slime") return {{{"body", {0, 0, 0}, ""}}, PosesOf(SlimePoseNamed), BodyNodes("body", 0.5f, 0.75f, 0.35f), {}};
   if (figure == "wyvern") {
@@ -337,7 +346,7 @@ Kind KindOf(const std::string& figure) {
     kind.poses = {{"closed", {}}, {"open", {{"lid", Turn(105)}}}};
     return kind;
   }
-  throw std::invalid_argument("figure \"" + figure + "\" is not hero, person, golem, slime, wyvern or chest");
+  throw std::invalid_argument("figure \"" + figure + "\" is not hero, person, woman, golem, slime, wyvern or chest");
 }
 
 // ---- motion styles -------------------------------------------------------------------
@@ -405,13 +414,14 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     return made;
   }
   if (part != "whole") throw wrongPart("whole");
-  if (figure == "person") {
+  if (figure == "person" || figure == "woman") {
     FigureColours feet = colours;
     feet.main = colours.trim & 0x7F7F7F;
     FigureColours hands = colours;
     hands.main = colours.skin;
     made.solids = Joined({HeroBody(colours), HeroHands(hands, 0.065f), HeroFeet(feet),
                           Head(colours, {0, PersonBuild.headY, 0}, "torso")});
+    if (figure == "woman") made.solids = Joined({made.solids, WomanDress(colours)});
   } else if (figure == "golem") {
     made.solids = Golem(colours);
   } else if (figure == "slime") {

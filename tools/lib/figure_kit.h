@@ -11,6 +11,7 @@
 //   figure  parts                      rig
 //   hero    body hands gloves feet face humanoid (the face is hung on node 6)
 //   person  whole                      humanoid, a colour per person
+//   woman   whole                      a person in a skirt, with long hair
 //   golem   whole                      humanoid of stone blocks
 //   slime   whole                      slime (a dome that squashes and hops)
 //   wyvern  whole                      wyvern (wings, neck, tail)
