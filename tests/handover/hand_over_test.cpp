@@ -25,7 +25,7 @@ using handover_test::WriteOtherChapter;
 using script_kit::Matches;
 using script_kit::Vocabulary;
 
-constexpr uint32_t Sword = 4100, Dagger = 4101, Ring = 4103, Cloth = 15050, Drill = 5101, Herb = 1;
+constexpr uint32_t Sword = 3200, Dagger = 3000, Ring = 4103, Cloth = 15050, Drill = 5101, Herb = 1;
 constexpr uint32_t TwinSlash = 6101, Parry = 6201, DoorKey = 9001, Circle = 9701, PowerStone = 5001;
 constexpr const char* Plate = "新米騎士ケルダンテ";
 constexpr const char* Failed = ";20白亜の門編のデータのロードに失敗しました。";

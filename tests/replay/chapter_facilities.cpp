@@ -17,8 +17,8 @@ namespace {
 
 using namespace chapter_screens;
 
-constexpr uint32_t Bread = 1, Dagger = 4101, GoldRing = 4105, Cloth = 15050, StrengthStone = 5001,
-                   PolishingStone = 3550, Warrior = 0x2, BreadRequest = 1;
+constexpr uint32_t Bread = 1, Dagger = 3000, GoldRing = 4105, Cloth = 15050, StrengthStone = 5001,
+                   PolishingStone = 5003, Warrior = 0x2, BreadRequest = 1;
 
 uint32_t SerialOf(uint32_t itemId, bool worn = false) {
   TItemManager& items = *GetItemManager();

@@ -1,8 +1,8 @@
 // The shop counters of the new game's town and its forge in tk00: the check
 // button in front of each counter opens its shop over the field after the
-// clerk's greeting, the weapon shop refuses a sword the new game's money
-// cannot pay, the item shop sells a stone into the bag, and cancel hands the
-// pad back; a rest or a load draws the stocks anew.
+// clerk's greeting, the weapon shop sells the new game's money a dagger, the
+// item shop a bread into the bag, and cancel hands the pad back; a rest or a
+// load draws the stocks anew.
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -63,7 +63,7 @@ void Leave(HeadlessGame& game) {
   EXPECT_EQ(GetInterfaceManager()->GetTextListCount(), 0u);
 }
 
-TEST(ShopCounters, TheCountersOpenTheirShopsTheSwordIsRefusedAndTheStoneIsBought) {
+TEST(ShopCounters, TheCountersOpenTheirShopsAndANewGameBuysADaggerAndABread) {
   HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
   GetShopManager()->RebuildAllStock();  // as the title's new game does
@@ -73,23 +73,24 @@ TEST(ShopCounters, TheCountersOpenTheirShopsTheSwordIsRefusedAndTheStoneIsBought
   OpenCounter(game, 110);
   EXPECT_EQ(TextsOf("loot"), (std::vector<std::string>{"武器屋", "所持金    200ベル", "買う", "売る"}));
   Press(game, Confirm);
-  Press(game, Confirm);  // 武器: every sword costs 300
+  Press(game, Confirm);  // 武器: the dagger, the cheapest, first
   EXPECT_EQ(TextsOf("item").size(), 8u) << "ten weapons, eight on the page";
-  Press(game, Confirm, 18);  // the refusal stands 20 frames
-  EXPECT_EQ(GetMessageWindow()->lines[0], "ベルが足りないようだねぇ。");
-  game.Step(30);
+  Press(game, Confirm);
+  EXPECT_EQ(GetMessageWindow()->lines[0], "ダガーは120ベルですがよろしいですか？");
+  Press(game, Confirm);  // はい
+  EXPECT_EQ(hero.GetMoney(), 80u);
+  EXPECT_TRUE(GetItemManager()->HasItemInBag(3000)) << "ダガー in the bag";
   Leave(game);
 
   OpenCounter(game, 111);
   EXPECT_EQ(TextsOf("loot")[0], "道具屋");
   Press(game, Confirm);
-  Press(game, Down);
-  Press(game, Confirm);  // 強化: the stones
+  Press(game, Confirm);  // アイテム: the bread first
   Press(game, Confirm);
   Press(game, Confirm);  // はい
-  EXPECT_EQ(hero.GetMoney(), 100u);
-  EXPECT_TRUE(GetItemManager()->HasItemInBag(5001)) << "力の石 in the bag";
-  EXPECT_EQ(TextsOf("loot")[1], "所持金    100ベル");
+  EXPECT_EQ(hero.GetMoney(), 70u);
+  EXPECT_TRUE(GetItemManager()->HasItemInBag(1)) << "パン in the bag";
+  EXPECT_EQ(TextsOf("loot")[1], "所持金     70ベル");
   Leave(game);
 
   // The blacksmith's shop stands in the forge.
