@@ -49,12 +49,12 @@ struct FullStorage : vorn_bench::MenuHero {
     for (uint32_t id : {1u, 5001u, 9001u, 6101u, 7001u, 5101u, 15050u}) {
       for (uint32_t k = 0; k < TItemManager::StorageLimit; ++k) items.AddToStorage(items.CreateItem(id));
     }
-    for (const auto& [id, stone] : {std::pair{4103u, 5002u}, std::pair{4101u, 5001u}}) {
+    for (const auto& [id, stone] : {std::pair{4103u, 5002u}, std::pair{3000u, 5001u}}) {
       for (uint32_t k = 0; k < TItemManager::StorageLimit; ++k) {
         const ItemPtr item = items.CreateItem(id);
         item->lowerSockets[0] = 1;
         item->lowerSocketSerials[0] = items.CreateItem(stone)->serial;
-        if (id == 4101) FillSockets(*item, k % 2 == 0);
+        if (id == 3000) FillSockets(*item, k % 2 == 0);
         items.AddToStorage(item);
       }
     }
@@ -166,7 +166,7 @@ void SocketViewToTheNextItem(benchmark::State& state) {
 // the reinforcement items, its cursor on the last row, its first frames run.
 std::unique_ptr<TBlackSmithMenu> MaterialChoiceOnStorage() {
   auto menu = std::make_unique<TBlackSmithMenu>();
-  const ItemPtr sword = GetItemManager()->CreateItem(4100);
+  const ItemPtr sword = GetItemManager()->CreateItem(3200);
   sword->lowerSockets[0] = 1;
   sword->lowerSocketSerials[0] = 0;
   menu->mode = TBlackSmithMenu::ModeCompose;

@@ -7,7 +7,8 @@
 // time, and the GL draws, the draws left out as wholly out of view, the GL
 // calls that change state and the vertex and index bytes handed to GL a
 // frame). And one town frame of the sample slice, the hero standing at the
-// town's entry, on the recording device likewise.
+// town's entry among its houses and the keepers at their counters, on both
+// devices likewise.
 #include <benchmark/benchmark.h>
 
 #include <platform/d3d8_testing.h>
@@ -98,19 +99,15 @@ void BM_SliceDungeonFrameRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_SliceDungeonFrameRecording)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
-void BM_SliceDungeonFrameGl(benchmark::State& state) {
-  StartedGame started(platform::D3DBackend::Gl);
-  std::unique_ptr<TBattleLoop> dungeon = SliceDungeon(started);
-  if (!dungeon) {
-    state.SkipWithError("the game did not start on the OpenGL device");
-    return;
-  }
+// Frames on the OpenGL device after the warm-up, with what GL was handed a frame.
+template <class Frame>
+void RunOnGl(benchmark::State& state, Frame frame) {
   IDirect3DDevice8* device = vornSDK::DX8::CD3D8::GetInstance().device.get();
   // The first frames build the device's shader programs: start-up, not frame work.
-  for (int i = 0; i < WarmUpFrames; ++i) Frame(*dungeon);
+  for (int i = 0; i < WarmUpFrames; ++i) frame();
   uint64_t draws = 0, culled = 0, uploaded = 0, changes = 0;
   for (auto _ : state) {
-    Frame(*dungeon);
+    frame();
     const platform::D3DBackendCounters drawn = platform::D3DLastFrameCounters(device);
     draws += drawn.drawCalls;
     culled += drawn.culledDraws;
@@ -127,34 +124,64 @@ void BM_SliceDungeonFrameGl(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(uploaded), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
+}
+
+void BM_SliceDungeonFrameGl(benchmark::State& state) {
+  StartedGame started(platform::D3DBackend::Gl);
+  std::unique_ptr<TBattleLoop> dungeon = SliceDungeon(started);
+  if (!dungeon) {
+    state.SkipWithError("the game did not start on the OpenGL device");
+    return;
+  }
+  RunOnGl(state, [&] { Frame(*dungeon); });
   Report(state);
   GetFieldManager()->LeaveMap();
 }
 BENCHMARK(BM_SliceDungeonFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
+// The town loop of a new game at the town's entry; null when the game did not start.
+std::unique_ptr<TTownLoop> SliceTown(StartedGame& started) {
+  if (!started.started) return nullptr;
+  ResetGameData();
+  WearWeaponAndRing();
+  return std::make_unique<TTownLoop>(started.game.get(), "id_00.bmap", 0);
+}
+
+void TownFrame(TTownLoop& town) {
+  town.CallFrameUpdate();
+  town.Draw();
+}
+
 // The town's frames after the first 100 (the loop's own start-up).
 void BM_SliceTownFrameRecording(benchmark::State& state) {
   StartedGame started;
-  if (!started.started) {
+  std::unique_ptr<TTownLoop> town = SliceTown(started);
+  if (!town) {
     state.SkipWithError("the game did not start");
     return;
   }
-  ResetGameData();
-  WearWeaponAndRing();
-  TTownLoop town(started.game.get(), "id_00.bmap", 0);
   platform::SetD3DCallLogging(false);
-  auto frame = [&] {
-    town.CallFrameUpdate();
-    town.Draw();
-  };
-  for (int i = 0; i < 100; ++i) frame();
+  for (int i = 0; i < 100; ++i) TownFrame(*town);
   long allocated = 0;
-  for (auto _ : state) allocated += vorn_bench::CountAllocations(frame);
+  for (auto _ : state) allocated += vorn_bench::CountAllocations([&] { TownFrame(*town); });
   platform::SetD3DCallLogging(true);
   ReportAllocations(state, allocated);
   GetFieldManager()->LeaveMap();
 }
 BENCHMARK(BM_SliceTownFrameRecording)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+void BM_SliceTownFrameGl(benchmark::State& state) {
+  StartedGame started(platform::D3DBackend::Gl);
+  std::unique_ptr<TTownLoop> town = SliceTown(started);
+  if (!town) {
+    state.SkipWithError("the game did not start on the OpenGL device");
+    return;
+  }
+  for (int i = 0; i < 100; ++i) TownFrame(*town);
+  RunOnGl(state, [&] { TownFrame(*town); });
+  GetFieldManager()->LeaveMap();
+}
+BENCHMARK(BM_SliceTownFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
 

@@ -28,7 +28,7 @@ using namespace vornSDK;
 using ItemPtr = TItemManager::ItemPtr;
 
 constexpr uint32_t GeneralIds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-constexpr uint32_t StorageIds[] = {1, 4100, 4103, 15050, 5001, 9701, 6101, 7601, 5101};
+constexpr uint32_t StorageIds[] = {1, 3200, 4103, 15050, 5001, 9701, 6101, 7601, 5101};
 
 // One game with the full bag for every benchmark of the run.
 struct FullBag : vorn_bench::MenuHero {
@@ -41,7 +41,7 @@ struct FullBag : vorn_bench::MenuHero {
     for (uint32_t serial : old) items.DeleteItemBySerial(serial);
     for (uint32_t id : GeneralIds) items.PutInBag(items.CreateItem(id));
     for (int i = 0; i < 8; ++i) {
-      weapons.push_back(vorn_bench::SocketedInBag(items.CreateItem(4100), 6101));
+      weapons.push_back(vorn_bench::SocketedInBag(items.CreateItem(3200), 6101));
       rings.push_back(vorn_bench::SocketedInBag(items.CreateItem(4103), 7601));
       items.PutInBag(items.CreateItem(i % 2 == 0 ? 15100 : 15200));
     }
@@ -105,7 +105,7 @@ void PageTurn(benchmark::State& state) {
 void RebuildAfterDiscard(benchmark::State& state) {
   MenuFrames(state, [](TMainMenu& menu, FullBag&) {
     TItemManager& items = *GetItemManager();
-    const ItemPtr extra = items.CreateItem(4101);
+    const ItemPtr extra = items.CreateItem(3000);
     items.PutInBag(extra);
     ListCategory(menu, 8);
     menu.selectedSerial = extra->serial;

@@ -40,7 +40,7 @@ struct WornHero : vorn_bench::MenuHero {
     for (uint32_t id = 1; id <= TPauseMenu::LastPassiveId; ++id) status.SetPassive(id, true, status.GetPassiveValue(id));
     TItemManager& items = *GetItemManager();
     items.UnequipAll();
-    Wear(TItem::KindWeapon, 0, 4100, 6101);
+    Wear(TItem::KindWeapon, 0, 3200, 6101);
     Wear(TItem::KindRing, 0, 4103, 7601);
     Wear(TItem::KindArmour, 0, 15050, 6101);
     Wear(TItem::KindArmour, 1, 15100, 6101);

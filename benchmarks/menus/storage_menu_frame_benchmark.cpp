@@ -23,7 +23,7 @@
 namespace {
 
 // One of each category's kinds: a sword, a ring, body armour, a herb.
-constexpr uint32_t Ids[] = {4100, 4103, 15050, 1};
+constexpr uint32_t Ids[] = {3200, 4103, 15050, 1};
 
 struct FullStorage : vorn_bench::MenuHero {
   FullStorage() {

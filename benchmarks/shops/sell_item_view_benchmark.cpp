@@ -26,7 +26,7 @@ struct FullStorage : vorn_bench::MenuHero {
     if (!game.started) return;
     TItemManager& items = *GetItemManager();
     items.UnequipAll();
-    for (uint32_t id : {4100u, 4103u}) {
+    for (uint32_t id : {3200u, 4103u}) {
       for (uint32_t i = 0; i < TItemManager::StorageLimit; ++i) items.AddToStorage(items.CreateItem(id));
     }
     // Filed elsewhere (the shops' stocks and the like).

@@ -20,9 +20,10 @@ namespace {
 script_kit::ScriptWorld DreamWorld() {
   script_kit::ScriptWorld world;
   world.map = "dream_01.bmap";
-  world.figures = {script_kit::Figure(50001, {35.3f, 0, -54.6f}), script_kit::Figure(50002, {35.8f, 0, -53.5f}),
-                   script_kit::Figure(50003, {41.5f, 0, -52})};
-  world.points = {{2, {37.4f, 0, -54.2f}, {-1, 0, 0.1f}}, {3, {35.8f, 0, -53.5f}, {0.2f, 0, 1}}};
+  world.start = {0, {10, 0, -17}, {0, 0, -1}};
+  world.figures = {script_kit::Figure(50001, {3.3f, 0, -22.6f}), script_kit::Figure(50002, {3.8f, 0, -21.5f}),
+                   script_kit::Figure(50003, {9.5f, 0, -20.0f})};
+  world.points = {{2, {5.4f, 0, -22.2f}, {-1, 0, 0.1f}}, {3, {3.8f, 0, -21.5f}, {0.2f, 0, 1}}};
   return world;
 }
 

@@ -19,8 +19,9 @@ namespace {
 script_kit::ScriptWorld TavernWorld() {
   script_kit::ScriptWorld world;
   world.map = "id_07.bmap";
-  world.figures = {script_kit::Figure(50001, {37, 0, -39.3f}), script_kit::Figure(50002, {39, 0, -39.5f})};
-  world.points = {{1, {38, 0, -38}, {-1, 0, 0}}, {2, {34, 0, -30}, {-0.7f, 0, 0.7f}}, {3, {36, 0, -35}, {0.64f, 0, 0.77f}}};
+  world.figures = {script_kit::Figure(50001, {5.0f, 0, -7.3f}), script_kit::Figure(50002, {7.0f, 0, -7.5f})};
+  world.points = {{1, {6, 0, -6}, {-1, 0, 0}}, {2, {8.3f, 0, -7.4f}, {-0.7f, 0, 0.7f}}, {3, {5, 0, -7.3f}, {0.64f, 0, 0.77f}}};
+  world.start = {0, {9.5f, 0, -2.5f}, {-0.6f, 0, -0.8f}};
   return world;
 }
 

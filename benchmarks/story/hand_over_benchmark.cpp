@@ -23,7 +23,7 @@ void HandOverOf1530Items(benchmark::State& state) {
     return;
   }
   vorn_tools::SavedInventory inventory;
-  for (const uint32_t id : {1u, 4100u, 4103u, 15050u, 5001u, 5101u}) {
+  for (const uint32_t id : {1u, 3200u, 4103u, 15050u, 5001u, 5101u}) {
     for (const auto& item : handover_test::SavedMany(id, 255)) inventory.storage.push_back(item);
   }
   handover_test::WriteOtherChapter(inventory);

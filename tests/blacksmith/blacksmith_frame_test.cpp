@@ -56,7 +56,7 @@ TEST_F(BlackSmithTest, TheMoveStepperReportsIdleOnlyWithNoMoveAndTheWaitCounterR
 TEST_F(BlackSmithTest, AnItemRowShowsItsIconAndThePriceOfItsMode) {
   NoItems();
   TItemManager& items = *GetItemManager();
-  const TItemManager::ItemPtr sword = InBag(4100);
+  const TItemManager::ItemPtr sword = InBag(3200);
   const TItemManager::ItemPtr skill = items.CreateItem(6101);
   skill->smithPrice = 20;
   struct Case {
@@ -115,7 +115,7 @@ TEST_F(BlackSmithTest, TheRepairPriceGrowsWithTheWearAndTheItemsPrice) {
   TBlackSmithMenu& menu = Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(MakeString("%u %u/%u", c.price, c.now, c.max));
-    const TItemManager::ItemPtr sword = InBag(4100);
+    const TItemManager::ItemPtr sword = InBag(3200);
     sword->price = c.price;
     sword->maxDurability = c.max;
     sword->durability = c.now;

@@ -1,5 +1,5 @@
-// The blacksmith in tk00 on the sample town, played with the pad: the keeper
-// greets and opens the menu on the check button, on a new game and on the
+// The blacksmith in tk00 in the sample town's forge, played with the pad: the
+// keeper greets and opens the menu on the check button, on a new game and on the
 // sample save.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,10 @@ using vorn_test::HeadlessGame;
 using vornSDK::Common::MakeString;
 
 constexpr uint32_t Up = 0x1, Down = 0x2, Right = 0x8, Confirm = 0x10, Cancel = 0x20, Check = 0x80;
-constexpr uint32_t Keeper = 50001;
+// The forge, behind the first town's south-east door, and the blacksmith's
+// counter in it.
+constexpr const char* Forge = "hus00f_05_00.bmap";
+constexpr uint32_t Counter = 110;
 
 // The command the keeper's script made, kept for the checks.
 TBlackSmithMenu* opened = nullptr;
@@ -73,14 +76,18 @@ std::string Said(HeadlessGame& game, int line = 0) {
   return said;
 }
 
-// The keeper's check button; true when the top screen has slid in.
+// Into the forge, and the check button in front of the blacksmith's counter;
+// true when the top screen has slid in.
 bool OpenAtTheKeeper(HeadlessGame& game) {
+  field_steps::Request(game, SceneTown, Forge, 1);
+  if (!StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; })) return false;
   WatchTheMenu();
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
-  EXPECT_TRUE(GetEventManager()->HasEventObject(Keeper));
-  if (!GetEventManager()->HasEventObject(Keeper)) return false;
-  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(Keeper)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.2f});
+  EXPECT_TRUE(GetEventManager()->HasEventObject(Counter));
+  if (!GetEventManager()->HasEventObject(Counter)) return false;
+  // A step in front of the counter, whose keeper stands behind it.
+  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(Counter)->GetFrame()->GetPosition();
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.0f});
   game.Step(2);
   opened = nullptr;
   game.ScriptButtons({Check, 0});
@@ -98,6 +105,13 @@ std::string RepairAllAnswer(HeadlessGame& game) {
   EXPECT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
   Press(game, Confirm);
   return Said(game);
+}
+
+// The shops' fixed dagger (a skill above, a stone below), in the bag as if bought.
+constexpr uint32_t Dagger = 3000, SoldiersSword = 3250, PolishingStone = 5003;
+void GiveADagger() {
+  TItemManager& items = *GetItemManager();
+  ASSERT_TRUE(items.AddToBag(items.CreateItem(Dagger)));
 }
 
 // A game whose save folder holds the sample save.
@@ -123,6 +137,7 @@ TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADag
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
   ASSERT_NE(field_steps::IntoTheTownFromTheTitle(game), nullptr) << game.Log();
+  GiveADagger();
   ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
   EXPECT_EQ(Texts("loot").back().text, "所持金    200ベル");
   EXPECT_EQ(Texts("loot").front().text, "修　理");
@@ -134,7 +149,7 @@ TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADag
   Press(game, Confirm);
   EXPECT_EQ(Said(game, 2), "ります。") << "the refine help";
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseRefineList)) << "the bag's refinable items";
-  const TItemRecord* dagger = GetItemManager()->GetItemRecord(4101);
+  const TItemRecord* dagger = GetItemManager()->GetItemRecord(Dagger);
   ASSERT_NE(dagger, nullptr);
   ASSERT_EQ(Texts("createselect").size(), 1u);
   EXPECT_EQ(Texts("createselect").front().text, MakeString("  %- 16s    500ベル", dagger->name.c_str()));
@@ -159,17 +174,17 @@ TEST(BlackSmithRoad, TheSampleSavesWornSwordAndRingAreRepairedAndItsCopperRingRe
   EXPECT_EQ(Texts("loot").back().text, "所持金  12345ベル");
 
   // 全修理 names its price; no.
-  EXPECT_EQ(RepairAllAnswer(game), "全修理すると9ベルだけどいいかい？");
+  EXPECT_EQ(RepairAllAnswer(game), "全修理すると7ベルだけどいいかい？");
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairAllAnswer));
   Press(game, Down);
   Press(game, Confirm);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
-  // 武　器: the worn sword at 5.
+  // 武　器: the worn sword at 3.
   Press(game, Down);
   Press(game, Confirm);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairListLoop));
   ASSERT_EQ(Texts("fixselect").size(), 1u);
-  EXPECT_EQ(Texts("fixselect").front().text, MakeString("  %- 16s      5ベル", sword->name.c_str()));
+  EXPECT_EQ(Texts("fixselect").front().text, MakeString("  %- 16s      3ベル", sword->name.c_str()));
   EXPECT_EQ(Texts("fixselect").front().tag, sword->serial);
   Press(game, Cancel);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
@@ -235,15 +250,16 @@ bool IntoTheWeaponsView(HeadlessGame& game, uint16_t service, uint32_t serial) {
   return opened->itemSerial == serial;
 }
 
-TEST(BlackSmithRoad, ANewGamesDaggerIsBrokenForItsStoneAndComposeOpensTheSameView) {
+TEST(BlackSmithRoad, ADaggersStoneIsBrokenOutAndComposeOpensTheSameView) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
   ASSERT_NE(field_steps::IntoTheTownFromTheTitle(game), nullptr) << game.Log();
+  GiveADagger();
   ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
   TItemManager& items = *GetItemManager();
   TItemManager::ItemPtr dagger;
   for (const auto& [serial, item] : items.GetBag()) {
-    if (item->itemId == 4101) dagger = item;
+    if (item->itemId == Dagger) dagger = item;
   }
   ASSERT_TRUE(dagger);
   const uint32_t skill = dagger->socketSerials[0], stone = dagger->lowerSocketSerials[0];
@@ -253,9 +269,9 @@ TEST(BlackSmithRoad, ANewGamesDaggerIsBrokenForItsStoneAndComposeOpensTheSameVie
   ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeBreak, dagger->serial)) << game.Log();
   std::vector<std::string> names;
   for (const TMenuText& row : Texts("refineselect")) names.push_back(row.text);
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], MakeString("  %- 16s", items.GetItemRecord(4100)->name.c_str()));
-  EXPECT_EQ(names[1], MakeString("  %- 16s", dagger->name.c_str()));
+  ASSERT_EQ(names.size(), 5u) << "the dagger and the new game's four weapons";
+  EXPECT_EQ(names[0], MakeString("  %- 16s", dagger->name.c_str()));
+  EXPECT_EQ(names[2], MakeString("  %- 16s", items.GetItemRecord(SoldiersSword)->name.c_str()));
   const std::vector<std::string> pictures = SocketPictures();
   const auto shows = [&pictures](const std::string& name) {
     return std::find(pictures.begin(), pictures.end(), name) != pictures.end();
@@ -272,7 +288,7 @@ TEST(BlackSmithRoad, ANewGamesDaggerIsBrokenForItsStoneAndComposeOpensTheSameVie
   EXPECT_EQ(Said(game), "ダガーを分解すると60ベルだけどいいかい？");
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::ChooseBreakYes));
   Press(game, Confirm);
-  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseSocketView)) << "the short sword is left";
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::BrowseSocketView)) << "the four weapons are left";
   EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 140u);
   EXPECT_EQ(Texts("loot").back().text, "所持金    140ベル");
   EXPECT_FALSE(items.GetItem(dagger->serial));
@@ -290,9 +306,9 @@ TEST(BlackSmithRoad, ANewGamesDaggerIsBrokenForItsStoneAndComposeOpensTheSameVie
   Press(game, Up);
   ASSERT_EQ(opened->cursor, 0);
   uint32_t sword = 0;
-  for (const auto& [serial, item] : items.GetBag()) sword = item->itemId == 4100 ? serial : sword;
+  for (const auto& [serial, item] : items.GetBag()) sword = item->itemId == SoldiersSword ? serial : sword;
   ASSERT_TRUE(IntoTheWeaponsView(game, TBlackSmithMenu::ModeCompose, sword)) << "compose opens the same view";
-  EXPECT_EQ(Texts("refineselect").size(), 1u);
+  EXPECT_EQ(Texts("refineselect").size(), 4u);
   const TMenuText& title = *std::next(Texts("loot").begin());
   EXPECT_EQ(title.text, "合　成");
   EXPECT_EQ(title.y, 32.0f);
@@ -329,15 +345,15 @@ std::string AskToCompose(HeadlessGame& game, uint16_t socket) {
   return Said(game);
 }
 
-TEST(BlackSmithRoad, ANewGamesShortSwordTakesThePolishingStoneIntoItsOpenLowerSocket) {
+TEST(BlackSmithRoad, ANewGamesSwordTakesThePolishingStoneIntoItsOpenLowerSocket) {
   HeadlessGame game;
   ASSERT_TRUE(game.Start()) << game.Log();
   ASSERT_NE(field_steps::IntoTheTownFromTheTitle(game), nullptr) << game.Log();
   TItemManager& items = *GetItemManager();
-  TItemManager::ItemPtr sword, stone;
+  TItemManager::ItemPtr sword, stone = items.CreateItem(PolishingStone);
+  ASSERT_TRUE(items.AddToBag(stone));
   for (const auto& [serial, item] : items.GetBag()) {
-    if (item->itemId == 4100) sword = item;
-    if (item->itemId == 3550) stone = item;
+    if (item->itemId == SoldiersSword) sword = item;
   }
   ASSERT_TRUE(sword);
   ASSERT_TRUE(stone);

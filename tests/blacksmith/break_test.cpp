@@ -11,7 +11,7 @@ namespace {
 
 using M = TBlackSmithMenu;
 using vornSDK::Common::MakeString;
-constexpr uint32_t Sword = 4100, Cloth = 15050, PowerStone = 5001, GuardStone = 5002, TwoCuts = 6101;
+constexpr uint32_t Sword = 3200, Cloth = 15050, PowerStone = 5001, GuardStone = 5002, TwoCuts = 6101;
 constexpr uint32_t SwordFee = 60;
 
 TEST_F(BlackSmithTest, ThePointerWalksTheLowerSocketsOfAWeaponAndStaysOnTheFirstOfArmour) {

@@ -12,7 +12,7 @@
 
 namespace blacksmith_test {
 
-inline constexpr uint32_t Sword = 4100, CopperRing = 4103, Cloth = 15050, PowerStone = 5001, SoulStone = 5101;
+inline constexpr uint32_t Sword = 3200, CopperRing = 4103, Cloth = 15050, PowerStone = 5001, SoulStone = 5101;
 inline constexpr uint32_t TwoCuts = 6101, FirstMagic = 7001;
 
 // The middle three glyphs of the material list's header.

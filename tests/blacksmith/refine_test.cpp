@@ -13,7 +13,7 @@ namespace blacksmith_test {
 namespace {
 
 constexpr uint32_t CopperRing = 4103, SilverRing = 4104, GuardStone = 5002;
-constexpr uint32_t Dagger = 4101, PowerStone = 5001;
+constexpr uint32_t Dagger = 3000, PowerStone = 5001;
 
 // The by-products in the bag, oldest first.
 std::vector<uint32_t> ByProducts() {
@@ -26,7 +26,7 @@ std::vector<uint32_t> ByProducts() {
 
 TEST_F(BlackSmithTest, RefineRefusesAnEmptyPageAndAPriceTheMoneyDoesNotReach) {
   NoItems();
-  InBag(4100);  // no materials: nothing to refine
+  InBag(3200);  // no materials: nothing to refine
   OpenRefineList();
   Frame(Confirm);
   EXPECT_EQ(Menu().GetState(), &TBlackSmithMenu::BrowseRefineList);
@@ -130,12 +130,12 @@ TEST_F(BlackSmithTest, TheBagPageScrollsToItsTenthItemAndAResultWithoutRoomGoesT
   // A ring made of a weapon while the ring pocket is full.
   NoItems();
   TCreateWeponRecord recipe;
-  recipe.baseId = 4100;
+  recipe.baseId = 3200;
   recipe.resultId = CopperRing;
   recipe.price = 1;
   recipe.materials[0] = PowerStone;
   items.AddRecipe(recipe);
-  const TItemManager::ItemPtr sword = WithMaterial(InBag(4100), PowerStone);
+  const TItemManager::ItemPtr sword = WithMaterial(InBag(3200), PowerStone);
   for (int k = 0; k < 8; ++k) InBag(SilverRing);
   OpenRefineChoice();
   ASSERT_EQ(Menu().itemSerial, sword->serial);

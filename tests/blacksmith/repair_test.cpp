@@ -40,7 +40,7 @@ TEST_F(BlackSmithTest, RepairAllSaysWhatItCostsAndRepairsOnlyWhatTheMoneyPays) {
       worn = InBag(15050);
       worn->durability = 0;
     } else {
-      worn = WornSword(*this, InStorage(4100));
+      worn = WornSword(*this, InStorage(3200));
     }
     const uint32_t wear = worn->durability;
     SetMoney(c.money);
@@ -70,7 +70,7 @@ TEST_F(BlackSmithTest, RepairAllSaysWhatItCostsAndRepairsOnlyWhatTheMoneyPays) {
 
 TEST_F(BlackSmithTest, ARepairTheMoneyDoesNotReachIsRefusedAndTheRowsWaitForThePanel) {
   NoItems();
-  const TItemManager::ItemPtr sword = WornSword(*this, InBag(4100));
+  const TItemManager::ItemPtr sword = WornSword(*this, InBag(3200));
   SetMoney(60);
   OpenRepairChoice(TItem::KindWeapon);
   ASSERT_EQ(Menu().GetState(), &TBlackSmithMenu::RepairItemLoop);
@@ -109,7 +109,7 @@ TEST_F(BlackSmithTest, TheAnswersOfOneRepairChangeNothingUntilYes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NoItems();
-    const TItemManager::ItemPtr sword = WornSword(*this, InBag(4100));
+    const TItemManager::ItemPtr sword = WornSword(*this, InBag(3200));
     SetMoney(100);
     OpenRepairChoice(TItem::KindWeapon);
     Press(Confirm);
@@ -132,7 +132,7 @@ TEST_F(BlackSmithTest, TheAnswersOfOneRepairChangeNothingUntilYes) {
 TEST_F(BlackSmithTest, RepairingOnAStoragePageLeftWithEightRowsStepsTheListBackByOne) {
   NoItems();
   std::vector<uint32_t> serials;
-  for (int k = 0; k < 10; ++k) serials.push_back(WornSword(*this, InStorage(4100))->serial);
+  for (int k = 0; k < 10; ++k) serials.push_back(WornSword(*this, InStorage(3200))->serial);
   SetMoney(1000);
   OpenRepairChoice(TItem::KindWeapon, true);
   for (int k = 0; k < 9; ++k) Press(Down);

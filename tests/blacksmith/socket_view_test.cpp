@@ -10,7 +10,7 @@ namespace blacksmith_test {
 namespace {
 
 using M = TBlackSmithMenu;
-constexpr uint32_t Sword = 4100, PowerStone = 5001;
+constexpr uint32_t Sword = 3200, PowerStone = 5001;
 
 float ArrowAlpha(size_t arrow) { return GetInterfaceManager()->arrowMarkers[arrow].opacity; }
 

@@ -90,7 +90,7 @@ TEST_F(ClassChangeTest, DecideOnTheCurrentClassOnlySaysSoAndAnotherChangesCancel
     Press(Down);
     ASSERT_EQ(menu.selectedClass, 0x2u);
     TakeRequestedSe();
-    const TItemManager::ItemPtr weapon = GetItemManager()->CreateItem(4100);
+    const TItemManager::ItemPtr weapon = GetItemManager()->CreateItem(3200);
     GetItemManager()->PutInBag(weapon);
     GetItemManager()->Equip(weapon);
     Frame(Decide);

@@ -167,7 +167,7 @@ TEST(SampleScenes, TheExtraDungeonRunsOnTheSampleMapsAndItems) {
   ASSERT_TRUE(game.Start()) << game.Log();
   TItemManager& items = *GetItemManager();
   THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
-  for (const uint32_t id : {4100u, 4103u}) {
+  for (const uint32_t id : {3200u, 4103u}) {
     const auto worn = items.CreateItem(id);
     items.PutInBag(worn);
     items.SetEquipped(worn->kind, 0, worn);
@@ -178,12 +178,11 @@ TEST(SampleScenes, TheExtraDungeonRunsOnTheSampleMapsAndItems) {
   EXPECT_EQ(requests[1].mapName, "dun05_ext00.bmap");
   EXPECT_TRUE(hero.IsExtraClass());
 
-  // The starting bag's plain items may not come along.
-  TItemManager::ItemList plain;
-  items.ListItems(plain, TItem::KindPlain, TItemManager::ListBag, 0, 0);
-  ASSERT_FALSE(plain.empty()) << "the sample's starting bag holds plain items";
+  // A plain item of the outside (the starting bag holds none) may not come along.
+  const auto herb = items.CreateItem(1001);
+  items.PutInBag(herb);
   EXPECT_TRUE(RunChange("ExtraBarnOut", "").empty());
-  for (const auto& [key, item] : plain) items.DeleteItem(item);
+  items.DeleteItem(herb);
   const auto ex = items.CreateItem(5);
   EXPECT_EQ(ex->itemId, 105u) << "the sample's twin of item 5";
   items.PutInBag(ex);

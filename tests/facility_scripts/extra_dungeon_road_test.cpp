@@ -6,8 +6,8 @@
 // into the boss room, whose way out lights once its five fighters have
 // fallen; out on the hill again, the well's next visit of the entrance
 // strips the hero without the guide. The fights are cut short by the
-// fighters' hit points set to 0; the bag's own items are put in storage as
-// the barn room's storage keeper takes them.
+// fighters' hit points set to 0. A new game's bag holds nothing the barn
+// room's way out refuses, so nothing is stored on the way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,7 +118,17 @@ int IntoTheEntrance(HeadlessGame& game) {
   return WalkInto(game, HillWell, "dun05_ext00.bmap");
 }
 
-TEST(FacilityExtraDungeonRoad, TheEntranceStripsTheHeroTellsTheRulesAndItsChestsHandOverTheirPieces) {
+// The ring of the bag the hero may wear, worn; false when none fits.
+bool WearARing() {
+  TItemManager& items = *GetItemManager();
+  const auto bag = items.GetBag();
+  for (const auto& [serial, item] : bag) {
+    if (item->kind == TItem::KindRing && items.Equip(item)) return true;
+  }
+  return false;
+}
+
+TEST(FacilityExtraDungeonRoad, TheEntranceStripsTheHeroTellsTheRulesAndItsChestsArmHimForTheWayDown) {
   HeadlessGame game;
   const int pages = IntoTheEntrance(game);
   ASSERT_GE(pages, 0) << game.Log();
@@ -132,38 +142,49 @@ TEST(FacilityExtraDungeonRoad, TheEntranceStripsTheHeroTellsTheRulesAndItsChests
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   EXPECT_EQ(GetInterfaceManager()->statusPanel.y, 0.0f);
 
-  // Each chest opens once and hands over its piece: the weapon of the hero's
-  // class (the sample's items of those numbers are the bag's own kinds) and one
-  // of the six rings' numbers.
+  // Each chest opens once and hands over its piece into the bag: the
+  // soldier's weapon and one of the six rings.
+  TItemManager& items = *GetItemManager();
   std::map<uint32_t, long> before;
   for (const uint32_t id : {3250u, 4100u, 4101u, 4102u, 4103u, 4104u, 4105u}) before[id] = InBag(id);
+  std::map<uint32_t, TItemManager::ItemPtr> given;
   for (const uint32_t chest : {WeaponChest, RingChest}) {
     SCOPED_TRACE(chest);
-    const size_t held = GetItemManager()->GetAllItems().size();
+    const TItemManager::ItemMap held = items.GetBag();
     UseAt(game, chest);
-    EXPECT_EQ(GetItemManager()->GetAllItems().size(), held + 1);
+    ASSERT_EQ(items.GetBag().size(), held.size() + 1);
+    for (const auto& [serial, item] : items.GetBag()) {
+      if (held.count(serial) == 0) given[chest] = item;
+    }
     const TEventObject& object = *GetEventManager()->GetEventObject(chest);
     EXPECT_FALSE(object.GetTrigger()->IsEnabled()) << "it cannot open again";
     EXPECT_EQ(object.GetVisualMesh()->motion, ChestOpenMotion);
   }
+  EXPECT_EQ(given[WeaponChest]->kind, TItem::KindWeapon);
+  EXPECT_EQ(given[RingChest]->kind, TItem::KindRing);
   EXPECT_EQ(InBag(3250), before[3250] + 1) << "the soldier's piece";
   long rings = 0;
   for (uint32_t id = 4100; id <= 4105; ++id) rings += InBag(id) - before[id];
   EXPECT_EQ(rings, 1) << "one of 4100-4105";
+
+  // Armed with the chest's weapon, a ring on, the way out of the room leads
+  // onto the first floor with the bag as it is: nothing stored.
+  ASSERT_TRUE(items.Equip(given[WeaponChest])) << "a weapon of the soldier's class";
+  ASSERT_TRUE(WearARing());
+  const size_t carried = items.GetBag().size();
+  EXPECT_TRUE(items.GetStorage().empty());
+  const auto onTheFirstFloor = [] { return *GetFieldManager()->GetFloor() == 1; };
+  ASSERT_GE(WalkInto(game, BarnWayDown, onTheFirstFloor), 0) << game.Log();
+  EXPECT_NE(game.FrontLoop<TBattleLoop>(), nullptr);
+  EXPECT_EQ(items.GetBag().size(), carried);
+  EXPECT_TRUE(items.GetStorage().empty());
+  EXPECT_EQ(items.GetEquipped(TItem::KindWeapon, 0), given[WeaponChest]);
   EXPECT_EQ(game.Close(), 0);
 }
 
 TEST(FacilityExtraDungeonRoad, TheBossRoomOpensOnceAllFiveFallAndTheNextVisitOfTheEntranceSkipsTheGuide) {
   HeadlessGame game;
   ASSERT_EQ(IntoTheEntrance(game), 7) << game.Log();
-  // Only the dungeon's own items may be carried on: the bag's are stored,
-  // the hero's weapon and ring worn again.
-  TItemManager& items = *GetItemManager();
-  std::vector<uint32_t> plain;
-  for (const auto& [serial, item] : items.GetBag()) {
-    if (item->kind == TItem::KindPlain) plain.push_back(serial);
-  }
-  for (const uint32_t serial : plain) ASSERT_TRUE(items.MoveToStorage(serial));
   field_steps::WearWeaponAndRing();
 
   // The way down leads onto the first floor; at the class level (1) its way on

@@ -164,7 +164,8 @@ TEST_F(ExtraDungeon, TheWeaponChestGivesTheWeaponOfTheHerosClassOnceAndRefusesAF
     ASSERT_EQ(items.GetAllItems().size(), held + 1);
     const TItemManager::ItemPtr made = std::prev(items.GetAllItems().end())->second;
     EXPECT_EQ(made->itemId, c.weapon);
-    EXPECT_TRUE(items.IsInBag(made->serial) || items.IsInStorage(made->serial)) << "never left unfiled";
+    EXPECT_EQ(made->kind, TItem::KindWeapon);
+    EXPECT_TRUE(items.IsInBag(made->serial));
     EXPECT_FALSE(TriggerOn(Chest)) << "once";
     Forget();
     items.DeleteItem(made);
@@ -172,7 +173,7 @@ TEST_F(ExtraDungeon, TheWeaponChestGivesTheWeaponOfTheHerosClassOnceAndRefusesAF
 
   // A full weapon pocket: the refusal, nothing made, the chest as it was.
   hero.ChangeClass(0x80);
-  while (items.HasRoom(TItem::KindWeapon)) items.AddToBag(items.CreateItem(4100));
+  while (items.HasRoom(TItem::KindWeapon)) items.AddToBag(items.CreateItem(3200));
   GetEventManager()->GetEventObject(Chest)->EnableTrigger();
   TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
   for (int k = 0; k < 4000 && (banner.GetWaitingCount() > 0 || !banner.GetCurrentText().empty()); ++k) banner.Update();
@@ -188,9 +189,16 @@ TEST_F(ExtraDungeon, TheWeaponChestGivesTheWeaponOfTheHerosClassOnceAndRefusesAF
   // The ring chest is not affected by the weapons.
   CRandomScript random;
   random.Queue(9);
+  const TItemManager::ItemMap bag = items.GetBag();
   script_kit::FilingLog ring;
   ring.Call("ExtraTreasureRing", Chest);
-  EXPECT_EQ(std::prev(items.GetAllItems().end())->second->itemId, 4103u) << "4100 + 9 % 6";
+  ASSERT_EQ(items.GetBag().size(), bag.size() + 1) << "into the bag";
+  TItemManager::ItemPtr given;
+  for (const auto& [serial, item] : items.GetBag()) {
+    if (bag.count(serial) == 0) given = item;
+  }
+  EXPECT_EQ(given->itemId, 4103u) << "4100 + 9 % 6";
+  EXPECT_EQ(given->kind, TItem::KindRing);
 }
 
 TEST_F(ExtraDungeon, ChestsHideAwayFromTheEntrance) {
@@ -234,7 +242,7 @@ TEST_F(ExtraDungeon, TheEntranceTakesTheEquipmentOffEveryTimeAndTheGuideSpeaksOn
   Forget();
 
   // Again: equipment off, the guide hidden, the screen back after 5 frames.
-  items.SetEquipped(TItem::KindWeapon, 0, items.CreateItem(4100));
+  items.SetEquipped(TItem::KindWeapon, 0, items.CreateItem(3200));
   script_kit::FilingLog again;
   again.Call("ExtraMapIn", Start);
   EXPECT_FALSE(items.GetEquipped(TItem::KindWeapon, 0));
@@ -245,7 +253,7 @@ TEST_F(ExtraDungeon, TheEntranceTakesTheEquipmentOffEveryTimeAndTheGuideSpeaksOn
 
   // A floor further in: the equipment stays.
   SetFloor(1);
-  const TItemManager::ItemPtr worn = items.CreateItem(4100);
+  const TItemManager::ItemPtr worn = items.CreateItem(3200);
   items.SetEquipped(TItem::KindWeapon, 0, worn);
   script_kit::FilingLog deeper;
   deeper.Call("ExtraMapIn", Start);

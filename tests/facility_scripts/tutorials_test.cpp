@@ -89,21 +89,21 @@ TEST_F(Tutorials, TheSaveTourNamesTheActionButtonsAssignmentsOfTheMomentAndStart
     camera on; barrier; hold 20; fade in; barrier
     window only in; barrier; hold 20
     line ";20簡単なゲームの説明をします。"; wait button; clear
-    barrier; TMoveCameraCommand(38.084,2.429,-37.096,34.68,0.605,-38.541,40); barrier
+    barrier; TMoveCameraCommand(6.084,2.429,-5.096,2.68,0.605,-6.541,40); barrier
     line ";20ここがセーブポイントです。;20"; line ";20ここでアクションボタンを押すとセーブができます。;20"
     line *; line *; wait button; clear
     page 2
-    barrier; TMoveCameraCommand(39.107,1.707,-37.792,36.142,0.84,-34.721,40); barrier
+    barrier; TMoveCameraCommand(7.107,1.707,-5.792,4.142,0.84,-2.721,40); barrier
     line ";20これは倉庫です。;20"
     line ";20アイテムは分類ごとに８個づつしか持てませんが、;15持ちきれないアイテム"
     line "をここに保管することができます。;20"; wait button; clear
     page 3
     page 1
-    barrier; TMoveCameraCommand(41.022,2.307,-36.213,41.468,0.54,-40.458,1); barrier
+    barrier; TMoveCameraCommand(9.022,2.307,-4.213,9.468,0.54,-8.458,1); barrier
     line ";20ベッドで宿泊することにより日にちが経過し、;15体力を回復します。;20"
     line ";20日にちが経過すると武器屋、;15道具屋のアイテムが変わります。;20"
     line ";20また、;15ダンジョンで倒したモンスターが復活します。"; wait button; clear
-    barrier; TMoveCameraCommand(40.057,1.825,-37.41,37.638,0.875,-40.293,1); barrier
+    barrier; TMoveCameraCommand(8.057,1.825,-5.41,5.638,0.875,-8.293,1); barrier
     line ";20これはモンスター図鑑です。;20"; line ~; wait button; clear
     barrier; F(1,0); barrier; barrier
     fade out; scene change "hus00f_07_00.bmap" 0 1; fade in; panel in

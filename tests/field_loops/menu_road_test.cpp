@@ -92,9 +92,9 @@ TEST(MenuRoad, TheWayDownRefusesUntilTheMenuHasTheWeaponAndARingWorn) {
   EXPECT_NE(game.FrontLoop<TTownLoop>(), nullptr) << "over the running town";
   for (const char* category : {"アイテム", "武　器", "指　輪", "防　具"}) EXPECT_TRUE(Drawn(game, category)) << category;
   Equip(game, 1, 1);
-  EXPECT_EQ(WornId(TItem::KindWeapon), 4101u) << "the fixed weapon, with its skill and reinforcement set";
+  EXPECT_EQ(WornId(TItem::KindWeapon), 3250u) << "the soldier's sword, the second of the bag's four weapons";
   Equip(game, 2, 0);
-  EXPECT_EQ(WornId(TItem::KindRing), 4103u);
+  EXPECT_EQ(WornId(TItem::KindRing), 4100u);
   Press(game, MenuButton);
   EXPECT_FALSE(GetEventManager()->IsBusy()) << "the menu has ended";
 

@@ -60,7 +60,8 @@ TEST_P(WallSlide, ABodyPushedAlongTheWallPassesItsSeams) {
 }
 
 // The chips are 4 units square: the first floor's north wall has seams at
-// x 4 and 8, its west wall at z -4; the second floor's walls at 4 and -4.
+// x 4 and 8, its west wall at z -4; the second floor's walls at x 4, 8 and 12
+// and at z -4, -8 and -12.
 constexpr const char* SecondFloor = "dun01_02_00.bmap";
 INSTANTIATE_TEST_SUITE_P(
     WellFloors, WallSlide,
@@ -68,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         WallRun{DungeonMap, "first floor, north wall, east", {0.5f, 0, -0.5f}, {11.5f, 0, -0.5f}, {0, 0, -1}},
         WallRun{DungeonMap, "first floor, north wall, west", {11.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, -1}},
         WallRun{DungeonMap, "first floor, west wall to the crate", {0.5f, 0, -0.5f}, {0.5f, 0, -6.05f}, {1, 0, 0}},
-        WallRun{SecondFloor, "second floor, north wall, east", {0.5f, 0, -0.5f}, {7.5f, 0, -0.5f}, {0, 0, -1}},
-        WallRun{SecondFloor, "second floor, east wall, south", {7.5f, 0, -0.5f}, {7.5f, 0, -7.5f}, {-1, 0, 0}},
-        WallRun{SecondFloor, "second floor, west wall, south", {0.5f, 0, -0.5f}, {0.5f, 0, -7.5f}, {1, 0, 0}}));
+        WallRun{SecondFloor, "second floor, north wall, east", {0.5f, 0, -0.5f}, {15.5f, 0, -0.5f}, {0, 0, -1}},
+        WallRun{SecondFloor, "second floor, east wall, south", {15.5f, 0, -0.5f}, {15.5f, 0, -15.5f}, {-1, 0, 0}},
+        WallRun{SecondFloor, "second floor, west wall, south", {0.5f, 0, -0.5f}, {0.5f, 0, -15.5f}, {1, 0, 0}}));
 
 }  // namespace

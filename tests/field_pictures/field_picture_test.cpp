@@ -1,17 +1,22 @@
 // The field as a player sees it, drawn on the OpenGL device: the town at the
 // new game's start (the hero, the square, the road, the well and the town's
-// facilities) and the first well floor with a slime fighting the hero (its
-// walls, the swing's trail and the spark where it lands). Each picture is
+// facilities), the first well floor with a slime fighting the hero (its
+// walls, the swing's trail and the spark where it lands), and the tower's
+// first floor in the thieves' ambush and after it (its hall, the thieves). Each picture is
 // compared with the stored one within a tolerance and kept as an artefact;
 // VORN_UPDATE_GOLDEN=1 stores new ones.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
+#include "Interface/TInterfaceManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "field_loops/field_steps.h"
@@ -22,7 +27,7 @@ namespace {
 using vorn_test::HeadlessGame;
 using namespace field_steps;
 
-constexpr uint32_t ConfirmButton = 0x10;
+constexpr uint32_t ConfirmButton = 0x10, FastButton = 0x20;
 
 vorn_test::Picture Screen(const HeadlessGame& game) {
   vorn_test::Picture picture;
@@ -43,6 +48,8 @@ size_t PixelsNear(const vorn_test::Picture& picture, D3DCOLOR colour) {
   }
   return count;
 }
+
+constexpr uint32_t WalkButton = 0x1;
 
 // Drawn 3D differs a little between Mesa versions at edges; the shapes must stay.
 const vorn_test::PictureTolerance Tolerance{24, 3.0};
@@ -86,6 +93,74 @@ TEST(FieldPictures, TheWellFloorShowsItsWallsAndASlimeStruckByTheSword) {
   // The slime's green and the walls' pale stone are there to see.
   EXPECT_GT(PixelsNear(picture, 0x40A040), 1000u);
   EXPECT_GT(PixelsNear(picture, 0x8C8C98), 3000u);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// How many pixels of the region (x0, y0) to (x1, y1) the test holds.
+size_t PixelsWhere(const vorn_test::Picture& picture, UINT x0, UINT y0, UINT x1, UINT y1,
+                   const std::function<bool(int r, int g, int b)>& holds) {
+  size_t count = 0;
+  for (UINT y = y0; y < y1; ++y) {
+    for (UINT x = x0; x < x1; ++x) {
+      const D3DCOLOR p = picture.pixels[y * picture.width + x];
+      count += holds((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The tower's stone: a warm grey, light or shaded, never the black of the
+// space beyond the hall.
+bool Stone(int r, int g, int b) { return r >= g && g >= b && r - b >= 6 && r - b <= 45 && r >= 0x38; }
+bool Blue(int r, int, int b) { return b > r + 40; }
+bool Red(int r, int g, int) { return r > 0xC0 && g < 0x60; }
+
+// What every tower picture shows: the hall's floor below the horizon and
+// its walls above it, the hero in the middle and the interface's centre
+// gauge at the top.
+void ExpectTheHallTheHeroAndTheInterface(const vorn_test::Picture& picture) {
+  EXPECT_GT(PixelsWhere(picture, 0, 300, 640, 480, Stone), 60000u) << "the floor";
+  EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, Stone), 25000u) << "the walls";
+  EXPECT_GT(PixelsWhere(picture, 260, 200, 380, 420, Blue), 1500u) << "the hero";
+  EXPECT_GT(PixelsWhere(picture, 280, 0, 360, 70, Red), 500u) << "the interface";
+}
+
+TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbushAndAfterIt) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game)) << game.Log();
+  // The ambush's scene plays on arrival, then its fight begins on the
+  // floor's fight map once the picture has shattered.
+  Request(game, SceneDungeon, "dun03_00_01.bmap");
+  bool pressed = false;
+  auto fighting = [&game] {
+    const auto* field = GetFieldManager()->GetCurrentField();
+    return game.FrontLoop<TBattleLoop>() != nullptr && field != nullptr && field->mapFile == "id_02_01.bmap" &&
+           !GetEventManager()->IsBusy() && GetInterfaceManager()->fadeLevel == 0.0f;
+  };
+  for (int frame = 0; frame < 3000 && !fighting(); ++frame) {
+    const bool press = !pressed && GetMessageWindow()->pageMarkShown;
+    game.HoldButtons(FastButton | (press ? ConfirmButton : 0));
+    pressed = press;
+    game.Step(1);
+  }
+  ASSERT_TRUE(fighting()) << game.Log();
+  // The hero steps toward the wall before the stairs up, out of the thieves' ring.
+  game.HoldButtons(WalkButton);
+  game.Step(12);
+  game.HoldButtons(0);
+  const vorn_test::Picture ambush = Screen(game);
+  vorn_test::ExpectMatchesGolden(ambush, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_ambush.ppm",
+                                 "field_tower_ambush.ppm", Tolerance);
+  ExpectTheHallTheHeroAndTheInterface(ambush);
+  // Back on the floor from the stairs up, the ambush over.
+  GetFieldManager()->LeaveMap();
+  Request(game, SceneDungeon, "dun03_00_01.bmap", 1);
+  game.Step(40);
+  const vorn_test::Picture after = Screen(game);
+  vorn_test::ExpectMatchesGolden(after, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_after_ambush.ppm",
+                                 "field_tower_after_ambush.ppm", Tolerance);
+  ExpectTheHallTheHeroAndTheInterface(after);
   EXPECT_EQ(game.Close(), 0);
 }
 

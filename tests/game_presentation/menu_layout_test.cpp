@@ -88,11 +88,13 @@ TEST(MenuLayout, NoCursorOrIconCoversAGlyph) {
   Press(game, Confirm, 80);
   ASSERT_FALSE(GetEventManager()->IsEventRunning());
 
-  // The item menu: its categories, the first list and the first row's actions.
-  // The categories' and the pause menu's commands begin a few pixels from
-  // their windows' left edges, where the cursor's sparkle circles.
+  // The item menu: its categories, the weapons' list (a new game's bag holds
+  // no general items) and the first row's actions. The categories' and the
+  // pause menu's commands begin a few pixels from their windows' left edges,
+  // where the cursor's sparkle circles.
   Press(game, MenuButton);
   ExpectNothingCovered(game, "item menu", CursorOnACorner());
+  Press(game, Down);
   Press(game, Confirm);
   ExpectNothingCovered(game, "item list");
   Press(game, Confirm);

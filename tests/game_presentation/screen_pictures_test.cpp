@@ -79,7 +79,9 @@ TEST(ScreenPictures, TheMenusLookAsStored) {
   Press(game, Down, 5);
   Press(game, Confirm, 80);
 
+  // The weapons' list: a new game's bag holds no general items.
   Press(game, MenuButton);
+  Press(game, Down);
   Press(game, Confirm);
   ExpectPicture(game, "item_list");
   for (int i = 0; i < 2; ++i) Press(game, Cancel);

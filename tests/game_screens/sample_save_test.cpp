@@ -190,7 +190,7 @@ TEST(SampleSave, TheTitlesLoadEntersTheSavedTownWithAllItHolds) {
     std::array<uint32_t, 5> upper, lower;
   };
   const Worn worn[] = {
-      {8, 0, 4100, {0, 6101, 0, 6301, 0}, {5001, 0, 0, 0, 0}},
+      {8, 0, 3200, {0, 6101, 0, 6301, 0}, {5001, 0, 0, 0, 0}},
       {16, 0, 4103, {7001, 0, 0, 0, 0}, {5002, 0, 0, 0, 0}},
       {32, 0, 15050, {}, {5001, 0, 0, 0, 0}},
       {32, 1, 15100, {}, {5002, 0, 0, 0, 0}},
@@ -208,8 +208,8 @@ TEST(SampleSave, TheTitlesLoadEntersTheSavedTownWithAllItHolds) {
     }
   }
   EXPECT_EQ(items->GetEquipped(8, 0)->GetParam(0), 2 + 3) << "the stone below counts";
-  for (uint32_t id : {999u, 9001u, 9002u, 1u, 4101u, 4104u}) EXPECT_TRUE(items->HasItemInBag(id)) << id;
-  EXPECT_TRUE(items->HasItemInStorage(4102));
+  for (uint32_t id : {999u, 9001u, 9002u, 1u, 3000u, 4104u}) EXPECT_TRUE(items->HasItemInBag(id)) << id;
+  EXPECT_TRUE(items->HasItemInStorage(15150));
   EXPECT_EQ(items->GetLearned().size(), 8u);
 }
 
@@ -267,7 +267,7 @@ TEST(SampleSave, TheWornWeaponAndRingLeadDownTheWellIntoTheDungeon) {
   ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
   EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");
   game.Step(40);
-  EXPECT_EQ(GetItemManager()->GetEquipped(8, 0)->itemId, 4100u);
+  EXPECT_EQ(GetItemManager()->GetEquipped(8, 0)->itemId, 3200u);
   EXPECT_EQ(GetItemManager()->GetEquipped(16, 0)->itemId, 4103u);
   EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
 }

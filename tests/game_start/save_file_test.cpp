@@ -159,7 +159,7 @@ TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
   vorn_tools::PutBytes(blocks, vorn_tools::QuestBlock(8, 1, {2, 5}, 0));
   // The sample's two listed well floors, not yet walked.
   vorn_tools::PutBytes(blocks, vorn_tools::MapWindowBlock({{"dun01_01_00.bmap", Bytes(9, 0)},
-                                                           {"dun01_02_00.bmap", Bytes(4, 0)}}));
+                                                           {"dun01_02_00.bmap", Bytes(16, 0)}}));
   EXPECT_EQ(Bytes(payload.end() - 14 - static_cast<std::ptrdiff_t>(blocks.size()), payload.end() - 14), blocks);
 }
 

@@ -3,6 +3,7 @@
 // every loop is gone, Escape and its confirmation, a failing start.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,16 @@ std::vector<uint32_t> FirstDrawsOfAGame(int drawnAfterwards) {
 TEST(GameStart, EveryGameDrawsTheSameSequenceWhateverAnEarlierGameDrew) {
   const std::vector<uint32_t> first = FirstDrawsOfAGame(1000);
   EXPECT_EQ(FirstDrawsOfAGame(0), first);
+}
+
+// A picture test that asks for the OpenGL device after a game of the process
+// has begun on the recording device would read blank frames of the clear
+// colour: the fixture refuses.
+TEST(GameStart, TheGlDeviceCannotBeChosenOnceAGameHasBegunOnTheRecordingDevice) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  EXPECT_THROW(HeadlessGame::UseGlDevice(), std::logic_error);
+  EXPECT_EQ(game.Close(), 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using handover_test::WriteOtherChapter;
 using script_kit::Matches;
 using script_kit::Vocabulary;
 
-constexpr uint32_t Sword = 4100, Dagger = 4101, Ring = 4103, Cloth = 15050, Drill = 5101, Herb = 1;
+constexpr uint32_t Sword = 3200, Dagger = 3000, Ring = 4103, Cloth = 15050, Drill = 5101, Herb = 1;
 constexpr uint32_t TwinSlash = 6101, Parry = 6201, DoorKey = 9001, Circle = 9701, PowerStone = 5001;
 constexpr const char* Plate = "新米騎士ケルダンテ";
 constexpr const char* Failed = ";20白亜の門編のデータのロードに失敗しました。";
@@ -40,7 +40,7 @@ const char* const FailedBeats = R"(
 std::string TalkBeats(const std::string& pages) {
   return R"(
     TSetMotionCommand(0,0,1); TSetMotionCommand(50001,0,1)
-    S(K,0,1); camera on; TSetCameraEyeCommand(40.347,3.514,-39.142); TSetCameraTargetCommand(38.117,1.446,-36.322)
+    S(K,0,1); camera on; TSetCameraEyeCommand(8.347,3.514,-7.142); TSetCameraTargetCommand(6.117,1.446,-4.322)
     barrier; fade in; barrier; actor in H; actor in K; speaker "新米騎士ケルダンテ"; window in
   )" + pages + R"(
     line ~; wait button

@@ -31,8 +31,8 @@ script_kit::ScriptWorld RunawayWorld() {
 script_kit::ScriptWorld HandOverWorld() {
   script_kit::ScriptWorld world;
   world.map = "id_62.bmap";
-  world.figures = {script_kit::Figure(50001, {39, 0, -37})};
-  world.start = {0, {37, 0, -35}, {0.5f, 0, -0.8f}};
+  world.figures = {script_kit::Figure(50001, {7, 0, -5})};
+  world.start = {0, {5, 0, -3}, {0.5f, 0, -0.8f}};
   return world;
 }
 

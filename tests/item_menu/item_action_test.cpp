@@ -28,7 +28,7 @@ TEST_F(ItemMenuTest, TheEntriesFollowTheKindTheIdTheWearAndTheTwoConditions) {
       {"999 on the extra class", 999, 0, 1, true, false, {{"捨てる", 448}}},
       {"id 5 on the extra class", 5, 0, 1, true, false, {{"捨てる", 448}}},
       {"id 105 on the extra class", 105, 0, 1, true, false, {{"使う", 416}, {"捨てる", 448}}},
-      {"worn weapon", 4100, 1, 1, false, true, {{"詳細", 448}}},
+      {"worn weapon", 3200, 1, 1, false, true, {{"詳細", 448}}},
       {"unworn ring", 4103, 2, 1, false, false, {{"装備", 384}, {"捨てる", 416}, {"詳細", 448}}},
       {"reinforcement item", 5001, 0, 1, false, false, {{"捨てる", 448}}},
   };
@@ -99,8 +99,8 @@ TEST_F(ItemMenuTest, EquippingAWeaponInADungeonEndsAWeaponBoundClassSkill) {
     size_t category;
     bool ends;
   };
-  for (const Case& c : {Case{"weapon, dungeon", true, 4101, 1, true}, Case{"ring, dungeon", true, 4104, 2, false},
-                        Case{"weapon, town", false, 4101, 1, false}}) {
+  for (const Case& c : {Case{"weapon, dungeon", true, 3000, 1, true}, Case{"ring, dungeon", true, 4104, 2, false},
+                        Case{"weapon, town", false, 3000, 1, false}}) {
     SCOPED_TRACE(c.name);
     GetInterfaceManager()->ClearLists();
     if (c.dungeon) {

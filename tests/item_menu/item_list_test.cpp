@@ -8,7 +8,7 @@ namespace menu_test {
 namespace {
 
 TEST_F(ItemMenuTest, OneItemStandsAtTheBottomUnderItsCategoryLabel) {
-  const uint32_t herb = Bag({3050})[0];
+  const uint32_t herb = Bag({1008})[0];
   OpenCategory(0);
   EXPECT_EQ(Menu().GetState(), &TMainMenu::ItemListLoop);
   const std::vector<Row> tags = Windows("itemtag");
@@ -49,7 +49,7 @@ TEST_F(ItemMenuTest, NineGeneralItemsTurnToASecondPageAndBack) {
 }
 
 TEST_F(ItemMenuTest, AnEmptyCategoryShowsItsLabelAtTheBottomAndClosesSilentlyBackToTheCategories) {
-  Bag({3050});
+  Bag({1008});
   TMainMenu& menu = Open();
   Frame();
   Settle();
@@ -68,7 +68,7 @@ TEST_F(ItemMenuTest, AnEmptyCategoryShowsItsLabelAtTheBottomAndClosesSilentlyBac
 }
 
 TEST_F(ItemMenuTest, HoldingTheNextViewTurnsAWeaponsPanelThroughItsThreeViewsAndAnItemsNot) {
-  Bag({4100, 3050});
+  Bag({3200, 1008});
   OpenCategory(1);
   TakeRequestedSe();
   for (int frame = 0; frame < 40; ++frame) {
@@ -92,7 +92,7 @@ TEST_F(ItemMenuTest, HoldingTheNextViewTurnsAWeaponsPanelThroughItsThreeViewsAnd
   Press(Up);
   Press(Up);
   Press(Confirm);
-  ASSERT_EQ(Item(Menu().selectedSerial).itemId, 3050u);
+  ASSERT_EQ(Item(Menu().selectedSerial).itemId, 1008u);
   TakeRequestedSe();
   for (int frame = 0; frame < 10; ++frame) Frame(NextView);
   EXPECT_EQ(Menu().detailPage, 0);

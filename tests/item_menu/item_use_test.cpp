@@ -26,7 +26,7 @@ size_t RunningEffects(uint32_t number) {
 
 
 TEST_F(ItemMenuTest, AHealInTownSoundsShowsItsEffectRestoresUpToTheMaximumAndIsGone) {
-  const uint32_t herb = Bag({3050})[0];
+  const uint32_t herb = Bag({1008})[0];
   THeroStatus& status = *GetStatusManager()->GetHeroStatus();
   status.SetHp(status.GetMaxHp() > 10 ? status.GetMaxHp() - 10 : 0);
   OpenActions(0, 0);
@@ -45,7 +45,7 @@ TEST_F(ItemMenuTest, AHealInTownSoundsShowsItsEffectRestoresUpToTheMaximumAndIsG
 }
 
 TEST_F(ItemMenuTest, BothRepairsWithoutARingRepairOnlyTheWeaponButSoundTwice) {
-  const std::vector<uint32_t> serials = Bag({3450, 4100});
+  const std::vector<uint32_t> serials = Bag({1011, 3200});
   TItemManager& items = *GetItemManager();
   items.SetEquipped(TItem::KindWeapon, 0, items.GetItem(serials[1]));
   TItem& weapon = Item(serials[1]);
@@ -81,7 +81,7 @@ TEST_F(ItemMenuTest, InADungeonTheHeroTakesOverTheUseAndTheMenuDeletesNothing) {
   const Case cases[] = {
       {9001, [](TCharState* s) { return dynamic_cast<THeroItemMotionState*>(s) != nullptr; }},
       {9002, [](TCharState* s) { return dynamic_cast<THeroItemUseState*>(s) != nullptr; }},
-      {3050, [](TCharState* s) { return dynamic_cast<THeroReturnState*>(s) != nullptr; }},
+      {1008, [](TCharState* s) { return dynamic_cast<THeroReturnState*>(s) != nullptr; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.itemId);
@@ -128,7 +128,7 @@ TEST_F(ItemMenuTest, DiscardingOnTheSecondPageShowsThePageThatIsLeft) {
 }
 
 TEST_F(ItemMenuTest, DiscardingTheLastOfACategoryGoesBackToTheCategoriesWithoutAPanel) {
-  const uint32_t ring = Bag({4103, 3050})[0];
+  const uint32_t ring = Bag({4103, 1008})[0];
   OpenActions(2, 0);
   Press(Down);  // 捨てる
   Press(Confirm);

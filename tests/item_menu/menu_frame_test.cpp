@@ -42,7 +42,7 @@ TEST_F(ItemMenuTest, AFramedWindowSoundsAtTheFirstStepOfAMoveIntoViewAndNeverOnT
 }
 
 TEST_F(ItemMenuTest, TheMenuButtonOnTheTopScreenEndsTheMenuAndGivesTheFieldBackInTheDoneFrame) {
-  Bag({4100, 4103});
+  Bag({3200, 4103});
   TItemManager& items = *GetItemManager();
   items.SetEquipped(TItem::KindWeapon, 0, items.GetBag().begin()->second);
   items.SetEquipped(TItem::KindRing, 0, std::next(items.GetBag().begin())->second);
@@ -120,7 +120,7 @@ TEST_F(ItemMenuTest, TheSlideInEndsWithDimmedRowsAndHoldingDownRepeatsEverySecon
 }
 
 TEST_F(ItemMenuTest, AConfirmDuringTheSlideInOpensTheListWhenTheSlideEnds) {
-  Bag({3050});
+  Bag({1008});
   TMainMenu& menu = Open();
   Frame();
   Frame(Confirm);

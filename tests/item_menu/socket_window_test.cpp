@@ -12,7 +12,7 @@ class SocketWindowTest : public ItemMenuTest {
   void SetUp() override {
     ItemMenuTest::SetUp();
     if (HasFatalFailure()) return;
-    weapon = Bag({4100})[0];
+    weapon = Bag({3200})[0];
     TItemManager& items = *GetItemManager();
     items.SetEquipped(TItem::KindWeapon, 0, items.GetItem(weapon));
     TItem& item = Item(weapon);

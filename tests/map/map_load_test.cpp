@@ -425,7 +425,7 @@ TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
 
   auto town = Load("hus00f_07_00.bmap");
   EXPECT_TRUE(D3D().fogEnabled);
-  EXPECT_EQ(town->FindPlacement(1)->position, D3DXVECTOR3(38, 0, -38));
+  EXPECT_EQ(town->FindPlacement(1)->position, D3DXVECTOR3(6, 0, -6));
   EXPECT_EQ(town->GetDrawCell(0, 0)->subsets[0].texture.GetName(), "townnight.ptx/ground");
 }
 

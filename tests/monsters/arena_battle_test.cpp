@@ -35,7 +35,7 @@ constexpr uint32_t OrdinaryKind = 1;
 constexpr uint32_t StayingKind = 2;
 constexpr uint16_t MonsterLevel = 2;
 // A seed under which the slime's drop (a 30 % chance) falls when it vanishes.
-constexpr uint32_t ArenaSeed = 18;
+constexpr uint32_t ArenaSeed = 3;
 // The arena is built on the script's first frames; the monsters come then.
 constexpr uint64_t SpawnFrame = 2;
 

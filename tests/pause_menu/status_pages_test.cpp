@@ -154,7 +154,7 @@ TEST_F(StatusTest, WeaponPageNamesTheFilledSocketsAndShowsTheFamilyBonuses) {
   }
   ExpectText(texts[12], "", 280, 139);
 
-  const ItemPtr weapon = items.CreateItem(4100);
+  const ItemPtr weapon = items.CreateItem(3200);
   const ItemPtr first = items.CreateItem(6101);
   const ItemPtr third = items.CreateItem(6101);
   // A made weapon may come with socket items of its own.

@@ -116,7 +116,7 @@ struct Stage {
 };
 
 constexpr uint32_t TowerPass = 9409, CastlePass = 9410, GraveyardPass = 9412, TemplePass = 9413;
-constexpr uint32_t IronCoin = 1051, SilverCoin = 1052, Sword = 4100, CopperRing = 4103;
+constexpr uint32_t IronCoin = 1051, SilverCoin = 1052, Sword = 3200, CopperRing = 4103;
 constexpr size_t Full = 0;
 
 const std::vector<Stage>& Stages() {

@@ -45,11 +45,13 @@ uint32_t InBag(uint32_t itemId) {
 TEST(FacilityTrace, StorageRepairsSocketsTheClassAndRequestsShowAsTheyChange) {
   vorn_test::HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
+  // The new game's soldier's sword and gold ring; a polishing stone as if bought.
+  ASSERT_TRUE(GetItemManager()->AddToBag(GetItemManager()->CreateItem(5003)));
   EventTrace trace(EventTrace::Options{false, false, false, true});
   uint64_t frame = 0;
   After(trace, game, frame++);
   TItemManager& items = *GetItemManager();
-  const uint32_t ring = InBag(4105), sword = InBag(4100), stone = InBag(3550);
+  const uint32_t ring = InBag(4105), sword = InBag(3250), stone = InBag(5003);
   ASSERT_NE(ring, 0u);
   ASSERT_NE(sword, 0u);
   ASSERT_NE(stone, 0u);
@@ -68,13 +70,13 @@ TEST(FacilityTrace, StorageRepairsSocketsTheClassAndRequestsShowAsTheyChange) {
   EXPECT_EQ(After(trace, game, frame++), Lines{}) << "a wear is not shown";
   blade.AddDurability(5);
   EXPECT_EQ(After(trace, game, frame++),
-            Lines{"durability 4100 " + std::to_string(full) + "/" + std::to_string(blade.GetMaxDurability()) + " (+5)"});
+            Lines{"durability 3250 " + std::to_string(full) + "/" + std::to_string(blade.GetMaxDurability()) + " (+5)"});
 
   int lower = 0;
   while (lower < TItem::SocketCount && blade.lowerSockets[lower] == 0) ++lower;
   ASSERT_LT(lower, TItem::SocketCount) << "an open lower socket";
   blade.lowerSocketSerials[lower] = stone;
-  EXPECT_EQ(After(trace, game, frame++), Lines{"socket 4100 lower " + std::to_string(lower) + " = 3550"});
+  EXPECT_EQ(After(trace, game, frame++), Lines{"socket 3250 lower " + std::to_string(lower) + " = 5003"});
 
   hero.ChangeClass(0x2);
   const Lines changed = After(trace, game, frame++);

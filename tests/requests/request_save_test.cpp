@@ -38,6 +38,9 @@ TEST_F(RequestSaveTest, TheSampleSaveBringsBackItsClearedRequestWhoseRewardIsPai
   THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
   const uint32_t money = hero.GetMoney();
   const size_t feathers = GetItemManager()->HasItemInBag(999) ? 1 : 0;
+  // The board's redraw after the payment is put off one time, so the board
+  // shows the paid request gone rather than what a redraw happens to draw.
+  quests.refreshCountdown = 2;
   quests.GiveReward();
   EXPECT_EQ(hero.GetMoney(), money + 500);
   EXPECT_EQ(GetQuestManager()->GetAcceptedQuest(), 0u);

@@ -2,6 +2,8 @@
 // soft, and how a manifest entry's options place it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "lib/picture_fills.h"
 #include "lib/picture_kit.h"
 #include "lib/plan_picture.h"
@@ -205,6 +207,40 @@ TEST(PictureKit, PlanShowsTheHighestSolidOverEachPointFromTheOrigin) {
   EXPECT_EQ(ColourAt(image, 2, 33), 0x000080u);   // past its south edge
 }
 
+// The extent of the text's shape within the band of rows top..top + rows.
+Extent BandExtent(const PtxImage& image, uint32_t top, uint32_t rows) {
+  Extent e;
+  for (uint32_t y = top; y < top + rows; ++y) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      if (AlphaAt(image, x, y) == 0) continue;
+      e.x0 = std::min<int>(e.x0, x), e.x1 = std::max<int>(e.x1, x);
+    }
+  }
+  return e;
+}
+
+TEST(PictureKit, TextStandsAtTheLeftOrEachLineCentredAcrossThePicture) {
+  // A short line over a long one, each in a band of 24 rows.
+  for (const char* align : {"", "left", "centre"}) {
+    SCOPED_TRACE(align);
+    std::map<std::string, std::string> options{{"fill", "text"}, {"size", "160x48"}, {"rows", "24"},
+                                               {"text", "AB|VORN SOFT"}, {"height", "16"}};
+    if (*align) options["align"] = align;
+    const PtxImage image = MakeTextureImage(Texture(options), "a");
+    for (const uint32_t top : {0u, 24u}) {
+      const Extent line = BandExtent(image, top, 24);
+      ASSERT_GE(line.x1, line.x0) << "line at " << top << " drawn";
+      const int left = line.x0, right = static_cast<int>(image.width) - 1 - line.x1;
+      if (std::string(align) == "centre") {
+        EXPECT_LE(std::abs(left - right), 3) << "line at " << top << ": " << left << " | " << right;
+      } else {
+        EXPECT_LE(left, 4) << "line at " << top;
+        EXPECT_GT(right, left + 40) << "line at " << top;
+      }
+    }
+  }
+}
+
 TEST(PictureKit, EntriesRefuseBadShapesWithTheirLine) {
   struct Case {
     std::map<std::string, std::string> options;
@@ -218,6 +254,7 @@ TEST(PictureKit, EntriesRefuseBadShapesWithTheirLine) {
       {{{"fill", "spark"}, {"size", "8x8"}, {"rays", "3"}}, "sample/game.manifest:2: p.ptx/a: rays= is 0, 4 or 8"},
       {{{"fill", "spark"}, {"size", "8x8"}, {"blend", "glow"}}, "sample/game.manifest:2: p.ptx/a: blend= is alpha or add"},
       {{{"fill", "disc"}, {"size", "8x8"}, {"thickness", "3"}}, "sample/game.manifest:2: texture p.ptx/a: unknown option thickness="},
+      {{{"fill", "text"}, {"size", "8x8"}, {"text", "A"}, {"align", "middle"}}, "sample/game.manifest:2: p.ptx/a: align= is left or centre"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -148,7 +148,7 @@ size_t PoseIndex(const MshMesh& mesh, const std::string& name) {
 TEST(FigureKit, EveryCreatureHasThePosesInOneOrderAndStaysClosedInEach) {
   for (const auto& [figure, part] : std::vector<std::pair<std::string, std::string>>{
            {"hero", "body"}, {"hero", "hands"}, {"hero", "feet"}, {"hero", "face"}, {"person", "whole"},
-           {"golem", "whole"}, {"slime", "whole"}, {"wyvern", "whole"}}) {
+           {"golem", "whole"}, {"guardian", "whole"}, {"demon", "whole"}, {"slime", "whole"}, {"wyvern", "whole"}}) {
     const MshMesh mesh = MakeFigureMsh(figure, "", MakeFigure(figure, part, {}));
     ASSERT_TRUE(mesh.animated) << figure;
     EXPECT_EQ(mesh.frameNames, CreaturePoses()) << figure;

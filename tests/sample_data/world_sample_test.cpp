@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 #include "Field/TFieldManager.h"
@@ -233,16 +234,19 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(door.settingsText, "Door\r\nHit_Atrribute:1:1:1:1:1:1:1:0:1") << "lines end in CR LF";
 
   // Both towns have the storage keeper's counter, the new game's also the
-  // three shops' counters, the alchemist's and the way to the informant's
-  // lodging, its alchemist, trader, barrel, coin counter and posed person and the gate to the extra dungeon's
-  // hill, the night street the scholar, the informant, the scholar's scene, the report of a carried-over save and
-  // the three tutorials' signposts, both the way on to the town square.
-  for (const auto& [name, records] : {std::pair{"id_00.bmap", 21u}, std::pair{"hus00f_07_00.bmap", 16u}}) {
+  // weapon shop's, the item shop's and the alchemist's counters with their
+  // keepers, the way to the informant's lodging, the coin counter, the posed
+  // person, the gate to the extra dungeon's hill and the forge's door, the
+  // night street the scholar, the informant, the scholar's scene, the report of
+  // a carried-over save and the three tutorials' signposts, both the way on to
+  // the town square. The new game's town has a camera form of its own.
+  for (const auto& [name, records, camera] :
+       {std::tuple{"id_00.bmap", 20u, 1}, std::tuple{"hus00f_07_00.bmap", 16u, 0}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
     EXPECT_EQ(town.minimapTextureName, "townmini.ptx/town");
-    EXPECT_EQ(town.cameraCollision.present, 0);
+    EXPECT_EQ(town.cameraCollision.present, camera) << name;
     EXPECT_EQ(town.hitCollision.present, 1);
     ASSERT_EQ(town.eventRecords.size(), records);
     EXPECT_EQ(town.eventRecords[0].eventText, "Comment:井戸の底は魔物の住みかだ。近寄るべからず。");
@@ -255,23 +259,33 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   }
   EXPECT_EQ(TMapPart("hus00f_07_00.bmap", fileSystems).placements.count(1), 1u);
   const TMapPart firstTown("id_00.bmap", fileSystems);
-  ASSERT_EQ(firstTown.eventRecords.size(), 21u);
+  ASSERT_EQ(firstTown.eventRecords.size(), 20u);
   EXPECT_EQ(firstTown.eventRecords[1].eventText, "MapChange:dun01_01_00.bmap:0") << "the way down into the well";
   EXPECT_EQ(firstTown.eventRecords[8].eventText, "WeponShop");
   EXPECT_EQ(firstTown.eventRecords[9].eventText, "ItemShop");
-  EXPECT_EQ(firstTown.eventRecords[10].eventText, "BlackSmithShop");
-  EXPECT_EQ(firstTown.eventRecords[11].eventText, "BuildUp") << "the alchemist, on the first town only";
-  EXPECT_EQ(firstTown.eventRecords[12].eventText, "BlackSmith") << "the blacksmith, on the first town only";
-  EXPECT_EQ(firstTown.eventRecords[13].eventText, "TownChange:hus00f_11_00.bmap:0") << "the way to the informant";
-  EXPECT_EQ(firstTown.eventRecords[14].fileName, "facilities.pev") << "the alchemist";
-  EXPECT_EQ(firstTown.eventRecords[15].meshName, "npc01.tob") << "the trader";
-  EXPECT_EQ(firstTown.eventRecords[16].eventText, "CopperWepon") << "the blacksmith's barrel";
-  EXPECT_EQ(firstTown.eventRecords[17].eventText, "Scholar") << "the coin exchange";
-  EXPECT_EQ(firstTown.eventRecords[18].settingsText, "SetExt:cloth01.exm\r\nStopAnimationNo:12:30") << "held in a pose";
-  EXPECT_EQ(firstTown.eventRecords[19].eventText, "TownChange:twn00f_00_00.bmap:5") << "the way on to the square";
+  EXPECT_EQ(firstTown.eventRecords[10].eventText, "BuildUp") << "the alchemist, on the first town only";
+  EXPECT_EQ(firstTown.eventRecords[11].meshName, "npc02.tob") << "the weapon dealer";
+  EXPECT_EQ(firstTown.eventRecords[12].eventText, "TownChange:hus00f_11_00.bmap:0") << "the way to the informant";
+  EXPECT_EQ(firstTown.eventRecords[13].meshName, "npc06.tob") << "the alchemist";
+  EXPECT_EQ(firstTown.eventRecords[14].meshName, "npc03.tob") << "the item dealer";
+  EXPECT_EQ(firstTown.eventRecords[15].eventText, "Scholar") << "the coin exchange";
+  EXPECT_EQ(firstTown.eventRecords[16].settingsText, "SetExt:cloth01.exm\r\nStopAnimationNo:12:30") << "held in a pose";
+  EXPECT_EQ(firstTown.eventRecords[17].eventText, "TownChange:twn00f_00_00.bmap:5") << "the way on to the square";
   EXPECT_EQ(firstTown.placements.count(5), 1u) << "where the way back from the square arrives";
-  EXPECT_EQ(firstTown.eventRecords[20].eventText, "TownChange:hus00f_09_00.bmap:1") << "the gate to the hill";
+  EXPECT_EQ(firstTown.eventRecords[18].eventText, "TownChange:hus00f_09_00.bmap:1") << "the gate to the hill";
   EXPECT_EQ(firstTown.placements.count(20), 1u) << "where the hill's way back arrives";
+  EXPECT_EQ(firstTown.eventRecords[19].eventText, "TownChange:hus00f_05_00.bmap:1") << "the forge's door";
+  EXPECT_EQ(firstTown.placements.count(6), 1u) << "where the forge's way out arrives";
+  // The forge: the blacksmith's counter, the blacksmith, his barrel, the
+  // trader's counter and the trader; its way out leads to point 6.
+  const TMapPart forge("hus00f_05_00.bmap", fileSystems);
+  ASSERT_EQ(forge.eventRecords.size(), 6u);
+  EXPECT_EQ(forge.eventRecords[0].eventText, "TownChange:id_00.bmap:6");
+  EXPECT_EQ(forge.eventRecords[1].eventText, "BlackSmith");
+  EXPECT_EQ(forge.eventRecords[2].meshName, "npc04.tob") << "the blacksmith";
+  EXPECT_EQ(forge.eventRecords[3].eventText, "CopperWepon") << "the blacksmith's barrel";
+  EXPECT_EQ(forge.eventRecords[4].eventText, "BlackSmithShop");
+  EXPECT_EQ(forge.eventRecords[5].meshName, "npc05.tob") << "the trader";
   EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }

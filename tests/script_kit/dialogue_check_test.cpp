@@ -83,6 +83,35 @@ TEST(DialogueCheck, ExactTextsSkipThePauseRuleOnly) {
   EXPECT_NE(CheckDialogue({Line("\x85\x40")}, "Kit", {"\x85\x40"}), "") << "still valid code page 932";
 }
 
+// A script's own mark rules, by its name: the band leader's scene opens on
+// a long hesitation and every later text on the usual lead-in; the
+// tavern's closing ellipses take four marks, its silences and a lone stop
+// are not ellipses.
+TEST(DialogueCheck, AScriptsOwnMarksAreHeldByItsName) {
+  const LogEntry plate = Text("TSpeakerNameCommand", {"？？？"});
+  const std::vector<Case> cases = {
+      {"openings kept", {plate, Line(";40あ"), Line(";20い"), plate, RunOn(";20う")}, ""},
+      {"the first lead-in shortened", {plate, Line(";20あ"), Line(";20い")}, "page 1 text 1 opens with \";40\""},
+      {"a later text without its lead-in",
+       {plate, Line(";40あ"), plate, Line("い")},
+       "page 2 text 1 opens with \";20\""},
+  };
+  for (const Case& c : cases) {
+    const std::string problems = CheckDialogue(c.entries, "Event_05");
+    if (std::string(c.rule).empty()) {
+      EXPECT_EQ(problems, "") << c.name;
+    } else {
+      EXPECT_NE(problems.find(c.rule), std::string::npos) << c.name << ": " << problems;
+    }
+  }
+  EXPECT_EQ(CheckDialogue({Line(";20あ;5、;5、;5、;5。;20"), Line(";20、;5、;5、;5。"), Line("、;5、;5、;5。"),
+                           Line(";20Ｚ;5Ｚ;5。")},
+                          "Bar"),
+            "");
+  EXPECT_NE(CheckDialogue({Line(";20あ;5、;5、;5。")}, "Bar").find("closing ellipsis"), std::string::npos);
+  EXPECT_EQ(CheckDialogue({Line(";20あ;5、;5、;5。")}, "Kit"), "") << "a script without rules of its own";
+}
+
 TEST(DialogueCheck, ShownBytesLeaveOutPauseMarks) {
   EXPECT_EQ(script_kit::ShownBytes(";20、;5、;5、;15あ"), 8u);
   EXPECT_EQ(script_kit::ShownBytes("abc;20"), 3u);

@@ -81,7 +81,7 @@ TEST_F(BuildUpTest, TheReactionFollowsTheMaterialsWorth) {
 
 TEST_F(BuildUpTest, ALevelRiseSpeaksFourLinesWaitsForTheButtonAndGivesTheReward) {
   GetShopManager()->Reset();
-  const uint32_t stone = ToBag(3550, 1)[0];
+  const uint32_t stone = ToBag(5003, 1)[0];
   const std::vector<uint32_t> stockBefore = [] {
     std::vector<uint32_t> serials;
     for (const auto& entry : GetShopManager()->GetShop(2)->GetStock()) serials.push_back(entry.first);

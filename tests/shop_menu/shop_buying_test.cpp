@@ -9,7 +9,7 @@
 namespace shop_menu_test {
 namespace {
 
-constexpr uint32_t Sword = 4100;  // 300 ベル
+constexpr uint32_t Sword = 3200;  // 180 ベル
 constexpr uint32_t Stone = 5001;  // 100 ベル
 
 float ArrowAlpha(size_t arrow) { return GetInterfaceManager()->arrowMarkers[arrow].opacity; }
@@ -99,7 +99,7 @@ TEST_F(ShopMenuTest, NineEntriesScrollOneAtATimeWithTheArrowsAndEquipmentOpensTh
 
 TEST_F(ShopMenuTest, TooLittleMoneyIsRefusedForTwentyFramesAndExactlyEnoughBuysLeavingNothing) {
   const uint32_t sword = Stock(1, {Sword})[0];
-  Money(299);
+  Money(179);
   OpenCategory(1, TItem::KindWeapon);
   Frame(Confirm);
   ASSERT_EQ(Menu().GetState(), &TShopMenu::BuyConfirm);
@@ -113,12 +113,12 @@ TEST_F(ShopMenuTest, TooLittleMoneyIsRefusedForTwentyFramesAndExactlyEnoughBuysL
   EXPECT_EQ(MessageLine(0), "ベルが足りないようだねぇ。");
   Settle();
   EXPECT_EQ(Menu().GetState(), &TShopMenu::StockListInput);
-  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 299u);
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 179u);
 
-  Money(300);
+  Money(180);
   Press(Confirm);
   ASSERT_EQ(Menu().GetState(), &TShopMenu::BuyYesInput);
-  EXPECT_EQ(MessageLine(0), "ショートソードは300ベルですがよろしいですか？");
+  EXPECT_EQ(MessageLine(0), "ショートソードは180ベルですがよろしいですか？");
   EXPECT_EQ(MessageLine(1), "    はい");
   EXPECT_EQ(MessageLine(2), "    いいえ");
   Press(Confirm);

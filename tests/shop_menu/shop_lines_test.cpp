@@ -33,7 +33,7 @@ TEST_F(ShopMenuTest, AnItemLineShowsItsKindsIconAndItsPriceAfterTheName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
-    const TItemManager::ItemPtr item = items.CreateItem(4100);
+    const TItemManager::ItemPtr item = items.CreateItem(3200);
     item->kind = c.kind;
     item->weaponKind = c.type;
     item->name = c.name;
@@ -62,7 +62,7 @@ TEST_F(ShopMenuTest, AnItemLineShowsItsKindsIconAndItsPriceAfterTheName) {
 
 TEST_F(ShopMenuTest, ADetailPanelShownAtOnceLightsEveryLineAndAnAnimatedOneArrivesFromItsSide) {
   Open(1);
-  const uint32_t serial = GetItemManager()->CreateItem(4100)->serial;
+  const uint32_t serial = GetItemManager()->CreateItem(3200)->serial;
   TTextList& texts = *GetInterfaceManager()->GetTextList("exp");
   texts.emplace_back("old", 1.0f, 1.0f, 1.0f, 0.0f, 0, 0, 0);
   Menu().ShowItemDetail("exp", serial, 0, 0, true, 0, false);
@@ -87,7 +87,7 @@ TEST_F(ShopMenuTest, ADetailPanelShownAtOnceLightsEveryLineAndAnAnimatedOneArriv
 TEST_F(ShopMenuTest, TheSocketPanelShowsClosedSocketsAndAnUpdateFadesOnlyTheSocketsThatDiffer) {
   Open(1);
   TItemManager& items = *GetItemManager();
-  const TItemManager::ItemPtr shown = items.CreateItem(4100);
+  const TItemManager::ItemPtr shown = items.CreateItem(3200);
   for (int k = 0; k < TItem::SocketCount; ++k) {
     shown->sockets[k] = k < 2 ? 1 : 0;
     shown->socketSerials[k] = 0;
@@ -107,7 +107,7 @@ TEST_F(ShopMenuTest, TheSocketPanelShowsClosedSocketsAndAnUpdateFadesOnlyTheSock
   Menu().ShowSocketPanel(shown->serial, 0);
   EXPECT_FALSE(Menu().SlidesRunning()) << "the same item: nothing fades";
 
-  const TItemManager::ItemPtr other = items.CreateItem(4100);
+  const TItemManager::ItemPtr other = items.CreateItem(3200);
   for (int k = 0; k < TItem::SocketCount; ++k) {
     other->sockets[k] = shown->sockets[k];
     other->socketSerials[k] = 0;

@@ -1,6 +1,6 @@
 // Selling and the alchemist in tk00 on the sample town, played with the pad:
-// the sample save sells its dagger to the blacksmith's shop and buys it
-// back, the worn sword is refused, a rebuilt weapon shop pays and keeps
+// the sample save sells its dagger to the blacksmith's shop in the forge and
+// buys it back, the worn sword is refused, a rebuilt weapon shop pays and keeps
 // nothing; a new game's polishing stone raises the shop level at the
 // alchemist's counter and brings his reward.
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ namespace {
 using vorn_test::HeadlessGame;
 
 constexpr uint32_t Down = 0x2, Confirm = 0x10, Cancel = 0x20, Check = 0x80;
-constexpr uint32_t Dagger = 4101;
+constexpr uint32_t Dagger = 3000;
 
 // The commands the counters' scripts made, kept for the checks.
 TShopMenu* shopOpened = nullptr;
@@ -69,11 +69,18 @@ bool GreetedUntil(HeadlessGame& game, const std::function<bool()>& holds) {
   });
 }
 
+// The town loop of the map, entered at the entry's point.
+bool Enter(HeadlessGame& game, const char* map, uint32_t entry) {
+  field_steps::Request(game, SceneTown, map, entry);
+  return StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; });
+}
+
+// A step in front of the counter, whose clerk stands behind it; the check button.
 void StandAt(HeadlessGame& game, uint32_t object) {
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
   ASSERT_TRUE(GetEventManager()->HasEventObject(object));
   const D3DXVECTOR3 at = GetEventManager()->GetEventObject(object)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.0f});
   game.Step(2);
   game.ScriptButtons({Check, 0});
 }
@@ -114,8 +121,7 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   ASSERT_TRUE(game.Start()) << game.Log();
   game.Step(1);
   ASSERT_TRUE(LoadGame()) << game.Log();
-  field_steps::Request(game, SceneTown, field_steps::TownMap);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }));
+  ASSERT_TRUE(Enter(game, "hus00f_05_00.bmap", 1)) << "the forge";
   WatchTheCounters();
   TItemManager& items = *GetItemManager();
   THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
@@ -134,7 +140,7 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   EXPECT_EQ(GetInterfaceManager()->GetWindowList("item")->front().extra, sword->serial) << "the worn sword first";
   const auto daggerLine = std::find_if(listed.begin(), listed.end(), [&](const std::string& line) { return line.find(dagger->name) != std::string::npos; });
   ASSERT_NE(daggerLine, listed.end());
-  EXPECT_NE(daggerLine->find("  150ベル"), std::string::npos);
+  EXPECT_NE(daggerLine->find("   60ベル"), std::string::npos);
   ASSERT_TRUE(PressTo(game, Confirm, &TShopMenu::SellItemInput));
   game.ScriptButtons({Confirm, 0});
   ASSERT_TRUE(StepUntil(game, [] { return GetMessageWindow()->lines[0] == "装備中のアイテムは売れません。"; }));
@@ -144,12 +150,12 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   ASSERT_TRUE(PressTo(game, Confirm, &TShopMenu::SellYesInput));
   game.ScriptButtons({Confirm, 0});
   game.Step(40);
-  EXPECT_EQ(hero.GetMoney(), money + 150);
+  EXPECT_EQ(hero.GetMoney(), money + 60);
   EXPECT_FALSE(items.IsInBag(dagger->serial));
   EXPECT_EQ(GetShopManager()->GetShop(3)->GetStock().count(dagger->serial), 1u);
   Leave(game);
 
-  // Bought back under 武　器 at 300.
+  // Bought back under 武　器 at 120.
   shopOpened = nullptr;
   StandAt(game, 112);
   ASSERT_TRUE(GreetedUntil(game, [] { return shopOpened != nullptr && shopOpened->GetState() == &TShopMenu::TopMenuInput; }));
@@ -159,14 +165,15 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   while (shopOpened->selectedSerial != dagger->serial && shopOpened->cursorRow < 7) ASSERT_TRUE(PressTo(game, Down, &TShopMenu::StockListInput));
   ASSERT_EQ(shopOpened->selectedSerial, dagger->serial);
   ASSERT_TRUE(PressTo(game, Confirm, &TShopMenu::BuyYesInput));
-  EXPECT_EQ(GetMessageWindow()->lines[0], dagger->name + "は300ベルですがよろしいですか？");
+  EXPECT_EQ(GetMessageWindow()->lines[0], dagger->name + "は120ベルですがよろしいですか？");
   game.ScriptButtons({Confirm, 0});
   game.Step(40);
   EXPECT_TRUE(items.IsInBag(dagger->serial));
-  EXPECT_EQ(hero.GetMoney(), money + 150 - 300);
+  EXPECT_EQ(hero.GetMoney(), money + 60 - 120);
   Leave(game);
 
   // The weapon shop after a rebuild holds 30 entries: paid, and gone.
+  ASSERT_TRUE(Enter(game, field_steps::TownMap, 6)) << "out of the forge";
   GetShopManager()->RebuildAllStock();
   ASSERT_EQ(GetShopManager()->GetShop(1)->GetStock().size(), 30u);
   ASSERT_NO_FATAL_FAILURE(SellWeapons(game, 110));
@@ -181,12 +188,13 @@ TEST(SellingRoad, TheSampleSaveSellsItsDaggerToTheBlacksmithsShopAndBuysItBack) 
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(SellingRoad, ANewGamesPolishingStoneRaisesTheShopLevelAtTheAlchemistsCounter) {
+TEST(SellingRoad, APolishingStoneRaisesANewGamesShopLevelAtTheAlchemistsCounter) {
   HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
   GetShopManager()->RebuildAllStock();
   WatchTheCounters();
-  ASSERT_TRUE(GetItemManager()->HasItemInBag(3550));
+  // A stone of the item shop's, in the bag as if bought.
+  ASSERT_TRUE(GetItemManager()->AddToBag(GetItemManager()->CreateItem(5003)));
   ASSERT_EQ(GetShopManager()->GetLevel(), 1);
   alchemistOpened = nullptr;
   StandAt(game, 113);
@@ -202,7 +210,7 @@ TEST(SellingRoad, ANewGamesPolishingStoneRaisesTheShopLevelAtTheAlchemistsCounte
     game.Step(30);
     ASSERT_TRUE(StepUntil(game, [] { return !alchemistOpened->SlidesRunning() && !GetMessageWindow()->HasCommands(); }));
     if (alchemistOpened->GetState() == &TBuildUpMenu::ItemPickInput &&
-        GetItemManager()->GetItem(alchemistOpened->selectedSerial)->itemId != 3550) {
+        GetItemManager()->GetItem(alchemistOpened->selectedSerial)->itemId != 5003) {
       game.ScriptButtons({Down, 0});
       game.Step(4);
     }

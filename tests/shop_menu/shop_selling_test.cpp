@@ -12,7 +12,7 @@
 namespace shop_menu_test {
 namespace {
 
-constexpr uint32_t Sword = 4100;  // sells for 150
+constexpr uint32_t Sword = 3200;  // sells for 90
 constexpr uint32_t Ring = 4103;
 constexpr uint32_t Bread = 1, Stone = 5001, Key = 9001, Drill = 5101;
 
@@ -259,7 +259,7 @@ TEST_F(SellingTest, ASaleMovesTheItemItselfIntoTheStockAndPaysUpToTheCap) {
   Press(Confirm);
   Press(Confirm);
   EXPECT_TRUE(GetItemManager()->IsInBag(sword));
-  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 999999u - 300u);
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 999999u - 180u);
 }
 
 TEST_F(SellingTest, ANamelessItemsQuestionStartsWithItsPriceAndNoKeepsIt) {
@@ -284,7 +284,7 @@ TEST_F(SellingTest, ASaleIntoAFullStockPaysAndDeletesTheItem) {
   View();
   Press(Confirm);
   Press(Confirm);
-  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 150u);
+  EXPECT_EQ(GetStatusManager()->GetHeroStatus()->GetMoney(), 90u);
   EXPECT_FALSE(GetItemManager()->IsInBag(sword));
   EXPECT_EQ(GetShopManager()->GetShop(1)->GetStock().count(sword), 0u);
   EXPECT_FALSE(GetItemManager()->GetItem(sword)) << "not left filed with no holder";

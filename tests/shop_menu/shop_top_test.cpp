@@ -85,7 +85,7 @@ TEST_F(ShopMenuTest, AShopTheTableLacksEndsOnItsFirstFrame) {
 }
 
 TEST_F(ShopMenuTest, TheIdleFramesOfEveryInputScreenAllocateNothing) {
-  Stock(1, 4100, 9);
+  Stock(1, 3200, 9);
   Open(1);
   Frame();
   Settle();
@@ -103,7 +103,7 @@ TEST_F(ShopMenuTest, TheIdleFramesOfEveryInputScreenAllocateNothing) {
 
 TEST_F(ShopMenuTest, AnIdleFrameOfTheItemViewAllocatesNothing) {
   EmptyBag();
-  ToStorage(4100, 20);
+  ToStorage(3200, 20);
   ToStorage(4103, 20);
   OpenSellSource(1, 4);
   Press(Right);

@@ -1,7 +1,8 @@
-// The shop counters of the new game's town in tk00: the check button at each
-// counter opens its shop over the field after the clerk's greeting, the weapon shop refuses a sword the
-// new game's money cannot pay, the item shop sells a stone into the bag, and
-// cancel hands the pad back; a rest or a load draws the stocks anew.
+// The shop counters of the new game's town and its forge in tk00: the check
+// button in front of each counter opens its shop over the field after the
+// clerk's greeting, the weapon shop sells the new game's money a dagger, the
+// item shop a bread into the bag, and cancel hands the pad back; a rest or a
+// load draws the stocks anew.
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -35,13 +36,13 @@ std::vector<std::string> TextsOf(const char* list) {
   return texts;
 }
 
-// The hero beside the counter, the check button, the clerk's greeting,
-// frames until the shop stands.
+// The hero a step in front of the counter (the clerk stands behind it), the
+// check button, the clerk's greeting, frames until the shop stands.
 void OpenCounter(HeadlessGame& game, uint32_t object) {
   for (int frame = 0; frame < 200 && GetEventManager()->IsBusy(); ++frame) game.Step();
   ASSERT_TRUE(GetEventManager()->HasEventObject(object));
   const D3DXVECTOR3 at = GetEventManager()->GetEventObject(object)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x, at.y, at.z - 1.0f});
   game.Step(2);
   Press(game, Check, 2);
   ASSERT_TRUE(GetEventManager()->IsEventRunning());
@@ -62,7 +63,7 @@ void Leave(HeadlessGame& game) {
   EXPECT_EQ(GetInterfaceManager()->GetTextListCount(), 0u);
 }
 
-TEST(ShopCounters, TheCountersOpenTheirShopsTheSwordIsRefusedAndTheStoneIsBought) {
+TEST(ShopCounters, TheCountersOpenTheirShopsAndANewGameBuysADaggerAndABread) {
   HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, field_steps::TownMap), nullptr) << game.Log();
   GetShopManager()->RebuildAllStock();  // as the title's new game does
@@ -72,25 +73,29 @@ TEST(ShopCounters, TheCountersOpenTheirShopsTheSwordIsRefusedAndTheStoneIsBought
   OpenCounter(game, 110);
   EXPECT_EQ(TextsOf("loot"), (std::vector<std::string>{"武器屋", "所持金    200ベル", "買う", "売る"}));
   Press(game, Confirm);
-  Press(game, Confirm);  // 武器: every sword costs 300
+  Press(game, Confirm);  // 武器: the dagger, the cheapest, first
   EXPECT_EQ(TextsOf("item").size(), 8u) << "ten weapons, eight on the page";
-  Press(game, Confirm, 18);  // the refusal stands 20 frames
-  EXPECT_EQ(GetMessageWindow()->lines[0], "ベルが足りないようだねぇ。");
-  game.Step(30);
+  Press(game, Confirm);
+  EXPECT_EQ(GetMessageWindow()->lines[0], "ダガーは120ベルですがよろしいですか？");
+  Press(game, Confirm);  // はい
+  EXPECT_EQ(hero.GetMoney(), 80u);
+  EXPECT_TRUE(GetItemManager()->HasItemInBag(3000)) << "ダガー in the bag";
   Leave(game);
 
   OpenCounter(game, 111);
   EXPECT_EQ(TextsOf("loot")[0], "道具屋");
   Press(game, Confirm);
-  Press(game, Down);
-  Press(game, Confirm);  // 強化: the stones
+  Press(game, Confirm);  // アイテム: the bread first
   Press(game, Confirm);
   Press(game, Confirm);  // はい
-  EXPECT_EQ(hero.GetMoney(), 100u);
-  EXPECT_TRUE(GetItemManager()->HasItemInBag(5001)) << "力の石 in the bag";
-  EXPECT_EQ(TextsOf("loot")[1], "所持金    100ベル");
+  EXPECT_EQ(hero.GetMoney(), 70u);
+  EXPECT_TRUE(GetItemManager()->HasItemInBag(1)) << "パン in the bag";
+  EXPECT_EQ(TextsOf("loot")[1], "所持金     70ベル");
   Leave(game);
 
+  // The blacksmith's shop stands in the forge.
+  field_steps::Request(game, SceneTown, "hus00f_05_00.bmap", 1);
+  for (int frame = 0; frame < 60 && game.FrontLoop<TTownLoop>() == nullptr; ++frame) game.Step();
   OpenCounter(game, 112);
   EXPECT_EQ(TextsOf("loot")[0], "鍛冶屋の店");
   Leave(game);

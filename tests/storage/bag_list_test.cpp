@@ -139,7 +139,7 @@ TEST_F(BarnTest, AFullStorageTakesNothingAndPlaysNothing) {
 }
 
 TEST_F(BarnTest, TheStorageRowsStayWhenTheDepositSortsAboveThemOrIsOfAnotherSubType) {
-  // Long swords (剣, id 4110) fill the storage's first page; a sword (id 4100)
+  // Long swords (剣, id 4110) fill the storage's first page; a sword (id 3200)
   // sorts before them, a katana is of another type.
   const std::vector<uint32_t> bag = Bag({Sword, Katana});
   Store({});

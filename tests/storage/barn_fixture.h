@@ -26,7 +26,7 @@ inline constexpr uint32_t Decide = 0x10, Cancel = 0x20, Third = 0x40, Check = 0x
 inline constexpr uint32_t CounterObject = 114;
 // Item ids of the sample tables: a sword (剣), a dagger (短), a katana (刀), a
 // ring, body armour, gloves, a plain item, a stone, a socket item, a key.
-inline constexpr uint32_t Sword = 4100, LongSword = 4110, Dagger = 4101, Katana = 4900, Ring = 4103, Body = 15050,
+inline constexpr uint32_t Sword = 3200, LongSword = 4110, Dagger = 3000, Katana = 4900, Ring = 4103, Body = 15050,
                           Gloves = 15100, Herb = 1, Stone = 5001, Drill = 5101, Letter = 9701;
 // Categories of the menu: 0 weapons, 1 rings, 2 armour, 3 items.
 inline constexpr size_t Weapons = 0, Rings = 1, Armour = 2, Items = 3;

@@ -54,8 +54,8 @@ TEST_F(BarnTest, TheCollectorSkipsAndTakesOnlyTheItemsOfTheSubTypeWhenFiltered) 
       {true, 1, 2, {swords[2], swords[3], swords[4]}},
       {true, 16, 0, {stored[3]}},
       {true, 256, 0, {}},
-      // Unfiltered: by item id (the swords 4100 first), then by serial.
-      {false, 0, 4, {swords[4], stored[1], stored[6], stored[3]}},
+      // Unfiltered: by item id (the daggers 3000, the swords 3200, the katana), then by serial.
+      {false, 0, 4, {swords[2], swords[3], swords[4], stored[3]}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

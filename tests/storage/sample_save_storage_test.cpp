@@ -78,10 +78,10 @@ TEST_F(SampleSaveStorageTest, TheCounterOpensTheMenuWhoseMovesASaveKeeps) {
 
   SaveGame();
   ASSERT_TRUE(LoadGame()) << game->Log();
-  EXPECT_EQ(Stored(4101), 1u);
+  EXPECT_EQ(Stored(3000), 1u);
   EXPECT_EQ(Stored(4121), 0u);
   EXPECT_TRUE(GetItemManager()->HasItemInBag(4121));
-  EXPECT_FALSE(GetItemManager()->HasItemInBag(4101));
+  EXPECT_FALSE(GetItemManager()->HasItemInBag(3000));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(TowerRoad, FromTheWellThroughTheAmbushTheGuardianAndTheBandLeaderToTheFifth
   const uint16_t thieves = tower::Defeats(tower::Thief), leaders = tower::Defeats(tower::Leader);
   std::set<std::string> notices;
 
-  PutHero({1, 0, -7});  // the well's way on
+  PutHero({2, 0, -15});  // the well's way on, under its gate
   script_kit::FilingLog ambush;
   ambush.Record();
   ASSERT_TRUE(PlayOnTo(game, "id_02_01.bmap", notices)) << game.Log();

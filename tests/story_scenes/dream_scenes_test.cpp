@@ -42,12 +42,12 @@ void ExpectSetUpBeforeAFrame(const script_kit::FilingLog& log) {
 
 const char* const FirstDreamBeats = R"(
   TSetMotionCommand(0,0,1)
-  camera on; TSetCameraEyeCommand(41.693,1.654,-52.218); TSetCameraTargetCommand(36.525,0.881,-53.897); barrier; pause 20
+  camera on; TSetCameraEyeCommand(9.693,1.654,-20.218); TSetCameraTargetCommand(4.525,0.881,-21.897); barrier; pause 20
   speaker "ミルドーレ"; window in; barrier; pause 20; line ~; page end; window out; barrier; pause 40
   slow fade in 0.005; barrier; pause 80
-  walk 50001 1; set motion 50001 0 1; turn 50001 36 0 -54.3; barrier
+  walk 50001 1; set motion 50001 0 1; turn 50001 4 0 -22.3; barrier
   speaker "ミルドーレ"; window in; barrier; pause 20; line ~; line ~; page end
-  barrier; turn 50002 to point 2; TMoveCameraCommand(39.349,1.33,-52.459,36.861,0.912,-54.014,80); plate out; window wait 20
+  barrier; turn 50002 to point 2; TMoveCameraCommand(7.349,1.33,-20.459,4.861,0.912,-22.014,80); plate out; window wait 20
   speaker "シージャ"; window in; line ~; line ~; page break
   speaker "ミルドーレ"; window in; line ~; barrier; motion 50001 11; barrier; line ~; line ~
     barrier; motion 50001 13; set motion 50001 0 1; barrier; page break
@@ -68,7 +68,7 @@ const char* const FirstDreamBeats = R"(
     barrier; motion 50002 6; barrier; line ~; barrier; motion 50002 8; set motion 50002 0 1; barrier; page break
   speaker "シージャ"; window in; line ~; page break
   speaker "シージャ"; window in; line ~; page end; window out; barrier; pause 20
-  fade out; barrier; TMoveCameraCommand(36.582,1.578,-55.115,36.029,1.304,-54.074,20); hide 50001; barrier
+  fade out; barrier; TMoveCameraCommand(4.582,1.578,-23.115,4.029,1.304,-22.074,20); hide 50001; barrier
     fade in; barrier; pause 20
   speaker "ミルドーレ"; window in; line ~; page break
   speaker "シージャ"; window in; line ~; page break
@@ -156,18 +156,18 @@ TEST_F(FirstDream, PlaysOverTheBlackScreenAndWakesInTheNightStreet) {
   EXPECT_GT(hiddenFrom, pageOne);
   const int woke = frames.First([&](size_t f) { return frames.map[f] == "hus00f_07_00.bmap"; });
   ASSERT_GE(woke, 0) << run.unfinished;
-  EXPECT_NEAR(frames.hero.at(woke).x, 34.0f, 1e-3) << "entry 2";
-  EXPECT_NEAR(frames.hero.at(woke).z, -30.0f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).x, 8.3f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).z, -7.4f, 1e-3) << "entry 2";
   EXPECT_FALSE(frames.dreamAt.at(woke)) << "the dream's picture is gone";
   EXPECT_EQ(frames.Clearing(woke), "fade 20, then panel 8");
 }
 
 const char* const SecondDreamBeats = R"(
   TSetMotionCommand(0,0,1)
-  camera on; TSetCameraEyeCommand(40.658,2.266,-55.785); TSetCameraTargetCommand(36.72,0.866,-54.275)
+  camera on; TSetCameraEyeCommand(8.658,2.266,-23.785); TSetCameraTargetCommand(4.72,0.866,-22.275)
   barrier; pause 40; slow fade in 0.005; barrier
   walk 50003 2; set motion 50003 0 1; turn 50003 to point 2; pause 80
-    turn 50001 37.4 0 -54.2; pause 20; turn 50002 37.4 0 -54.2; pause 40
+    turn 50001 5.4 0 -22.2; pause 20; turn 50002 5.4 0 -22.2; pause 40
   speaker "シージャ"; window in; line ~; page end; barrier; plate out; window wait 20
   speaker "カル"; window in; line ~; page end; barrier; motion 50003 11; barrier; line ~
     barrier; motion 50003 13; set motion 50003 0 1; barrier; page end; plate out; window wait 20
@@ -176,38 +176,38 @@ const char* const SecondDreamBeats = R"(
     page end; plate out; window wait 20
   speaker "カル"; window in; barrier; pause 20; barrier; motion 50003 5 2 1; set motion 50003 0 1; line ~; line ~; line ~
     page end; barrier; motion 50003 11; barrier; line ~; barrier; motion 50003 13; set motion 50003 0 1; barrier; page end
-    barrier; hide 50001; TMoveCameraCommand(36.286,1.618,-55.012,35.917,1.252,-53.96,1); plate out; window wait 20
+    barrier; hide 50001; TMoveCameraCommand(4.286,1.618,-23.012,3.917,1.252,-21.96,1); plate out; window wait 20
   speaker "シージャ"; window in; line ~; page end; barrier; plate out; window wait 20
-  speaker "カル"; window in; barrier; TMoveCameraCommand(36.286,1.618,-55.012,37.136,1.452,-54.348,40); line ~; page end
+  speaker "カル"; window in; barrier; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.452,-22.348,40); line ~; page end
     line ~; line ~; page end; barrier; plate out; window wait 20
-  speaker "シージャ"; window in; barrier; TMoveCameraCommand(36.286,1.618,-55.012,35.917,1.252,-53.96,40); line ~; page end
+  speaker "シージャ"; window in; barrier; TMoveCameraCommand(4.286,1.618,-23.012,3.917,1.252,-21.96,40); line ~; page end
     plate out; window wait 20
   speaker "ミルドーレ"; window in; line ~; page end; barrier; plate out; window wait 20
-  speaker "カル"; window in; TMoveCameraCommand(36.286,1.618,-55.012,37.136,1.452,-54.348,40); barrier
-    turn 50003 35.3 0 -54.6; barrier; line ~; barrier; motion 50003 11; barrier; line ~
+  speaker "カル"; window in; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.452,-22.348,40); barrier
+    turn 50003 3.3 0 -22.6; barrier; line ~; barrier; motion 50003 11; barrier; line ~
     barrier; motion 50003 13; set motion 50003 0 1; barrier; page end; plate out; window wait 20
-  speaker "ミルドーレ"; window in; barrier; TMoveCameraCommand(36.286,1.618,-55.012,37.136,1.252,-54.348,20); barrier; line ~
-    barrier; TMoveCameraCommand(36.286,1.618,-55.012,37.136,1.452,-54.348,20); barrier; line ~; page end
+  speaker "ミルドーレ"; window in; barrier; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.252,-22.348,20); barrier; line ~
+    barrier; TMoveCameraCommand(4.286,1.618,-23.012,5.136,1.452,-22.348,20); barrier; line ~; page end
     plate out; window wait 20
   speaker "カル"; window in; barrier; motion 50003 5 2 1; set motion 50003 0 1; line ~; barrier; pause 20
     barrier; motion 50003 11; barrier; line ~; barrier; motion 50003 13; set motion 50003 0 1; barrier; page end
     plate out; window wait 20
-  speaker "シージャ"; window in; line ~; line ~; line ~; page end; barrier; turn 50003 35.8 0 -53.5
+  speaker "シージャ"; window in; line ~; line ~; line ~; page end; barrier; turn 50003 3.8 0 -21.5
     plate out; window wait 20
   speaker "カル"; window in; line ~; line ~; barrier; motion 50003 11; barrier; line ~
-    barrier; motion 50003 13; set motion 50003 0 1; barrier; TMoveCameraCommand(36.286,1.618,-55.012,35.917,1.252,-53.96,40)
+    barrier; motion 50003 13; set motion 50003 0 1; barrier; TMoveCameraCommand(4.286,1.618,-23.012,3.917,1.252,-21.96,40)
     page end; barrier; plate out; window wait 20
   speaker "シージャ"; window in; pause 20; barrier; motion 50002 9 1 1; set motion 50002 0 1; line ~; barrier; page end
     plate out; window wait 20
   speaker "カル"; window in; line ~; line ~; page end; plate out; window wait 20
-  speaker "シージャ"; window in; line ~; line ~; page end; barrier; turn 50002 35.3 0 -54.6; turn 50001 35.8 0 -53.5
+  speaker "シージャ"; window in; line ~; line ~; page end; barrier; turn 50002 3.3 0 -22.6; turn 50001 3.8 0 -21.5
     barrier; line ~; page end; plate out; window wait 20
   speaker "ミルドーレ"; window in; barrier; line ~; page end
-    TMoveCameraCommand(36.286,1.618,-55.012,35.387,0.952,-54.323,40); barrier; plate out; window wait 20
+    TMoveCameraCommand(4.286,1.618,-23.012,3.387,0.952,-22.323,40); barrier; plate out; window wait 20
   speaker "カル"; window in; line ~; page end; line ~; line ~; page end; barrier
-  TMoveCameraCommand(40.02,3.284,-57.873,35.999,0.152,-53.642,1); show 50001; barrier; plate out; window wait 20
+  TMoveCameraCommand(8.02,3.284,-25.873,3.999,0.152,-21.642,1); show 50001; barrier; plate out; window wait 20
   speaker "シージャ"; window in; barrier; turn 50002 to point 3; line ~; page end; barrier
-  window out; TMoveCameraCommand(42.281,5.045,-60.252,35.999,0.152,-53.642,240); pause 80; slow fade out 0.005
+  window out; TMoveCameraCommand(10.281,5.045,-28.252,3.999,0.152,-21.642,240); pause 80; slow fade out 0.005
     barrier; pause 120; scene change "hus00f_07_00.bmap" 2 1; fade in; panel in
 )";
 

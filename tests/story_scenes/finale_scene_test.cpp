@@ -44,10 +44,10 @@ const std::string MilldorePlate = "ミルドーレ", EruoPlate = "【百里眼�
 const std::string SetUpBeats = "TSetMotionCommand(0,0,1)\n";
 
 const std::string ArrivalBeats = R"(
-  camera on; TSetCameraEyeCommand(39.269,1.796,-34.775); TSetCameraTargetCommand(37.939,1.2,-37.526); barrier
+  camera on; TSetCameraEyeCommand(7.269,1.796,-2.775); TSetCameraTargetCommand(5.939,1.2,-5.526); barrier
   pause 200; fade in; barrier
   sound 706; turn 50001 to point 3; pause 10; turn 50002 to point 2; pause 40
-  walk 0 1; set motion 0 0 1; TMoveCameraCommand(39.691,1.594,-33.289,38.38,0.809,-37.633,100); barrier
+  walk 0 1; set motion 0 0 1; TMoveCameraCommand(7.691,1.594,-1.289,6.38,0.809,-5.633,100); barrier
   actor in E1; opening "【百里眼】のエルオ"; page 1; barrier
   actor in L0; plate change "【雑識者】ルシーノ"
   line ~; line ~; run-on ~; pose L0 11; line ~; unpose L0 13; wait button; clear; barrier
@@ -56,7 +56,7 @@ const std::string ArrivalBeats = R"(
 )";
 
 const std::string TowerBeats = R"(
-  TMoveCameraCommand(40.045,2.901,-41.408,37.689,0.503,-38.305,1); barrier; pause 80; fade in; barrier; pause 40
+  TMoveCameraCommand(8.045,2.901,-9.408,5.689,0.503,-6.305,1); barrier; pause 80; fade in; barrier; pause 40
   actor in H; actor in L0; opening "【雑識者】ルシーノ"; pause 20
   pose L0 6; line ~; unpose L0 8; wait button; clear
   plate change "ミルドーレ"; page 1
@@ -71,7 +71,7 @@ const std::string TowerBeats = R"(
 )";
 
 const std::string KingdomBeats = R"(
-  TMoveCameraCommand(39.072,2.901,-34.663,37.689,0.503,-38.305,1); barrier; pause 40
+  TMoveCameraCommand(7.072,2.901,-2.663,5.689,0.503,-6.305,1); barrier; pause 40
   actor in H; actor in L0; speaker "【雑識者】ルシーノ"; plate in
   line ~; run-on ";20、;5、;5、"; pose L0 11; line ~; unpose L0 13; wait button; clear
   plate change "ミルドーレ"; pose H 6; line ~; line ~; unpose H 8; wait button; clear
@@ -111,7 +111,7 @@ const std::string RoomBeats = R"(
   plate change "ミルドーレ"; page 2
   barrier; actor out H; actor out E0; barrier; window close; barrier
   turn 0 to point 1; walk 0 0; set motion 0 0 1; barrier; sound 706; barrier
-  TMoveCameraCommand(39.735,2.241,-35.377,38.378,0.893,-38.949,80); barrier; pause 40
+  TMoveCameraCommand(7.735,2.241,-3.377,6.378,0.893,-6.949,80); barrier; pause 40
 )";
 
 const std::string TwoAloneBeats = R"(
@@ -435,8 +435,8 @@ TEST(FinaleRoad, FromTheDemonsRetreatThroughTheTavernIntoTheEnding) {
   ASSERT_GT(leaves, 0);
   const int stands = LastChange(frames.hero, leaves, door[1]);
   EXPECT_GT(door[1], stands);
-  EXPECT_NEAR(frames.hero.at(door[1]).x, 32.0f, 0.3f);
-  EXPECT_NEAR(frames.hero.at(door[1]).z, -32.0f, 0.3f);
+  EXPECT_NEAR(frames.hero.at(door[1]).x, 9.5f, 0.3f);
+  EXPECT_NEAR(frames.hero.at(door[1]).z, -2.5f, 0.3f);
   const int moves = FirstChange(watch.eye, door[1]);
   EXPECT_GT(moves, door[1]);
   EXPECT_EQ(LastChange(watch.eye, moves, moves + 200) - moves + 1, 80);

@@ -32,7 +32,7 @@ int CountWhere(const script_kit::FilingLog& log, const std::string& form) {
 
 const char* const MeetingBeats = R"(
   TSetMotionCommand(0,0,1); S(E,0,1)
-  camera on; TSetCameraEyeCommand(40.959,2.132,-38.498); TSetCameraTargetCommand(37.74,1.205,-37.867); barrier
+  camera on; TSetCameraEyeCommand(8.959,2.132,-6.498); TSetCameraTargetCommand(5.74,1.205,-5.867); barrier
   fade in; walk 0 1; set motion 0 0 1; barrier
   actor in H; actor in E
   speaker "？？？"; window in; wait for 2 #*; line ~; run-on ~; page break
@@ -73,9 +73,9 @@ const char* const MeetingBeats = R"(
 
 const char* const RequestBeats = R"(
   TSetMotionCommand(0,0,1)
-  camera on; TSetCameraEyeCommand(39.269,1.796,-34.775); TSetCameraTargetCommand(37.939,1.2,-37.526); fade in; barrier
+  camera on; TSetCameraEyeCommand(7.269,1.796,-2.775); TSetCameraTargetCommand(5.939,1.2,-5.526); fade in; barrier
   sound 706; turn 50001 to point 3; pause 10; turn 50002 to point 2; pause 40
-  walk 0 1; set motion 0 0 1; TMoveCameraCommand(39.691,1.594,-33.289,38.38,0.809,-37.633,100); barrier
+  walk 0 1; set motion 0 0 1; TMoveCameraCommand(7.691,1.594,-1.289,6.38,0.809,-5.633,100); barrier
   actor in A; actor in D; speaker "【百里眼】のエルオ"; window in; barrier; line ~; pose D 11; line ~; unpose D 13; page break
   speaker "ミルドーレ"; window in; line ~; line ~; page end; barrier; plate out; actor out D; barrier; actor in B; barrier
   speaker "【雑識者】ルシーノ"; plate in; line ~; line ~; line ~; pose B 11; line ~; unpose B 13; page break
@@ -97,7 +97,7 @@ const char* const RequestBeats = R"(
   speaker "【百里眼】のエルオ"; plate in; line ~; line ~; barrier; M(D,5,3,1); S(D,0,1); barrier; page end
   barrier; actor out A; actor out D; barrier; window out; barrier
     turn 0 to point 1; walk 0 0; set motion 0 0 1; barrier; sound 706; barrier
-  TMoveCameraCommand(39.735,2.241,-35.377,38.378,0.893,-38.949,80); barrier; pause 40; turn 50002 * * *; barrier
+  TMoveCameraCommand(7.735,2.241,-3.377,6.378,0.893,-6.949,80); barrier; pause 40; turn 50002 * * *; barrier
   actor in C; actor in D; speaker "【百里眼】のエルオ"; window in; barrier; line ~; line ~; line ~; page break
   speaker "【雑識者】ルシーノ"; window in; line ~; line ~; page break
   speaker "【百里眼】のエルオ"; window in; line ~; page end; barrier; actor out C; actor out D; barrier; window out; barrier

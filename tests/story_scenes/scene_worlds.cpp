@@ -26,34 +26,37 @@ script_kit::WorldFigure Facing(uint32_t number, const D3DXVECTOR3& position, flo
 script_kit::ScriptWorld FirstDreamWorld() {
   script_kit::ScriptWorld world;
   world.map = "dream_00.bmap";
-  world.figures = {Facing(50001, {39.6f, 0, -51.2f}, 3.9f), Facing(50002, {36, 0, -54.3f}, 3.14f)};
-  world.points = {{1, {37.1f, 0, -53.3f}, {-0.7f, 0, -0.7f}}, {2, {36, 0, -54.3f}, {0.7f, 0, 0.7f}}};
+  world.start = {0, {9, 0, -17}, {0, 0, -1}};
+  world.figures = {Facing(50001, {7.6f, 0, -19.2f}, 3.9f), Facing(50002, {4.0f, 0, -22.3f}, 3.14f)};
+  world.points = {{1, {5.1f, 0, -21.3f}, {-0.7f, 0, -0.7f}}, {2, {4.0f, 0, -22.3f}, {0.7f, 0, 0.7f}}};
   return world;
 }
 
 script_kit::ScriptWorld SecondDreamWorld() {
   script_kit::ScriptWorld world;
   world.map = "dream_01.bmap";
-  world.figures = {Facing(50001, {35.3f, 0, -54.6f}, 0.5f), Facing(50002, {35.8f, 0, -53.5f}, 3.4f),
-                   Facing(50003, {41.5f, 0, -52}, 4.3f)};
-  world.points = {{2, {37.4f, 0, -54.2f}, {-1, 0, 0.1f}}, {3, {35.8f, 0, -53.5f}, {0.2f, 0, 1}}};
+  world.start = {0, {10, 0, -17}, {0, 0, -1}};
+  world.figures = {Facing(50001, {3.3f, 0, -22.6f}, 0.5f), Facing(50002, {3.8f, 0, -21.5f}, 3.4f),
+                   Facing(50003, {9.5f, 0, -20.0f}, 4.3f)};
+  world.points = {{2, {5.4f, 0, -22.2f}, {-1, 0, 0.1f}}, {3, {3.8f, 0, -21.5f}, {0.2f, 0, 1}}};
   return world;
 }
 
 script_kit::ScriptWorld InformantWorld() {
   script_kit::ScriptWorld world;
   world.map = "hus00f_11_00.bmap";
-  world.start = {0, {41, 0, -33}, {0, 0, -1}};
-  world.figures = {Facing(50001, {37.3f, 0, -38.1f}, 0.8f)};
-  world.points = {{1, {38.8f, 0, -36.6f}, {-0.7f, 0, -0.7f}}};
+  world.start = {0, {9, 0, -1}, {0, 0, -1}};
+  world.figures = {Facing(50001, {5.3f, 0, -6.1f}, 0.8f)};
+  world.points = {{1, {6.8f, 0, -4.6f}, {-0.7f, 0, -0.7f}}};
   return world;
 }
 
 script_kit::ScriptWorld ScholarWorld() {
   script_kit::ScriptWorld world;
   world.map = "hus00f_07_00.bmap";
-  world.figures = {Facing(50001, {37, 0, -39.3f}, 3.14f), Facing(50002, {39, 0, -39.5f}, 3.14f)};
-  world.points = {{1, {38, 0, -38}, {-1, 0, 0}}, {2, {34, 0, -30}, {-0.7f, 0, 0.7f}}, {3, {36, 0, -35}, {0.64f, 0, 0.77f}}};
+  world.figures = {Facing(50001, {5.0f, 0, -7.3f}, 3.14f), Facing(50002, {7.0f, 0, -7.5f}, 3.14f)};
+  world.points = {{1, {6, 0, -6}, {-1, 0, 0}}, {2, {8.3f, 0, -7.4f}, {-0.7f, 0, 0.7f}}, {3, {5, 0, -7.3f}, {0.64f, 0, 0.77f}}};
+  world.start = {0, {9.5f, 0, -2.5f}, {-0.6f, 0, -0.8f}};
   return world;
 }
 

@@ -63,8 +63,8 @@ void ExpectWokeOnTheNightStreet(const story_test::Frames& frames) {
   const int woke = frames.First([&](size_t f) { return frames.map[f] == "hus00f_07_00.bmap"; });
   ASSERT_GE(woke, 0);
   EXPECT_FALSE(frames.dreamAt.at(woke));
-  EXPECT_NEAR(frames.hero.at(woke).x, 34.0f, 1e-3) << "entry 2";
-  EXPECT_NEAR(frames.hero.at(woke).z, -30.0f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).x, 8.3f, 1e-3) << "entry 2";
+  EXPECT_NEAR(frames.hero.at(woke).z, -7.4f, 1e-3) << "entry 2";
 }
 
 TEST(StoryRoad, TheInformantsWayLeadsThroughBothScenesAndTheNextRestsIntoEachDream) {

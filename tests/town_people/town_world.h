@@ -35,12 +35,13 @@ inline script_kit::ScriptWorld World(const std::vector<uint32_t>& people = Peopl
     figure.triggerKind = 7;  // the check button, as the square's people
     world.figures.push_back(figure);
   }
-  // Each series on a circle of radius 5 round the hero, its points about
-  // two apart, so that a walker's turn takes it onto the next.
+  // Each series on a circle of radius 4.5 round the hero, its points about
+  // two apart, so that a walker's turn takes it onto the next; the circle
+  // keeps clear of the well behind the start, which walkers go round.
   auto points = [&world](uint32_t from, uint32_t to, float phase) {
     for (uint32_t id = from; id <= to; ++id) {
       const float angle = phase + 0.45f * static_cast<float>(id - from);
-      world.points.push_back({id, {32.0f + 5.0f * std::cos(angle), 0, -32.0f + 5.0f * std::sin(angle)}, {1, 0, 0}});
+      world.points.push_back({id, {32.0f + 4.5f * std::cos(angle), 0, -32.0f + 4.5f * std::sin(angle)}, {1, 0, 0}});
     }
   };
   points(1, 2, 0.0f);

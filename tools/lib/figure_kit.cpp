@@ -185,6 +185,15 @@ std::vector<Solid> HeroFeet(const FigureColours& c) {
           Solid::Box({0.14f, 0.12f, 0.27f}, {b.hipX, b.footY, -0.04f}, c.main, "legL")};
 }
 
+// A woman is a person in a skirt that flares from the waist to the knees,
+// with long hair down her back: told apart from the men at a glance.
+std::vector<Solid> WomanDress(const FigureColours& c) {
+  const Build& b = PersonBuild;
+  Solid skirt = Solid::Cylinder(0.27f, b.waistY - 0.42f, {0, 0.42f, 0}, c.trim, "torso").Sides(12);
+  skirt.size[2] = 0.2f;  // narrower at the waist than at the hem
+  return {skirt, Solid::Box({0.28f, 0.42f, 0.07f}, {0, b.headY - 0.2f, 0.13f}, c.hair, "torso")};
+}
+
 // The head around its centre: the face looks to -z.
 std::vector<Solid> Head(const FigureColours& c, const Vec3& at, const std::string& piece) {
   auto shifted = [&](Vec3 p) { return Vec3{p[0] + at[0], p[1] + at[1], p[2] + at[2]}; };
@@ -223,6 +232,64 @@ std::vector<Solid> Golem(const FigureColours& c) {
       Solid::Box({0.34f, 0.72f, 0.4f}, {b.hipX, 0.42f, 0}, c.main, "legL"),
       Solid::Box({0.4f, 0.14f, 0.5f}, {-b.hipX, 0.07f, -0.04f}, dark, "legR"),
       Solid::Box({0.4f, 0.14f, 0.5f}, {b.hipX, 0.07f, -0.04f}, dark, "legL"),
+  };
+}
+
+// The tower's Guardian: an armoured sentinel on the golem's frame, a crested
+// helm with a glowing slit, broad shoulder plates, a shield on the left arm
+// and a blade-like forearm on the right.
+std::vector<Solid> Guardian(const FigureColours& c) {
+  const Build& b = GolemBuild;
+  const uint32_t plate = c.main, dark = c.trim, glow = 0x60E0FF;
+  return {
+      Solid::Box({0.8f, 0.74f, 0.5f}, {0, 1.2f, 0}, plate, "torso"),
+      Solid::Box({0.56f, 0.34f, 0.42f}, {0, 0.78f, 0}, dark, "torso"),
+      Solid::Box({0.86f, 0.08f, 0.54f}, {0, 0.95f, 0}, dark, "torso"),  // the girdle
+      Solid::Box({0.3f, 0.34f, 0.3f}, {0, 1.78f, -0.02f}, plate, "torso"),  // the helm
+      Solid::Box({0.22f, 0.04f, 0.02f}, {0, 1.8f, -0.175f}, glow, "torso"),  // its slit
+      Solid::Box({0.06f, 0.24f, 0.34f}, {0, 2.05f, 0.02f}, dark, "torso"),  // the crest
+      Solid::Box({0.4f, 0.16f, 0.48f}, {-b.shoulderX, b.shoulderY + 0.06f, 0}, plate, "armR"),
+      Solid::Box({0.4f, 0.16f, 0.48f}, {b.shoulderX, b.shoulderY + 0.06f, 0}, plate, "armL"),
+      Solid::Box({0.22f, 0.62f, 0.24f}, {-b.shoulderX, 1.08f, 0}, dark, "armR"),
+      Solid::Box({0.22f, 0.62f, 0.24f}, {b.shoulderX, 1.08f, 0}, dark, "armL"),
+      Solid::Box({0.1f, 0.72f, 0.12f}, {-b.shoulderX, b.handY - 0.12f, -0.04f}, 0xE0E8F0, "armR"),  // the blade
+      Solid::Box({0.1f, 0.86f, 0.64f}, {b.shoulderX + 0.16f, 1.0f, -0.06f}, plate, "armL"),  // the shield
+      Solid::Box({0.04f, 0.5f, 0.12f}, {b.shoulderX + 0.22f, 1.0f, -0.06f}, glow, "armL"),
+      Solid::Box({0.26f, 0.7f, 0.3f}, {-b.hipX, 0.43f, 0}, dark, "legR"),
+      Solid::Box({0.26f, 0.7f, 0.3f}, {b.hipX, 0.43f, 0}, dark, "legL"),
+      Solid::Box({0.3f, 0.3f, 0.34f}, {-b.hipX, 0.5f, -0.02f}, plate, "legR"),  // the greaves
+      Solid::Box({0.3f, 0.3f, 0.34f}, {b.hipX, 0.5f, -0.02f}, plate, "legL"),
+      Solid::Box({0.32f, 0.12f, 0.44f}, {-b.hipX, 0.06f, -0.05f}, plate, "legR"),
+      Solid::Box({0.32f, 0.12f, 0.44f}, {b.hipX, 0.06f, -0.05f}, plate, "legL"),
+  };
+}
+
+// The demon: a gaunt horned body on the golem's frame with bat wings and a
+// tail on its back, clawed hands and burning eyes.
+std::vector<Solid> Demon(const FigureColours& c) {
+  const Build& b = GolemBuild;
+  const uint32_t skin = c.main, dark = c.trim, horn = 0xE8E0D0, eye = 0xFF4020;
+  return {
+      Solid::Sphere({0.4f, 0.42f, 0.28f}, {0, 1.28f, 0}, skin, "torso").Sides(10),
+      Solid::Cylinder(0.2f, 0.42f, {0, 0.8f, 0}, dark, "torso").Sides(8),
+      Solid::Sphere({0.2f, 0.22f, 0.2f}, {0, 1.84f, -0.04f}, skin, "torso").Sides(10),  // the head
+      Solid::Sphere({0.035f, 0.03f, 0.02f}, {-0.08f, 1.88f, -0.225f}, eye, "torso").Sides(6),
+      Solid::Sphere({0.035f, 0.03f, 0.02f}, {0.08f, 1.88f, -0.225f}, eye, "torso").Sides(6),
+      Solid::Cone(0.06f, 0.36f, {-0.12f, 1.98f, -0.02f}, horn, "torso").Turned({0, 0, 28}).Sides(6),
+      Solid::Cone(0.06f, 0.36f, {0.12f, 1.98f, -0.02f}, horn, "torso").Turned({0, 0, -28}).Sides(6),
+      Solid::Box({1.0f, 0.7f, 0.04f}, {-0.62f, 1.5f, 0.3f}, dark, "torso").Turned({0, -20, 15}),  // the wings
+      Solid::Box({1.0f, 0.7f, 0.04f}, {0.62f, 1.5f, 0.3f}, dark, "torso").Turned({0, 20, -15}),
+      Solid::Cone(0.1f, 0.9f, {0, 0.85f, 0.16f}, skin, "torso").Turned({115, 0, 0}).Sides(6),  // the tail
+      Solid::Sphere({0.14f, 0.14f, 0.14f}, {-b.shoulderX + 0.1f, b.shoulderY, 0}, skin, "armR").Sides(8),
+      Solid::Sphere({0.14f, 0.14f, 0.14f}, {b.shoulderX - 0.1f, b.shoulderY, 0}, skin, "armL").Sides(8),
+      Limb(0.09f, b.shoulderY, b.handY + 0.1f, -b.shoulderX + 0.1f, skin, "armR", 0.07f),
+      Limb(0.09f, b.shoulderY, b.handY + 0.1f, b.shoulderX - 0.1f, skin, "armL", 0.07f),
+      Solid::Cone(0.1f, 0.3f, {-b.shoulderX + 0.1f, b.handY + 0.12f, 0}, horn, "armR").Turned({180, 0, 0}).Sides(5),
+      Solid::Cone(0.1f, 0.3f, {b.shoulderX - 0.1f, b.handY + 0.12f, 0}, horn, "armL").Turned({180, 0, 0}).Sides(5),
+      Limb(0.11f, b.hipY, 0.14f, -b.hipX, dark, "legR", 0.08f),
+      Limb(0.11f, b.hipY, 0.14f, b.hipX, dark, "legL", 0.08f),
+      Solid::Box({0.2f, 0.12f, 0.36f}, {-b.hipX, 0.06f, -0.06f}, horn, "legR"),
+      Solid::Box({0.2f, 0.12f, 0.36f}, {b.hipX, 0.06f, -0.06f}, horn, "legL"),
   };
 }
 
@@ -323,8 +390,8 @@ Kind HumanoidKind(const Build& b) {
 }
 
 Kind KindOf(const std::string& figure) {
-  if (figure == "hero" || figure == "person") return HumanoidKind(PersonBuild);
-  if (figure == "golem") return HumanoidKind(GolemBuild);
+  if (figure == "hero" || figure == "person" || figure == "woman") return HumanoidKind(PersonBuild);
+  if (figure == "golem" || figure == "guardian" || figure == "demon") return HumanoidKind(GolemBuild);
   if (figure == "slime") return {{{"body", {0, 0, 0}, ""}}, PosesOf(SlimePoseNamed), BodyNodes("body", 0.5f, 0.75f, 0.35f), {}};
   if (figure == "wyvern") {
     std::vector<NodeSpec> nodes = BodyNodes("body", 0.6f, 1.25f, 0.92f);
@@ -337,7 +404,7 @@ Kind KindOf(const std::string& figure) {
     kind.poses = {{"closed", {}}, {"open", {{"lid", Turn(105)}}}};
     return kind;
   }
-  throw std::invalid_argument("figure \"" + figure + "\" is not hero, person, golem, slime, wyvern or chest");
+  throw std::invalid_argument("figure \"" + figure + "\" is not hero, person, woman, golem, guardian, demon, slime, wyvern or chest");
 }
 
 // ---- motion styles -------------------------------------------------------------------
@@ -405,15 +472,20 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     return made;
   }
   if (part != "whole") throw wrongPart("whole");
-  if (figure == "person") {
+  if (figure == "person" || figure == "woman") {
     FigureColours feet = colours;
     feet.main = colours.trim & 0x7F7F7F;
     FigureColours hands = colours;
     hands.main = colours.skin;
     made.solids = Joined({HeroBody(colours), HeroHands(hands, 0.065f), HeroFeet(feet),
                           Head(colours, {0, PersonBuild.headY, 0}, "torso")});
+    if (figure == "woman") made.solids = Joined({made.solids, WomanDress(colours)});
   } else if (figure == "golem") {
     made.solids = Golem(colours);
+  } else if (figure == "guardian") {
+    made.solids = Guardian(colours);
+  } else if (figure == "demon") {
+    made.solids = Demon(colours);
   } else if (figure == "slime") {
     made.solids = Slime(colours);
   } else if (figure == "wyvern") {

@@ -3,18 +3,21 @@
 // frames) whose nodes follow them.
 //
 // A figure is made of solids on the pieces of a rig. Every creature rig
-// (the humanoid of the hero, the town's people and the golem; the slime; the
-// wyvern) has the same poses in the same order (CreaturePoses), so that one
+// (the humanoid of the hero, the town's people, the golem, the guardian and
+// the demon; the slime; the wyvern) has the same poses in the same order (CreaturePoses), so that one
 // motion list serves every mesh of a character and the cloth model's pose
 // numbers are the mesh's. The treasure chest has its own two poses.
 //
-//   figure  parts                      rig
-//   hero    body hands gloves feet face humanoid (the face is hung on node 6)
-//   person  whole                      humanoid, a colour per person
-//   golem   whole                      humanoid of stone blocks
-//   slime   whole                      slime (a dome that squashes and hops)
-//   wyvern  whole                      wyvern (wings, neck, tail)
-//   chest   whole                      chest (a lid on a hinge)
+//   figure    parts                      rig
+//   hero      body hands gloves feet face humanoid (the face is hung on node 6)
+//   person    whole                      humanoid, a colour per person
+//   woman     whole                      a person in a skirt, with long hair
+//   golem     whole                      humanoid of stone blocks
+//   guardian  whole                      the golem's humanoid in armour, with shield and blade
+//   demon     whole                      the golem's humanoid, horned, winged and tailed
+//   slime     whole                      slime (a dome that squashes and hops)
+//   wyvern    whole                      wyvern (wings, neck, tail)
+//   chest     whole                      chest (a lid on a hinge)
 //
 // Motion styles name the poses a motion passes through, spread over its
 // frames: "stand" (breathing), "walk", "run", "runstart", "swing" (raise and

@@ -123,7 +123,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows", "box", "border", "width", "radius", "thickness", "outline",
-                     "cell", "rays", "blend", "symbol", "ink", "cells", "plan"});
+                     "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
                      "wall", "tile"});
@@ -165,7 +165,7 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
     }
     if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), 0xFF);
   } else if (fill == "text") {
-    entry.AllowOnly({"fill", "size", "text", "colour", "background", "height", "font", "type", "rows"});
+    entry.AllowOnly({"fill", "size", "text", "colour", "background", "height", "font", "type", "rows", "align"});
     // With rows=px the text's lines ("|" between them) stand in bands of that
     // height, one under the other.
     const uint32_t band = static_cast<uint32_t>(Number(entry, "rows", height, 1, height));
@@ -174,6 +174,11 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
     const int pixels = static_cast<int>(Number(entry, "height", std::min<uint32_t>(band, 16), 4, 256));
     const std::string background = entry.Option("background", "none");
     const uint32_t colour = Colour(entry, "colour", "#ffffff");
+    const std::string alignName = entry.Option("align", "left");
+    if (alignName != "left" && alignName != "centre") {
+      throw ManifestError(entry.place, entry.name + ": align= is left or centre");
+    }
+    const TextAlign align = alignName == "centre" ? TextAlign::Centre : TextAlign::Left;
     TextCoverage coverage;
     try {
       coverage.width = width;
@@ -185,7 +190,8 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
       for (uint32_t top = 0; top + band <= height && start <= utf8.size(); top += band) {
         const size_t cut = std::min(utf8.find('|', start), utf8.size());
         const TextCoverage line =
-            RenderTextCoverage(ToCp932(utf8.substr(start, cut - start), entry.place), face, pixels, width, band);
+            RenderTextCoverage(ToCp932(utf8.substr(start, cut - start), entry.place), face, pixels, width, band,
+                               DefaultTextMargin, align);
         std::copy(line.levels.begin(), line.levels.end(), coverage.levels.begin() + static_cast<size_t>(top) * width);
         start = cut + 1;
       }

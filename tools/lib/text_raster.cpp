@@ -46,23 +46,44 @@ class FontContext {
   HGDIOBJ previous = nullptr;
 };
 
+// The next character's code (a lead byte takes its trail byte), `i` moved past it.
+UINT NextCode(const std::string& text, size_t& i) {
+  UINT code = static_cast<unsigned char>(text[i++]);
+  if (platform::IsCp932LeadByte(static_cast<unsigned char>(code)) && i < text.size()) {
+    code = (code << 8) | static_cast<unsigned char>(text[i++]);
+  }
+  return code;
+}
+
+// The pen's travel over the whole line.
+int LineAdvance(const FontContext& context, const std::string& text) {
+  int advance = 0;
+  for (size_t i = 0; i < text.size();) {
+    const UINT code = NextCode(text, i);
+    GLYPHMETRICS gm{};
+    if (GetGlyphOutlineA(context.Context(), code, GGO_METRICS, &gm, 0, nullptr, &kIdentity) == GDI_ERROR) {
+      throw std::runtime_error("cannot measure the text " + FontContext::Utf8(text));
+    }
+    advance += gm.gmCellIncX;
+  }
+  return advance;
+}
+
 }  // namespace
 
 TextCoverage RenderTextCoverage(const std::string& text, const std::string& face, int pixelHeight, uint32_t width,
-                                uint32_t height, uint32_t margin) {
+                                uint32_t height, uint32_t margin, TextAlign align) {
   TextCoverage out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)};
   FontContext context(face, pixelHeight);
   TEXTMETRICA metrics{};
   if (!GetTextMetricsA(context.Context(), &metrics)) throw std::runtime_error("cannot measure the font");
   const int lineHeight = metrics.tmAscent + metrics.tmDescent;
   const int baseline = (static_cast<int>(height) - lineHeight) / 2 + metrics.tmAscent;
-  int penX = static_cast<int>(margin);
+  int penX = align == TextAlign::Centre ? (static_cast<int>(width) - LineAdvance(context, text)) / 2
+                                        : static_cast<int>(margin);
   std::vector<uint8_t> glyph;
-  for (size_t i = 0; i < text.size(); ++i) {
-    UINT code = static_cast<unsigned char>(text[i]);
-    if (platform::IsCp932LeadByte(static_cast<unsigned char>(code)) && i + 1 < text.size()) {
-      code = (code << 8) | static_cast<unsigned char>(text[++i]);
-    }
+  for (size_t i = 0; i < text.size();) {
+    const UINT code = NextCode(text, i);
     GLYPHMETRICS gm{};
     const DWORD size = GetGlyphOutlineA(context.Context(), code, GGO_GRAY8_BITMAP, &gm, 0, nullptr, &kIdentity);
     if (size == GDI_ERROR) {

@@ -182,9 +182,22 @@ platform::D3DBackend& ProcessDevice() {
   return backend;
 }
 
+// Set once the process's first game has chosen the device.
+bool& ProcessDeviceChosen() {
+  static bool chosen = false;
+  return chosen;
+}
+
 }  // namespace
 
-void HeadlessGame::UseGlDevice() { ProcessDevice() = platform::D3DBackend::Gl; }
+void HeadlessGame::UseGlDevice() {
+  // Asked for after the first game, the device would stay the recording one,
+  // and a picture read back would be a blank frame of the clear colour.
+  if (ProcessDeviceChosen() && ProcessDevice() != platform::D3DBackend::Gl) {
+    throw std::logic_error("HeadlessGame::UseGlDevice: the games of this process use the recording device already");
+  }
+  ProcessDevice() = platform::D3DBackend::Gl;
+}
 
 std::vector<D3DCOLOR> HeadlessGame::ReadBackBuffer(UINT* width, UINT* height) const {
   vornSDK::DX8::ITextureDevice* device = vornSDK::DX8::GetTextureDevice();
@@ -199,6 +212,7 @@ void HeadlessGame::PrepareProcess() {
       throw std::runtime_error("the headless window backend cannot be chosen: a window exists already");
     }
     platform::SetD3DBackend(ProcessDevice());
+    ProcessDeviceChosen() = true;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::SetSoundDriver(platform::SoundDriver::Sdl);
     return true;

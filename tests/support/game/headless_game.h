@@ -148,10 +148,12 @@ class HeadlessGame {
   const std::vector<TextDraw>& Texts() const { return lastTexts; }
   // The device of every game of the process is the recording device, unless
   // the test program asks for OpenGL (offscreen) before its first game: the
-  // picture tests do.
+  // picture tests do. Asked for after a game on the recording device, it
+  // throws std::logic_error.
   static void UseGlDevice();
   // What the last frame left in the back buffer, row by row, top first (the
-  // OpenGL device draws it; the recording device leaves it empty).
+  // OpenGL device draws it; the recording device only clears it to the
+  // clear colour).
   std::vector<D3DCOLOR> ReadBackBuffer(UINT* width, UINT* height) const;
 
   // The log written since this fixture was made (code page 932).

@@ -47,8 +47,8 @@ class EventTrace {
     bool sounds = false;    // "sound 304"
     // "script Event_00 (120)", "message Event_00 #12 【百里眼】…", "event end",
     // "flag 9201 = 1", "money 300 (+100)", "load (title)", and the facilities'
-    // work: "storage + 4105", "durability 4100 58/58 (+2)" (a rise: a
-    // repair), "socket 4100 lower 0 = 3550", "class 0x2 ウォリアー",
+    // work: "storage + 4105", "durability 3200 58/58 (+2)" (a rise: a
+    // repair), "socket 3200 lower 0 = 5003", "class 0x2 ウォリアー",
     // "request 1 accepted" (then "rewarded" or "cancelled")
     bool story = false;
   };

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Event/TMessageCommand.h"
+#include "support/script/mark_rules.h"
 
 namespace script_kit {
 
@@ -122,6 +123,16 @@ class Checker {
   size_t lineBytes = 0;
 };
 
+// The entries in the order the window may show them: each choice followed
+// by its options' lists.
+void AppendWithOptions(const FilingLog& log, const std::vector<LogEntry>& entries, std::vector<LogEntry>& out) {
+  for (const LogEntry& entry : entries) {
+    out.push_back(entry);
+    if (entry.className != "TChoiceCommand") continue;
+    for (uint16_t option = 0; option < 3; ++option) AppendWithOptions(log, log.Option(entry.n, option), out);
+  }
+}
+
 }  // namespace
 
 bool IsValidCp932(const std::string& text) {
@@ -177,14 +188,19 @@ std::string PauseMarkProblem(const std::string& text) {
 std::string CheckDialogue(const FilingLog& log, const std::string& script, const std::vector<std::string>& exempt) {
   Checker checker(&log, script, exempt);
   checker.Walk(log.Pending());
-  return checker.problems;
+  const MarkRules* rules = MarkRulesOf(script);
+  if (rules == nullptr) return checker.problems;
+  std::vector<LogEntry> said;
+  AppendWithOptions(log, log.Pending(), said);
+  return checker.problems + MarkProblems(said, script, *rules);
 }
 
 std::string CheckDialogue(const std::vector<LogEntry>& entries, const std::string& script,
                           const std::vector<std::string>& exempt) {
   Checker checker(nullptr, script, exempt);
   checker.Walk(entries);
-  return checker.problems;
+  const MarkRules* rules = MarkRulesOf(script);
+  return rules == nullptr ? checker.problems : checker.problems + MarkProblems(entries, script, *rules);
 }
 
 }  // namespace script_kit

@@ -6,7 +6,8 @@
 // are not shown, a choice label counts its four leading blanks); a plate
 // holds at most 42 bytes; each ";" is followed by one to three digits and
 // then a two-byte character or the end of the text. Texts the game must say
-// exactly (given as exempt) skip the pause rule.
+// exactly (given as exempt) skip the pause rule. A script with rules of its
+// own (mark_rules.h) is held to them too: the marks its scenes call for.
 //
 //   script_kit::FilingLog log;
 //   log.Call("Bar", 50005);

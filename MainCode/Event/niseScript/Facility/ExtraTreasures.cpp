@@ -46,8 +46,8 @@ uint32_t AnyRing() { return FirstRing + vornSDK::Common::GetRandom().Next() % Ri
 
 // A full pocket refuses and leaves the chest as it is. Otherwise the chest
 // opens (a queued motion) while the item is made and handed over at once:
-// the notice is not forced, so a waiting notice drops it; an item the bag
-// refuses after all (its row of another kind) goes to storage or away.
+// the notice is not forced, so a waiting notice drops it; the pocket's room
+// was asked first, so the bag takes it.
 void OpenChest(uint32_t eventNumber, uint32_t kind, const char* refusal, uint32_t (*chooseItem)()) {
   TItemManager& items = *GetItemManager();
   if (!items.HasRoom(kind)) {
@@ -58,7 +58,7 @@ void OpenChest(uint32_t eventNumber, uint32_t kind, const char* refusal, uint32_
   if (chest != nullptr) File(new TStepGimmickAnimationCommand(chest, OpenMotion));
   const TItemManager::ItemPtr item = items.CreateItem(chooseItem());
   GetInterfaceManager()->ShowNotice(vornSDK::Common::MakeString("%sを手に入れた", item->name.c_str()), false);
-  if (!items.AddToBag(item)) items.StoreOrDiscard(item, true, false);
+  items.AddToBag(item);
   if (chest != nullptr) chest->DisableTrigger();
 }
 

@@ -66,10 +66,10 @@ struct Stop {
   D3DXVECTOR3 target;
   uint16_t frames;
 };
-const Stop SavePointStop{{38.084f, 2.429f, -37.096f}, {34.68f, 0.605f, -38.541f}, 40};
-const Stop StorageStop{{39.107f, 1.707f, -37.792f}, {36.142f, 0.84f, -34.721f}, 40};
-const Stop InnStop{{41.022f, 2.307f, -36.213f}, {41.468f, 0.54f, -40.458f}, 1};
-const Stop BookStop{{40.057f, 1.825f, -37.41f}, {37.638f, 0.875f, -40.293f}, 1};
+const Stop SavePointStop{{6.084f, 2.429f, -5.096f}, {2.68f, 0.605f, -6.541f}, 40};
+const Stop StorageStop{{7.107f, 1.707f, -5.792f}, {4.142f, 0.84f, -2.721f}, 40};
+const Stop InnStop{{9.022f, 2.307f, -4.213f}, {9.468f, 0.54f, -8.458f}, 1};
+const Stop BookStop{{8.057f, 1.825f, -5.41f}, {5.638f, 0.875f, -8.293f}, 1};
 
 void ShowPage(Lines lines) {
   for (const std::string_view line : lines) Line(line);

@@ -16,7 +16,7 @@ constexpr const char* RatsiCampaign1 = ";20アルレナとの戦いで、;15魔�
 constexpr const char* RatsiCampaign2 = "手柄を立てたか知らないの？";
 constexpr const char* RistiKnows = ";20もちろん知ってるわよ。";
 constexpr const char* RistiName = ";20【氷魔剣】のルカロッタ;5…;5…;20";
-constexpr const char* RistiPraise = ";20あの方の剣、;15一度でいいから見てみたいわ。";
+constexpr const char* RistiPraise = ";20並ぶ者のない剣の使い手で、;15本当に素敵な方なのよね。";
 }  // namespace
 
 void GossipStage2(const Gossip& g) {

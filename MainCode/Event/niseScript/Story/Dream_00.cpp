@@ -30,7 +30,7 @@ void Dream_00(uint32_t, std::string) {
   TEventObject* S = cast.Object(2);
 
   CameraOn();
-  Shot({41.693f, 1.654f, -52.218f}, {36.525f, 0.881f, -53.897f});
+  Shot({9.693f, 1.654f, -20.218f}, {4.525f, 0.881f, -21.897f});
   Barrier();
   Pause(20);
 
@@ -64,7 +64,7 @@ void Dream_00(uint32_t, std::string) {
   // She turns to him while the view closes in.
   Barrier();
   TurnToFacing(S, SijaTurnPoint);
-  CameraMove(80, {39.349f, 1.33f, -52.459f}, {36.861f, 0.912f, -54.014f});
+  CameraMove(80, {7.349f, 1.33f, -20.459f}, {4.861f, 0.912f, -22.014f});
   PlateOut();
   WindowWait(20);
 
@@ -171,7 +171,7 @@ void Dream_00(uint32_t, std::string) {
   // Under the black screen the view moves to the pendant in her hands.
   FadeOut();
   Barrier();
-  CameraMove(20, {36.582f, 1.578f, -55.115f}, {36.029f, 1.304f, -54.074f});
+  CameraMove(20, {4.582f, 1.578f, -23.115f}, {4.029f, 1.304f, -22.074f});
   ShowObject(M, false);
   Barrier();
   FadeIn();

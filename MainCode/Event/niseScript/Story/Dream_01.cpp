@@ -22,11 +22,11 @@ const char* const SijaPlate = "シージャ";
 const char* const KalPlate = "カル";
 
 // Rows C1 to C4 look from one eye: at シージャ, at カル, lower at カル, at ミルドーレ.
-const D3DXVECTOR3 CloseEye(36.286f, 1.618f, -55.012f);
-const D3DXVECTOR3 AtSija(35.917f, 1.252f, -53.96f);
-const D3DXVECTOR3 AtKal(37.136f, 1.452f, -54.348f);
-const D3DXVECTOR3 LowAtKal(37.136f, 1.252f, -54.348f);
-const D3DXVECTOR3 AtMilldore(35.387f, 0.952f, -54.323f);
+const D3DXVECTOR3 CloseEye(4.286f, 1.618f, -23.012f);
+const D3DXVECTOR3 AtSija(3.917f, 1.252f, -21.96f);
+const D3DXVECTOR3 AtKal(5.136f, 1.452f, -22.348f);
+const D3DXVECTOR3 LowAtKal(5.136f, 1.252f, -22.348f);
+const D3DXVECTOR3 AtMilldore(3.387f, 0.952f, -22.323f);
 
 // A page opens with its speaker (the window already open fades only the
 // plate in) and closes with the plate out and the window's short wait.
@@ -55,7 +55,7 @@ void Dream_01(uint32_t, std::string) {
   TEventObject* K = cast.Object(3);
 
   CameraOn();
-  Shot({40.658f, 2.266f, -55.785f}, {36.72f, 0.866f, -54.275f});
+  Shot({8.658f, 2.266f, -23.785f}, {4.72f, 0.866f, -22.275f});
   Barrier();
   Pause(40);
   SlowFadeIn(SlowStep);
@@ -246,7 +246,7 @@ void Dream_01(uint32_t, std::string) {
   Barrier();
 
   // The three in one wide view.
-  Cut({40.02f, 3.284f, -57.873f}, {35.999f, 0.152f, -53.642f});
+  Cut({8.02f, 3.284f, -25.873f}, {3.999f, 0.152f, -21.642f});
   ShowObject(M, true);
   Barrier();
   Close();
@@ -260,7 +260,7 @@ void Dream_01(uint32_t, std::string) {
 
   // The view rises away; the fade starts 80 frames into the rise.
   WindowOut();
-  CameraMove(240, {42.281f, 5.045f, -60.252f}, {35.999f, 0.152f, -53.642f});
+  CameraMove(240, {10.281f, 5.045f, -28.252f}, {3.999f, 0.152f, -21.642f});
   Pause(80);
   SlowFadeOut(SlowStep);
   Barrier();

@@ -36,7 +36,7 @@ void Event_00(uint32_t, std::string) {
   ToIdle(E);
 
   CameraOn();
-  Shot({40.959f, 2.132f, -38.498f}, {37.74f, 1.205f, -37.867f});
+  Shot({8.959f, 2.132f, -6.498f}, {5.74f, 1.205f, -5.867f});
   Barrier();
   FadeIn();
   Walk(cast.Object(0), ArrivalPoint);
@@ -56,7 +56,7 @@ void Event_00(uint32_t, std::string) {
   Speaker(Unknown);
   WindowIn();
   Pose(E, 11);
-  Line(";20見ない顔だな。;20");
+  Line(";20見ない顔だな。;40");
   Unpose(E, 13);
   Line(";20ハンターのようだが;5、;5、;15ここへ何しに来た？;20");
   PageBreak();

@@ -52,7 +52,7 @@ void Event_01(uint32_t, std::string) {
   SetMotion(hero, 0, 1);
 
   CameraOn();
-  Shot({39.269f, 1.796f, -34.775f}, {37.939f, 1.2f, -37.526f});
+  Shot({7.269f, 1.796f, -2.775f}, {5.939f, 1.2f, -5.526f});
   FadeIn();
   Barrier();
   Sound(DoorSe);
@@ -62,7 +62,7 @@ void Event_01(uint32_t, std::string) {
   Pause(40);
   Walk(hero, ArrivalPoint);
   SetMotion(hero, 0, 1);
-  CameraMove(100, {39.691f, 1.594f, -33.289f}, {38.38f, 0.809f, -37.633f});
+  CameraMove(100, {7.691f, 1.594f, -1.289f}, {6.38f, 0.809f, -5.633f});
   Barrier();
 
   ActorIn(A);
@@ -116,7 +116,7 @@ void Event_01(uint32_t, std::string) {
   Speaker(LucinoPlate);
   PlateIn();
   Lines({";20なるほど。", ";20それなら話は早い。"});
-  RunOn(";20ミルドーレさん");
+  RunOn(";20ミルドーレさん、");
   Pose(B, 11);
   Line(";15その情報に、;15あなたはどれだけの価値をつけますか？;20");
   Unpose(B, 13);
@@ -212,7 +212,7 @@ void Event_01(uint32_t, std::string) {
   Barrier();
 
   // The two who stay behind.
-  CameraMove(80, {39.735f, 2.241f, -35.377f}, {38.378f, 0.893f, -38.949f});
+  CameraMove(80, {7.735f, 2.241f, -3.377f}, {6.378f, 0.893f, -6.949f});
   Barrier();
   Pause(40);
   TurnToward(eruo, lucinoAtCall);

@@ -96,7 +96,7 @@ void Event_05(uint32_t, std::string) {
 
   Speaker(Milldore);
   WindowIn();
-  Lines({";40……そうか。;20", ";20なら少し痛い目を見せてから、;15ゆっくり聞かせてもらおう。"});
+  Lines({";20……そうか。;20", ";20なら少し痛い目を見せてから、;15ゆっくり聞かせてもらおう。"});
   PageBreak();
 
   Speaker(Rasho);

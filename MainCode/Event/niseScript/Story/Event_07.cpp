@@ -79,7 +79,7 @@ Cast SetUp() {
 void Arrival(const Cast& c) {
   using namespace frame;
   story::CameraOn();
-  story::Shot({39.269f, 1.796f, -34.775f}, {37.939f, 1.2f, -37.526f});
+  story::Shot({7.269f, 1.796f, -2.775f}, {5.939f, 1.2f, -5.526f});
   Barrier();
   Pause(200);
   story::FadeIn();
@@ -91,12 +91,12 @@ void Arrival(const Cast& c) {
   Pause(40);
   story::Walk(c.hero, ArrivalPoint);
   story::SetMotion(c.hero, 0, 1);
-  story::CameraMove(100, {39.691f, 1.594f, -33.289f}, {38.38f, 0.809f, -37.633f});
+  story::CameraMove(100, {7.691f, 1.594f, -1.289f}, {6.38f, 0.809f, -5.633f});
   Barrier();
 
   story::ActorIn(c.eruoLeft);
   Opening(EruoPlate);
-  Page({";20よう、;15無事に戻ってきたみたいだな;5、;5、;5。"});
+  Page({";20よう、;15無事に戻ってきたみたいだな;5、;5、;5、;5。"});
   Barrier();
   story::ActorIn(c.lucinoRight);
   PlateChange(LucinoPlate);
@@ -110,7 +110,7 @@ void Arrival(const Cast& c) {
   ClearWindow();
   Barrier();
   Exchange(c.eruoLeft, c.heroActor, MilldorePlate);
-  Page({";20まあ、;15いろいろあった;5、;5、;5。"});
+  Page({";20まあ、;15いろいろあった;5、;5、;5、;5。"});
   Barrier();
   WindowClose();
   story::ActorOut(c.heroActor);
@@ -122,7 +122,7 @@ void Arrival(const Cast& c) {
 
 void TowerReport(const Cast& c) {
   using namespace frame;
-  story::Cut({40.045f, 2.901f, -41.408f}, {37.689f, 0.503f, -38.305f});
+  story::Cut({8.045f, 2.901f, -9.408f}, {5.689f, 0.503f, -6.305f});
   Barrier();
   Pause(80);
   story::FadeIn();
@@ -133,7 +133,7 @@ void TowerReport(const Cast& c) {
   Opening(LucinoPlate);
   Pause(20);
   Pose(c.lucinoRight, 6);
-  Line(";20塔の最上階に、;15そんなものが;5、;5、;5。");
+  Line(";20塔の最上階に、;15そんなものが;5、;5、;5、;5。");
   Unpose(c.lucinoRight, 8);
   WaitButton();
   ClearWindow();
@@ -154,7 +154,7 @@ void TowerReport(const Cast& c) {
   ClearWindow();
   Lines({";20あのガーディアンには、;15腕利きのハンターが何人も", "やられた。;40"});
   Pose(c.eruoRight, 6);
-  Line(";20だから俺はてっきり、;15あんたも;5、;5、;5。");
+  Line(";20だから俺はてっきり、;15あんたも;5、;5、;5、;5。");
   Unpose(c.eruoRight, 8);
   WaitButton();
   ClearWindow();
@@ -168,7 +168,7 @@ void TowerReport(const Cast& c) {
   ClearWindow();
   PlateChange(EruoPlate);
   Pose(c.eruoRight, 15);
-  Line(";20うるせえな;5、;5、;5。");
+  Line(";20うるせえな;5、;5、;5、;5。");
   Unpose(c.eruoRight, 17);
   WaitButton();
   ClearWindow();
@@ -182,7 +182,7 @@ void TowerReport(const Cast& c) {
 
 void OldKingdom(const Cast& c) {
   using namespace frame;
-  story::Cut({39.072f, 2.901f, -34.663f}, {37.689f, 0.503f, -38.305f});
+  story::Cut({7.072f, 2.901f, -2.663f}, {5.689f, 0.503f, -6.305f});
   Barrier();
   Pause(40);
   story::ActorIn(c.heroActor);
@@ -198,7 +198,7 @@ void OldKingdom(const Cast& c) {
   ClearWindow();
   PlateChange(MilldorePlate);
   Pose(c.heroActor, 6);
-  Lines({";20ああ;5、;5、;5。", ";20嫌というほど聞かされた;5、;5、;5。"});
+  Lines({";20ああ;5、;5、;5、;5。", ";20嫌というほど聞かされた;5、;5、;5、;5。"});
   Unpose(c.heroActor, 8);
   WaitButton();
   ClearWindow();
@@ -206,7 +206,7 @@ void OldKingdom(const Cast& c) {
   Page({";20、;5、;5、;15聖王イルウェンが、;15神より授かった力で",
         "魔を封じ、;15王国に千年の平和をもたらしたという話です。;20"});
   PlateChange(MilldorePlate);
-  Line(";20ただのおとぎ話だ;5、;5、;5。;40");
+  Line(";20ただのおとぎ話だ;5、;5、;5、;5。;40");
   Pose(c.heroActor, 6);
   Line(";20子供に聞かせる寝物語にすぎない。;20");
   Unpose(c.heroActor, 8);
@@ -230,14 +230,14 @@ void OldKingdom(const Cast& c) {
   PlateChange(LucinoPlate);
   Page({";20ところが、;15それほど栄えた王国が、;15ある時を境に", "歴史から跡形もなく消えてしまったのです。;20"});
   Pose(c.lucinoRight, 6);
-  Lines({";20聖王が封じたという魔;5、;5、;5。", ";20イヴァリーの塔に現れた悪魔;5、;5、;5。",
-         ";20その二つを結びつければ、;15王国が消えた謎も", "解けるのではないかと思うのです;5、;5、;5。"});
+  Lines({";20聖王が封じたという魔;5、;5、;5、;5。", ";20イヴァリーの塔に現れた悪魔;5、;5、;5、;5。",
+         ";20その二つを結びつければ、;15王国が消えた謎も", "解けるのではないかと思うのです;5、;5、;5、;5。"});
   Unpose(c.lucinoRight, 8);
   WaitButton();
   ClearWindow();
-  Page({";20あのような悪魔が、;15ほかにもいるのかもしれません;5、;5、;5。",
-        ";20リアンツやゼメアなら、;15何か知っているかもしれませんが;5、;5、;5。",
-        ";20今はまだ、;15何とも言えませんね;5、;5、;5。"});
+  Page({";20あのような悪魔が、;15ほかにもいるのかもしれません;5、;5、;5、;5。",
+        ";20リアンツやゼメアなら、;15何か知っているかもしれませんが;5、;5、;5、;5。",
+        ";20今はまだ、;15何とも言えませんね;5、;5、;5、;5。"});
 }
 
 void Apology(const Cast& c) {
@@ -280,9 +280,9 @@ void StrangersQuestion(const Cast& c) {
   Page({";20確かなことは、;15何もわかっていませんでした。", ";20ですから、;15わかっていることを並べてみたのです。",
         ";20すると、;15ひとつの答えが見えてきました。;20"});
   Pose(c.lucinoRight, 6);
-  Line(";20王国は、;15一夜にして消えた;5、;5、;5。");
+  Line(";20王国は、;15一夜にして消えた;5、;5、;5、;5。");
   Unpose(c.lucinoRight, 8);
-  Line(";40そして、;15魔を封じた聖王もまた消えた;5、;5、;5。");
+  Line(";40そして、;15魔を封じた聖王もまた消えた;5、;5、;5、;5。");
   WaitButton();
   ClearWindow();
   Page({";20「王国は、;15封じた魔によって滅ぼされた」と。;20"});
@@ -300,7 +300,7 @@ void TakesARoom(const Cast& c) {
   PlateChange(MilldorePlate);
   Page({";20その男は、;15今どこに？;20"});
   PlateChange(LucinoPlate);
-  Lines({";20さあ、;15私にもわかりません。", ";20ただ、;15あの男もまた何かを追っていた;5、;5、;5。"});
+  Lines({";20さあ、;15私にもわかりません。", ";20ただ、;15あの男もまた何かを追っていた;5、;5、;5、;5。"});
   Pose(c.lucinoRight, 11);
   Line(";20そんな気がしてならないのです。;20");
   Unpose(c.lucinoRight, 13);
@@ -337,7 +337,7 @@ void TakesARoom(const Cast& c) {
   Barrier();
   story::Sound(DoorSe);
   Barrier();
-  story::CameraMove(80, {39.735f, 2.241f, -35.377f}, {38.378f, 0.893f, -38.949f});
+  story::CameraMove(80, {7.735f, 2.241f, -3.377f}, {6.378f, 0.893f, -6.949f});
   Barrier();
   Pause(40);
 }
@@ -349,30 +349,30 @@ void TheTwoAlone(const Cast& c) {
   story::ActorIn(c.lucinoLeft);
   story::ActorIn(c.eruoRight);
   Opening(EruoPlate);
-  Line(";20なあ、;15ルシーノ;5、;5、;5。");
+  Line(";20なあ、;15ルシーノ;5、;5、;5、;5。");
   Pose(c.eruoRight, 11);
   Line(";20あいつは、;15いったい何者なんだ？;20");
   Unpose(c.eruoRight, 13);
   WaitButton();
   ClearWindow();
   PlateChange(LucinoPlate);
-  Page({";20さあ;5、;5、;5。"});
+  Page({";20さあ;5、;5、;5、;5。"});
   PlateChange(EruoPlate);
   Page({";20とぼけるなよ。", ";20あんたのことだ、;15何か気づいてるんだろ？", ";20少しくらい教えてくれたっていいじゃないか。;20"});
   Barrier();
   story::TurnToward(c.lucino, c.eruoAtStart);
   Barrier();
   PlateChange(LucinoPlate);
-  Page({";20今はまだ、;15お話しできません;5、;5、;5。", ";20確かなことは、;15何ひとつないのですから。",
-        ";20いずれ、;15時が来れば;5、;5、;5。"});
+  Page({";20今はまだ、;15お話しできません;5、;5、;5、;5。", ";20確かなことは、;15何ひとつないのですから。",
+        ";20いずれ、;15時が来れば;5、;5、;5、;5。"});
   PlateChange(EruoPlate);
   Pose(c.eruoRight, 15);
-  Line(";20ちぇっ、;15もったいぶりやがって;5、;5、;5。");
+  Line(";20ちぇっ、;15もったいぶりやがって;5、;5、;5、;5。");
   Unpose(c.eruoRight, 17);
   WaitButton();
   ClearWindow();
   PlateChange(LucinoPlate);
-  Page({";20そうすねないでください;5、;5、;5。", ";20あなたにも、;15いずれわかる時が来ます。", ";20そう遠くないうちに;5、;5、;5。"});
+  Page({";20そうすねないでください;5、;5、;5、;5。", ";20あなたにも、;15いずれわかる時が来ます。", ";20そう遠くないうちに;5、;5、;5、;5。"});
 }
 
 void Closing(const Cast& c) {
@@ -393,7 +393,7 @@ void Closing(const Cast& c) {
   Barrier();
   story::Speaker(LucinoPlate);
   WindowOpen();
-  Page({";20彼の旅は、;15まだ始まったばかりなのですから;5、;5、;5。"});
+  Page({";20彼の旅は、;15まだ始まったばかりなのですから;5、;5、;5、;5。"});
   Barrier();
   WindowClose();
   Barrier();

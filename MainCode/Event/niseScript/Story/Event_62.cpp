@@ -134,7 +134,7 @@ void Event_62(uint32_t, std::string) {
   TEventActor* K = MakeActor(knight, 0);
   ToIdle(K);
   CameraOn();
-  Shot({40.347f, 3.514f, -39.142f}, {38.117f, 1.446f, -36.322f});
+  Shot({8.347f, 3.514f, -7.142f}, {6.117f, 1.446f, -4.322f});
   Barrier();
   FadeIn();
   Barrier();

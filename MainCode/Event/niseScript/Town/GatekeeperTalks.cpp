@@ -33,7 +33,7 @@ void GuardsStepAside() {
 bool GatekeepersSay(uint32_t number) {
   switch (number) {
     case 50014:  // キリサス, arguing for a pass
-      Say({{";20バスティン将軍が兵舎にいないのなら、", "代わりに通行証を出してくれないか。",
+      Say({{";20バスティン将軍が兵舎にいないのなら、", "代わりにあんたが通行証を出してくれないか。",
             ";20少し調べたいことがあるだけなんだ。", ";20誰の邪魔もしないと約束する。"}});
       return true;
     case 50022:  // ゼンデ at the underground passage
