@@ -22,11 +22,17 @@ using namespace chapter_screens;
 
 // The first town's counters (and the tavern owner's) by event object, and
 // where the hero stands to use them, from the object.
-constexpr uint32_t WeaponCounter = 110, ItemCounter = 111, BlacksmithsShopCounter = 112, AlchemistCounter = 113,
-                   StorageCounter = 114, Blacksmith = 50001, TavernOwner = 60015;
+constexpr uint32_t WeaponCounter = 110, ItemCounter = 111, AlchemistCounter = 113, StorageCounter = 114,
+                   TavernOwner = 60015;
+// The forge behind the first town's south-east house: its door there, the
+// blacksmith's and his shop's counters and its way out.
+constexpr uint32_t ForgeDoor = 117, Blacksmith = 110, BlacksmithsShopCounter = 112, ForgeWayOut = 1, TavernWayOut = 1;
 constexpr Offset CounterFront{0, -1.4f};
 
 constexpr uint32_t Bread = 1, GoldRing = 4105, StrengthStone = 5001, Warrior = 0x2, BreadRequest = 1;
+
+// The first town's well and the first floor's way back up.
+constexpr uint32_t TownWell = 101, WellWayUp = 203;
 
 uint32_t SerialOf(uint32_t itemId, bool worn = false) {
   TItemManager& items = *GetItemManager();
@@ -112,12 +118,11 @@ void BuyAt(Route& route, const ScreenWatch& screens, uint32_t counter, int categ
   LeaveScreen<TShopMenu>(route, screens);
 }
 
-// The alchemist's counter: the polishing stone handed over for his research
+// The alchemist's counter: the bag's first stone handed over for his research
 // (its row, はい); the shops' level rises, he gives his reward and every
 // stock is drawn anew.
 void TheAlchemist(Route& route, const ScreenWatch& screens) {
-  route.Note("The alchemist's counter: the bag's first stone (the polishing stone) handed over for his research.");
-  route.WalkThrough({{44, -26.5f}, {51, -26.5f}}, 0.5f);
+  route.Note("The alchemist's counter: the bag's first stone handed over for his research.");
   OpenAt<TBuildUpMenu>(route, screens, AlchemistCounter, CounterFront, &TBuildUpMenu::ItemListInput, "the alchemist");
   PressThrough<TBuildUpMenu>(route, screens, {{Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows"}});
   const uint32_t stone = FirstUnworn(TItem::KindBuildup);
@@ -134,7 +139,6 @@ void TheAlchemist(Route& route, const ScreenWatch& screens) {
 // the bag's pocket of items.
 void TheItemShop(Route& route, const ScreenWatch& screens) {
   route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
-  route.WalkThrough({{51, -26.5f}, {46, -26.5f}}, 0.5f);
   BuyAt(route, screens, ItemCounter, 1, StrengthStone, "the item shop");
 }
 
@@ -147,18 +151,15 @@ uint32_t WeaponWear() {
 // sword a little; the way back up.
 void SwingsDownTheWell(Route& route) {
   route.Note("The first town's well; on its first floor a few chained swings wear the sword; the way back up.");
-  route.WalkThrough({{40, -31}, {32.5f, -33}}, 0.6f);
-  route.WalkTo(32, -36, 0.3f);
-  route.UntilMap("dun01_01_00.bmap", 1000);
-  route.UntilFieldSettled();
+  // West along the stalls, clear of the tree before the item shop.
+  route.WalkThrough({{46, -25.4f}, {40, -31}, {32.5f, -33}}, 0.6f);
+  route.TakeTheWay(TownWell, "dun01_01_00.bmap");
   for (int i = 0; WeaponWear() == 0; ++i) {
     if (i == 40) throw std::runtime_error("the swings did not wear the sword");
     route.Press(Route::Confirm, 5);
   }
   route.Wait(60);
-  route.WalkTo(2, -6, 0.3f);
-  route.UntilMap("id_00.bmap", 1000);
-  route.UntilFieldSettled();
+  route.TakeTheWay(WellWayUp, "id_00.bmap");
 }
 
 // The first open lower socket of the item.
@@ -169,17 +170,17 @@ int OpenLowerSocket(const TItem& item) {
   throw std::runtime_error("the sword has no open lower socket");
 }
 
-// The blacksmith: 修　理, 全修理, はい; 合　成 on the short sword, its first
+// The blacksmith: 修　理, 全修理, はい; 合　成 on the worn sword, its first
 // open lower socket, the stone of strength, はい.
 void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
-  OpenAt<TBlackSmithMenu>(route, screens, Blacksmith, {0, -1.2f}, &TBlackSmithMenu::TopLoop, "the blacksmith");
+  OpenAt<TBlackSmithMenu>(route, screens, Blacksmith, CounterFront, &TBlackSmithMenu::TopLoop, "the blacksmith");
   PressThrough<TBlackSmithMenu>(route, screens, {{Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair"}});
   if (WeaponWear() != 0) throw std::runtime_error("the sword was not repaired");
 
-  route.Note("The blacksmith: the stone of strength composed into the short sword's open lower socket.");
+  route.Note("The blacksmith: the stone of strength composed into the sword's open lower socket.");
   const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
   const uint32_t stone = SerialOf(StrengthStone);
   PressThrough<TBlackSmithMenu>(route, screens, {{Route::Cancel, &TBlackSmithMenu::TopLoop, "the top screen"},
@@ -268,10 +269,9 @@ void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
 }
 
 // The item menu after the class change took everything off: what the hero
-// wore before it (the weapon, the ring and the cloth) worn again, the menu
-// closed.
+// wore before it worn again, the menu closed.
 void WearEverythingAgain(Route& route, const std::vector<uint32_t>& worn) {
-  route.Note("The item menu: what the hero wore (the weapon, the ring and the cloth) worn again, the menu closed.");
+  route.Note("The item menu: what the hero wore before the class change worn again, the menu closed.");
   WearThroughTheMenu(route, worn);
 }
 
@@ -279,7 +279,6 @@ void WearEverythingAgain(Route& route, const std::vector<uint32_t>& worn) {
 // bread bought (道　具, below the equipment's three).
 void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
-  route.WalkThrough({{44, -26.5f}, {49, -26.5f}}, 0.5f);
   BuyAt(route, screens, BlacksmithsShopCounter, 3, Bread, "the blacksmith's shop");
 }
 
@@ -287,7 +286,7 @@ void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
 // request (パン集め) accepted (はい); his next talk takes the loaf and pays.
 void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   route.Note("The first town's west road on to the town square, its west door into the tavern.");
-  route.WalkThrough({{44, -26.5f}, {38, -31}, {30, -30.5f}}, 0.6f);
+  route.WalkThrough({{38, -31}, {30, -30.5f}}, 0.6f);
   WestRoadIntoTheTavern(route);
   route.Note("The tavern's owner: his board, the bread request accepted.");
   route.WalkThrough({{32.5f, -36}, {32.5f, -27.5f}}, 0.5f);
@@ -313,9 +312,7 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
 // by the way north of the girl's ways east.
 void AStreetTalk(Route& route) {
   route.Note("Out of the tavern onto the square; the hunter カジェロ's talk; back to the square's middle.");
-  route.WalkTo(32, -41, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, TavernWayOut, "twn00f_00_00a.bmap");
   // North of the square's two ways east, which play the girl's scenes.
   route.WalkThrough({{35, -29.5f}, {41, -28}, {46, -27}}, 0.5f);
   route.WalkTo(46, -25.3f, 0.3f);
@@ -335,11 +332,15 @@ void FacilityVisits(Route& route) {
   TheAlchemist(route, screens);
   TheItemShop(route, screens);
   SwingsDownTheWell(route);
+  route.Note("The forge's door at the first town's south-east house.");
+  route.TakeTheWay(ForgeDoor, "hus00f_05_00.bmap");
   RepairAndCompose(route, screens);
+  TheBlacksmithsShop(route, screens);
+  route.Note("Out of the forge, round its well.");
+  OutRoundTheWell(route, ForgeWayOut, "id_00.bmap");
   const std::vector<uint32_t> worn = WornItems();
   StorageAndClassChange(route, screens);
   WearEverythingAgain(route, worn);
-  TheBlacksmithsShop(route, screens);
   TheRequestBoard(route, screens);
   AStreetTalk(route);
 }

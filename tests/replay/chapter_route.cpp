@@ -53,6 +53,8 @@ namespace {
 
 using vorn_test::Route;
 
+// The way out of the tavern, the magic guild and the barracks.
+constexpr uint32_t RoomWayOut = 1;
 // The seed the route plays under (the pad names it).
 constexpr uint32_t ChapterSeed = 31;
 
@@ -112,9 +114,7 @@ void TheGuildMastersPass(Route& route) {
 // her desk; back out onto the square.
 void TheMagicGuild(Route& route) {
   route.Note("Out of the tavern; across the square to the magic guild's door; Shesti's talk at her desk.");
-  route.WalkTo(32, -41, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
   route.WalkThrough({{29.5f, -28.5f}}, 0.5f);
   route.WalkTo(32, -25, 0.3f);
   route.UntilMap("hus00f_08_00.bmap", 1000);
@@ -123,10 +123,7 @@ void TheMagicGuild(Route& route) {
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of the guild onto the square.");
-  route.WalkThrough({{33.5f, -32}, {32, -36}}, 0.5f);
-  route.WalkTo(32, -39, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
 }
 
 // The square's west side: the barracks' door south of the tavern's, the
@@ -140,10 +137,7 @@ void TheBarracks(Route& route) {
   route.WalkTo(32, -27.9f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
-  route.WalkThrough({{33.5f, -32}}, 0.5f);
-  route.WalkTo(32, -39, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
 }
 
 
@@ -161,6 +155,8 @@ void StreetsAndTheTowerGate(Route& route) {
   route.UntilFieldSettled();
   route.Note("The square's streets east to the tower's gate and the way onto its first floor.");
   route.GoTo(38.5f, -38, 0.5f);
+  // North of the south-east house, then down its east side.
+  route.GoTo(49.2f, -39, 0.5f);
   route.GoTo(52, -42, 0.5f);
   route.GoTo(59, -48, 0.3f);
   // Round the guard, onto the way: the tower's first floor plays the

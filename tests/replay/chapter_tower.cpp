@@ -14,6 +14,7 @@
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "support/replay/replay.h"
+#include "chapter_ways.h"
 #include "town_steps.h"
 
 namespace {
@@ -29,6 +30,8 @@ constexpr uint32_t TowerPlan = 9501;
 constexpr uint32_t StairsBack = 61, StairsOn = 62, FirstFloorStairsOn = 61, FirstFloorWayOut = 62,
                    WellStairsUp = 304, WellWayOn = 306, WellWayUp = 203, WellStairsDown = 224, TownWell = 101;
 constexpr uint16_t StoneFlag = 7;
+// The door of エルオ's house on the square and his room's way out.
+constexpr uint32_t ElwosDoor = 50111, ElwosWayOut = 50003;
 // Frames without an event on the map after which its arrival has played.
 constexpr int Settled = 20;
 
@@ -141,16 +144,18 @@ void TheScholarAndTheStone(Route& route) {
   route.WalkTo(16, -30, 0.3f);
   route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
   route.UntilFieldSettled();
-  route.GoThrough({{12, -26}, {18, -22}});
-  route.TakeTheWay(18, -20, "hus00f_04_00");
+  // Round the west side of his house to its door in the north wall.
+  route.GoThrough({{12, -26}, {15.8f, -20.3f}});
+  route.TakeTheWay(ElwosDoor, "hus00f_04_00");
   route.WalkTo(32, -27.8f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of his room; the stone on the square's south-west: the square moves on.");
-  route.GoThrough({{34, -32}, {32, -37}});
-  route.TakeTheWay(32, -40, "twn00f_00_00a.bmap");
-  // The stone answers a look from close by.
-  route.GoThrough({{16, -28}, {18, -40}});
+  OutRoundTheWell(route, ElwosWayOut, "twn00f_00_00a.bmap");
+  // Out between his door and his neighbour's, and down the west side of his
+  // house; the stone, before the house in the square's south-west, answers
+  // a look from close by.
+  route.GoThrough({{16, -18.2f}, {16, -26}, {16, -28}, {20, -36}});
   if (route.GoTo(22, -40.6f, 0.3f)) {
     route.Face(22, -42);
     if (!GetEventManager()->IsBusy()) route.Press(Route::CheckButton, 1);
@@ -173,6 +178,8 @@ void BackUpTheTower(Route& route) {
   route.TakeTheWay(FirstFloorStairsOn, "dun03_00_02.bmap");
   route.TakeTheWay(StairsOn, "dun03_02_00.bmap");
   route.TakeTheWay(StairsOn, "dun03_03_00.bmap");
+  // The fourth floor's way from the band leader's hall to its stairs up bends.
+  route.GoThrough({{71, -122}, {60, -121}});
   route.TakeTheWay(StairsOn, "dun03_04_00.bmap");
 }
 
