@@ -51,7 +51,6 @@ void TQuestManager::Load(vornSDK::Common::IByteStream& stream) {
   TItemManager* items = GetItemManager();
   for (uint32_t i = 0; i < itemCount; ++i) pendingItems.push_back(items->LoadItem(stream));
   DropUnknownIds();
-  if (board.empty()) RefreshBoard();
 }
 
 void TQuestManager::DropUnknownIds() {
