@@ -5,6 +5,7 @@
 #include "Common/vornString.h"
 #include "Event/TMessageWindow.h"
 #include "Event/TWaitCommands.h"
+#include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -38,24 +39,30 @@ void TBlackSmithMenu::AskBreakPrice() {
   PointAt(120, 384);
 }
 
+// The break's answers are read plainly, in a fixed order, whatever else is
+// pressed or held: the first that went down this frame wins.
 void TBlackSmithMenu::ChooseBreakYes() {
   if (!MessagePending()) {
-    switch (ReadYesLine(&TBlackSmithMenu::ChooseBreakNo)) {
-      case Answer::Decide:
-        state = &TBlackSmithMenu::PayBreak;
-        break;
-      case Answer::Cancel:
-        state = &TBlackSmithMenu::CancelBreakPrice;
-        break;
-      default:
-        break;
+    if (NewlyPressed(ButtonDown)) {
+      PlaySe(4);
+      state = &TBlackSmithMenu::ChooseBreakNo;
+    } else if (CancelPressed()) {
+      PlaySe(3);
+      state = &TBlackSmithMenu::CancelBreakPrice;
+    } else if (ConfirmPressed()) {
+      PlaySe(2);
+      state = &TBlackSmithMenu::PayBreak;
     }
   }
   PointAt(120, 384);
 }
 
 void TBlackSmithMenu::ChooseBreakNo() {
-  if (ReadNoLine(&TBlackSmithMenu::ChooseBreakYes, false) == Answer::Cancel) {
+  if (NewlyPressed(ButtonUp)) {
+    PlaySe(4);
+    state = &TBlackSmithMenu::ChooseBreakYes;
+  } else if (ConfirmPressed() || CancelPressed()) {
+    PlaySe(ConfirmPressed() ? 2 : 3);
     state = &TBlackSmithMenu::CancelBreakPrice;
   }
   PointAt(120, 400);

@@ -114,10 +114,12 @@ void TBlackSmithMenu::ChooseComposeSocket() {
     } else {
       interfaceManager->GetTextList("exp")->clear();
       RestartMessage();
-      // Only an upper socket's skill or magic comes out again.
-      if (old < TItem::SocketCount) {
+      // Only a skill or magic comes out again; a filled closed socket
+      // offers nothing.
+      const uint32_t kind = GetSocketKindMask(old);
+      if (kind == TItem::KindSkill || kind == TItem::KindMagic) {
         state = &TBlackSmithMenu::AskTakeOut;
-      } else {
+      } else if (kind == TItem::KindBuildup) {
         Say("そこにはもう強化アイテムが嵌っているようだな。");
       }
     }

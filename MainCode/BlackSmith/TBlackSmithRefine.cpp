@@ -137,7 +137,7 @@ void TBlackSmithMenu::ChooseRefineItem() {
     return;
   }
   const bool scrolled = StepRowCursor(Rows, &TBlackSmithMenu::ListRefineItems, RefinePrice, &PageTop(), ListRowX);
-  ReadPageButtons(LastRefinePage);
+  ReadPageButtons(LastRefinePage, true);
   if (scrolled) return;
   HighlightRows(Rows);
   if (MovesPending() || DirectionHeld()) return;

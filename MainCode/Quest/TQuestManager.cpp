@@ -23,8 +23,9 @@ TQuestManager::TQuestManager() {
   if (!ResourceFileSystems) {
     vornSDK::Common::RaiseNotFound(TableName, vornSDK::Common::MountedArchives, __FILE__, __LINE__);
   }
-  ReadGameTable<TQuestRecord>(*ResourceFileSystems, TableName, "TQuestManager",
-                              [this](const TQuestRecord& row) { quests.insert_or_assign(row.id, row); });
+  ReadGameTable<TQuestRecord, TQuestTableReader>(
+      *ResourceFileSystems, TableName, "TQuestManager",
+      [this](const TQuestRecord& row) { quests.insert_or_assign(row.id, row); });
   RefreshBoard();
 }
 
@@ -51,7 +52,6 @@ void TQuestManager::Load(vornSDK::Common::IByteStream& stream) {
   TItemManager* items = GetItemManager();
   for (uint32_t i = 0; i < itemCount; ++i) pendingItems.push_back(items->LoadItem(stream));
   DropUnknownIds();
-  if (board.empty()) RefreshBoard();
 }
 
 void TQuestManager::DropUnknownIds() {

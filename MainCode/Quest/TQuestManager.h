@@ -39,9 +39,11 @@ class TQuestManager {
   // count with the items in the item save format.
   void Save(vornSDK::Common::IByteStream& stream) const;
   // Reads the block into a fresh manager (the reader's reset made it):
-  // raises, naming the field, on a block cut short. Ids this table lacks (a
-  // save of another table) are dropped with a log line, an accepted one with
-  // its pending items; a board left empty is drawn anew.
+  // raises, naming the field, on a block cut short. The stored board replaces
+  // the fresh one as it is, with no draw: a board stored (or left) empty
+  // stays empty until the next refresh. Ids this table lacks (a save of
+  // another table) are dropped with a log line, an accepted one with its
+  // pending items.
   void Load(vornSDK::Common::IByteStream& stream);
   // New game: the manager is replaced by a new one, which is answered.
   static TQuestManager* Reset();

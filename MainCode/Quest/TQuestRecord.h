@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Common/TTableReader.h"
 #include "Common/vornByteStream.h"
 
 class TQuestRecord {
@@ -36,3 +37,6 @@ class TQuestRecord {
   std::string reward;
   std::string description[DescriptionLines];
 };
+
+// The reader of "Quest.tbl", one TQuestRecord a row.
+using TQuestTableReader = TTableReader<TQuestRecord>;

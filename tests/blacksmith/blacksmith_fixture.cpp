@@ -134,6 +134,23 @@ void BlackSmithTest::OpenBreakSelection(uint16_t category, bool storage) {
   Press(Confirm);
 }
 
+PageSlides BlackSmithTest::TurnPage(uint32_t button) {
+  // The turn files the old page, still in place and lit, then the new one,
+  // unlit and off its place; both stand where they end once it has settled.
+  Frame(button);
+  const std::vector<Row> turning = Texts("exp");
+  Settle();
+  const std::vector<Row> settled = Texts("exp");
+  size_t old = 0;
+  while (old < turning.size() && turning[old].alpha > 0.0f) ++old;
+  EXPECT_GT(old, 0u) << "the old page";
+  EXPECT_LT(old, turning.size()) << "the new page";
+  EXPECT_EQ(settled.size(), turning.size());
+  if (old == 0 || old >= turning.size() || settled.size() != turning.size()) return {0, 0};
+  const auto side = [](float dx) { return dx < 0.0f ? 1 : dx > 0.0f ? 2 : 0; };
+  return {side(settled[0].x - turning[0].x), side(turning[old].x - settled[old].x)};
+}
+
 void BlackSmithTest::RefineLitRow() {
   Press(Confirm);
   ASSERT_EQ(menu->GetState(), &TBlackSmithMenu::ChooseRefineYes);

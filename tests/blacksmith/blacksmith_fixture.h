@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BlackSmith/TBlackSmithMenu.h"
@@ -36,6 +37,10 @@ struct Row {
   float x, y;
   uint32_t id;
 };
+
+// The sides of a page turn of the detail panel: the one the old page leaves
+// to and the one the new page comes from (1 left, 2 right, 0 neither).
+using PageSlides = std::pair<int, int>;
 
 class BlackSmithTest : public ::testing::Test {
  protected:
@@ -73,6 +78,10 @@ class BlackSmithTest : public ::testing::Test {
   void OpenSmithList(uint16_t service, uint16_t category, bool storage = false);
   void OpenSocketView(uint16_t service, uint16_t category, bool storage = false);
   void OpenBreakSelection(uint16_t category = 0, bool storage = false);
+
+  // Turns the detail panel with the page button and settles; answers the
+  // sides its two pages slid to and from.
+  PageSlides TurnPage(uint32_t button);
 
   // Confirms the lit refine row and yes, then the by-product's words.
   void RefineLitRow();

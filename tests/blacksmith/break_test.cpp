@@ -175,6 +175,37 @@ TEST_F(BlackSmithTest, TheQuestionsAnswersStopAtTheEndsAndNoGoesBackToTheSelecti
   EXPECT_EQ(Money(), 1000u);
 }
 
+TEST_F(BlackSmithTest, TheAnswersAreReadDownOrUpThenCancelThenDecideWhateverElseIsPressed) {
+  const struct {
+    bool onNo;
+    uint32_t word;
+    M::State next;
+    uint32_t sound;
+  } cases[] = {
+      {false, Confirm | Cancel, &M::CancelBreakPrice, 3},
+      {false, Confirm | Right, &M::PayBreak, 2},
+      {false, Down | Confirm, &M::ChooseBreakNo, 4},
+      {true, Up | Confirm, &M::ChooseBreakYes, 4},
+      {true, Confirm | Cancel, &M::CancelBreakPrice, 2},
+      {true, Cancel | Left, &M::CancelBreakPrice, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.onNo ? "いいえ" : "はい") << " with " << c.word);
+    NoItems();
+    SetParts(InBag(Sword), {PowerStone});
+    SetMoney(1000);
+    OpenBreakSelection();
+    Press(Confirm);
+    Press(Down);
+    if (c.onNo) Press(Down);
+    ASSERT_EQ(Menu().GetState(), c.onNo ? &M::ChooseBreakNo : &M::ChooseBreakYes);
+    TakeRequestedSe();
+    Frame(c.word);
+    EXPECT_EQ(Menu().GetState(), c.next);
+    EXPECT_EQ(TakeRequestedSe(), Sounds{c.sound});
+  }
+}
+
 TEST_F(BlackSmithTest, TheFeeIsTakenWhenTheMoneyReachesItAndRefusedOtherwise) {
   for (uint32_t money : {SwordFee, SwordFee - 1}) {
     SCOPED_TRACE(money);

@@ -139,16 +139,39 @@ TEST_F(ComposeTest, ASkillOrMagicIsTakenOutOnYesAndKeptOnNo) {
   }
 }
 
-TEST_F(ComposeTest, AFilledLowerSocketOnlyAnswersWithALine) {
-  const TItemManager::ItemPtr sword = AllOpen(InBag(Sword));
-  sword->lowerSocketSerials[0] = GetItemManager()->CreateItem(PowerStone)->serial;
-  OpenComposeView(0);
-  Press(Down);
-  ASSERT_EQ(Menu().socketCursor, 5);
-  Frame(Confirm);
-  EXPECT_EQ(Menu().GetState(), &M::ChooseComposeSocket);
-  EXPECT_EQ(Said(), "そこにはもう強化アイテムが嵌っているようだな。");
-  EXPECT_TRUE(Texts("exp").empty());
+TEST_F(ComposeTest, AFilledOpenLowerSocketOnlyAnswersWithALineAndAFilledClosedSocketNothing) {
+  const struct {
+    const char* socket;
+    uint16_t index;
+    uint8_t open;
+    const char* said;
+  } cases[] = {
+      {"open lower", 5, 1, "そこにはもう強化アイテムが嵌っているようだな。"},
+      {"closed upper", 1, 0, ""},
+      {"closed lower", 6, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.socket);
+    NoItems();
+    const TItemManager::ItemPtr sword = AllOpen(InBag(Sword));
+    const bool upper = c.index < TItem::SocketCount;
+    const uint16_t column = c.index % TItem::SocketCount;
+    uint32_t& held = upper ? sword->socketSerials[column] : sword->lowerSocketSerials[column];
+    const uint32_t set = held = GetItemManager()->CreateItem(upper ? TwoCuts : PowerStone)->serial;
+    (upper ? sword->sockets : sword->lowerSockets)[column] = c.open;
+    OpenComposeView(0);
+    ToSocket(c.index);
+    ASSERT_EQ(Menu().socketCursor, c.index);
+    TakeRequestedSe();
+    Frame(Confirm);
+    EXPECT_EQ(TakeRequestedSe(), Sounds{2});
+    EXPECT_EQ(Menu().GetState(), &M::ChooseComposeSocket);
+    EXPECT_EQ(Said(), c.said);
+    Settle();
+    EXPECT_EQ(Menu().GetState(), &M::ChooseComposeSocket) << "no take-out question";
+    EXPECT_EQ(held, set);
+    EXPECT_TRUE(Texts("exp").empty());
+  }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(QuestManagerTest, TheBlockIsTwentySixBytesForTwoBoardIdsAndAPendingSocket
   EXPECT_EQ(items->GetItem(reloaded.socketSerials[1])->itemId, Stone);
 }
 
-TEST_F(QuestManagerTest, ALoadedBlockDropsIdsTheTableLacksAndDrawsABoardLeftEmpty) {
+TEST_F(QuestManagerTest, ALoadedBlockDropsIdsTheTableLacksAndKeepsABoardLeftEmpty) {
   Row(1, 1);
   TQuestManager& manager = Load();
   manager.board = {7, 8};
@@ -132,8 +132,32 @@ TEST_F(QuestManagerTest, ALoadedBlockDropsIdsTheTableLacksAndDrawsABoardLeftEmpt
   fresh.Load(block);
   EXPECT_EQ(fresh.acceptedId, 0u);
   EXPECT_TRUE(fresh.pendingItems.empty());
-  EXPECT_EQ(fresh.board, (std::set<uint32_t>{1})) << "drawn anew";
+  EXPECT_TRUE(fresh.board.empty()) << "not drawn anew";
   EXPECT_EQ(items->GetItem(serial + 1).get(), nullptr) << "the reloaded reward item is deleted";
+}
+
+TEST_F(QuestManagerTest, ABlockWithAnEmptyBoardLeavesItEmptyWithoutADrawUntilTheNextRefresh) {
+  Row(1, 1);
+  Row(2, 1);
+  TQuestManager& saved = Load();
+  saved.board.clear();
+  CMemoryStream block(16, GENERIC_READ | GENERIC_WRITE, CMemoryStream::GrowDouble);
+  saved.Save(block);
+  ASSERT_EQ(block.GetSize(), 18u) << "a board count of 0 and no ids";
+  TQuestManager& fresh = *TQuestManager::Reset();
+  ASSERT_FALSE(fresh.board.empty()) << "the reset drew its own board";
+  CRandomScript script;
+  script.Queue({0, 0, 0});
+  block.Seek(0, FILE_BEGIN);
+  fresh.Load(block);
+  EXPECT_TRUE(fresh.board.empty());
+  EXPECT_EQ(script.DrawCount(), 0u);
+  std::vector<uint32_t> page;
+  fresh.GetBoardQuests(page, 0, 9);
+  EXPECT_TRUE(page.empty());
+  fresh.RefreshBoard();
+  EXPECT_EQ(fresh.board, (std::set<uint32_t>{1}));
+  EXPECT_EQ(script.Pending(), 0u) << "the refresh draws";
 }
 
 TEST_F(QuestManagerTest, TheBoardTakesEasyAndHardRequestsByTheDraws) {
