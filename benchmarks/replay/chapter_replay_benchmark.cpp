@@ -14,7 +14,6 @@
 
 #include "Item/TItem.h"
 #include "chapter_game.h"
-#include "chapter_seed.h"
 #include "support/game/headless_game.h"
 #include "support/replay/replay.h"
 
@@ -42,7 +41,7 @@ void ChapterReplayed(benchmark::State& state) {
       return;
     }
     platform::SetD3DCallLogging(false);
-    vorn_test::Replay replay(game, pad, trace, ChapterSeed);
+    vorn_test::Replay replay(game, pad, trace);
     state.ResumeTiming();
     const std::clock_t start = std::clock();
     const bool played = replay.RunToEnd();

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ClassChange/ClassChangeScreen.h"
 #include "Item/TItem.h"
@@ -12,13 +14,25 @@
 #include "Status/TStatusManager.h"
 #include "chapter_screens.h"
 #include "chapter_ways.h"
+#include "town_steps.h"
 
 namespace {
 
 using namespace chapter_screens;
 
-constexpr uint32_t Bread = 1, Dagger = 3000, GoldRing = 4105, Cloth = 15050, StrengthStone = 5001,
-                   PolishingStone = 5003, Warrior = 0x2, BreadRequest = 1;
+// The first town's counters (and the tavern owner's) by event object, and
+// where the hero stands to use them, from the object.
+constexpr uint32_t WeaponCounter = 110, ItemCounter = 111, AlchemistCounter = 113, StorageCounter = 114,
+                   TavernOwner = 60015;
+// The forge behind the first town's south-east house: its door there, the
+// blacksmith's and his shop's counters and its way out.
+constexpr uint32_t ForgeDoor = 117, Blacksmith = 110, BlacksmithsShopCounter = 112, ForgeWayOut = 1, TavernWayOut = 1;
+constexpr Offset CounterFront{0, -1.4f};
+
+constexpr uint32_t Bread = 1, GoldRing = 4105, StrengthStone = 5001, Warrior = 0x2, BreadRequest = 1;
+
+// The first town's well and the first floor's way back up.
+constexpr uint32_t TownWell = 101, WellWayUp = 203;
 
 uint32_t SerialOf(uint32_t itemId, bool worn = false) {
   TItemManager& items = *GetItemManager();
@@ -26,6 +40,30 @@ uint32_t SerialOf(uint32_t itemId, bool worn = false) {
     if (item->itemId == itemId && items.IsEquipped(*item) == worn) return serial;
   }
   throw std::runtime_error("no item " + std::to_string(itemId) + " in the bag");
+}
+
+// The first item of the kind in the bag, as the menus list it, that the hero
+// does not wear; 0 when there is none.
+uint32_t FirstUnworn(uint32_t kind) {
+  TItemManager& items = *GetItemManager();
+  TItemManager::ItemList listed;
+  items.ListItems(listed, kind, TItemManager::ListBagById, 0, TItemManager::PocketSize);
+  for (const auto& [id, item] : listed) {
+    if (!items.IsEquipped(*item)) return item->serial;
+  }
+  return 0;
+}
+
+// What the hero wears: the weapon, the ring and the armour of each part.
+std::vector<uint32_t> WornItems() {
+  std::vector<uint32_t> worn;
+  TItemManager& items = *GetItemManager();
+  for (const auto& [kind, parts] : {std::pair{TItem::KindWeapon, 1u}, {TItem::KindRing, 1u}, {TItem::KindArmour, 3u}}) {
+    for (uint32_t part = 0; part < parts; ++part) {
+      if (const TItemManager::ItemPtr item = items.GetEquipped(kind, part)) worn.push_back(item->serial);
+    }
+  }
+  return worn;
 }
 
 uint32_t IdOf(uint32_t serial) {
@@ -44,28 +82,28 @@ void BackToTheFirstTown(Route& route) {
 
 // The weapon shop's counter: the dagger sold (売る, 武　器, its row, はい).
 void TheWeaponShop(Route& route, const ScreenWatch& screens) {
-  route.Note("The weapon shop's counter: the dagger sold.");
+  route.Note("The weapon shop's counter: the first weapon the hero does not wear (the dagger) sold.");
   route.WalkThrough({{24, -30.5f}, {38, -31}}, 0.6f);
-  route.WalkTo(43, -25.4f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, 43, -24, &TShopMenu::TopMenuInput, "the weapon shop");
+  OpenAt<TShopMenu>(route, screens, WeaponCounter, CounterFront, &TShopMenu::TopMenuInput, "the weapon shop");
   PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::TopMenuInput, "売る"},
                                            {Route::Confirm, &TShopMenu::SellMenuInput, "the sale's categories"},
                                            {Route::Confirm, &TShopMenu::SellListInput, "the bag's weapons"},
                                            {Route::Confirm, &TShopMenu::SellItemInput, "a weapon's row"}});
-  const uint32_t dagger = SerialOf(Dagger);
+  const uint32_t sold = FirstUnworn(TItem::KindWeapon);
+  if (sold == 0) throw std::runtime_error("the bag holds no weapon to sell");
   DownUntil<TShopMenu>(route, screens, &TShopMenu::SellItemInput,
-                       [&](const TShopMenu& shop) { return shop.selectedSerial == dagger; }, "the dagger");
+                       [&](const TShopMenu& shop) { return shop.selectedSerial == sold; }, "the weapon to sell");
   PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::SellYesInput, "the sale's question"}});
   route.Press(Route::Confirm, 1);
-  UntilReady(route, "the dagger sold", [&] { return !GetItemManager()->IsInBag(dagger); });
+  UntilReady(route, "the weapon sold", [&] { return !GetItemManager()->IsInBag(sold); });
   LeaveScreen<TShopMenu>(route, screens);
 }
 
-// At a shop's counter (z -24): 買う, the category so many rows down, the row
-// of the item, はい; the shop left.
-void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, uint32_t itemId, const std::string& shop) {
-  route.WalkTo(x, -25.4f, 0.3f);
-  OpenAt<TShopMenu>(route, screens, x, -24, &TShopMenu::TopMenuInput, shop);
+// At a shop's counter: 買う, the category so many rows down, the row of the
+// item, はい; the shop left.
+void BuyAt(Route& route, const ScreenWatch& screens, uint32_t counter, int categoryRow, uint32_t itemId,
+           const std::string& shop) {
+  OpenAt<TShopMenu>(route, screens, counter, CounterFront, &TShopMenu::TopMenuInput, shop);
   PressThrough<TShopMenu>(route, screens, {{Route::Confirm, &TShopMenu::BuyMenuInput, "買う"}});
   for (int k = 0; k < categoryRow; ++k) {
     PressThrough<TShopMenu>(route, screens, {{Route::Down, &TShopMenu::BuyMenuInput, "the next category"}});
@@ -80,18 +118,16 @@ void BuyAt(Route& route, const ScreenWatch& screens, float x, int categoryRow, u
   LeaveScreen<TShopMenu>(route, screens);
 }
 
-// The alchemist's counter: the polishing stone handed over for his research
+// The alchemist's counter: the bag's first stone handed over for his research
 // (its row, はい); the shops' level rises, he gives his reward and every
 // stock is drawn anew.
 void TheAlchemist(Route& route, const ScreenWatch& screens) {
-  route.Note("The alchemist's counter: the polishing stone handed over for his research.");
-  route.WalkThrough({{44, -26.5f}, {51, -26.5f}}, 0.5f);
-  route.WalkTo(52, -25.4f, 0.3f);
-  OpenAt<TBuildUpMenu>(route, screens, 52, -24, &TBuildUpMenu::ItemListInput, "the alchemist");
+  route.Note("The alchemist's counter: the bag's first stone handed over for his research.");
+  OpenAt<TBuildUpMenu>(route, screens, AlchemistCounter, CounterFront, &TBuildUpMenu::ItemListInput, "the alchemist");
   PressThrough<TBuildUpMenu>(route, screens, {{Route::Confirm, &TBuildUpMenu::ItemPickInput, "the stones' rows"}});
-  const uint32_t stone = SerialOf(PolishingStone);
+  const uint32_t stone = FirstUnworn(TItem::KindBuildup);
   DownUntil<TBuildUpMenu>(route, screens, &TBuildUpMenu::ItemPickInput,
-                          [&](const TBuildUpMenu& menu) { return menu.selectedSerial == stone; }, "the polishing stone");
+                          [&](const TBuildUpMenu& menu) { return menu.selectedSerial == stone; }, "the stone");
   PressThrough<TBuildUpMenu>(route, screens,
                              {{Route::Confirm, &TBuildUpMenu::HandOverYesInput, "the hand-over's question"}});
   route.Press(Route::Confirm, 1);
@@ -103,8 +139,7 @@ void TheAlchemist(Route& route, const ScreenWatch& screens) {
 // the bag's pocket of items.
 void TheItemShop(Route& route, const ScreenWatch& screens) {
   route.Note("The item shop's counter: a stone of strength bought (買う, 強　化, its row, はい).");
-  route.WalkThrough({{51, -26.5f}, {46, -26.5f}}, 0.5f);
-  BuyAt(route, screens, 46, 1, StrengthStone, "the item shop");
+  BuyAt(route, screens, ItemCounter, 1, StrengthStone, "the item shop");
 }
 
 uint32_t WeaponWear() {
@@ -116,18 +151,15 @@ uint32_t WeaponWear() {
 // sword a little; the way back up.
 void SwingsDownTheWell(Route& route) {
   route.Note("The first town's well; on its first floor a few chained swings wear the sword; the way back up.");
-  route.WalkThrough({{40, -31}, {32.5f, -33}}, 0.6f);
-  route.WalkTo(32, -36, 0.3f);
-  route.UntilMap("dun01_01_00.bmap", 1000);
-  route.UntilFieldSettled();
+  // West along the stalls, clear of the tree before the item shop.
+  route.WalkThrough({{46, -25.4f}, {40, -31}, {32.5f, -33}}, 0.6f);
+  route.TakeTheWay(TownWell, "dun01_01_00.bmap");
   for (int i = 0; WeaponWear() == 0; ++i) {
     if (i == 40) throw std::runtime_error("the swings did not wear the sword");
     route.Press(Route::Confirm, 5);
   }
   route.Wait(60);
-  route.WalkTo(2, -6, 0.3f);
-  route.UntilMap("id_00.bmap", 1000);
-  route.UntilFieldSettled();
+  route.TakeTheWay(WellWayUp, "id_00.bmap");
 }
 
 // The first open lower socket of the item.
@@ -138,18 +170,17 @@ int OpenLowerSocket(const TItem& item) {
   throw std::runtime_error("the sword has no open lower socket");
 }
 
-// The blacksmith: 修　理, 全修理, はい; 合　成 on the short sword, its first
+// The blacksmith: 修　理, 全修理, はい; 合　成 on the worn sword, its first
 // open lower socket, the stone of strength, はい.
 void RepairAndCompose(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith: the worn sword repaired (修　理, 全修理, はい).");
-  route.WalkTo(32, -30.2f, 0.3f);
-  OpenAt<TBlackSmithMenu>(route, screens, 32, -29, &TBlackSmithMenu::TopLoop, "the blacksmith");
+  OpenAt<TBlackSmithMenu>(route, screens, Blacksmith, CounterFront, &TBlackSmithMenu::TopLoop, "the blacksmith");
   PressThrough<TBlackSmithMenu>(route, screens, {{Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "修　理"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairAllAnswer, "全修理's price"},
                                                  {Route::Confirm, &TBlackSmithMenu::RepairCategoryLoop, "the repair"}});
   if (WeaponWear() != 0) throw std::runtime_error("the sword was not repaired");
 
-  route.Note("The blacksmith: the stone of strength composed into the short sword's open lower socket.");
+  route.Note("The blacksmith: the stone of strength composed into the sword's open lower socket.");
   const TItemManager::ItemPtr sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
   const uint32_t stone = SerialOf(StrengthStone);
   PressThrough<TBlackSmithMenu>(route, screens, {{Route::Cancel, &TBlackSmithMenu::TopLoop, "the top screen"},
@@ -198,8 +229,7 @@ void ChangeClassTo(Route& route, const ScreenWatch& screens, uint32_t button, ui
 void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
   route.Note("The storage keeper: the gold ring into storage and back (倉　庫, 指　輪).");
   route.WalkThrough({{36, -31}}, 0.6f);
-  route.WalkTo(40, -25.4f, 0.3f);
-  OpenAt<TBarnMenu>(route, screens, 40, -24, &TBarnMenu::SelectTopMenu, "the storage keeper");
+  OpenAt<TBarnMenu>(route, screens, StorageCounter, CounterFront, &TBarnMenu::SelectTopMenu, "the storage keeper");
   PressThrough<TBarnMenu>(route, screens, {{Route::Confirm, &TBarnMenu::SelectCategory, "倉　庫's categories"},
                                            {Route::Down, &TBarnMenu::SelectCategory, "指　輪"},
                                            {Route::Confirm, &TBarnMenu::SelectSide, "the bag and the storage"},
@@ -238,44 +268,29 @@ void StorageAndClassChange(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TBarnMenu>(route, screens);
 }
 
-// The item menu after the class change took everything off: the first
-// weapon, the first ring and the cloth (the second armour) worn again, the
-// menu closed.
-void WearEverythingAgain(Route& route) {
-  route.Note("The item menu: the first weapon, the first ring and the cloth worn again, the menu closed.");
-  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
-                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
-                          Route::Cancel, Route::Up, Route::Up, Route::Down, Route::Down, Route::Down, Route::Confirm,
-                          Route::Down, Route::Confirm, Route::Confirm, Route::Cancel, Route::Up, Route::Up, Route::Up,
-                          Route::Menu}) {
-    route.Press(button, 30);
-  }
-  route.UntilFieldSettled();
-  TItemManager& items = *GetItemManager();
-  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0) ||
-      !items.IsEquippedBySerial(SerialOf(Cloth, true))) {
-    throw std::runtime_error("the item menu did not put the weapon, the ring and the cloth on again");
-  }
+// The item menu after the class change took everything off: what the hero
+// wore before it worn again, the menu closed.
+void WearEverythingAgain(Route& route, const std::vector<uint32_t>& worn) {
+  route.Note("The item menu: what the hero wore before the class change worn again, the menu closed.");
+  WearThroughTheMenu(route, worn);
 }
 
 // The blacksmith's shop's counter, once the compose has made room: a loaf of
 // bread bought (道　具, below the equipment's three).
 void TheBlacksmithsShop(Route& route, const ScreenWatch& screens) {
   route.Note("The blacksmith's shop's counter: a loaf of bread bought (買う, 道　具, its row, はい).");
-  route.WalkThrough({{44, -26.5f}, {49, -26.5f}}, 0.5f);
-  BuyAt(route, screens, 49, 3, Bread, "the blacksmith's shop");
+  BuyAt(route, screens, BlacksmithsShopCounter, 3, Bread, "the blacksmith's shop");
 }
 
 // The tavern's owner at his counter: his board (依頼を見る), the bread
 // request (パン集め) accepted (はい); his next talk takes the loaf and pays.
 void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   route.Note("The first town's west road on to the town square, its west door into the tavern.");
-  route.WalkThrough({{44, -26.5f}, {38, -31}, {30, -30.5f}}, 0.6f);
+  route.WalkThrough({{38, -31}, {30, -30.5f}}, 0.6f);
   WestRoadIntoTheTavern(route);
   route.Note("The tavern's owner: his board, the bread request accepted.");
   route.WalkThrough({{32.5f, -36}, {32.5f, -27.5f}}, 0.5f);
-  route.WalkTo(31, -27.1f, 0.3f);
-  OpenAt<TQuestMenu>(route, screens, 31, -25.9f, &TQuestMenu::SelectEntry, "the owner's board");
+  OpenAt<TQuestMenu>(route, screens, TavernOwner, {0, -1.2f}, &TQuestMenu::SelectEntry, "the owner's board");
   PressThrough<TQuestMenu>(route, screens, {{Route::Confirm, &TQuestMenu::SelectQuest, "the requests"}});
   if (GetQuestManager()->board.count(BreadRequest) == 0) throw std::runtime_error("the bread request is not on the board");
   DownUntil<TQuestMenu>(route, screens, &TQuestMenu::SelectQuest,
@@ -286,7 +301,8 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   LeaveScreen<TQuestMenu>(route, screens);
 
   route.Note("The tavern's owner again: the loaf handed over, the request paid.");
-  route.Face(31, -25.9f);
+  const auto [ownerX, ownerZ] = route.ObjectAt(TavernOwner);
+  route.Face(ownerX, ownerZ);
   route.Check({}, 6000);
   if (GetQuestManager()->GetAcceptedQuest() != 0) throw std::runtime_error("the owner did not take the bread request");
 }
@@ -296,9 +312,7 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
 // by the way north of the girl's ways east.
 void AStreetTalk(Route& route) {
   route.Note("Out of the tavern onto the square; the hunter カジェロ's talk; back to the square's middle.");
-  route.WalkTo(32, -41, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, TavernWayOut, "twn00f_00_00a.bmap");
   // North of the square's two ways east, which play the girl's scenes.
   route.WalkThrough({{35, -29.5f}, {41, -28}, {46, -27}}, 0.5f);
   route.WalkTo(46, -25.3f, 0.3f);
@@ -313,13 +327,20 @@ void FacilityVisits(Route& route) {
   ScreenWatch screens;
   BackToTheFirstTown(route);
   TheWeaponShop(route, screens);
+  // The alchemist takes a stone of the bag: one bought first if it holds none.
+  if (FirstUnworn(TItem::KindBuildup) == 0) TheItemShop(route, screens);
   TheAlchemist(route, screens);
   TheItemShop(route, screens);
   SwingsDownTheWell(route);
+  route.Note("The forge's door at the first town's south-east house.");
+  route.TakeTheWay(ForgeDoor, "hus00f_05_00.bmap");
   RepairAndCompose(route, screens);
-  StorageAndClassChange(route, screens);
-  WearEverythingAgain(route);
   TheBlacksmithsShop(route, screens);
+  route.Note("Out of the forge, round its well.");
+  OutRoundTheWell(route, ForgeWayOut, "id_00.bmap");
+  const std::vector<uint32_t> worn = WornItems();
+  StorageAndClassChange(route, screens);
+  WearEverythingAgain(route, worn);
   TheRequestBoard(route, screens);
   AStreetTalk(route);
 }

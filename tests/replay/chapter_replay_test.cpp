@@ -33,7 +33,6 @@
 #include "Event/TEventManager.h"
 #include "Item/TItem.h"
 #include "chapter_game.h"
-#include "chapter_seed.h"
 #include "support/game/headless_game.h"
 #include "support/golden_text.h"
 #include "support/replay/replay.h"
@@ -70,40 +69,42 @@ const std::vector<std::vector<const char*>> Segments = {
      "message Dain #28 ;20いいわ、;15通行許可証を出してあげる。", "event end", "map twn00f_00_00a.bmap",
      "map hus00f_10_00.bmap", "script Domiumu (51002)", "message Domiumu #8 ;20帝国の兵舎に、;15何の用かしら？",
      "event end", "map twn00f_00_00a.bmap"},
-    // Back to the first town: the dagger sold at the weapon shop, the
-    // polishing stone handed to the alchemist for his reward, a stone of
-    // strength bought at the item shop, the sword worn by swings down the
-    // well, then repaired and given the stone at the blacksmith's, the gold
-    // ring into storage and back, the class changed to the warrior and back,
-    // a loaf bought at the blacksmith's shop; the tavern owner's bread request
-    // accepted and paid; a hunter's talk on the square.
-    {"map id_00.bmap", "script WeponShop (110)", "bag - 4101", "money 350 (+150)", "script BuildUp (113)", "bag - 3550",
-     "bag + 8006", "script ItemShop (111)", "bag + 5001", "money 250 (-100)", "map dun01_01_00.bmap", "map id_00.bmap",
-     "script BlackSmith (50001)", "money 248 (-2)", "durability 4100 58/58 (+2)", "bag - 5001", "money 158 (-90)",
-     "socket 4100 lower 0 = 5001", "script Barn (114)", "storage + 4105", "storage - 4105", "class 0x2 戦士",
-     "class 0x1 兵士", "script BlackSmithShop (112)", "bag + 1", "money 148 (-10)", "map twn00f_00_00a.bmap",
-     "map hus00f_01_00.bmap", "script Bar (60015)", "request 1 accepted", "script Bar (60015)", "bag - 1",
-     "request 1 rewarded", "message Bar #9 ;20依頼の報酬をお渡しします。;20", "map twn00f_00_00a.bmap",
+    // Back to the first town: the dagger sold at the weapon shop, a stone of
+    // strength bought at the item shop and handed to the alchemist for his
+    // reward (the new game's bag holds no stone), another bought, the sword
+    // worn by swings down the well; in the forge the sword repaired and given
+    // the stone at the blacksmith's and a loaf bought at his shop; the gold
+    // ring into storage and back, the class changed to the warrior and back;
+    // the tavern owner's bread request accepted and paid; a hunter's talk on
+    // the square.
+    {"map id_00.bmap", "script WeponShop (110)", "bag - 3050", "money 350 (+150)", "script ItemShop (111)", "bag + 5001",
+     "money 250 (-100)", "script BuildUp (113)", "bag - 5001", "bag + 8006", "script ItemShop (111)", "bag + 5001",
+     "money 150 (-100)", "map dun01_01_00.bmap", "map id_00.bmap",
+     "map hus00f_05_00.bmap", "script BlackSmith (110)", "money 146 (-4)", "durability 3250 60/60 (+2)", "bag - 5001",
+     "money 56 (-90)", "socket 3250 lower 0 = 5001", "script BlackSmithShop (112)", "bag + 1", "money 46 (-10)",
+     "map id_00.bmap", "script Barn (114)", "storage + 4105", "storage - 4105", "class 0x2 戦士", "class 0x1 兵士",
+     "map twn00f_00_00a.bmap", "map hus00f_01_00.bmap", "script Bar (60015)", "request 1 accepted", "script Bar (60015)",
+     "bag - 1", "request 1 rewarded", "message Bar #9 ;20依頼の報酬をお渡しします。;20", "map twn00f_00_00a.bmap",
      "script Town (50012)", "message Town #10 ;20俺たちの狙いは賞金だけじゃない。", "event end"},
     // The square's first way east and the girl's scene; the tower's gate, the
     // thieves' ambush on its first floor and their fight's arrival.
     {"map id_60.bmap", "script Event_60 (60)", "map twn00f_00_00a.bmap", "script MapChange (6) dun03_00_01.bmap:0",
      "map dun03_00_01.bmap", "script Event_02 (60)", "flag 9302 = 1",
      "message Event_02 #33 ;20俺たちは盗賊団、風雲一派（ふううんいっぱ）さ。", "map id_02_01.bmap",
-     "script Event_02_01 (60)", "m3021#8 appears"},
+     "script Event_02_01 (60)", "m3021@107 appears"},
     // The thieves' fight won (their leader beaten down), the voice in the
     // dark; the Guardian's scene, its fight won, the third floor.
-    {"script Event_02_01_01 (51002)", "m3021#3 hp 3 (-31)",
+    {"script Event_02_01_01 (51002)", "m3021@101 hp 3 (-31)",
      "message Event_02_01_01 #6 ;40……;20今日のところは、これで引き上げてやる。", "map dun03_00_02.bmap",
      "script Event_03 (60)", "message Event_03 #12 ;20こいつが;15ガーディアンか;15、;5、;5、;5。", "map id_03_01.bmap",
-     "script Event_03_01 (60)", "m3030#10 appears", "m3030#10 hp 0 (-164)", "script Event_03_01_01 (51002)",
+     "script Event_03_01 (60)", "m3030@100 appears", "m3030@100 hp 0 (-164)", "script Event_03_01_01 (51002)",
      "flag 3 = 1", "map dun03_02_00.bmap"},
     // The tremor on the way to the stairs; the band leader's challenge, his
     // fight beside his men, his plea and the tower's plan; the fifth floor.
     {"script Event_04 (63)", "flag 4 = 1", "message Event_04 #14 ;20、;5、;5、;5。", "map dun03_03_00.bmap",
      "script Event_05 (60)", "message Event_05 #38 ;20俺が風雲一派の頭、;15【雷鳴剣】のラーショよ。", "map id_05_01.bmap",
-     "script Event_05_01 (60)", "m3020#11 appears", "book 3 defeats 1", "script Event_05_01_01 (51002)",
-     "m3020#11 hp 14 (-131)", "flag 5 = 1", "map id_05_02.bmap", "script Event_05_02 (60)",
+     "script Event_05_01 (60)", "m3020@100 appears", "book 3 defeats 1", "script Event_05_01_01 (51002)",
+     "m3020@100 hp 14 (-131)", "flag 5 = 1", "map id_05_02.bmap", "script Event_05_02 (60)",
      "message Event_05_02 #59 ;20そ、;5そのかわり、;15これをやる。", "bag + 9501", "map dun03_04_00.bmap"},
     // Down the stairs and the first floor's way back to the well, up into the
     // first town; its inn's rest and the second dream, waking on the night street.
@@ -112,10 +113,10 @@ const std::vector<std::vector<const char*>> Segments = {
      "map dun01_01_00.bmap", "map id_00.bmap", "script Inn (105)", "day 2", "map dream_01.bmap", "flag 201 = 1",
      "script Dream_01 (60)", "message Dream_01 #236 ;20兄さんに、;15ミルを取られたくないだけよ！;20",
      "map hus00f_07_00.bmap", "event end"},
-    // On to the square: エルオ's talk in his room (his feather goes to
-    // storage, the bag being full), then the stone, and the square moves on.
+    // On to the square: エルオ's talk in his room (his feather into the bag),
+    // then the stone, and the square moves on.
     {"script TownChange (140) twn00f_00_00.bmap:5", "map twn00f_00_00a.bmap", "map hus00f_04_00a.bmap",
-     "script Kaumu (50001)", "message Kaumu #9 ;20酒場にいるギルドマスターのジュオに話してごらん。", "storage + 999",
+     "script Kaumu (50001)", "message Kaumu #9 ;20酒場にいるギルドマスターのジュオに話してごらん。", "bag + 999",
      "map twn00f_00_00a.bmap", "script TownChange (50110) twn00f_00_00.bmap:0", "flag 7 = 1",
      "map twn00f_00_00b.bmap"},
     // Back through the first town's well and up the tower to the fifth floor;
@@ -125,9 +126,9 @@ const std::vector<std::vector<const char*>> Segments = {
      "map dun03_00_01.bmap", "map dun03_00_02.bmap", "map dun03_02_00.bmap", "map dun03_03_00.bmap",
      "map dun03_04_00.bmap", "script Event_06 (63)", "flag 6 = 1",
      "message Event_06 #59 ;40ワレコソハ　マジン;15シルヴィル;5、;5、;5、;20", "map id_06_01.bmap",
-     "script Event_06_01 (60)", "m3060#25 appears", "m3060#25 hp 0 (-339)", "script Event_06_01_01 (51002)",
+     "script Event_06_01 (60)", "m3060@100 appears", "m3060@100 hp 0 (-339)", "script Event_06_01_01 (51002)",
      "map id_06_02.bmap", "script Event_06_02 (60)", "message Event_06_02 #29 ;20闇へ帰れ！;20", "map id_07.bmap",
-     "script Event_07 (60)", "flag 107 = 1", "message Event_07 #22 ;20よう、;15無事に戻ってきたみたいだな;5、;5、;5。",
+     "script Event_07 (60)", "flag 107 = 1", "message Event_07 #22 ;20よう、;15無事に戻ってきたみたいだな;5、;5、;5、;5。",
      "loop TEndingLoop", "loop TLogoLoop"},
 };
 
@@ -164,7 +165,8 @@ Chapter PlayChapter() {
     }
   };
   const PadScript pad = PadScript::Load(std::string(REPLAY_DIR) + "/chapter.pad");
-  Replay replay(game, pad, trace, ChapterSeed);
+  EXPECT_TRUE(pad.HasSeed()) << "the chapter's pad names the seed its route was played under";
+  Replay replay(game, pad, trace);
   // Frame by frame, so that the saves are read as the title's load finds
   // them: the ending saves over them.
   bool loaded = false;

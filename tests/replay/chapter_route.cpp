@@ -3,13 +3,12 @@
 // game shows it, and every frame's buttons kept. The replay test plays the
 // pad script alone.
 //
-// The stored pad was written while the town still lay round the world's
-// origin. The town has since moved by (32, 0, -32) and its pad plays the same
-// there, but a pad written anew steers a frame otherwise here and there from
-// the first town's west road on (positions far from the origin round
-// differently), so the thieves' fight goes otherwise and the replay's steps,
-// which name the enemies by instance, must be fitted to it with the golden
-// trace and saves.
+// A pad written anew after a change of the sample steers otherwise by a frame
+// here and there; the replay's steps do not hang on that: the trace names a
+// scripted fight's enemies by the event points they were spawned on, and
+// each fight's leader falls from his full hit points by the pad's hp: word a
+// few frames into the fight (the route stops if he was struck first). Run
+// it, then the replay with VORN_UPDATE_GOLDEN=1 to renew the golden files.
 //
 //   build/tests/replay/chapter_route      # VORN_ROUTE_SHOW=1 prints the trace as it grows
 //
@@ -40,13 +39,12 @@
 #include <platform/d3d8_testing.h>
 
 #include "Item/TItem.h"
-#include "Screen/TTitleLoop.h"
-#include "Item/TItemManager.h"
 #include "chapter_facilities.h"
 #include "chapter_game.h"
-#include "chapter_seed.h"
 #include "chapter_tower.h"
 #include "chapter_ways.h"
+#include "route_show.h"
+#include "town_steps.h"
 #include "support/game/headless_game.h"
 #include "support/replay/event_trace.h"
 #include "support/replay/route.h"
@@ -55,32 +53,10 @@ namespace {
 
 using vorn_test::Route;
 
-// The title: the prologue skipped, a new game, the opening skipped.
-void NewGame(Route& route) {
-  route.Note("The logo; the prologue skipped (C); the title's new game (A); the opening skipped (B) until the town.");
-  route.Wait(201);
-  route.Press(Route::Menu, 181);
-  route.Press(Route::Confirm, 181);
-  route.Hold(Route::Cancel, 120);
-  route.UntilMap("id_00.bmap");
-  route.UntilFieldSettled();
-}
-
-// The item menu: the first weapon and the first ring worn through it
-// (category, row, its actions, 装備, back), then closed.
-void WearWeaponAndRing(Route& route) {
-  route.Note("The item menu: the first weapon and the first ring worn, the menu closed.");
-  for (uint32_t button : {Route::Menu, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm, Route::Cancel,
-                          Route::Up, Route::Down, Route::Down, Route::Confirm, Route::Confirm, Route::Confirm,
-                          Route::Cancel, Route::Up, Route::Up, Route::Menu}) {
-    route.Press(button, 30);
-  }
-  route.UntilFieldSettled();
-  TItemManager& items = *GetItemManager();
-  if (!items.GetEquipped(TItem::KindWeapon, 0) || !items.GetEquipped(TItem::KindRing, 0)) {
-    throw std::runtime_error("the item menu did not put on the weapon and the ring");
-  }
-}
+// The way out of the tavern, the magic guild and the barracks.
+constexpr uint32_t RoomWayOut = 1;
+// The seed the route plays under (the pad names it).
+constexpr uint32_t ChapterSeed = 31;
 
 // The informant's way in the town's south-west corner, his meeting, the
 // night street's scholar and the next stage's town.
@@ -97,32 +73,17 @@ void InformantAndScholar(Route& route) {
 // The next rest, at the next stage's inn: the first dream, waking on the night street.
 void FirstDream(Route& route) {
   route.Note("The next stage's inn: the night's rest (yes) and the first dream, waking on the night street.");
-  route.WalkTo(38, -32.9f, 0.3f);
-  route.Face(38, -34);
-  route.Check({0});
+  RestAtTheInn(route);
   route.UntilMap("hus00f_07_00.bmap", 4000);
   route.UntilFieldSettled();
 }
 
-// The night street's save point (yes), then the pause menu's way back to the
-// title (タイトルへ, はい), the prologue skipped and the title's load (its
-// cursor stands on it once a save exists) into the saved night street.
+// The night street's save point (yes), the title and its load into the
+// saved night street.
 void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
   route.Note("The night street's save point: the check button, yes.");
-  route.WalkTo(28, -27.1f, 0.3f);
-  route.Face(28, -26);
-  route.Check({0});
-  route.Note("The pause menu: タイトルへ, はい; the prologue skipped, the title's load.");
-  route.Press(Route::Pause, 40);
-  for (int i = 0; i < 3; ++i) route.Press(Route::Down, 10);
-  route.Press(Route::Confirm, 100);
-  route.Press(Route::Up, 20);
-  route.Press(Route::Confirm, 40);
-  route.Until("the title", [&] { return game.FrontLoop<TTitleLoop>() != nullptr; }, 400);
-  route.Press(Route::Menu, 190);
-  route.Press(Route::Confirm, 100);
-  route.UntilMap("hus00f_07_00.bmap", 1000);
-  route.UntilFieldSettled();
+  SaveAtThePoint(route);
+  BackToTheTitleAndLoad(route, game, "hus00f_07_00.bmap");
 }
 
 // From the night street down the well, up its first floor's way into the
@@ -153,9 +114,7 @@ void TheGuildMastersPass(Route& route) {
 // her desk; back out onto the square.
 void TheMagicGuild(Route& route) {
   route.Note("Out of the tavern; across the square to the magic guild's door; Shesti's talk at her desk.");
-  route.WalkTo(32, -41, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
   route.WalkThrough({{29.5f, -28.5f}}, 0.5f);
   route.WalkTo(32, -25, 0.3f);
   route.UntilMap("hus00f_08_00.bmap", 1000);
@@ -164,10 +123,7 @@ void TheMagicGuild(Route& route) {
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of the guild onto the square.");
-  route.WalkThrough({{33.5f, -32}, {32, -36}}, 0.5f);
-  route.WalkTo(32, -39, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
 }
 
 // The square's west side: the barracks' door south of the tavern's, the
@@ -181,10 +137,7 @@ void TheBarracks(Route& route) {
   route.WalkTo(32, -27.9f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
-  route.WalkThrough({{33.5f, -32}}, 0.5f);
-  route.WalkTo(32, -39, 0.3f);
-  route.UntilMap("twn00f_00_00a.bmap", 1000);
-  route.UntilFieldSettled();
+  OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
 }
 
 
@@ -202,6 +155,8 @@ void StreetsAndTheTowerGate(Route& route) {
   route.UntilFieldSettled();
   route.Note("The square's streets east to the tower's gate and the way onto its first floor.");
   route.GoTo(38.5f, -38, 0.5f);
+  // North of the south-east house, then down its east side.
+  route.GoTo(49.2f, -39, 0.5f);
   route.GoTo(52, -42, 0.5f);
   route.GoTo(59, -48, 0.3f);
   // Round the guard, onto the way: the tower's first floor plays the
@@ -219,7 +174,6 @@ void StreetsAndTheTowerGate(Route& route) {
 TEST(ChapterRoute, WritesThePadScript) {
   const char* named = std::getenv("VORN_ROUTE_PAD");
   const std::string file = named != nullptr ? named : std::string(REPLAY_DIR) + "/chapter.pad";
-  const bool show = std::getenv("VORN_ROUTE_SHOW") != nullptr;
   SetItemSerialCounterForTesting(0);
   vorn_test::HeadlessGame game(ChapterGameOptions());
   vorn_test::EventTrace trace(vorn_test::EventTrace::Options{false, false, false, true});
@@ -227,15 +181,7 @@ TEST(ChapterRoute, WritesThePadScript) {
   platform::SetD3DCallLogging(false);
   {
     Route route(game, ChapterSeed);
-    size_t printed = 0;
-    route.OnFrame([&](uint64_t frame) {
-      trace.Observe(game, frame);
-      for (; show && printed < trace.Lines().size(); ++printed) std::printf("%s\n", trace.Lines()[printed].c_str());
-      float x = 0, z = 0;
-      if (show && frame % 50 == 0 && route.HeroAt(x, z)) {
-        std::printf("%llu: (hero at %.2f %.2f)\n", static_cast<unsigned long long>(frame), x, z);
-      }
-    });
+    TraceRoute(route, game, trace);
     try {
       NewGame(route);
       WearWeaponAndRing(route);

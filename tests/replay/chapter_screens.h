@@ -104,12 +104,17 @@ void DownUntil(Route& route, const ScreenWatch& screens, typename Screen::State 
   }
 }
 
-// At the counter: the check button, the keeper's greeting, frames until the
-// screen's first state waits.
+// Where the hero stands to use a counter: moved so far from its event object.
+struct Offset {
+  float dx, dz;
+};
+
+// Before the counter's event object: the check button, the keeper's
+// greeting, frames until the screen's first state waits.
 template <class Screen>
-void OpenAt(Route& route, const ScreenWatch& screens, float x, float z, typename Screen::State state,
+void OpenAt(Route& route, const ScreenWatch& screens, uint32_t counter, Offset front, typename Screen::State state,
             const std::string& what) {
-  route.Face(x, z);
+  route.StandBefore(counter, front.dx, front.dz);
   route.Press(Route::CheckButton, 1);
   UntilReady(route, what, [&] { return Waits<Screen>(screens, state); });
 }

@@ -5,19 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
 #include "Item/TItemManager.h"
 #include "Screen/TEndingLoop.h"
 #include "Screen/TLogoLoop.h"
+#include "Status/TEnemyStatus.h"
+#include "Status/TStatusManager.h"
 #include "support/replay/replay.h"
+#include "chapter_ways.h"
+#include "town_steps.h"
 
 namespace {
 
 using vorn_test::Route;
 
 constexpr uint32_t TowerPlan = 9501;
+// The ways between the maps by their event objects: on the tower's floors
+// above the first the stairs back down and on up, on its first floor the
+// stairs on up and the way out; in the old well the second floor's stairs up
+// and way on into the tower, the first floor's way up into the first town and
+// its stairs down; the first town's well.
+constexpr uint32_t StairsBack = 61, StairsOn = 62, FirstFloorStairsOn = 61, FirstFloorWayOut = 62,
+                   WellStairsUp = 304, WellWayOn = 306, WellWayUp = 203, WellStairsDown = 224, TownWell = 101;
 constexpr uint16_t StoneFlag = 7;
+// The door of エルオ's house on the square and his room's way out.
+constexpr uint32_t ElwosDoor = 50111, ElwosWayOut = 50003;
 // Frames without an event on the map after which its arrival has played.
 constexpr int Settled = 20;
 
@@ -74,42 +88,18 @@ void WinFight(Route& route, const std::string& map, uint32_t point, bool tenth, 
                                             " (map " + Route::MapNow() + ")");
     route.Wait(1);
   }
-  // A few frames of the fight, the band about the hero.
+  // A few frames of the fight, the band about the hero, who does not strike
+  // back: the leader falls from his full hit points, whatever the band did.
   route.Wait(30);
+  const TCharacter* leader = vorn_test::FieldEnemyOn(point);
+  const TEnemyStatus* status = leader != nullptr ? GetStatusManager()->GetEnemyStatus(leader->GetId()) : nullptr;
+  if (status == nullptr || status->Hp != status->MaxHp) {
+    throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": the leader of point " +
+                             std::to_string(point) + " on " + map + " is not unhurt before the hp: word");
+  }
   route.Note(note);
   route.SetHp(point, tenth);
   if (!next.empty()) PlayOnTo(route, next);
-}
-
-// Walks to (x, z), each event on the way played; false once the map changed
-// (an event may change it: the walk does not go on there).
-bool GoOn(Route& route, float x, float z, float near) {
-  const std::string map = Route::MapNow();
-  for (int tries = 0; tries < 20; ++tries) {
-    if (route.WalkTo(x, z, near)) return true;
-    if (Route::MapNow() != map) return false;
-    if (GetEventManager()->IsBusy()) route.PlayEvent();
-    if (Route::MapNow() != map) return false;
-  }
-  throw std::runtime_error("route, frame " + std::to_string(route.Frame()) + ": the way to " + std::to_string(x) +
-                           " " + std::to_string(z) + " kept starting events");
-}
-
-// Walks the points in turn, each event on the way played; false when the
-// map changed first.
-bool GoThrough(Route& route, const std::vector<std::pair<float, float>>& points, float near = 0.6f) {
-  for (const auto& [x, z] : points) {
-    if (!GoOn(route, x, z, near)) return false;
-  }
-  return true;
-}
-
-// Walks toward the way (a map change's record) until the map is left for
-// one whose name starts with `map`.
-void TakeTheWay(Route& route, float x, float z, const std::string& map) {
-  GoOn(route, x, z, 0.2f);
-  route.Until("the map " + map, [&] { return Route::MapNow().rfind(map, 0) == 0 && InField(route); }, 1000);
-  route.UntilFieldSettled();
 }
 
 }  // namespace
@@ -121,10 +111,10 @@ void UpTheTower(Route& route) {
   WinFight(route, "id_03_01.bmap", 100, false, "The Guardian left no hit points; on to the third floor.",
            "dun03_02_00.bmap");
   route.Note("The third floor towards its stairs: the tremor, which leaves the hero on the floor above.");
-  GoOn(route, 88.4f, -109.4f, 0.5f);
+  route.GoTo(88.4f, -109.4f, 0.5f);
   PlayOnTo(route, "dun03_03_00.bmap");
   route.Note("The band leader ラーショ stops the hero on his way: the challenge and the fight beside his men.");
-  GoOn(route, 86.5f, -132.5f, 0.5f);
+  route.GoTo(86.5f, -132.5f, 0.5f);
   WinFight(route, "id_05_01.bmap", 100, true,
            "The band leader beaten down to a tenth; his plea, the tower's plan, the fifth floor.", "dun03_04_00.bmap");
   if (!GetItemManager()->HasItem(TowerPlan)) throw std::runtime_error("the plea did not hand over the tower's plan");
@@ -132,22 +122,20 @@ void UpTheTower(Route& route) {
 
 void DownTheTower(Route& route) {
   route.Note("Down the tower's stairs, floor by floor, and the first floor's way back to the old well.");
-  TakeTheWay(route, 40, -38, "dun03_03_00.bmap");
-  TakeTheWay(route, 86, -143, "dun03_02_00.bmap");
-  TakeTheWay(route, 80, -38, "dun03_00_02.bmap");
-  TakeTheWay(route, 110, -62, "dun03_00_01.bmap");
-  TakeTheWay(route, 33, -82, "dun01_02_00.bmap");
+  route.TakeTheWay(StairsBack, "dun03_03_00.bmap");
+  route.TakeTheWay(StairsBack, "dun03_02_00.bmap");
+  route.TakeTheWay(StairsBack, "dun03_00_02.bmap");
+  route.TakeTheWay(StairsBack, "dun03_00_01.bmap");
+  route.TakeTheWay(FirstFloorWayOut, "dun01_02_00.bmap");
 }
 
 void HomeToTheInn(Route& route) {
   route.Note("The well's stairs up, its first floor's way up into the first town.");
-  TakeTheWay(route, 7, -1, "dun01_01_00.bmap");
-  GoThrough(route, {{8, -0.8f}, {3, -0.8f}, {2, -3}});
-  TakeTheWay(route, 2, -6, "id_00.bmap");
+  route.TakeTheWay(WellStairsUp, "dun01_01_00.bmap");
+  route.GoThrough({{8, -0.8f}, {3, -0.8f}, {2, -3}});
+  route.TakeTheWay(WellWayUp, "id_00.bmap");
   route.Note("The first town's inn: the night's rest (yes) and the second dream, waking on the night street.");
-  route.WalkTo(38, -32.9f, 0.3f);
-  route.Face(38, -34);
-  route.Check({0});
+  RestAtTheInn(route);
   PlayOnTo(route, "hus00f_07_00.bmap");
 }
 
@@ -156,17 +144,19 @@ void TheScholarAndTheStone(Route& route) {
   route.WalkTo(16, -30, 0.3f);
   route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
   route.UntilFieldSettled();
-  GoThrough(route, {{12, -26}, {18, -22}});
-  TakeTheWay(route, 18, -20, "hus00f_04_00");
+  // Round the west side of his house to its door in the north wall.
+  route.GoThrough({{12, -26}, {15.8f, -20.3f}});
+  route.TakeTheWay(ElwosDoor, "hus00f_04_00");
   route.WalkTo(32, -27.8f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of his room; the stone on the square's south-west: the square moves on.");
-  GoThrough(route, {{34, -32}, {32, -37}});
-  TakeTheWay(route, 32, -40, "twn00f_00_00a.bmap");
-  // The stone answers a look from close by.
-  GoThrough(route, {{16, -28}, {18, -40}});
-  if (GoOn(route, 22, -40.6f, 0.3f)) {
+  OutRoundTheWell(route, ElwosWayOut, "twn00f_00_00a.bmap");
+  // Out between his door and his neighbour's, and down the west side of his
+  // house; the stone, before the house in the square's south-west, answers
+  // a look from close by.
+  route.GoThrough({{16, -18.2f}, {16, -26}, {16, -28}, {20, -36}});
+  if (route.GoTo(22, -40.6f, 0.3f)) {
     route.Face(22, -42);
     if (!GetEventManager()->IsBusy()) route.Press(Route::CheckButton, 1);
   }
@@ -177,23 +167,25 @@ void TheScholarAndTheStone(Route& route) {
 
 void BackUpTheTower(Route& route) {
   route.Note("The square's west end back to the first town, down its well, the stairs to the second floor.");
-  GoThrough(route, {{12, -32}});
-  TakeTheWay(route, 6, -32, "id_00.bmap");
-  GoThrough(route, {{24, -32}, {32, -34}});
-  TakeTheWay(route, 32, -36, "dun01_01_00.bmap");
-  GoThrough(route, {{3, -0.8f}, {10.5f, -0.8f}});
-  TakeTheWay(route, 11, -4, "dun01_02_00.bmap");
+  route.GoThrough({{12, -32}});
+  route.TakeTheWay(6, -32, "id_00.bmap");
+  route.GoThrough({{24, -32}, {32, -34}});
+  route.TakeTheWay(TownWell, "dun01_01_00.bmap");
+  route.GoThrough({{3, -0.8f}, {10.5f, -0.8f}});
+  route.TakeTheWay(WellStairsDown, "dun01_02_00.bmap");
   route.Note("The second floor's way on into the tower, up its stairs to the fifth floor.");
-  TakeTheWay(route, 1, -7, "dun03_00_01.bmap");
-  TakeTheWay(route, 33, -62, "dun03_00_02.bmap");
-  TakeTheWay(route, 110, -102, "dun03_02_00.bmap");
-  TakeTheWay(route, 90, -120, "dun03_03_00.bmap");
-  TakeTheWay(route, 60, -98, "dun03_04_00.bmap");
+  route.TakeTheWay(WellWayOn, "dun03_00_01.bmap");
+  route.TakeTheWay(FirstFloorStairsOn, "dun03_00_02.bmap");
+  route.TakeTheWay(StairsOn, "dun03_02_00.bmap");
+  route.TakeTheWay(StairsOn, "dun03_03_00.bmap");
+  // The fourth floor's way from the band leader's hall to its stairs up bends.
+  route.GoThrough({{71, -122}, {60, -121}});
+  route.TakeTheWay(StairsOn, "dun03_04_00.bmap");
 }
 
 void TheDemonAndTheEnding(Route& route, vorn_test::HeadlessGame& game) {
   route.Note("Before the seal the demon wakes; its fight.");
-  GoOn(route, 60.2f, -45.8f, 0.5f);
+  route.GoTo(60.2f, -45.8f, 0.5f);
   WinFight(route, "id_06_01.bmap", 100, false, "The demon left no hit points; its retreat; the tavern's dark.", "");
   PressOnUntil(route, "the tavern's dark", [] { return Route::MapNow() == "id_07.bmap"; }, 6000);
   route.Note("The tavern's scene, the ending and its staff roll; the confirm on the last picture; the logo.");

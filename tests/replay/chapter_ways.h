@@ -1,7 +1,16 @@
 // The ways the chapter's route walks more than once.
 #pragma once
 
+#include <string>
+
 #include "support/replay/route.h"
+
+// The way out of a room on the town's mesh (a way's event object) stands
+// behind the town's well, which is solid there too: round its west side to it.
+inline void OutRoundTheWell(vorn_test::Route& route, uint32_t way, const std::string& map) {
+  route.WalkThrough({{30.3f, -36.5f}, {30.3f, -39.3f}}, 0.4f);
+  route.TakeTheWay(way, map);
+}
 
 // From the first town's cross road west on to the town square, and through
 // the square's west door into the tavern.

@@ -1,6 +1,6 @@
 // The pad script's text: frames and ranges, buttons by their input.ini
-// names joined by '+', keys, hit point settings, overlapping lines,
-// comments, and faults named with their line.
+// names joined by '+', keys, hit point settings, the seed, overlapping
+// lines, comments, and faults named with their line.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,7 +18,8 @@ TEST(PadScript, LinesHoldTheirButtonsAndKeysOnTheirFrames) {
       "10-12        DOWN+L\n"
       "11           key:F2 UP\n"
       "12-13        key:ESCAPE+key:Z\n"
-      "20           -\n",
+      "20           -\n"
+      "seed         31          # the seed played under\n",
       "test.pad");
   struct Case {
     uint64_t frame;
@@ -39,7 +40,11 @@ TEST(PadScript, LinesHoldTheirButtonsAndKeysOnTheirFrames) {
     EXPECT_EQ(pad.ButtonsAt(c.frame), c.buttons) << "frame " << c.frame;
     EXPECT_EQ(pad.KeysAt(c.frame), c.keys) << "frame " << c.frame;
   }
-  EXPECT_EQ(pad.Length(), 21u);
+  EXPECT_EQ(pad.Length(), 21u) << "the seed line names no frame";
+  EXPECT_TRUE(pad.HasSeed());
+  EXPECT_EQ(pad.Seed(), 31u);
+  EXPECT_FALSE(PadScript::Parse("3 A\n", "test.pad").HasSeed());
+  EXPECT_EQ(PadScript::Parse(PadScript::SeedLine(7) + "\n", "test.pad").Seed(), 7u) << "the route's seed line";
 }
 
 TEST(PadScript, HitPointSettingsBelongToTheirFrameAndLine) {
@@ -76,6 +81,10 @@ TEST(PadScript, AFaultNamesItsLine) {
       {"5 hp:101=half\n", "test.pad:1: not a hit point setting (hp:POINT=tenth or hp:POINT=N): 'hp:101=half'"},
       {"5 hp:=0\n", "test.pad:1: not a hit point setting (hp:POINT=tenth or hp:POINT=N): 'hp:=0'"},
       {"5 hp:100\n", "test.pad:1: not a hit point setting (hp:POINT=tenth or hp:POINT=N): 'hp:100'"},
+      {"seed 31\nseed 32\n", "test.pad:2: a second seed line"},
+      {"1 A\nseed\n", "test.pad:2: not a seed line (seed N)"},
+      {"seed x\n", "test.pad:1: not a seed line (seed N)"},
+      {"seed 31 A\n", "test.pad:1: not a seed line (seed N)"},
   };
   for (const auto& [text, message] : faults) {
     try {

@@ -1,13 +1,14 @@
-// The main road of a new game replayed from road.pad through the headless
-// game: the title's new game and the opening, the town, the way down into the
-// dungeon, a slime that runs at the hero and is killed, vanishes with its
-// experience and drops its item, which the hero picks up, the treasure box
-// opened, the way up into the town, the inn's rest, the save point's save,
-// the pause menu's return to the title and the title's load of that save.
-// The event trace shows each step of the road in order and equals the stored
-// one, the save's contents (as the game decodes them: the file's wrapping key
-// comes from the clock) equal the stored ones and its load restores the rested
-// hero, and a second run gives the same trace and the same save.
+// The main road of a new game replayed from road.pad (written by road_route)
+// through the headless game: the title's new game and the opening, the town,
+// the way down into the dungeon, a slime that runs at the hero and is killed,
+// vanishes with its experience and drops its item, which the hero picks up,
+// the treasure box opened, the way up into the town, the inn's rest, the save
+// point's save, the pause menu's return to the title and the title's load of
+// that save. The event trace shows each step of the road in order and equals
+// the stored one, the save's contents (as the game decodes them: the file's
+// wrapping key comes from the clock) equal the stored ones and its load
+// restores the rested hero, and a second run gives the same trace and the
+// same save.
 //
 // VORN_UPDATE_GOLDEN=1 stores this run's trace and save instead.
 #include <gtest/gtest.h>
@@ -36,13 +37,8 @@ using vorn_test::HeadlessGame;
 using vorn_test::PadScript;
 using vorn_test::Replay;
 
-// A seed under which the slime runs up its corridor at the hero waiting at
-// its end, after the shops have drawn their stocks and the tavern its request
-// board for the new game.
-constexpr uint32_t RoadSeed = 31;
-
-// VORN_REPLAY_SHOW=1: where the hero and the monsters stand, for the
-// authors of the pad script.
+// VORN_REPLAY_SHOW=1: where the hero and the monsters stand, for fitting
+// the road's route.
 void Show(HeadlessGame& game, uint64_t frame) {
   if (std::getenv("VORN_REPLAY_SHOW") == nullptr || frame % 5 != 0 || game.LoopStack().IsEmpty()) return;
   auto* field = dynamic_cast<TFieldLoop*>(game.LoopStack().Front().get());
@@ -72,7 +68,8 @@ Road PlayRoad() {
   EventTrace trace(EventTrace::Options{true, false, false});
   EXPECT_TRUE(game.Start());
   const PadScript pad = PadScript::Load(std::string(REPLAY_DIR) + "/road.pad");
-  Replay replay(game, pad, trace, RoadSeed);
+  EXPECT_TRUE(pad.HasSeed()) << "the road's pad names the seed its route was played under";
+  Replay replay(game, pad, trace);
   for (uint64_t frame = 0; frame < pad.Length(); ++frame) {
     EXPECT_TRUE(replay.RunTo(frame + 1)) << "the game stopped at frame " << frame;
     Show(game, frame);

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -21,7 +22,9 @@
 #include "Item/TItemManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TFieldLoop.h"
+#include "Map/TMapPart.h"
 #include "Quest/TQuestManager.h"
+#include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "support/game/requested_sounds.h"
 #include "support/game/headless_game.h"
@@ -68,6 +71,20 @@ std::map<uint32_t, uint32_t> ItemIds(const TItemManager::ItemMap& place) {
     if (item) ids[serial] = item->itemId;
   }
   return ids;
+}
+
+// The placement of the map a script spawned the enemy on (its start is the
+// point's place), 0 for one a pop point made or none found.
+uint32_t SpawnPointOf(const TEnemyStatus& status, TIMap& map) {
+  const TMapPart* part = map.GetMapPart().get();
+  if (status.PopPoint != nullptr || part == nullptr) return 0;
+  const TEventManager& events = *GetEventManager();
+  for (const auto& [id, placement] : part->placements) {
+    if (!events.HasEventPoint(id)) continue;
+    const D3DXVECTOR3 at = events.GetEventPoint(id).position;
+    if (std::fabs(at.x - status.StartPoint.x) < 0.01f && std::fabs(at.z - status.StartPoint.z) < 0.01f) return id;
+  }
+  return 0;
 }
 
 std::string ClassName(const std::type_info& type) {
@@ -183,6 +200,7 @@ void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
     hero = Tracked();
     hero.name = "hero";
     monsters.clear();
+    monstersSeen = 0;
     contacts.clear();
     drops.clear();
     effects.clear();
@@ -191,7 +209,7 @@ void EventTrace::ObserveField(HeadlessGame& game, uint64_t frame) {
   }
   if (options.story) ObserveStory(frame);
   ObserveCharacter(frame, *body, hero, GetStatusManager()->GetHeroStatus()->GetHp());
-  ObserveMonsters(frame);
+  ObserveMonsters(frame, field->GetMap());
   if (options.contacts) ObserveContacts(frame);
   ObserveItems(frame);
   ObserveHeroFigures(frame);
@@ -224,7 +242,7 @@ void EventTrace::ObserveCharacter(uint64_t frame, TCharacter& body, Tracked& tra
   }
 }
 
-void EventTrace::ObserveMonsters(uint64_t frame) {
+void EventTrace::ObserveMonsters(uint64_t frame, TIMap& map) {
   TFieldManager* fields = GetFieldManager();
   TStatusManager* statuses = GetStatusManager();
   std::set<uint32_t> present;
@@ -237,14 +255,16 @@ void EventTrace::ObserveMonsters(uint64_t frame) {
       const bool ally = statuses->HasAllyStatus(id);
       auto found = monsters.find(id);
       if (found == monsters.end()) {
-        uint32_t kind = 0;
-        if (enemy) kind = statuses->GetEnemyStatus(id)->MonsterId;
-        else if (ally) kind = statuses->GetAllyStatus(id)->MonsterId;
+        uint32_t kind = 0, point = 0;
+        if (enemy) {
+          kind = statuses->GetEnemyStatus(id)->MonsterId;
+          point = SpawnPointOf(*statuses->GetEnemyStatus(id), map);
+        } else if (ally) {
+          kind = statuses->GetAllyStatus(id)->MonsterId;
+        }
         Tracked tracked;
-        tracked.name = "m";
-        tracked.name += std::to_string(kind);
-        tracked.name += "#";
-        tracked.name += std::to_string(++monstersSeen);
+        tracked.name = "m" + std::to_string(kind) +
+                       (point != 0 ? "@" + std::to_string(point) : "#" + std::to_string(++monstersSeen));
         found = monsters.emplace(id, tracked).first;
         Add(frame, found->second.name + (allies ? " joins the hero's side" : " appears"));
       }

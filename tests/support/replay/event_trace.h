@@ -13,9 +13,12 @@
 // order among the script's commands), the global flags that change and the
 // hero's money.
 //
-// Monsters are named by kind and order of arrival ("m2#3": the third monster
-// the trace saw, of kind 2), hits by order of first contact, so that names
-// do not depend on counters earlier games of the process moved. Nothing is
+// Monsters are named by kind and by what places them on the map: a script's
+// spawn by its event point ("m3021@101": of kind 3021, spawned on point 101),
+// the others by order of arrival on the map ("m2#3": the third the trace saw
+// there, of kind 2); hits by order of first contact. So names depend neither
+// on counters earlier games of the process moved nor on what earlier maps of
+// the road happened to pop. Nothing is
 // read outside a field loop, where the game's managers may not exist yet.
 #pragma once
 
@@ -30,6 +33,7 @@
 
 class TCharacter;
 class TCharState;
+class TIMap;
 
 namespace vorn_test {
 
@@ -81,7 +85,7 @@ class EventTrace {
   void HookServices();
   void ObserveField(HeadlessGame& game, uint64_t frame);
   void ObserveCharacter(uint64_t frame, TCharacter& body, Tracked& tracked, int64_t hp);
-  void ObserveMonsters(uint64_t frame);
+  void ObserveMonsters(uint64_t frame, TIMap& map);
   void ObserveContacts(uint64_t frame);
   void ObserveItems(uint64_t frame);
   void ObserveHeroFigures(uint64_t frame);
@@ -108,7 +112,7 @@ class EventTrace {
   // Other hit targets by the order the trace first names them: their
   // character ids count on across the games of a process.
   mutable std::map<uint32_t, size_t> objects;
-  int monstersSeen = 0;
+  int monstersSeen = 0;  // on this map, of those no event point placed
   std::map<uint32_t, int> hitNames;  // hit serial to its order of first contact
   std::map<Contact, uint16_t> contacts;  // re-hits left
   std::map<uint32_t, uint32_t> drops;    // item serial to item id

@@ -48,6 +48,8 @@ PadScript::HitPoints ReadHitPoints(const std::string& word, const std::string& s
 
 }  // namespace
 
+std::string PadScript::SeedLine(uint32_t seed) { return "seed         " + std::to_string(seed); }
+
 std::string PadScript::HitPointsWord(uint32_t point, bool tenth, int32_t value) {
   return "hp:" + std::to_string(point) + "=" + (tenth ? std::string("tenth") : std::to_string(value));
 }
@@ -82,6 +84,14 @@ PadScript PadScript::Parse(const std::string& text, const std::string& source) {
     std::istringstream words(line);
     std::string frames;
     if (!(words >> frames)) continue;
+    if (frames == "seed") {
+      std::string value, more;
+      if (!(words >> value) || !AllDigits(value) || (words >> more)) Fault(source, number, "not a seed line (seed N)");
+      if (script.seeded) Fault(source, number, "a second seed line");
+      script.seeded = true;
+      script.seed = static_cast<uint32_t>(std::stoul(value));
+      continue;
+    }
     Range range;
     const size_t dash = frames.find('-');
     range.from = ReadFrame(frames.substr(0, dash), source, number);

@@ -10,6 +10,7 @@
 //   1300         -               # nothing held: the script's last frame
 //   1400         hp:101=tenth    # before the frame, the watched enemy of
 //   1500         hp:100=0        # event point 101 left a tenth of its hit points
+//   seed         31              # the random generator's seed the script was played under
 //
 // A line names a frame or an inclusive range of frames (counted from the
 // game's first frame, 0) and what is held on them: button names as the
@@ -20,7 +21,9 @@
 // "hp:POINT=tenth" or "hp:POINT=N" on a line of one frame sets the hit points
 // of the field enemy spawned on the event point, before the frame runs, to a
 // tenth of its maximum or to N: only the enemy a scripted fight watches (the
-// replay refuses any other), so that a fight ends as if fought out.
+// replay refuses any other), so that a fight ends as if fought out. A line
+// "seed N" (at most one) names the seed of the game's shared random
+// generator the script was played under, which a replay starts it from.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +58,11 @@ class PadScript {
   std::vector<int> KeysAt(uint64_t frame) const;
   // One past the last frame any line names.
   uint64_t Length() const { return length; }
+  // Whether a "seed" line names the seed, and the seed.
+  bool HasSeed() const { return seeded; }
+  uint32_t Seed() const { return seed; }
+  // The line that names the seed.
+  static std::string SeedLine(uint32_t seed);
 
   // A button's bit by its name; -1 for no such button.
   static int ButtonBit(const std::string& name);
@@ -70,6 +78,8 @@ class PadScript {
   std::vector<Range> ranges;
   std::vector<HitPoints> hitPoints;
   uint64_t length = 0;
+  bool seeded = false;
+  uint32_t seed = 0;
 };
 
 }  // namespace vorn_test

@@ -52,7 +52,7 @@ void SetWatchedEnemyHp(const PadScript::HitPoints& setting) {
 
 Replay::Replay(HeadlessGame& game, PadScript pad, EventTrace& trace, uint32_t seed)
     : game(game), pad(std::move(pad)), trace(trace) {
-  vornSDK::Common::GetRandom().Seed(seed);
+  vornSDK::Common::GetRandom().Seed(this->pad.HasSeed() ? this->pad.Seed() : seed);
 }
 
 Replay::~Replay() {

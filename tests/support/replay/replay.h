@@ -33,8 +33,8 @@ void SetWatchedEnemyHp(const PadScript::HitPoints& setting);
 
 class Replay {
  public:
-  // The game's shared random generator starts from the seed (the game seeds
-  // it from the wall clock).
+  // The game's shared random generator starts from the pad's seed, or from
+  // `seed` when the pad names none (the game seeds it from the wall clock).
   static constexpr uint32_t DefaultSeed = 20261216;
   Replay(HeadlessGame& game, PadScript pad, EventTrace& trace, uint32_t seed = DefaultSeed);
   // Lets every key still held go.

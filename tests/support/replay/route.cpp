@@ -11,6 +11,7 @@
 #include "Common/vornRandom.h"
 #include "Event/TChoiceCommand.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldRecord.h"
@@ -29,6 +30,9 @@ constexpr uint32_t HurryButton = Route::Cancel;
 // Frames without an event, in a field loop, after which an event is over
 // (a scene change goes through the loading loop and may start the next).
 constexpr int QuietFrames = 20;
+// A walk that comes no nearer by this much in so many frames is stuck.
+constexpr float StuckProgress = 0.05f;
+constexpr int StuckFrames = 60;
 
 // The pad's direction codes (up, down, left, right bits) and their angle
 // from the camera's view, positive to its left, as the hero's input turns them.
@@ -81,7 +85,7 @@ class Route::ChoiceWatch : public FilingRelay {
   std::vector<uint32_t> serials;
 };
 
-Route::Route(HeadlessGame& game, uint32_t seed) : game(game), choices(std::make_unique<ChoiceWatch>()) {
+Route::Route(HeadlessGame& game, uint32_t seed) : game(game), seed(seed), choices(std::make_unique<ChoiceWatch>()) {
   vornSDK::Common::GetRandom().Seed(seed);
 }
 
@@ -141,10 +145,15 @@ std::string Route::MapNow() {
   return record != nullptr ? record->mapFile : "";
 }
 
-bool Route::HeroAt(float& x, float& z) const {
+TCharacter* Route::Hero() const {
   TFieldLoop* field = FieldInFront(game);
-  if (field == nullptr || field->GetHeroCharacter() == nullptr) return false;
-  const D3DXVECTOR3 at = field->GetHeroCharacter()->GetPosition();
+  return field != nullptr ? field->GetHeroCharacter() : nullptr;
+}
+
+bool Route::HeroAt(float& x, float& z) const {
+  const TCharacter* hero = Hero();
+  if (hero == nullptr) return false;
+  const D3DXVECTOR3 at = hero->GetPosition();
   x = at.x;
   z = at.z;
   return true;
@@ -181,14 +190,23 @@ uint32_t Route::DirectionToward(float x, float z, float* distance) {
 bool Route::WalkTo(float x, float z, float near, int cap) {
   const std::string map = MapNow();
   lastDirection = 0;
+  float nearest = 1e9f;
+  int sinceNearer = 0;
   for (int i = 0;; ++i) {
     if (MapNow() != map || GetEventManager()->IsBusy()) return false;
     float distance = 0;
     const uint32_t direction = DirectionToward(x, z, &distance);
     if (direction == 0) return false;
     if (distance <= near) return true;
-    if (i == cap) Fail("the hero did not come within " + std::to_string(near) + " of " + std::to_string(x) + " " +
-                       std::to_string(z));
+    const std::string there = std::to_string(near) + " of " + std::to_string(x) + " " + std::to_string(z);
+    if (i == cap) Fail("the hero did not come within " + there);
+    // Something in the way (a wall, a house, a counter) stops him for good.
+    if (distance < nearest - StuckProgress) {
+      nearest = distance;
+      sinceNearer = 0;
+    } else if (++sinceNearer == StuckFrames) {
+      Fail("the hero is stopped " + std::to_string(distance) + " short of " + there);
+    }
     Step(direction);
   }
 }
@@ -199,8 +217,10 @@ bool Route::GoTo(float x, float z, float near, int cap) {
     if (WalkTo(x, z, near, cap)) return true;
     if (MapNow() != map) return false;
     if (GetEventManager()->IsBusy()) PlayEvent();
+    // An event that changed the map ends the walk: the point is this map's.
+    if (MapNow() != map) return false;
   }
-  Fail("the way there kept starting events");
+  Fail("the way to " + std::to_string(x) + " " + std::to_string(z) + " kept starting events");
 }
 
 bool Route::WalkThrough(const std::vector<std::pair<float, float>>& points, float near, int cap) {
@@ -208,6 +228,24 @@ bool Route::WalkThrough(const std::vector<std::pair<float, float>>& points, floa
     if (!WalkTo(x, z, near, cap)) return false;
   }
   return true;
+}
+
+bool Route::GoThrough(const std::vector<std::pair<float, float>>& points, float near) {
+  for (const auto& [x, z] : points) {
+    if (!GoTo(x, z, near)) return false;
+  }
+  return true;
+}
+
+void Route::TakeTheWay(float x, float z, const std::string& map) {
+  GoTo(x, z, 0.2f);
+  Until("the map " + map, [&] { return MapNow().rfind(map, 0) == 0 && Hero() != nullptr; }, 1000);
+  UntilFieldSettled();
+}
+
+void Route::TakeTheWay(uint32_t way, const std::string& map) {
+  const auto [x, z] = ObjectAt(way);
+  TakeTheWay(x, z, map);
 }
 
 void Route::Face(float x, float z) {
@@ -219,6 +257,27 @@ void Route::Face(float x, float z) {
     Step(DirectionToward(x, z, &distance));
   }
   Wait(8);
+}
+
+bool Route::StepToward(float x, float z) {
+  float distance = 0;
+  const uint32_t direction = DirectionToward(x, z, &distance);
+  if (direction == 0) return false;
+  Step(direction);
+  return true;
+}
+
+std::pair<float, float> Route::ObjectAt(uint32_t number) const {
+  const TEventObject* object = GetEventManager()->GetEventObject(number);
+  if (object == nullptr || object->GetFrame() == nullptr) Fail("no event object " + std::to_string(number));
+  const D3DXVECTOR3 at = object->GetFrame()->GetPosition();
+  return {at.x, at.z};
+}
+
+void Route::StandBefore(uint32_t number, float dx, float dz, float near) {
+  const auto [x, z] = ObjectAt(number);
+  if (!GoTo(x + dx, z + dz, near)) Fail("the map changed on the way to event object " + std::to_string(number));
+  Face(x, z);
 }
 
 uint32_t Route::EventButtons(const std::vector<uint16_t>& answers, size_t& answered, bool hurry) {
@@ -289,6 +348,7 @@ std::string Route::PadText() const {
     return held;
   };
   const uint64_t length = words.size();
+  text << PadScript::SeedLine(seed) << "\n";
   for (uint64_t frame = 0; frame < length;) {
     if (const auto found = notes.find(frame); found != notes.end()) {
       for (const std::string& note : found->second) text << "# " << note << "\n";

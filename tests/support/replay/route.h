@@ -26,7 +26,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class TCharacter;
 
 namespace vorn_test {
 
@@ -40,7 +43,8 @@ class Route {
     Confirm = 0x10, Cancel = 0x20, Menu = 0x40, CheckButton = 0x80, Pause = 0x100,
   };
 
-  // Seeds the game's shared random generator as Replay does.
+  // Seeds the game's shared random generator as Replay does; the pad script
+  // names the seed.
   Route(HeadlessGame& game, uint32_t seed);
   ~Route();
   Route(const Route&) = delete;
@@ -63,16 +67,34 @@ class Route {
 
   // Walks the hero toward (x, z) on the current map until within `near` of
   // it; stops early when the map changes or an event starts (and answers
-  // false then).
+  // false then). Raises when something in the way stops him.
   bool WalkTo(float x, float z, float near = 0.4f, int cap = 3000);
   // Walks to (x, z), playing (with no answers) each event that starts on the
-  // way; true when there, false when the map changed first.
+  // way; true when there, false when the map changed first (an event played
+  // on the way may change it: the walk does not go on there).
   bool GoTo(float x, float z, float near = 0.4f, int cap = 3000);
   // Walks through the points in turn.
   bool WalkThrough(const std::vector<std::pair<float, float>>& points, float near = 0.6f, int cap = 3000);
+  // Goes through the points in turn, each event on the way played; false
+  // when the map changed first.
+  bool GoThrough(const std::vector<std::pair<float, float>>& points, float near = 0.6f);
+  // Walks toward the way (a map change's record at (x, z), or the event
+  // object of the way), each event on the way played, until the map is left
+  // for one whose name starts with `map` and the field there has settled.
+  void TakeTheWay(float x, float z, const std::string& map);
+  void TakeTheWay(uint32_t way, const std::string& map);
   // Turns the hero toward (x, z) with short steps (the check button needs the
   // thing in front).
   void Face(float x, float z);
+  // One frame walking toward (x, z) (for a goal that moves); false outside a
+  // field.
+  bool StepToward(float x, float z);
+  // Where the event object of the current map stands; raises when there is
+  // none, naming it.
+  std::pair<float, float> ObjectAt(uint32_t number) const;
+  // Walks to the object's place moved by (dx, dz), each event on the way
+  // played, and faces the object: where its check button reaches it.
+  void StandBefore(uint32_t number, float dx, float dz, float near = 0.3f);
 
   // Plays the running event (or the one about to start within `startCap`
   // frames) until it ends: a message waiting for its button gets a fresh
@@ -92,6 +114,8 @@ class Route {
   static std::string MapNow();
   // The hero's position on the field, false outside a field loop.
   bool HeroAt(float& x, float& z) const;
+  // The hero's character on the field, null outside a field loop.
+  TCharacter* Hero() const;
 
   // The pad script of every frame played so far.
   std::string PadText() const;
@@ -108,6 +132,7 @@ class Route {
   uint32_t EventButtons(const std::vector<uint16_t>& answers, size_t& answered, bool hurry);
 
   HeadlessGame& game;
+  uint32_t seed;
   std::vector<uint32_t> words;
   std::map<uint64_t, std::vector<std::string>> notes;
   std::map<uint64_t, std::vector<std::string>> hitPoints;  // the "hp:" words before a frame
