@@ -23,9 +23,8 @@ TQuestManager::TQuestManager() {
   if (!ResourceFileSystems) {
     vornSDK::Common::RaiseNotFound(TableName, vornSDK::Common::MountedArchives, __FILE__, __LINE__);
   }
-  ReadGameTable<TQuestRecord, TQuestTableReader>(
-      *ResourceFileSystems, TableName, "TQuestManager",
-      [this](const TQuestRecord& row) { quests.insert_or_assign(row.id, row); });
+  ReadGameTable<TQuestRecord>(*ResourceFileSystems, TableName, "TQuestManager",
+                              [this](const TQuestRecord& row) { quests.insert_or_assign(row.id, row); });
   RefreshBoard();
 }
 

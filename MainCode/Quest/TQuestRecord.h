@@ -38,5 +38,6 @@ class TQuestRecord {
   std::string description[DescriptionLines];
 };
 
-// The reader of "Quest.tbl", one TQuestRecord a row.
+// The reader of "Quest.tbl", one TQuestRecord a row: the common table
+// reader that ReadGameTable opens the table with.
 using TQuestTableReader = TTableReader<TQuestRecord>;
