@@ -47,13 +47,6 @@ bool Stands(const TCharacter& hero) { return dynamic_cast<const THeroNeutralStat
 
 }  // namespace
 
-bool IntoTheFight(vorn_test::HeadlessGame& game, const std::string& map) {
-  DropEvent();
-  if (!Enter(game, SceneDungeon, map)) return false;
-  for (int frame = 0; frame < 60 && GetEventManager()->IsBusy(); ++frame) game.Step(1);
-  return !GetEventManager()->IsBusy() && EnemyOn(FightLeaderPoint(map)) != nullptr;
-}
-
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim) {
   if (!IntoTheFight(game, map)) throw std::runtime_error("the fight on " + map + " did not start");
   // The recording device's log of a fight's calls would fill the memory.

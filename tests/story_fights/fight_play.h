@@ -22,9 +22,6 @@ struct FightOutcome {
   int frames = 0;       // played until the end (or the cap)
 };
 
-// The fight map entered and its fight sub-event played out (the panel back);
-// true once the fight's leader stands on the field.
-bool IntoTheFight(vorn_test::HeadlessGame& game, const std::string& map);
 // The fight on the map, its enemies and blows drawn from the seed, at most
 // `cap` frames (neither won nor lost then). Raises std::runtime_error when the
 // fight did not start.
