@@ -29,23 +29,24 @@ using vorn_test::HeadlessGame;
 constexpr uint32_t WellLevel = 3;
 constexpr uint32_t GuardianLevel = 5;
 constexpr uint32_t FirstSeed = 1, Tries = 10, LeastWins = 7, LeastHurt = 2;
-constexpr uint32_t NewHerosMostGuardianWins = 6;
+constexpr uint32_t NewHerosMostGuardianWins = 7;
 constexpr int MostFrames = 12000;  // five minutes
 
 struct FightCase {
   const char* name;
   const char* map;
   std::vector<tower::Defeat> onTheWay;  // after the well
+  uint32_t heroLevel;                   // the road's there
   std::vector<Aim> aims;
 };
 
 std::ostream& operator<<(std::ostream& out, const FightCase& fight) { return out << fight.name; }
 
 const FightCase Fights[] = {
-    {"Thieves", "id_02_01.bmap", {}, {Aim::Nearest, Aim::LeaderLast}},
-    {"Guardian", "id_03_01.bmap", {}, {Aim::Nearest}},
-    {"BandLeader", "id_05_01.bmap", {{tower::Guardian, GuardianLevel}}, {Aim::Nearest, Aim::LeaderLast}},
-    {"Demon", "id_06_01.bmap", {{tower::Guardian, GuardianLevel}}, {Aim::Nearest}},
+    {"Thieves", "id_02_01.bmap", {}, WellLevel, {Aim::Nearest, Aim::LeaderLast}},
+    {"Guardian", "id_03_01.bmap", {}, WellLevel, {Aim::Nearest}},
+    {"BandLeader", "id_05_01.bmap", {{tower::Guardian, GuardianLevel}}, 4, {Aim::Nearest, Aim::LeaderLast}},
+    {"Demon", "id_06_01.bmap", {{tower::Guardian, GuardianLevel}}, 4, {Aim::Nearest}},
 };
 
 std::vector<tower::Defeat> TheWell() {
@@ -70,7 +71,7 @@ TEST(FairFights, OneWalkThroughTheWellBringsANewHeroToLevelThree) {
 
 // The outcomes of the tries of one fight, and their figures.
 struct Tally {
-  uint32_t wins = 0, hurt = 0;
+  uint32_t wins = 0, hurt = 0, level = 0;
   std::string figures;
 };
 
@@ -78,7 +79,7 @@ struct Tally {
 // the defeats first.
 Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& before) {
   Tally tally;
-  uint32_t hpLeft = 0, maxHp = 0, level = 0;
+  uint32_t hpLeft = 0, maxHp = 0;
   int frames = 0;
   for (uint32_t seed = FirstSeed; seed < FirstSeed + Tries; ++seed) {
     HeadlessGame game;
@@ -86,7 +87,7 @@ Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& be
     tower::GainFrom(before);
     const THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
     maxHp = hero.GetMaxHp();
-    level = hero.GetLevel();
+    tally.level = hero.GetLevel();
     const tower::FightOutcome outcome = tower::FightOut(game, fight.map, seed, MostFrames, aim);
     if (outcome.won) {
       ++tally.wins;
@@ -98,7 +99,7 @@ Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& be
   }
   const auto average = [&](uint32_t sum) { return std::to_string(tally.wins != 0 ? sum / tally.wins : 0); };
   tally.figures = std::string(fight.name) + (aim == Aim::Nearest ? ", at the nearest" : ", the leader last") +
-                  ": level " + std::to_string(level) + ", " + std::to_string(tally.wins) + " of " +
+                  ": level " + std::to_string(tally.level) + ", " + std::to_string(tally.wins) + " of " +
                   std::to_string(Tries) + " won, " + average(hpLeft) + " of " + std::to_string(maxHp) +
                   " hit points left and " + average(static_cast<uint32_t>(frames)) + " frames on average in a win";
   std::cout << tally.figures << "\n";
@@ -115,6 +116,7 @@ TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
   uint32_t hurt = 0;
   for (const Aim aim : fight.aims) {
     const Tally tally = Play(fight, aim, road);
+    EXPECT_EQ(tally.level, fight.heroLevel);
     EXPECT_GE(tally.wins, LeastWins) << tally.figures;
     hurt += tally.hurt;
   }
