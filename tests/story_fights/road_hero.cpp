@@ -4,7 +4,6 @@
 
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
-#include "Loop/TBattleLoop.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
@@ -20,7 +19,9 @@ std::vector<Defeat> WellDefeats(vorn_test::HeadlessGame& game) {
     // Every monster of a rule gives the same experience at one level.
     for (const auto& [placement, rule] : field_steps::PopPointRules()) {
       if (rule->monsterIds.empty()) continue;
-      for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) defeats.emplace_back(rule->monsterIds.front(), rule->levelMin);
+      for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) {
+        defeats.emplace_back(rule->monsterIds.front(), rule->levelMin);
+      }
     }
   }
   return defeats;
