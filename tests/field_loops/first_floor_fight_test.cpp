@@ -23,6 +23,7 @@
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
+#include "pop_point_rules.h"
 #include "support/game/headless_game.h"
 
 namespace {
@@ -79,15 +80,13 @@ TEST(FirstFloorFight, EachMonsterOfItsPopPointsFallsInThreeBlowsAndNeedsTenForTh
   ASSERT_EQ(heroStatus.GetMaxHp(), 28u);
 
   std::set<std::pair<uint32_t, uint16_t>> kinds;  // monster, level
-  const auto& points = GetFieldManager()->GetObjectManager()->GetPopPoints();
-  ASSERT_FALSE(points.empty());
-  for (const auto& [placement, point] : points) {
-    const auto row = GetPopPointTable().find(point->GetTableId());
-    ASSERT_NE(row, GetPopPointTable().end()) << "pop point " << placement;
-    EXPECT_FALSE(row->second.special) << "pop point " << placement << " makes no monster of the hero's level + 2";
-    EXPECT_LE(row->second.levelMax, 2) << "pop point " << placement;
-    for (const uint32_t monster : row->second.monsterIds) {
-      for (uint16_t level = row->second.levelMin; level <= row->second.levelMax; ++level) kinds.insert({monster, level});
+  const auto rules = field_steps::PopPointRules();
+  ASSERT_FALSE(rules.empty());
+  for (const auto& [placement, rule] : rules) {
+    EXPECT_FALSE(rule->special) << "pop point " << placement << " makes no monster of the hero's level + 2";
+    EXPECT_LE(rule->levelMax, 2) << "pop point " << placement;
+    for (const uint32_t monster : rule->monsterIds) {
+      for (uint16_t level = rule->levelMin; level <= rule->levelMax; ++level) kinds.insert({monster, level});
     }
   }
   ASSERT_FALSE(kinds.empty());

@@ -35,14 +35,6 @@ namespace {
 
 using vorn_test::HeadlessGame;
 
-// The fight map entered and its fight sub-event played out (the panel back).
-bool IntoTheFight(HeadlessGame& game, const char* map) {
-  tower::DropEvent();
-  if (!tower::Enter(game, SceneDungeon, map)) return false;
-  for (int frame = 0; frame < 60 && GetEventManager()->IsBusy(); ++frame) game.Step(1);
-  return !GetEventManager()->IsBusy() && tower::EnemyOn(tower::FightLeaderPoint(map)) != nullptr;
-}
-
 // One frame, recording what it files; the tally of the after-fight scene
 // when its trigger fired in that frame, else 0.
 size_t FiledInAFrame(HeadlessGame& game) {
@@ -73,7 +65,7 @@ TEST(FightWatch, TheThievesFightEndsAtAFifthOfTheLeadersHitPointsInTheFrameItFal
   } cases[] = {{100, 20, false}, {100, 19, true}, {105, 21, false}, {105, 20, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hp << "/" << c.max);
-    ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+    ASSERT_TRUE(tower::IntoTheFight(game, "id_02_01.bmap")) << game.Log();
     ASSERT_EQ(tower::EnemyCount(), 7u) << "the lead thief and six more";
     EXPECT_EQ(MapAllowedFlag, 0);
     EXPECT_EQ(ReturnItemFlag, 0);
@@ -99,7 +91,7 @@ TEST(FightWatch, TheThievesFightEndsAtAFifthOfTheLeadersHitPointsInTheFrameItFal
 TEST(FightWatch, APadsHitPointSettingTakesTheWatchedLeaderAndRefusesAnyOther) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
-  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  ASSERT_TRUE(tower::IntoTheFight(game, "id_02_01.bmap")) << game.Log();
   const auto setting = [](uint32_t point, bool tenth) {
     vorn_test::PadScript::HitPoints hp;
     hp.point = point;
@@ -130,11 +122,11 @@ TEST(FightWatch, APadsHitPointSettingTakesTheWatchedLeaderAndRefusesAnyOther) {
 TEST(FightWatch, ALeadThiefWhoLeftTheFieldEndsItAtTheNextTestTheOtherSixNever) {
   HeadlessGame game;
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
-  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  ASSERT_TRUE(tower::IntoTheFight(game, "id_02_01.bmap")) << game.Log();
   GetStatusManager()->RemoveStatus(tower::EnemyOn(101)->GetId());
   EXPECT_EQ(FiledInAFrame(game), 14u);
 
-  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  ASSERT_TRUE(tower::IntoTheFight(game, "id_02_01.bmap")) << game.Log();
   SetHp(tower::EnemyOn(101), 100, 21);
   for (uint32_t point = 102; point <= 107; ++point) GetStatusManager()->RemoveStatus(tower::EnemyOn(point)->GetId());
   size_t filed = 0;
@@ -151,7 +143,7 @@ TEST(FightWatch, TheGuardiansAndTheDemonsFightsEndEightyTestsAfterTheyHadNoneLef
   for (const char* map : {"id_03_01.bmap", "id_06_01.bmap"}) {
     for (const bool leaves : {false, true}) {
       SCOPED_TRACE(testing::Message() << map << (leaves ? ": gone at the 40th test" : ": status kept"));
-      ASSERT_TRUE(IntoTheFight(game, map)) << game.Log();
+      ASSERT_TRUE(tower::IntoTheFight(game, map)) << game.Log();
       TCharacter* leader = tower::EnemyOn(100);
       tower::StatusOf(leader)->Hp = 0;
       const uint32_t clock = GetFieldClock();
@@ -164,7 +156,7 @@ TEST(FightWatch, TheGuardiansAndTheDemonsFightsEndEightyTestsAfterTheyHadNoneLef
       EXPECT_EQ(GetFieldClock() - clock, 80u) << "the field played on until then";
       EXPECT_EQ(FieldStopFlag, 1);
     }
-    ASSERT_TRUE(IntoTheFight(game, map)) << game.Log();
+    ASSERT_TRUE(tower::IntoTheFight(game, map)) << game.Log();
     tower::StatusOf(tower::EnemyOn(100))->Hp = 1;
     size_t filed = 0;
     for (int frame = 0; frame < 200 && filed == 0; ++frame) filed = FiledInAFrame(game);
@@ -185,7 +177,7 @@ TEST(FightWatch, TheThievesAndTheBandLeaderAreCountedAsTheirFightsStartAndEveryL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.map);
     const uint16_t before = tower::Defeats(c.monster);
-    ASSERT_TRUE(IntoTheFight(game, c.map)) << game.Log();
+    ASSERT_TRUE(tower::IntoTheFight(game, c.map)) << game.Log();
     const uint16_t started = before + (c.countedAtStart ? 1 : 0);
     EXPECT_EQ(tower::Defeats(c.monster), started) << "counted as the fight starts, or not";
     Kill(tower::EnemyOn(tower::FightLeaderPoint(c.map)));
@@ -218,7 +210,7 @@ TEST(FightWatch, OnTheFightMapTheMapKeyGivesItsNoticeAndTheReturnItemIsNotOffere
   ASSERT_TRUE(tower::NewGame(game)) << game.Log();
   ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_04_00.bmap")) << game.Log();
   EXPECT_EQ(ReturnItemEntries(game), (std::vector<std::string>{"使う", "捨てる"})) << "on an ordinary floor";
-  ASSERT_TRUE(IntoTheFight(game, "id_02_01.bmap")) << game.Log();
+  ASSERT_TRUE(tower::IntoTheFight(game, "id_02_01.bmap")) << game.Log();
   TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
   banner.Reset();
   game.PressKey(FieldMapKey);

@@ -51,6 +51,13 @@ int Play(vorn_test::HeadlessGame& game, int cap, const std::function<bool(int)>&
   return frame;
 }
 
+bool IntoTheFight(vorn_test::HeadlessGame& game, const std::string& map) {
+  DropEvent();
+  if (!Enter(game, SceneDungeon, map)) return false;
+  for (int frame = 0; frame < 60 && GetEventManager()->IsBusy(); ++frame) game.Step(1);
+  return !GetEventManager()->IsBusy() && EnemyOn(FightLeaderPoint(map)) != nullptr;
+}
+
 void DropEvent() {
   TEventManager& events = *GetEventManager();
   events.HoldEvent();

@@ -29,6 +29,9 @@ bool Enter(vorn_test::HeadlessGame& game, uint32_t code, const std::string& map,
 // The point a fight map's leader is spawned on (101 for the thieves, 100
 // for the Guardian and the band leader).
 inline uint32_t FightLeaderPoint(const std::string& map) { return map == "id_02_01.bmap" ? 101 : 100; }
+// The fight map entered and its fight sub-event played out (the panel back);
+// true once the fight's leader stands on the field.
+bool IntoTheFight(vorn_test::HeadlessGame& game, const std::string& map);
 // What an event left behind dropped (its queues, its pending commands, the
 // frozen field), as a test that has seen enough of a scene wants it.
 void DropEvent();

@@ -1,0 +1,30 @@
+// A scripted fight of the tower played out on its map by a plain player: he
+// walks at the nearest enemy (or, taking on the band first, at the nearest
+// but the leader while any other stands) and, once it is within his sword's
+// reach, swings at it, one swing at a time, never guarding, dodging or
+// healing; the enemies act by their own AI and every blow is the game's own
+// roll. The fight is won when its watch ends it (the after-fight scene
+// freezes the field), lost when the hero has no hit points left.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/game/headless_game.h"
+
+namespace tower {
+
+enum class Aim { Nearest, LeaderLast };
+
+struct FightOutcome {
+  bool won = false;
+  uint32_t heroHp = 0;  // left at the end
+  int frames = 0;       // played until the end (or the cap)
+};
+
+// The fight on the map, its enemies and blows drawn from the seed, at most
+// `cap` frames (neither won nor lost then). Raises std::runtime_error when the
+// fight did not start.
+FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim);
+
+}  // namespace tower
