@@ -34,7 +34,7 @@ using vorn_test::HeadlessGame;
 using namespace field_steps;
 
 constexpr uint32_t WalkButton = 0x1, ConfirmButton = 0x10;
-constexpr uint32_t StandMotion = 0, FirstSwingMotion = 23, SwingRecoverMotion = 24;
+constexpr uint32_t StandMotion = 0, StepOffMotion = 1, FirstSwingMotion = 23, SwingRecoverMotion = 24;
 // The hand's sphere is 0.13 across; its centre within this of the node.
 constexpr float HandReach = 0.08f;
 constexpr float AxisSlack = 0.05f;
@@ -192,7 +192,9 @@ TEST(WeaponInHand, TheWornWeaponIsDrawnInTheHandThroughTheStandTheWalkAndEverySw
   game.HoldButtons(WalkButton);
   for (int i = 0; i < 15; ++i) frame("walk");
   game.HoldButtons(0);
-  EXPECT_GT(motions.size(), 3u) << "the stand, a walk or run, the swing and its recovery";
+  for (const uint32_t seen : {StandMotion, StepOffMotion, FirstSwingMotion, SwingRecoverMotion}) {
+    EXPECT_EQ(motions.count(seen), 1u) << "motion " << seen;
+  }
   const TItem& worn = *GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
   EXPECT_EQ(CheckBladeAlongTrail(*hero.GetModel().GetFixedAttachments().at(0), worn.weaponValues[0],
                                  worn.weaponValues[1]),
