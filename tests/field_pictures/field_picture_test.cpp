@@ -1,21 +1,27 @@
 // The field as a player sees it, drawn on the OpenGL device: the town at the
 // new game's start (the hero, the square, the road, the well and the town's
 // facilities), the first well floor with a slime fighting the hero (its
-// walls, the swing's trail and the spark where it lands), and the tower's
+// walls, the swing's trail and the spark where it lands), the hero's sword
+// raised in his hand as the swing's trail starts, and the tower's
 // first floor in the thieves' ambush and after it (its hall, the thieves). Each picture is
 // compared with the stored one within a tolerance and kept as an artefact;
 // VORN_UPDATE_GOLDEN=1 stores new ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
+#include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
@@ -107,6 +113,54 @@ size_t PixelsWhere(const vorn_test::Picture& picture, UINT x0, UINT y0, UINT x1,
     }
   }
   return count;
+}
+
+// Where a point of the world is drawn, in back-buffer pixels.
+D3DXVECTOR2 OnScreen(const D3DXVECTOR3& point, const vorn_test::Picture& picture) {
+  D3DXVECTOR3 projected;
+  D3DXVec3TransformCoord(&projected, &point, &GetCurrentCamera()->GetViewCamera()->GetViewProjectionMatrix());
+  return {(projected.x + 1.0f) * 0.5f * picture.width, (1.0f - projected.y) * 0.5f * picture.height};
+}
+
+// The blade's steel: pale and nearly grey. The guard's brass: yellow.
+bool Steel(int r, int g, int b) { return r > 0x90 && std::abs(r - b) < 0x30 && std::abs(g - b) < 0x30; }
+bool Brass(int r, int g, int b) { return r > 0x70 && g > 0x50 && b + 0x40 < r && b + 0x20 < g; }
+
+constexpr uint32_t FirstSwingMotion = 23;
+// How far along the hand's -z the sword's guard lies.
+constexpr float GuardDepth = 0.13f;
+
+TEST(FieldPictures, TheSwingStartsItsTrailAtTheSwordRaisedInTheHerosHand) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_NE(NewGameIn<TBattleLoop>(game, 0, DungeonMap), nullptr) << game.Log();
+  game.Step(20);
+  TCharacter& hero = *GetEventManager()->GetHero();
+  // The trail is shown from the swing's third frame on; two frames later the
+  // sword stands raised over the hero's head where its trail begins.
+  game.ScriptButtons({ConfirmButton});
+  ASSERT_TRUE(StepUntil(game, [&] { return hero.GetModel().GetPart(0)->motion == FirstSwingMotion; }, 6));
+  game.Step(4);
+  const vorn_test::Picture picture = Screen(game);
+  vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/swing_start.ppm",
+                                 "field_swing_start.ppm", Tolerance);
+  // At the guard the sword's brass; its steel along the blade up to the
+  // trail's near edge and at its far edge (the trail follows the hand's -z).
+  const D3DXMATRIX& hand = *hero.GetPart(0)->GetWorldMatrix();
+  const D3DXVECTOR3 grip(hand._41, hand._42, hand._43), along(-hand._31, -hand._32, -hand._33);
+  const TItem& sword = *GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+  const float reach = sword.weaponValues[0], blade = sword.weaponValues[1];
+  auto around = [&](float depth, bool (*holds)(int, int, int)) {
+    const D3DXVECTOR2 at = OnScreen(grip + along * depth, picture);
+    const UINT x = static_cast<UINT>(std::clamp(at.x, 6.0f, picture.width - 7.0f));
+    const UINT y = static_cast<UINT>(std::clamp(at.y, 6.0f, picture.height - 7.0f));
+    return PixelsWhere(picture, x - 6, y - 6, x + 7, y + 7, holds);
+  };
+  EXPECT_GT(around(GuardDepth, Brass), 3u) << "the guard at the hand";
+  for (const float depth : {0.4f * blade, 0.7f * blade, blade, reach}) {
+    EXPECT_GT(around(depth, Steel), 3u) << "the blade " << depth << " along the hand";
+  }
+  EXPECT_EQ(game.Close(), 0);
 }
 
 // The tower's stone: a warm grey, light or shaded, never the black of the

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -12,6 +15,7 @@
 #include "lib/figure_kit.h"
 #include "lib/pattern_textures.h"
 #include "lib/place_meshes.h"
+#include "lib/sample_content.h"
 #include "lib/solid_shapes.h"
 #include "sample_fixture.h"
 
@@ -270,6 +274,8 @@ TEST(SolidEntries, RefuseWhatTheKitDoesNotKnow) {
       {u8"mesh a.msh shape=solid shapes=\"cylinder open=side\"", "open= is bottom, top or both"},
       {u8"mesh a.msh shape=solid shapes=\"cone open=top\"", "a cone takes no \"open=top\""},
       {u8"mesh a.msh shape=chip walls=nx", "walls= is any of n, s, e and w"},
+      {u8"mesh a.msh shape=solid shapes=\"box\" emissive=white", "emissive=white is not a colour"},
+      {u8"mesh a.msh shape=floor emissive=#ffffff", "unknown option emissive="},
       {u8"texture p.ptx/a fill=tiles size=8x8 colour=#ffffff", "unknown option colour="},
       {u8"effect effect.mta/3 looks=\"Scale:40=1,1,1\"", "is not Scale:frame=x,y,z or Emissive"},
       {u8"effect effect.mta/3 texture=p.ptx/a", "texture= needs model="},
@@ -287,6 +293,21 @@ TEST(SolidEntries, RefuseWhatTheKitDoesNotKnow) {
     }
     EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << sample_data_test::Utf8(c.entry);
   }
+}
+
+// Whether the written mesh holds the four floats in a row (a material colour).
+bool HoldsColour(const Bytes& file, const std::array<float, 4>& colour) {
+  Bytes pattern(sizeof(colour));
+  std::memcpy(pattern.data(), colour.data(), sizeof(colour));
+  return std::search(file.begin(), file.end(), pattern.begin(), pattern.end()) != file.end();
+}
+
+TEST(SolidEntries, AnEmissiveColourIsTheSubsetsAndBlackWithoutOne) {
+  ManifestEntry entry{"mesh", "blade.msh", {{"shape", "solid"}, {"shapes", "box size=0.1,0.1,1"}}, {}};
+  EXPECT_FALSE(HoldsColour(MakeMeshFile(entry), {1.0f, 128 / 255.0f, 0.0f, 1.0f}));
+  EXPECT_TRUE(HoldsColour(MakeMeshFile(entry), {0.0f, 0.0f, 0.0f, 0.0f}));
+  entry.options["emissive"] = "#ff8000";
+  EXPECT_TRUE(HoldsColour(MakeMeshFile(entry), {1.0f, 128 / 255.0f, 0.0f, 1.0f}));
 }
 
 TEST(PatternTextures, ABlobFadesFromItsCentreAndTilesHaveMortar) {

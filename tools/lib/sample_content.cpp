@@ -1,6 +1,7 @@
 #include "lib/sample_content.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -39,6 +40,11 @@ double Number(const ManifestEntry& entry, const std::string& key, double fallbac
 
 uint32_t Colour(const ManifestEntry& entry, const std::string& key, const std::string& fallback) {
   return ParseManifestColour(entry, key, entry.Option(key, fallback));
+}
+
+// An opaque material colour of 0x00RRGGBB.
+std::array<float, 4> Emissive(uint32_t colour) {
+  return {((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f, 1.0f};
 }
 
 void Size(const ManifestEntry& entry, uint32_t& width, uint32_t& height) {
@@ -126,7 +132,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
                      "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
-                     "wall", "tile"});
+                     "wall", "tile", "emissive"});
   } else if (entry.kind == "sound" || entry.kind == "music") {
     entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
@@ -255,9 +261,13 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
                                  ToCp932(entry.Option("texture", ""), entry.place), pairs));
   }
   if (shape == "solid") {
-    entry.AllowOnly({"texture", "shape", "subset", "shapes"});
-    return WriteMsh(MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
-                                 ToCp932(entry.Option("texture", ""), entry.place), ManifestSolids(entry, "shapes")));
+    entry.AllowOnly({"texture", "shape", "subset", "shapes", "emissive"});
+    MshMesh mesh = MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
+                                ToCp932(entry.Option("texture", ""), entry.place), ManifestSolids(entry, "shapes"));
+    // A mesh drawn by a pass that multiplies its colours by the emissive
+    // colour (a weapon in the hand) needs white to show its own colours.
+    if (entry.Has("emissive")) mesh.subsets[0].material.emissive = Emissive(Colour(entry, "emissive", ""));
+    return WriteMsh(mesh);
   }
   if (shape == "chip") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "walls", "height", "floor", "wall", "tile", "shapes"});
