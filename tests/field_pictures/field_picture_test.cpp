@@ -179,7 +179,9 @@ size_t ExpectTheEnemiesWhereTheyStand(HeadlessGame& game, const vorn_test::Pictu
   const vornSDK::DX8::CCamera& camera = loop.GetViewCamera();
   const ScreenBox hero = FigureBox(camera, loop.GetHeroCharacter()->GetPosition());
   std::vector<std::pair<TCharacter*, D3DXVECTOR3>> enemies;
-  for (const auto& [id, enemy] : *GetFieldManager()->GetEnemies()) enemies.emplace_back(enemy.get(), enemy->GetPosition());
+  for (const auto& [id, enemy] : *GetFieldManager()->GetEnemies()) {
+    enemies.emplace_back(enemy.get(), enemy->GetPosition());
+  }
   FieldStopFlag = 1;
   for (const auto& [enemy, at] : enemies) enemy->SetPosition(at + D3DXVECTOR3(1000.0f, 0.0f, 1000.0f));
   game.Step(1);
