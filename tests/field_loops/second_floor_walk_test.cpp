@@ -1,8 +1,9 @@
 // The well's second floor lets a new game's hero find his feet: he takes in
 // the room for three seconds where he arrives, as a new player does, then
 // walks to the stairs up, and in his first five seconds there no monster of
-// level 2 or more (the golems and wyverns of the stronger pop point) strikes
-// him, nor even stands within its sight of him.
+// level 2 or more (the golems and wyverns of the stronger pop point, which
+// stand on the floor all the while) strikes him, nor even stands within its
+// sight of him.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,15 +38,18 @@ constexpr uint64_t FiveSeconds = 200, ThreeSeconds = 120;
 constexpr uint32_t Seed = 79;
 
 // What a monster of the level or more did to the hero this frame: each hit
-// that touched him, each such monster within its sight of him.
-void NoteThreats(uint64_t frame, const TCharacter& hero, std::vector<std::string>& threats) {
+// that touched him, each such monster within its sight of him. Answers how
+// many such monsters stand on the floor.
+size_t NoteThreats(uint64_t frame, const TCharacter& hero, std::vector<std::string>& threats) {
   const uint32_t heroId = hero.GetId();
+  size_t stronger = 0;
+  static const TFieldManager::CharacterMap none;
   const TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies();
-  if (enemies == nullptr) return;
-  for (const auto& [id, enemy] : *enemies) {
+  for (const auto& [id, enemy] : enemies != nullptr ? *enemies : none) {
     if (!GetStatusManager()->HasEnemyStatus(id)) continue;
     const TEnemyStatus& status = *GetStatusManager()->GetEnemyStatus(id);
     if (status.Level < StrongerLevel) continue;
+    ++stronger;
     const float distance =
         std::hypot(enemy->GetPosition().x - hero.GetPosition().x, enemy->GetPosition().z - hero.GetPosition().z);
     if (distance < status.MonsterData->SightRange) {
@@ -59,6 +63,7 @@ void NoteThreats(uint64_t frame, const TCharacter& hero, std::vector<std::string
     threats.push_back(std::to_string(frame) + ": struck by row " + std::to_string(hit->record->key) +
                       " at level " + std::to_string(hit->GetLevel()));
   }
+  return stronger;
 }
 
 TEST(SecondFloorWalk, FromTheArrivalToTheStairsNoStrongerMonsterStrikesOrSeesTheHeroInTheFirstFiveSeconds) {
@@ -70,14 +75,18 @@ TEST(SecondFloorWalk, FromTheArrivalToTheStairsNoStrongerMonsterStrikesOrSeesThe
 
   Route route(game, Seed);
   std::vector<std::string> threats;
-  uint64_t frames = 0;
+  uint64_t frames = 0, watched = 0, withStronger = 0;
   route.OnFrame([&](uint64_t) {
-    if (++frames <= FiveSeconds && Route::MapNow() == SecondFloor) NoteThreats(frames, hero, threats);
+    if (++frames > FiveSeconds || Route::MapNow() != SecondFloor) return;
+    ++watched;
+    withStronger += NoteThreats(frames, hero, threats) > 0 ? 1 : 0;
   });
   route.Wait(static_cast<int>(ThreeSeconds));
   // The walk ends where the stairs' scene change starts.
   EXPECT_FALSE(route.WalkTo(stairs.x, stairs.z, 0.1f, 1200)) << "the stairs take the hero up";
   route.Wait(static_cast<int>(frames < FiveSeconds ? FiveSeconds - frames : 0));
+  EXPECT_GT(watched, ThreeSeconds) << "frames on the floor";
+  EXPECT_EQ(withStronger, watched) << "frames with a monster of level " << StrongerLevel << " or more on the floor";
   EXPECT_TRUE(threats.empty()) << threats.front();
   EXPECT_EQ(game.Close(), 0);
 }

@@ -5,12 +5,15 @@
 // raised in his hand as the swing's trail starts, and the tower's
 // first floor in the thieves' ambush and after it (its hall, the thieves). Each picture is
 // compared with the stored one within a tolerance and kept as an artefact;
-// VORN_UPDATE_GOLDEN=1 stores new ones.
+// VORN_UPDATE_GOLDEN=1 stores new ones. The thieves are also looked for where
+// they stand, against the same view of the hall without them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Camera/CurrentCamera.h"
@@ -20,9 +23,10 @@
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
+#include "Global/GameState.h"
+#include "Interface/TInterfaceManager.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
-#include "Interface/TInterfaceManager.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "field_loops/field_steps.h"
@@ -179,6 +183,77 @@ void ExpectTheHallTheHeroAndTheInterface(const vorn_test::Picture& picture) {
   EXPECT_GT(PixelsWhere(picture, 280, 0, 360, 70, Red), 500u) << "the interface";
 }
 
+// A figure's box on the screen: from its head down to its feet, half as wide
+// as it is tall, about the point under it; empty behind the camera.
+struct ScreenBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+ScreenBox FigureBox(const vornSDK::DX8::CCamera& camera, const D3DXVECTOR3& feet) {
+  constexpr float Height = 1.6f;  // a person figure's
+  D3DXVECTOR3 view;
+  D3DXVec3TransformCoord(&view, &feet, &camera.GetViewMatrix());
+  if (view.z <= 0.0f) return {};
+  const D3DXVECTOR2 low = camera.WorldToScreen(feet, true);
+  const D3DXVECTOR2 high = camera.WorldToScreen(feet + D3DXVECTOR3(0, Height, 0), true);
+  const float tall = low.y - high.y;
+  return {static_cast<int>(low.x - tall / 4), static_cast<int>(high.y), static_cast<int>(low.x + tall / 4),
+          static_cast<int>(low.y)};
+}
+
+// Of the pixels of the box on the picture and outside the hiding box: how
+// many there are, and the share of them that differ between the two
+// pictures (a channel by more than 40).
+std::pair<size_t, double> Differing(const vorn_test::Picture& a, const vorn_test::Picture& b, const ScreenBox& box,
+                                    const ScreenBox& hiding) {
+  size_t differing = 0, all = 0;
+  for (int y = std::max(box.y0, 0); y < std::min(box.y1, static_cast<int>(a.height)); ++y) {
+    for (int x = std::max(box.x0, 0); x < std::min(box.x1, static_cast<int>(a.width)); ++x) {
+      if (hiding.Holds(x, y)) continue;
+      const D3DCOLOR p = a.pixels[y * a.width + x], q = b.pixels[y * b.width + x];
+      bool near = true;
+      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) <= 40;
+      differing += near ? 0 : 1;
+      ++all;
+    }
+  }
+  return {all, all == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(all)};
+}
+
+// The field enemies the picture shows differ, where each stands, from the
+// same view of the hall without them: the field stopped (its camera held),
+// the enemies moved far off and the frame drawn again. A figure is looked
+// at only where the picture shows it and the hero does not stand before it.
+// Answers how many were looked at.
+size_t ExpectTheEnemiesWhereTheyStand(HeadlessGame& game, const vorn_test::Picture& picture) {
+  TBattleLoop& loop = *game.FrontLoop<TBattleLoop>();
+  const vornSDK::DX8::CCamera& camera = loop.GetViewCamera();
+  const ScreenBox hero = FigureBox(camera, loop.GetHeroCharacter()->GetPosition());
+  std::vector<std::pair<TCharacter*, D3DXVECTOR3>> enemies;
+  for (const auto& [id, enemy] : *GetFieldManager()->GetEnemies()) {
+    enemies.emplace_back(enemy.get(), enemy->GetPosition());
+  }
+  FieldStopFlag = 1;
+  for (const auto& [enemy, at] : enemies) enemy->SetPosition(at + D3DXVECTOR3(1000.0f, 0.0f, 1000.0f));
+  game.Step(1);
+  const vorn_test::Picture empty = Screen(game);
+  FieldStopFlag = 0;
+  size_t seen = 0;
+  for (const auto& [enemy, at] : enemies) {
+    const ScreenBox box = FigureBox(camera, at);
+    if (box.Empty()) continue;
+    const auto [shown, share] = Differing(picture, empty, box, hero);
+    const size_t area = static_cast<size_t>(box.x1 - box.x0) * static_cast<size_t>(box.y1 - box.y0);
+    if (shown * 4 < area) continue;  // off the picture or behind the hero
+    ++seen;
+    EXPECT_GT(share, 0.25) << "the enemy at (" << at.x << ", " << at.z << "), seen " << box.x0 << "-" << box.x1
+                           << " by " << box.y0 << "-" << box.y1;
+  }
+  return seen;
+}
+
 TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbushAndAfterIt) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
@@ -207,6 +282,7 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   vorn_test::ExpectMatchesGolden(ambush, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_ambush.ppm",
                                  "field_tower_ambush.ppm", Tolerance);
   ExpectTheHallTheHeroAndTheInterface(ambush);
+  EXPECT_GE(ExpectTheEnemiesWhereTheyStand(game, ambush), 2u) << "thieves in the view";
   // Back on the floor from the stairs up, the ambush over.
   GetFieldManager()->LeaveMap();
   Request(game, SceneDungeon, "dun03_00_01.bmap", 1);

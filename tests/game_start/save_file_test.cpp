@@ -157,8 +157,14 @@ TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
   vorn_tools::PutBytes(blocks, vorn_tools::ShopBlock(345, 3));
   vorn_tools::PutBytes(blocks, vorn_tools::EventFlagBlock({{3, 7}, {9006, 2}}));
   vorn_tools::PutBytes(blocks, vorn_tools::QuestBlock(8, 1, {2, 5}, 0));
-  // The sample's two listed well floors, not yet walked.
-  vorn_tools::PutBytes(blocks, vorn_tools::MapWindowBlock({{"dun01_01_00.bmap", Bytes(9, 0)},
+  // The sample's listed maps, not yet walked, by area: the tower's five
+  // floors (one cell per 32 texels of their plans), then the well's two.
+  vorn_tools::PutBytes(blocks, vorn_tools::MapWindowBlock({{"dun03_00_01.bmap", Bytes(12 * 23, 0)},
+                                                           {"dun03_00_02.bmap", Bytes(30 * 27, 0)},
+                                                           {"dun03_02_00.bmap", Bytes(24 * 32, 0)},
+                                                           {"dun03_03_00.bmap", Bytes(25 * 37, 0)},
+                                                           {"dun03_04_00.bmap", Bytes(17 * 14, 0)},
+                                                           {"dun01_01_00.bmap", Bytes(9, 0)},
                                                            {"dun01_02_00.bmap", Bytes(16, 0)}}));
   EXPECT_EQ(Bytes(payload.end() - 14 - static_cast<std::ptrdiff_t>(blocks.size()), payload.end() - 14), blocks);
 }

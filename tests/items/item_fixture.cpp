@@ -62,8 +62,10 @@ void ItemTest::AddStartingRows() {
   for (uint32_t id = 7001; id <= 7501; id += 100) files[ItemTable::Magic].push_back(Row(id, "magic"));
   ItemTableRow body = Row(15050, "body");
   files[ItemTable::Guard].push_back(body);
-  // The new game's bag: a weapon and a fixed one, hands armour, three rings,
-  // three general items and a reinforcement item.
+  // Records for the ten ids the manager puts in the bag as it is made. This
+  // synthetic table files them as a spread of kinds of its own: three general
+  // items, a reinforcement item, a weapon and a fixed one, hands armour and
+  // three rings (the sample's tables make them four weapons and six rings).
   for (uint32_t id : {3250u, 3050u, 3750u}) files[ItemTable::Plain].push_back(Row(id, "potion"));
   files[ItemTable::Buildup].push_back(Row(3550, "stone"));
   files[ItemTable::Wepon].push_back(WeaponRow(4100, 10, 20, 1));

@@ -36,8 +36,8 @@ class ItemTest : public ::testing::Test {
  protected:
   ItemTest();
   ~ItemTest() override;
-  // The starting items' records (so that the manager can be made), and any
-  // rows the test added.
+  // Records of this fixture's own kinds for the starting items' ids (so that
+  // the manager can be made), and any rows the test added.
   void AddStartingRows();
   // Mounts the files and makes the manager (tables read, starting items given).
   TItemManager& Load();

@@ -115,7 +115,8 @@ TEST_F(InventoryTest, FixedSocketsAndExtraDungeonTwins) {
 
 TEST_F(InventoryTest, PocketsCountItemsAndGiveItemFallsBackToStorageThenDiscards) {
   TItemManager& items = Load();
-  // The starting bag holds 2 weapons and 4 general items.
+  // The starting bag holds 2 weapons and 4 general items (as this fixture
+  // files its ids).
   Fill(items, 4200, 6);
   EXPECT_FALSE(items.HasRoom(TItem::KindWeapon));
   EXPECT_TRUE(items.HasRoom(TItem::KindPlain));

@@ -1,6 +1,7 @@
-// The sample's window and status panel frames are opaque enough that the
-// dimmest text of the menus (grey, half bright) still reads on them where
-// they stand over the brightest scene, a white one.
+// The sample's window and status panel frames darken the scene behind them
+// enough that the dimmest text of the menus (grey, half bright) still reads
+// on them, light on dark, over the brightest scene, a white one, and over one
+// as grey as the text itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +42,9 @@ void InsidePoint(const ManifestEntry& entry, const PtxImage& image, uint32_t& x,
   x = bx + bw / 2, y = by + bh / 2;
 }
 
-TEST(WindowPictures, GreyTextReadsOnEveryWindowAndPanelOverAWhiteScene) {
+TEST(WindowPictures, GreyTextReadsOnEveryWindowAndPanelOverAWhiteAndAGreyScene) {
   constexpr double Grey = 128, White = 255, LeastContrast = 3.0;
+  const double text = Luminance(Grey, Grey, Grey);
   const Manifest manifest = LoadManifest(VORN_SAMPLE_MANIFEST);
   int checked = 0;
   for (const ManifestContainer& container : manifest.containers) {
@@ -55,9 +57,12 @@ TEST(WindowPictures, GreyTextReadsOnEveryWindowAndPanelOverAWhiteScene) {
       const size_t at = static_cast<size_t>(y) * image.width + x;
       const double alpha = PtxTypeHasAlpha(image.type) ? image.alpha[at] / 255.0 : 1.0;
       const uint32_t colour = image.palette[image.indices[at]];
-      const auto over = [&](uint32_t shift) { return alpha * ((colour >> shift) & 0xFF) + (1 - alpha) * White; };
-      const double inside = Luminance(over(16), over(8), over(0));
-      EXPECT_GE(Contrast(Luminance(Grey, Grey, Grey), inside), LeastContrast) << "alpha " << alpha * 255;
+      for (const double scene : {White, Grey}) {
+        const auto over = [&](uint32_t shift) { return alpha * ((colour >> shift) & 0xFF) + (1 - alpha) * scene; };
+        const double inside = Luminance(over(16), over(8), over(0));
+        EXPECT_LT(inside, text) << "over a scene of " << scene << ", alpha " << alpha * 255;
+        EXPECT_GE(Contrast(text, inside), LeastContrast) << "over a scene of " << scene << ", alpha " << alpha * 255;
+      }
       ++checked;
     }
   }

@@ -112,6 +112,31 @@ TEST(DialogueCheck, AScriptsOwnMarksAreHeldByItsName) {
   EXPECT_EQ(CheckDialogue({Line(";20あ;5、;5、;5。")}, "Kit"), "") << "a script without rules of its own";
 }
 
+// The town's people break a sentence only where it outgrows the window
+// line: each line is measured whole, its run-on texts with the text that ends
+// it.
+TEST(DialogueCheck, ASentenceGoesOnInTheNextLineOnlyWhenTheWholeLineIsFull) {
+  const std::vector<Case> cases = {
+      {"72 bytes need the break", {Line(";20" + Full(20)), Line(Full(16))}, ""},
+      {"70 bytes do not", {Line(";20" + Full(20)), Line(Full(15))}, "a sentence of 70 shown bytes broken"},
+      {"a line begun with a run-on counts whole",
+       {RunOn(";20" + Full(12)), Line(Full(11)), Line(Full(16))},
+       ""},
+      {"so does the line after it", {Line(";20" + Full(20)), RunOn(Full(5)), Line(Full(5))},
+       "a sentence of 60 shown bytes broken"},
+      {"a lead-in starts a sentence", {Line(";20" + Full(5)), Line(";20" + Full(5))}, ""},
+      {"a clear starts afresh", {Line(";20" + Full(5)), Clear(), Line(Full(5))}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string problems = CheckDialogue(c.entries, "Town");
+    if (std::string(c.rule).empty()) {
+      EXPECT_EQ(problems, "") << c.name;
+    } else {
+      EXPECT_NE(problems.find(c.rule), std::string::npos) << c.name << ": " << problems;
+    }
+  }
+}
+
 TEST(DialogueCheck, ShownBytesLeaveOutPauseMarks) {
   EXPECT_EQ(script_kit::ShownBytes(";20、;5、;5、;15あ"), 8u);
   EXPECT_EQ(script_kit::ShownBytes("abc;20"), 3u);

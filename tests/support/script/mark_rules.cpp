@@ -144,21 +144,31 @@ std::vector<Text> NumberedTexts(const std::vector<LogEntry>& entries, std::map<i
   return texts;
 }
 
-// Whole lines of one page, in order; a clear, a choice or a run-on starts afresh.
+// The window lines of one page, in order, each measured whole: its run-on
+// texts and the text that ends it. A line that opens without a lead-in mark
+// carries on the line before; a clear or a choice starts afresh.
 void CheckBreaks(const std::vector<LogEntry>& entries, Report& report) {
-  const LogEntry* before = nullptr;
+  bool lineBefore = false;
+  size_t bytesBefore = 0, bytes = 0;
+  const LogEntry* opening = nullptr;  // the first text of the line being typed
   for (const LogEntry& entry : entries) {
-    if (entry.className == "TClearMessageCommand" || entry.className == "TChoiceCommand") before = nullptr;
-    if (entry.className != "TMessageCommand") continue;
-    const std::string& said = entry.raw.at(0).text;
-    const bool whole = entry.raw.at(1).number != 0;
-    if (whole && before != nullptr && LeadingMark(said).empty()) {
-      const size_t together = ShownBytes(before->raw.at(0).text) + ShownBytes(said);
-      if (together <= LineBytes) {
-        report.Add(&entry, "a sentence of " + std::to_string(together) + " shown bytes broken over two lines");
-      }
+    if (entry.className == "TClearMessageCommand" || entry.className == "TChoiceCommand") {
+      lineBefore = false;
+      bytes = 0;
+      opening = nullptr;
     }
-    before = whole ? &entry : nullptr;
+    if (entry.className != "TMessageCommand") continue;
+    if (opening == nullptr) opening = &entry;
+    bytes += ShownBytes(entry.raw.at(0).text);
+    if (entry.raw.at(1).number == 0) continue;  // the line goes on
+    const size_t together = bytesBefore + bytes;
+    if (lineBefore && LeadingMark(opening->raw.at(0).text).empty() && together <= LineBytes) {
+      report.Add(opening, "a sentence of " + std::to_string(together) + " shown bytes broken over two lines");
+    }
+    lineBefore = true;
+    bytesBefore = bytes;
+    bytes = 0;
+    opening = nullptr;
   }
 }
 
