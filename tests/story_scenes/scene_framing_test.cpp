@@ -9,14 +9,16 @@
 // he stopped, or the point a walker walks to), the point seen is their chest,
 // at their own height, and it must be:
 // - inside the 640 x 480 picture, in front of the eye;
-// - the hero at least two units deep: the scenes see him over his shoulder,
-//   and nearer the picture (0.83 units high a unit away) holds little but
-//   the back of his head (the close-ups are of the others, turned to the eye);
 // - nearer than the map's far plane, and on a fogged map no more than two
 //   thirds hidden by the fog (the fog thickens from its start to the far
 //   plane);
 // - for a person marked so, facing the eye: the shot shows their face, not
 //   their back.
+// And in no shot may the hero, where he is drawn, have his head in the
+// picture less than two units from the eye, whether the shot is about him or
+// not: the scenes see him over his shoulder, and nearer the picture (0.83
+// units high a unit away) holds little but the back of his head (the
+// close-ups are of the others, turned to the eye).
 // The tutorial's stops must look at their facilities.
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
+#include "Char/TCharacterModel.h"
 #include "Event/TEventCamera.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -43,7 +46,7 @@ namespace {
 
 constexpr float ViewWidth = 640, ViewHeight = 480;
 // The hero's chest; a scene figure's is this at the figure's scale.
-constexpr float HeroChest = 1.32f;
+constexpr float HeroChest = 1.32f, HeroHead = 1.62f;
 // The hero nearer than this fills the picture with the back of his head.
 constexpr float NearestDepth = 2.0f;
 // The most of a person the fog may hide.
@@ -127,7 +130,6 @@ struct Person {
   D3DXVECTOR3 chest;
   D3DXVECTOR3 facing;  // zero for one without a character
   std::string name;
-  bool hero = false;
 };
 
 // The scale the record gives the object's figure (its visual node's).
@@ -144,7 +146,6 @@ Person Find(const Actor& actor) {
   const float chest = actor.object == Hero ? HeroChest : HeroChest * FigureScale(object);
   Person person;
   person.name = "object " + std::to_string(actor.object);
-  person.hero = actor.object == Hero;
   D3DXVECTOR3 at = object.GetFrame()->GetPosition();
   if (actor.point != 0) {
     at = events.GetEventPoint(actor.point).position;
@@ -161,23 +162,52 @@ bool FacesTheEye(const Place& place, const Person& person) {
   return toEye.x * person.facing.x + toEye.z * person.facing.z > 0;
 }
 
-// What is wrong with the person as the place shows them, "" when nothing.
-std::string Unseen(const Place& place, const Person& person) {
+// Where a point falls in the picture of the place.
+struct Sight {
+  float x = 0, y = 0, depth = 0;
+  bool beyondFar = false;
+  bool InFront() const { return depth > 0; }
+  bool InThePicture() const { return InFront() && x >= 0 && x <= ViewWidth && y >= 0 && y <= ViewHeight; }
+  std::string At() const { return " (at " + Number(x) + ", " + Number(y) + ", " + Number(depth) + " deep)"; }
+};
+
+Sight Look(const Place& place, const D3DXVECTOR3& world) {
   const D3DXMATRIX viewProjection = ViewProjection(place);
   D3DXVECTOR4 p;
-  D3DXVec3Transform(&p, &person.chest, &viewProjection);
-  if (p.w <= 0) return "behind the eye";
-  const float x = (p.x / p.w + 1) * ViewWidth / 2, y = (1 - p.y / p.w) * ViewHeight / 2;
-  const std::string at = " (at " + Number(x) + ", " + Number(y) + ", " + Number(p.w) + " deep)";
-  if (x < 0 || x > ViewWidth || y < 0 || y > ViewHeight) return "outside the picture" + at;
-  if (person.hero && p.w < NearestDepth) return "the back of his head fills the picture" + at;
-  if (p.z > p.w) return "beyond the far plane" + at;
+  D3DXVec3Transform(&p, &world, &viewProjection);
+  Sight sight;
+  sight.depth = p.w;
+  if (p.w <= 0) return sight;
+  sight.x = (p.x / p.w + 1) * ViewWidth / 2;
+  sight.y = (1 - p.y / p.w) * ViewHeight / 2;
+  sight.beyondFar = p.z > p.w;
+  return sight;
+}
+
+// What is wrong with the person as the place shows them, "" when nothing.
+std::string Unseen(const Place& place, const Person& person) {
+  const Sight sight = Look(place, person.chest);
+  if (!sight.InFront()) return "behind the eye";
+  const std::string at = sight.At();
+  if (!sight.InThePicture()) return "outside the picture" + at;
+  if (sight.beyondFar) return "beyond the far plane" + at;
   const vornSDK::DX8::CD3D8& device = vornSDK::DX8::CD3D8::GetInstance();
   if (device.fogEnabled && device.fogEnd > device.fogStart) {
-    const float fog = (p.w - device.fogStart) / (device.fogEnd - device.fogStart);
+    const float fog = (sight.depth - device.fogStart) / (device.fogEnd - device.fogStart);
     if (fog > MostFog) return "hidden by the fog to " + Number(fog) + at;
   }
   return "";
+}
+
+// "" unless the hero, drawn, has his head in the picture nearer than two
+// units, whether the shot is about him or not.
+std::string HeroInTheWay(const Place& place) {
+  TEventManager& events = *GetEventManager();
+  if (!events.HasHero() || !events.GetHero()->GetModel().IsInScene()) return "";
+  const D3DXVECTOR3 head = events.GetEventObject(Hero)->GetFrame()->GetPosition() + D3DXVECTOR3(0, HeroHead, 0);
+  const Sight sight = Look(place, head);
+  if (!sight.InThePicture() || sight.depth >= NearestDepth) return "";
+  return "the back of the hero's head fills the picture" + sight.At();
 }
 
 // The map built at the entry as a new game's loading loop builds it, and the
@@ -258,6 +288,7 @@ TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsThe
       const std::vector<Place> places = CameraPlaces(log);
       ASSERT_EQ(places.size(), scene.shots.size()) << where;
       for (size_t shot = 0; shot < places.size(); ++shot) {
+        EXPECT_EQ(HeroInTheWay(places[shot]), "") << where << ", camera place " << shot;
         for (const Actor& actor : scene.shots[shot]) {
           const Person person = Find(actor);
           const std::string seen = Unseen(places[shot], person);
