@@ -34,7 +34,6 @@
 #include "Event/TEventCamera.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
-#include "Global/GameState.h"
 #include "Loop/TTownLoop.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "field_steps.h"
@@ -45,7 +44,7 @@
 namespace {
 
 constexpr float ViewWidth = 640, ViewHeight = 480;
-// The hero's chest; a scene figure's is this at the figure's scale.
+// The hero's chest and head; a scene figure's chest is his at its scale.
 constexpr float HeroChest = 1.32f, HeroHead = 1.62f;
 // The hero nearer than this fills the picture with the back of his head.
 constexpr float NearestDepth = 2.0f;
