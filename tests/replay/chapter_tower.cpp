@@ -114,7 +114,7 @@ void UpTheTower(Route& route) {
   route.GoTo(88.4f, -109.4f, 0.5f);
   PlayOnTo(route, "dun03_03_00.bmap");
   route.Note("The band leader ラーショ stops the hero on his way: the challenge and the fight beside his men.");
-  route.GoTo(86.5f, -132.5f, 0.5f);
+  route.GoTo(86.7f, -128.5f, 0.5f);
   WinFight(route, "id_05_01.bmap", 100, true,
            "The band leader beaten down to a tenth; his plea, the tower's plan, the fifth floor.", "dun03_04_00.bmap");
   if (!GetItemManager()->HasItem(TowerPlan)) throw std::runtime_error("the plea did not hand over the tower's plan");
@@ -185,7 +185,7 @@ void BackUpTheTower(Route& route) {
 
 void TheDemonAndTheEnding(Route& route, vorn_test::HeadlessGame& game) {
   route.Note("Before the seal the demon wakes; its fight.");
-  route.GoTo(60.2f, -45.8f, 0.5f);
+  route.GoTo(63, -47.6f, 0.5f);
   WinFight(route, "id_06_01.bmap", 100, false, "The demon left no hit points; its retreat; the tavern's dark.", "");
   PressOnUntil(route, "the tavern's dark", [] { return Route::MapNow() == "id_07.bmap"; }, 6000);
   route.Note("The tavern's scene, the ending and its staff roll; the confirm on the last picture; the logo.");

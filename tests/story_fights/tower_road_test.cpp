@@ -84,7 +84,7 @@ TEST(TowerRoad, FromTheWellThroughTheAmbushTheGuardianAndTheBandLeaderToTheFifth
 
   PutHero({90, 0, -120});  // the stairs up
   ASSERT_TRUE(PlayOnTo(game, "dun03_03_00.bmap", notices)) << game.Log();
-  PutHero({86.5f, 0, -132.5f});  // where ラーショ stops him
+  PutHero({86.7f, 0, -128.5f});  // the record where ラーショ stops him
   ASSERT_TRUE(PlayOnTo(game, "id_05_01.bmap", notices)) << game.Log();
   EXPECT_EQ(tower::EnemyCount(), 9u) << "the leader and his eight men";
   Beat(100, -1);
@@ -134,7 +134,7 @@ TEST(TowerRoad, FromTheThirdFloorThroughTheTremorTheDemonItsFightAndItsRetreatTo
 
   // As the band leader's plea leaves the hero on the fifth floor.
   ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_04_00.bmap", 1000)) << game.Log();
-  PutHero({60.2f, 0, -45.8f});  // before the seal
+  PutHero({63, 0, -47.6f});  // the record before the seal
   ASSERT_TRUE(PlayOnTo(game, "id_06_01.bmap", notices)) << "the demon wakes, then its fight\n" << game.Log();
   EXPECT_EQ(GetEventManager()->GetGlobalFlag(6), 1);
   ASSERT_EQ(tower::EnemyCount(), 1u) << "the demon alone";
