@@ -122,10 +122,10 @@ TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotOnTheSampleMap) {
        1.0f,
        {Dream2All, {Sija}, {KalThere}, {Sija}, {KalThere}, {KalThere}, {KalThere}, {Sija}, {Milldore}, Dream2All,
         Dream2All}},
-      {"Event_00", "hus00f_11_00.bmap", 0.6f, {{Object(50001), Point(1)}}},
-      {"Event_01", "hus00f_07_00.bmap", 0.6f, {Table, AtTable, Table}},
-      {"Event_07", "id_07.bmap", 0.6f, {Table, AtTable, AtTable, AtTable, Table}},
-      {"Event_62", "id_62.bmap", 0.6f, {{Object(0), Object(50001)}}},
+      {"Event_00", "hus00f_11_00.bmap", 1.2f, {{Object(50001), Point(1)}}},
+      {"Event_01", "hus00f_07_00.bmap", 1.2f, {Table, AtTable, Table}},
+      {"Event_07", "id_07.bmap", 1.2f, {Table, AtTable, AtTable, AtTable, Table}},
+      {"Event_62", "id_62.bmap", 1.2f, {{Object(0), Object(50001)}}},
   };
   for (const Scene& scene : scenes) {
     vorn_test::HeadlessGame game;
