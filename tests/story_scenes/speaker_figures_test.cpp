@@ -21,6 +21,7 @@
 #include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
+#include "Field/TFieldRecord.h"
 #include "Global/GameState.h"
 #include "Loop/TTownLoop.h"
 #include "field_steps.h"
@@ -71,7 +72,8 @@ bool Enter(vorn_test::HeadlessGame& game, const std::string& map) {
   field_steps::Request(game, SceneTown, map);
   game.Step(2);
   story_test::DropEvent();
-  return game.FrontLoop<TTownLoop>() != nullptr;
+  const TFieldRecord* field = GetFieldManager()->GetCurrentField();
+  return game.FrontLoop<TTownLoop>() != nullptr && field != nullptr && field->mapFile == map;
 }
 
 TEST(SpeakerFigures, EverySpeakerOfEveryMapShowsHeadAndShouldersAboveTheMessageWindow) {
@@ -103,6 +105,8 @@ TEST(SpeakerFigures, EverySpeakerOfEveryMapShowsHeadAndShouldersAboveTheMessageW
       madeFrom.emplace_back(number, log.Actors().size());
       object->RunEventScript();
       story_test::DropEvent();
+      // An after-fight scene stops the field as it is called; the next map
+      // must run.
       FieldStopFlag = 0;
     }
     for (size_t a = before; a < log.Actors().size(); ++a) {
