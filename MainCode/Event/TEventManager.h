@@ -219,6 +219,8 @@ class TEventManager {
   // Null when no object is filed under the number.
   TEventObject* GetEventObject(uint32_t number) const;
   bool HasEventObject(uint32_t number) const { return eventObjects.count(number) != 0; }
+  // Every object of the map by number.
+  const EventObjectMap& GetEventObjects() const { return eventObjects; }
   const CharacterObjectMap& GetCharacterObjects() const { return characterObjects; }
   bool HasEventPoint(uint32_t id) const { return eventPoints.count(id) != 0; }
   // A point not filed answers the zero point (logged).

@@ -26,6 +26,9 @@ class TMessageWindow {
   static constexpr const char* NamePlateTexture = "image01.ptx/window02_256x64";
   // Two 32x32 marks side by side.
   static constexpr const char* PageMarkTexture = "image00.ptx/button00";
+  // The frame's top left corner on the 640 x 480 screen: figures shown beside
+  // the window must stand out above its top.
+  static constexpr float FrameX = 80, FrameY = 336;
 
   TMessageWindow();
   virtual ~TMessageWindow() = default;
