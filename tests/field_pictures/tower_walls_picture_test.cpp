@@ -1,13 +1,16 @@
-// The tower's floors drawn on the OpenGL device from the hero's arrival and
-// from the far end of each hall: what the game draws (the 3 x 3 draw cells
-// round the hero) must be what the whole map would draw, so that no wall
+// The tower's floors drawn on the OpenGL device as the hero turns round at
+// the arrival and at the far end of each hall, the camera swinging round
+// behind him: every frame the game draws (the 3 x 3 draw cells round the
+// hero) must be what the whole map draws from the same eye, so that no wall
 // breaks into wedges or leaves black triangles at the edge of those cells.
-// Both pictures of each place are kept as artefacts.
+// The frame of each place that differs most is kept as an artefact, with the
+// whole map's.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
@@ -26,27 +29,36 @@ using namespace vornSDK::DX8;
 
 // The story scenes' gates on the tower's floors (the ambush, the Guardian,
 // the tremor, the band leader, the demon): set, so that no scene takes the
-// camera on arrival.
+// camera.
 constexpr uint32_t SceneGates[] = {9302, 3, 4, 5, 6};
 
-struct Place {
-  const char* name;
-  float x, z;        // where the hero stands
-  float dx, dz;      // where he faces
-};
-
-struct Floor {
+// Where the hero stands on a floor and turns round: its arrival, its far
+// end, and on the second to fourth floors a place by a wall where the camera
+// closes in on him and sees farther.
+struct Spot {
   const char* map;
-  Place farEnd;  // the arrival is the map's entry 0
+  const char* name;
+  float x, z;
 };
 
-const Floor Floors[] = {
-    {"dun03_00_01.bmap", {"far", 33, -61, 0, -1}},
-    {"dun03_00_02.bmap", {"far", 110, -99, 0, 1}},
-    {"dun03_02_00.bmap", {"far", 88, -115, 0, 1}},
-    {"dun03_03_00.bmap", {"far", 60, -102, 0, -1}},
-    {"dun03_04_00.bmap", {"far", 62, -44, -1, 0}},
+const Spot Spots[] = {
+    {"dun03_00_01.bmap", "arrival", 33, -78},
+    {"dun03_00_01.bmap", "far_end", 28, -60},
+    {"dun03_00_02.bmap", "arrival", 110, -64},
+    {"dun03_00_02.bmap", "by_the_north_wall", 107.1f, -60.4f},
+    {"dun03_00_02.bmap", "far_end", 107, -102},
+    {"dun03_02_00.bmap", "arrival", 80, -40},
+    {"dun03_02_00.bmap", "by_the_west_wall", 79.1f, -63.4f},
+    {"dun03_02_00.bmap", "far_end", 88, -115},
+    {"dun03_03_00.bmap", "arrival", 86, -141},
+    {"dun03_03_00.bmap", "far_end", 60, -102},
+    {"dun03_03_00.bmap", "by_the_corridor_wall", 56.6f, -101.4f},
+    {"dun03_04_00.bmap", "arrival", 40, -40},
+    {"dun03_04_00.bmap", "far_end", 62, -44},
 };
+
+// The hero turns round in steps of a sixteenth of a turn.
+constexpr int TurnSteps = 16;
 
 vorn_test::Picture Screen(const HeadlessGame& game) {
   vorn_test::Picture picture;
@@ -104,45 +116,70 @@ vorn_test::Picture RedrawnWithEveryCell(const HeadlessGame& game, TBattleLoop& f
   return whole;
 }
 
-// The hero stands and faces as the place says, the camera behind him.
-void StandAt(HeadlessGame& game, TBattleLoop& floor, const Place& place) {
-  TCharacter& hero = *floor.GetHeroCharacter();
-  const D3DXVECTOR3 facing(place.dx, 0, place.dz);
-  hero.SetPosition({place.x, 0, place.z});
-  hero.GetControl().SetDirection(facing);
-  game.Step(2);
+// The hero faces the step's way and the camera swings round behind him;
+// `frames` frames later.
+void Face(HeadlessGame& game, TBattleLoop& floor, int step, int frames) {
+  const float yaw = 2.0f * D3DX_PI * static_cast<float>(step) / TurnSteps;
+  const D3DXVECTOR3 facing(std::sin(yaw), 0, std::cos(yaw));
+  floor.GetHeroCharacter()->GetControl().SetDirection(facing);
+  game.Step(1);
   floor.GetFieldCamera()->ResetBehind(floor.TargetMatrix(), TBattleLoop::BehindYaw(facing));
-  game.Step(30);
+  game.Step(frames);
 }
 
-// The picture the game draws matches the whole map's from the same eye.
-void ExpectWallsWhole(const HeadlessGame& game, TBattleLoop& floor, const std::string& view) {
-  const vorn_test::Picture drawn = Redrawn(game, floor);
-  const vorn_test::Picture whole = RedrawnWithEveryCell(game, floor);
-  Keep(drawn, "tower_walls_" + view + ".ppm");
-  Keep(whole, "tower_walls_" + view + "_whole.ppm");
-  EXPECT_LT(DifferentPixels(drawn, whole), drawn.pixels.size() / 500)
-      << view << ": the 3 x 3 draw cells round the hero lack what the whole map shows (see the artefacts "
-      << "tower_walls_" << view << ".ppm and its _whole.ppm)";
+// The picture the game draws and the whole map's from the same eye, and how
+// many pixels the first lacks.
+struct Comparison {
+  vorn_test::Picture drawn, whole;
+  size_t lacking = 0;
+};
+
+Comparison Compare(const HeadlessGame& game, TBattleLoop& floor) {
+  Comparison comparison;
+  comparison.drawn = Redrawn(game, floor);
+  comparison.whole = RedrawnWithEveryCell(game, floor);
+  comparison.lacking = DifferentPixels(comparison.drawn, comparison.whole);
+  return comparison;
 }
 
-TEST(TowerWallPictures, EachFloorsWallsStandWholeFromTheArrivalAndFromTheFarEnd) {
+TEST(TowerWallPictures, EachFloorsWallsStandWholeAsTheHeroTurnsRoundAtItsArrivalAndItsFarEnd) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game)) << game.Log();
   for (uint32_t gate : SceneGates) GetEventManager()->SetGlobalFlag(gate, 1);
-  for (const Floor& floorCase : Floors) {
-    SCOPED_TRACE(floorCase.map);
-    Request(game, SceneDungeon, floorCase.map, 0);
-    game.Step(40);
+  std::string entered;
+  for (const Spot& spot : Spots) {
+    const std::string name = std::string(spot.map).substr(0, std::string(spot.map).find('.')) + "_" + spot.name;
+    SCOPED_TRACE(name);
+    if (entered != spot.map) {
+      if (!entered.empty()) GetFieldManager()->LeaveMap();
+      Request(game, SceneDungeon, spot.map, 0);
+      game.Step(40);
+      entered = spot.map;
+    }
     auto* floor = game.FrontLoop<TBattleLoop>();
     ASSERT_NE(floor, nullptr) << game.Log();
-    ASSERT_FALSE(GetEventManager()->IsBusy()) << "a scene took the arrival";
-    const std::string stem = std::string(floorCase.map).substr(0, std::string(floorCase.map).find('.'));
-    ExpectWallsWhole(game, *floor, stem + "_arrival");
-    StandAt(game, *floor, floorCase.farEnd);
-    ExpectWallsWhole(game, *floor, stem + "_" + floorCase.farEnd.name);
-    GetFieldManager()->LeaveMap();
+    floor->GetHeroCharacter()->SetPosition({spot.x, 0, spot.z});
+    Face(game, *floor, 0, 1);
+    // The frame of the turn that lacks most is kept.
+    Comparison worst;
+    int worstStep = 0;
+    for (int step = 0; step < TurnSteps; ++step) {
+      if (step > 0) Face(game, *floor, step, 1);
+      ASSERT_EQ(game.FrontLoop<TBattleLoop>(), floor) << "the floor was left at step " << step;
+      ASSERT_FALSE(GetEventManager()->IsBusy()) << "a scene took the camera at step " << step;
+      Comparison comparison = Compare(game, *floor);
+      if (step == 0 || comparison.lacking > worst.lacking) {
+        worst = std::move(comparison);
+        worstStep = step;
+      }
+    }
+    Keep(worst.drawn, "tower_walls_" + name + ".ppm");
+    Keep(worst.whole, "tower_walls_" + name + "_whole.ppm");
+    EXPECT_LT(worst.lacking, worst.drawn.pixels.size() / 500)
+        << "facing " << worstStep << " sixteenths of a turn round, the 3 x 3 draw cells round the hero lack "
+        << worst.lacking << " pixels of what the whole map shows (the artefacts tower_walls_" << name
+        << ".ppm and _whole.ppm)";
   }
   EXPECT_EQ(game.Close(), 0);
 }

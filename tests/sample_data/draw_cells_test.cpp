@@ -172,9 +172,10 @@ TEST(DrawCells, TheWrittenMeshReadsBack) {
 // setting.ini (View=2, cells of 15.3) unless another is given.
 std::vector<std::string> CheckPicture(SampleFolder& sample, const std::u8string& picture,
                                       const std::u8string& settings = u8"[CurrentSetting]\nView=2\n") {
-  sample.Write("game.manifest", u8"[main]\ntext setting.ini source=setting.ini\n[archive main.cr]\n"
-                                u8"map hall.bmap mesh=hall.msh\n" +
-                                    picture + u8"\n");
+  sample.Write("game.manifest",
+               u8"[main]\ntext setting.ini source=setting.ini\n[archive main.cr]\n"
+               u8"map hall.bmap mesh=hall.msh\n" +
+                   picture + u8"\n");
   sample.Write("setting.ini", settings);
   std::vector<std::string> problems;
   CheckDrawCells(sample.Load(), problems);

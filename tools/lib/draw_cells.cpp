@@ -45,11 +45,13 @@ void FaceExtent::Add(const MshMesh& mesh, float moveX, float moveZ) {
 }
 
 DrawCell DrawCellGrid::CellOf(float x, float z) const {
-  return {static_cast<int32_t>(std::trunc((x - originX) / side)), static_cast<int32_t>(std::trunc((z - originZ) / side))};
+  return {static_cast<int32_t>(std::trunc((x - originX) / side)),
+          static_cast<int32_t>(std::trunc((z - originZ) / side))};
 }
 
 bool DrawCellGrid::Within(const DrawCell& cell, float x, float z, float slack) const {
-  const double x0 = originX + static_cast<double>(cell.column) * side, z0 = originZ + static_cast<double>(cell.row) * side;
+  const double x0 = originX + static_cast<double>(cell.column) * side,
+               z0 = originZ + static_cast<double>(cell.row) * side;
   return x >= x0 - slack && x <= x0 + side + slack && z >= z0 - slack && z <= z0 + side + slack;
 }
 

@@ -30,8 +30,8 @@ uint32_t MixColour(uint32_t a, uint32_t b, double t) {
 
 MshVertex Mix(const MshVertex& a, const MshVertex& b, double t) {
   auto lerp = [t](float p, float q) { return static_cast<float>(p + (q - p) * t); };
-  return {lerp(a.x, b.x), lerp(a.y, b.y), lerp(a.z, b.z), MixColour(a.diffuse, b.diffuse, t), lerp(a.u, b.u),
-          lerp(a.v, b.v)};
+  return {lerp(a.x, b.x), lerp(a.y, b.y), lerp(a.z, b.z), MixColour(a.diffuse, b.diffuse, t),
+          lerp(a.u, b.u), lerp(a.v, b.v)};
 }
 
 // Where the edge meets the plane. The end nearer the plane's low side goes
@@ -39,7 +39,8 @@ MshVertex Mix(const MshVertex& a, const MshVertex& b, double t) {
 Corner Meet(const Corner& p, const Corner& q, int axis, float plane) {
   const MshVertex& low = Along(p.vertex, axis) < Along(q.vertex, axis) ? p.vertex : q.vertex;
   const MshVertex& high = &low == &p.vertex ? q.vertex : p.vertex;
-  const double t = (static_cast<double>(plane) - Along(low, axis)) / (static_cast<double>(Along(high, axis)) - Along(low, axis));
+  const double t =
+      (static_cast<double>(plane) - Along(low, axis)) / (static_cast<double>(Along(high, axis)) - Along(low, axis));
   Corner met{Mix(low, high, t)};
   Along(met.vertex, axis) = plane;
   return met;
