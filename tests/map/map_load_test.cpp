@@ -431,7 +431,6 @@ TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
   EXPECT_EQ(town->GetDrawCell(0, 0)->subsets[0].texture.GetName(), "townnight.ptx/ground");
 }
 
-
 // Every face of the sample's map pictures lies within the draw cell the game
 // gives it, at the sample's own view setting: the hero's 3 x 3 cells hold
 // whole walls and floors, and no face is lost at their edge.
@@ -454,7 +453,8 @@ TEST_F(MapLoadTest, TheSampleGamesPicturesKeepEachFaceInItsDrawCell) {
   for (const vorn_tools::ManifestContainer& container : sources.manifest.containers) {
     for (const vorn_tools::ManifestEntry& entry : container.entries) {
       if (entry.kind != "map") continue;
-      const std::string picture = entry.Has("mesh") ? entry.Required("mesh") : entry.Required("chips") + entry.Required("grid");
+      const std::string picture =
+          entry.Has("mesh") ? entry.Required("mesh") : entry.Required("chips") + entry.Required("grid");
       if (pictures.insert(picture).second) maps.push_back(entry.name);
     }
   }

@@ -21,11 +21,12 @@ constexpr float ChipSize = 4.0f;
 struct PicturePart {
   std::string file;
   float moveX = 0, moveZ = 0;
-  std::string place;  // "" for a single mesh, else which chip
+  std::string which;  // "" for a single mesh, else which chip it is
 };
 
 // The meshes of a map's picture as the game assembles it: the single mesh,
-// or the picture chip of every cell (the body chip where there is none).
+// or the picture chip of every cell (the body chip where there is none, which
+// is then cut as the picture it stands in for).
 std::vector<PicturePart> PictureParts(const ManifestEntry& map, const std::function<bool(const std::string&)>& exists) {
   if (map.Has("mesh")) return {{map.Required("mesh"), 0, 0, ""}};
   std::vector<PicturePart> parts;
@@ -201,7 +202,7 @@ void CheckDrawCells(const SampleGameSources& sources, std::vector<std::string>& 
       const std::string reach = grid.Holds(first.cell) ? "reaches into cell " + CellText(first.reached)
                                                        : "is in no cell of the " + std::to_string(grid.columns) +
                                                              " x " + std::to_string(grid.rows);
-      problems.push_back(map.name + ": " + part.file + part.place + " face " + std::to_string(first.face) +
+      problems.push_back(map.name + ": " + part.file + part.which + " face " + std::to_string(first.face) +
                          " starts in draw cell " + CellText(first.cell) + " and " + reach + ", " +
                          std::to_string(strays.size()) + " faces outside their cells in all (cells of " +
                          SideText(side) + " for View=" + std::to_string(view) + ") (" + Describe(map.place) + ")");
