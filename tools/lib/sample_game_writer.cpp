@@ -5,8 +5,8 @@
 #include <set>
 
 #include "lib/crfs_writer.h"
-#include "lib/msh_writer.h"
 #include "lib/file_bytes.h"
+#include "lib/msh_writer.h"
 #include "lib/pe_resource_writer.h"
 #include "lib/ptx_writer.h"
 #include "lib/sample_characters.h"
