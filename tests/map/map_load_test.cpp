@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "Common/vornException.h"
 #include "Field/TFieldManager.h"
@@ -19,6 +20,7 @@
 #include "lib/pop_point_table_writer.h"
 #include "lib/msh_writer.h"
 #include "lib/pev_writer.h"
+#include "lib/sample_draw_cells.h"
 #include "lib/sample_game_writer.h"
 #include "lib/ptx_writer.h"
 #include "mesh_fixture.h"
@@ -427,6 +429,58 @@ TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
   EXPECT_TRUE(D3D().fogEnabled);
   EXPECT_EQ(town->FindPlacement(1)->position, D3DXVECTOR3(6, 0, -6));
   EXPECT_EQ(town->GetDrawCell(0, 0)->subsets[0].texture.GetName(), "townnight.ptx/ground");
+}
+
+// Every face of the sample's map pictures lies within the draw cell the game
+// gives it, at the sample's own view setting: the hero's 3 x 3 cells hold
+// whole walls and floors, and no face is lost at their edge.
+TEST_F(MapLoadTest, TheSampleGamesPicturesKeepEachFaceInItsDrawCell) {
+  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+  vorn_tools::WriteSampleGame(sources, dir.Path() / "game");
+  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
+  ASSERT_TRUE(archive->Open((dir.Path() / "game/main/cr/main.cr").string()));
+  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
+  manager->AddFileSystem(archive);
+  ResourceFileSystems = manager;
+  ASSERT_TRUE(D3D().SetFileSystem(manager));
+  TFieldManager::Reset();
+  View = vorn_tools::SampleViewSetting(sources);
+  ASSERT_EQ(View, 2);
+
+  // One map for each picture: its mesh, or its chips and grid.
+  std::set<std::string> pictures;
+  std::vector<std::string> maps;
+  for (const vorn_tools::ManifestContainer& container : sources.manifest.containers) {
+    for (const vorn_tools::ManifestEntry& entry : container.entries) {
+      if (entry.kind != "map") continue;
+      const std::string picture =
+          entry.Has("mesh") ? entry.Required("mesh") : entry.Required("chips") + entry.Required("grid");
+      if (pictures.insert(picture).second) maps.push_back(entry.name);
+    }
+  }
+  ASSERT_GE(maps.size(), 11u);
+  constexpr float slack = 0.002f;
+  for (const std::string& name : maps) {
+    auto map = Load(name);
+    const float side = map->GetCellWidth();
+    int32_t cells = 0;
+    for (int32_t r = 0; r < map->GetRows(); ++r) {
+      for (int32_t c = 0; c < map->GetColumns(); ++c) {
+        CMesh8& cell = *map->GetDrawCell(c, r);
+        if (!cell.HasGeometry()) continue;
+        ++cells;
+        float x[2], z[2];
+        cell.GetXZRange(x, z);
+        const float x0 = map->GetGridOriginX() + static_cast<float>(c) * side;
+        const float z0 = map->GetGridOriginZ() + static_cast<float>(r) * side;
+        EXPECT_GE(x[0] + 0.5f, x0 - slack) << name << " cell " << c << ", " << r;
+        EXPECT_LE(x[1] - 0.5f, x0 + side + slack) << name << " cell " << c << ", " << r;
+        EXPECT_GE(z[0] + 0.5f, z0 - slack) << name << " cell " << c << ", " << r;
+        EXPECT_LE(z[1] - 0.5f, z0 + side + slack) << name << " cell " << c << ", " << r;
+      }
+    }
+    EXPECT_GT(cells, 0) << name;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "lib/item_reference_check.h"
 #include "lib/quest_reference_check.h"
 #include "lib/sample_characters.h"
+#include "lib/sample_draw_cells.h"
 #include "lib/sample_statements.h"
 #include "lib/sample_world.h"
 #include "lib/save_reference_check.h"
@@ -149,6 +150,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
     }
   }
   CheckWorldReferences(sources, spaces, problems);
+  CheckDrawCells(sources, problems);
   CheckStatementReferences(sources, spaces, problems);
   CheckItemReferences(sources, spaces, problems);
   CheckQuestReferences(sources, spaces, problems);

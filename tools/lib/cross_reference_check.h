@@ -8,6 +8,8 @@
 //   <space>      a table column declared key=<space>, a [names <space>] section
 // What must be found: each value of a column declared ref=<space> (after its
 // as= pattern, unless it is its none= value), and the texture of every mesh.
+// Every map's picture, as the build writes it, keeps each face within its
+// draw cell (lib/sample_draw_cells.h).
 #pragma once
 
 #include <filesystem>

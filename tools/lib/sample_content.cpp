@@ -246,19 +246,19 @@ PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, c
   throw ManifestError(entry.place, entry.name + ": plan=" + plan + " names no mesh entry");
 }
 
-Bytes MakeMeshFile(const ManifestEntry& entry) {
+MshMesh MakeMeshModel(const ManifestEntry& entry) {
   const std::string shape = entry.Option("shape", "quad");
   const std::string stem = entry.name.substr(0, entry.name.rfind('.'));
   if (shape == "quad") {
     entry.AllowOnly({"texture", "shape", "subset"});
-    return WriteMsh(MakeQuadMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "quad"), entry.place),
-                                ToCp932(entry.Required("texture"), entry.place)));
+    return MakeQuadMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "quad"), entry.place),
+                       ToCp932(entry.Required("texture"), entry.place));
   }
   if (shape == "strip") {
     entry.AllowOnly({"texture", "shape", "subset", "pairs"});
     const auto pairs = static_cast<uint16_t>(Number(entry, "pairs", 22, 2, 1000));
-    return WriteMsh(MakeStripMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "strip"), entry.place),
-                                 ToCp932(entry.Option("texture", ""), entry.place), pairs));
+    return MakeStripMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "strip"), entry.place),
+                        ToCp932(entry.Option("texture", ""), entry.place), pairs);
   }
   if (shape == "solid") {
     entry.AllowOnly({"texture", "shape", "subset", "shapes", "emissive"});
@@ -267,7 +267,7 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
     // A mesh drawn by a pass that multiplies its colours by the emissive
     // colour (a weapon in the hand) needs white to show its own colours.
     if (entry.Has("emissive")) mesh.subsets[0].material.emissive = Emissive(Colour(entry, "emissive", ""));
-    return WriteMsh(mesh);
+    return mesh;
   }
   if (shape == "chip") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "walls", "height", "floor", "wall", "tile", "shapes"});
@@ -285,8 +285,8 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
     look.wallColour = Colour(entry, "wall", "#ffffff");
     look.tile = static_cast<float>(Number(entry, "tile", 0.5, 0.01, 100));
     const std::vector<Solid> solids = entry.Has("shapes") ? ManifestSolids(entry, "shapes") : std::vector<Solid>{};
-    return WriteMsh(MakeChipMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
-                                ToCp932(entry.Option("texture", ""), entry.place), look, solids));
+    return MakeChipMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
+                       ToCp932(entry.Option("texture", ""), entry.place), look, solids);
   }
   if (shape != "floor" && shape != "room") {
     throw ManifestError(entry.place, entry.name + ": shape= is quad, floor, room, strip, solid or chip");
@@ -305,9 +305,9 @@ Bytes MakeMeshFile(const ManifestEntry& entry) {
   const std::string texture = ToCp932(entry.Option("texture", ""), entry.place);
   if (shape == "room") {
     const auto walls = static_cast<float>(Number(entry, "walls", 2, 1, 1000));
-    return WriteMsh(MakeRoomMsh(meshName, subset, texture, x0, z0, x0 + width, z0 + depth, y, walls));
+    return MakeRoomMsh(meshName, subset, texture, x0, z0, x0 + width, z0 + depth, y, walls);
   }
-  return WriteMsh(MakeFloorMsh(meshName, subset, texture, x0, z0, x0 + width, z0 + depth, y));
+  return MakeFloorMsh(meshName, subset, texture, x0, z0, x0 + width, z0 + depth, y);
 }
 
 Bytes MakeSoundFile(const ManifestEntry& entry) {

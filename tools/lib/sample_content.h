@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/byte_buffer.h"
+#include "lib/msh_writer.h"
 #include "lib/ptx_writer.h"
 #include "lib/sample_manifest.h"
 
@@ -31,7 +32,8 @@ PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, c
 // mesh <name.msh> shape=floor [size=WxD] [height=y] [origin=corner|centre] [texture=] [subset=OPAQUE]
 //   a flat floor facing up; "corner" puts it over x 0..W, z -D..0 (a map
 //   chip's square before it is placed)
-Bytes MakeMeshFile(const ManifestEntry& entry);
+// (shape=room, strip, solid and chip as the manifests' README gives them)
+MshMesh MakeMeshModel(const ManifestEntry& entry);
 
 // The option as a number within [minimum, maximum], the fallback when it is
 // not given; anything else throws naming the entry.

@@ -6,10 +6,12 @@
 
 #include "lib/crfs_writer.h"
 #include "lib/file_bytes.h"
+#include "lib/msh_writer.h"
 #include "lib/pe_resource_writer.h"
 #include "lib/ptx_writer.h"
 #include "lib/sample_characters.h"
 #include "lib/sample_content.h"
+#include "lib/sample_draw_cells.h"
 #include "lib/sample_world.h"
 
 namespace vorn_tools {
@@ -25,15 +27,6 @@ fs::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const 
     throw ManifestError(entry.place, "source=" + source + " must lie below the sample folder");
   }
   return manifest.root / source;
-}
-
-Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry) {
-  const fs::path path = SourcePath(manifest, entry, "");
-  try {
-    return ReadFileBytes(path);
-  } catch (const std::exception& error) {
-    throw ManifestError(entry.place, error.what());
-  }
 }
 
 // UTF-8 text as Shift_JIS with CR LF line ends.
@@ -86,7 +79,7 @@ struct OutputFile {
 
 // Every file of one container, in manifest order (a pack where its first
 // image stands).
-std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t index) {
+std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t index, const DrawCellCuts& cuts) {
   const Manifest& manifest = sources.manifest;
   const ManifestContainer& container = manifest.containers[index];
   std::vector<OutputFile> files;
@@ -122,7 +115,7 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
       const SampleTable* table = FindTable(sources, index, e);
       file.bytes = BuildTable(table->source, entry.Option("header", "scrambled") == "scrambled");
     } else if (entry.kind == "mesh") {
-      file.bytes = MakeMeshFile(entry);
+      file.bytes = WriteMsh(MakeCutMesh(entry, cuts));
     } else if (entry.kind == "map") {
       file.bytes = MakeMapFile(entry);
     } else if (entry.kind == "pev") {
@@ -200,6 +193,15 @@ void WriteSampleSave(const fs::path& file, const Bytes& bytes) {
 
 }  // namespace
 
+Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry) {
+  const fs::path path = SourcePath(manifest, entry, "");
+  try {
+    return ReadFileBytes(path);
+  } catch (const std::exception& error) {
+    throw ManifestError(entry.place, error.what());
+  }
+}
+
 fs::path ContainerPath(const ManifestContainer& container, const fs::path& gameFolder) {
   switch (container.kind) {
     case ContainerKind::Game: return gameFolder;
@@ -259,7 +261,8 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
 void WriteSampleGame(const SampleGameSources& sources, const fs::path& gameFolder) {
   // Build everything first: a manifest error leaves the old folder as it was.
   std::vector<std::vector<OutputFile>> built;
-  for (size_t c = 0; c < sources.manifest.containers.size(); ++c) built.push_back(BuildFiles(sources, c));
+  const DrawCellCuts cuts = SampleDrawCellCuts(sources);
+  for (size_t c = 0; c < sources.manifest.containers.size(); ++c) built.push_back(BuildFiles(sources, c, cuts));
 
   fs::create_directories(gameFolder / "main");
   fs::remove_all(gameFolder / "main" / "cr");

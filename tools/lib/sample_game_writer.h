@@ -13,7 +13,8 @@
 // generated kinds):
 //   table <Name.tbl> [source=tables/<Name>.tsv] [header=scrambled|plain]
 //   texture <pack.ptx/entry> ...   images of one pack go into one <pack.ptx>
-//   mesh, sound, music ...
+//   mesh, sound, music ...         a map's picture meshes cut along its draw
+//                                  cells (sample_draw_cells.h)
 //   raw <name> source=<file> [mode=exec]     the file's bytes
 //   text <name> source=<file>                UTF-8 to Shift_JIS, CR LF line ends
 //   save <name> source=<file>                a whole save file (sample_save.h)
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/byte_buffer.h"
 #include "lib/sample_manifest.h"
 #include "lib/sample_save.h"
 #include "lib/table_source.h"
@@ -56,6 +58,10 @@ SampleGameSources LoadSampleGame(const std::filesystem::path& manifestFile);
 // Writes the game folder. main/cr and the manifest's folders are made afresh;
 // other files (a player's saves, logs) are left alone.
 void WriteSampleGame(const SampleGameSources& sources, const std::filesystem::path& gameFolder);
+
+// The bytes of the file an entry's source= names below the sample folder
+// (a ManifestError naming the entry when it cannot be read).
+Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry);
 
 // The native path of a container's folder or archive below the game folder.
 std::filesystem::path ContainerPath(const ManifestContainer& container, const std::filesystem::path& gameFolder);

@@ -74,8 +74,9 @@ uint16_t Cell(const ManifestEntry& entry, const std::string& text) {
   return BmapCell(kind, static_cast<uint8_t>(variant));
 }
 
-// The grid's rows of cells; every row as long as the first.
-std::vector<std::vector<uint16_t>> Grid(const ManifestEntry& entry) {
+}  // namespace
+
+std::vector<std::vector<uint16_t>> ChipMapGrid(const ManifestEntry& entry) {
   std::vector<std::vector<uint16_t>> rows;
   for (const std::string& row : Split(entry.Required("grid"), '/')) {
     rows.emplace_back();
@@ -85,21 +86,19 @@ std::vector<std::vector<uint16_t>> Grid(const ManifestEntry& entry) {
   return rows;
 }
 
-}  // namespace
-
 size_t ChipMapCellCount(const ManifestEntry& entry) {
   if (!entry.Has("chips")) return 0;
-  const auto grid = Grid(entry);
+  const auto grid = ChipMapGrid(entry);
   return grid.size() * grid.front().size();
 }
-
-namespace {
 
 std::string ChipStem(const std::string& set, uint16_t cell) {
   char variant[8];
   std::snprintf(variant, sizeof variant, "%02u", static_cast<unsigned>(cell >> 8));
   return set + "_" + BmapChipKindName(static_cast<uint8_t>(cell & 0xFF)) + "_" + variant;
 }
+
+namespace {
 
 // The event entries of a map's events= option.
 std::vector<BmapEventEntry> Events(const ManifestEntry& entry) {
@@ -234,7 +233,7 @@ BmapMap ParseMap(const ManifestEntry& entry) {
   } else {
     map.kind = 1;
     map.chipSetName = ToCp932(entry.Required("chips"), entry.place);
-    const auto grid = Grid(entry);
+    const auto grid = ChipMapGrid(entry);
     map.rows = static_cast<uint32_t>(grid.size());
     map.columns = static_cast<uint32_t>(grid.front().size());
     for (const auto& row : grid) map.cells.insert(map.cells.end(), row.begin(), row.end());
@@ -377,7 +376,7 @@ void CheckWorldReferences(const SampleGameSources& sources, const NameSpaces& sp
       } else {
         const std::string set = entry.Required("chips");
         std::set<uint16_t> cells;
-        for (const auto& row : Grid(entry)) cells.insert(row.begin(), row.end());
+        for (const auto& row : ChipMapGrid(entry)) cells.insert(row.begin(), row.end());
         for (uint16_t cell : cells) {
           if (cell == 0) continue;
           const std::string stem = ChipStem(set, cell);

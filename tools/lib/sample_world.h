@@ -40,6 +40,12 @@ Bytes MakeMapFile(const ManifestEntry& entry);
 // The cells of a chip map's grid (rows times columns), one visited-cell byte
 // each on the map screen; 0 for a single-mesh map.
 size_t ChipMapCellCount(const ManifestEntry& entry);
+// A chip map's grid= as rows of cell values (low byte the chip kind, high
+// byte the variant), every row as long as the first.
+std::vector<std::vector<uint16_t>> ChipMapGrid(const ManifestEntry& entry);
+// A chip's file stem "<set>_<part>_<vv>" (the picture chip is its ".msh",
+// the body chip "0_" before it).
+std::string ChipStem(const std::string& set, uint16_t cell);
 // A map entry's event entries, and the ids of its placements.
 std::vector<BmapEventEntry> MapEventEntries(const ManifestEntry& entry);
 std::vector<uint32_t> MapPlacementIds(const ManifestEntry& entry);

@@ -1,0 +1,187 @@
+// The tower's floors drawn on the OpenGL device as the hero turns round at
+// the arrival and at the far end of each hall, the camera swinging round
+// behind him: every frame the game draws (the 3 x 3 draw cells round the
+// hero) must be what the whole map draws from the same eye, so that no wall
+// breaks into wedges or leaves black triangles at the edge of those cells.
+// The frame of each place that differs most is kept as an artefact, with the
+// whole map's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "Char/TCharacter.h"
+#include "Char/TCharacterControl.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Loop/TBattleLoop.h"
+#include "field_loops/field_steps.h"
+#include "support/golden_picture.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+using namespace field_steps;
+using namespace vornSDK;
+using namespace vornSDK::DX8;
+
+// The story scenes' gates on the tower's floors (the ambush, the Guardian,
+// the tremor, the band leader, the demon): set, so that no scene takes the
+// camera.
+constexpr uint32_t SceneGates[] = {9302, 3, 4, 5, 6};
+
+// Where the hero stands on a floor and turns round: its arrival, its far
+// end, and on the second to fourth floors a place by a wall where the camera
+// closes in on him and sees farther.
+struct Spot {
+  const char* map;
+  const char* name;
+  float x, z;
+};
+
+const Spot Spots[] = {
+    {"dun03_00_01.bmap", "arrival", 33, -78},
+    {"dun03_00_01.bmap", "far_end", 28, -60},
+    {"dun03_00_02.bmap", "arrival", 110, -64},
+    {"dun03_00_02.bmap", "by_the_north_wall", 107.1f, -60.4f},
+    {"dun03_00_02.bmap", "far_end", 107, -102},
+    {"dun03_02_00.bmap", "arrival", 80, -40},
+    {"dun03_02_00.bmap", "by_the_west_wall", 79.1f, -63.4f},
+    {"dun03_02_00.bmap", "far_end", 88, -115},
+    {"dun03_03_00.bmap", "arrival", 86, -141},
+    {"dun03_03_00.bmap", "far_end", 60, -102},
+    {"dun03_03_00.bmap", "by_the_corridor_wall", 56.6f, -101.4f},
+    {"dun03_04_00.bmap", "arrival", 40, -40},
+    {"dun03_04_00.bmap", "far_end", 62, -44},
+};
+
+// The hero turns round in steps of a sixteenth of a turn.
+constexpr int TurnSteps = 16;
+
+vorn_test::Picture Screen(const HeadlessGame& game) {
+  vorn_test::Picture picture;
+  picture.pixels = game.ReadBackBuffer(&picture.width, &picture.height);
+  return picture;
+}
+
+void Keep(const vorn_test::Picture& picture, const std::string& name) {
+  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS"); artefacts && *artefacts) {
+    vorn_test::WritePicture(std::string(artefacts) + "/" + name, picture);
+  }
+}
+
+// Pixels whose colour differs by more than a rasteriser's edge noise.
+size_t DifferentPixels(const vorn_test::Picture& a, const vorn_test::Picture& b) {
+  size_t different = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) - static_cast<int>((b.pixels[i] >> shift) & 0xFF)) >
+          24) {
+        ++different;
+        break;
+      }
+    }
+  }
+  return different;
+}
+
+// The frame drawn once more as it stands, the world not moved on.
+vorn_test::Picture Redrawn(const HeadlessGame& game, TBattleLoop& floor) {
+  floor.Draw();
+  return Screen(game);
+}
+
+// The same frame drawn with every draw cell the map did not hang as well:
+// the whole map's picture from the same eye.
+vorn_test::Picture RedrawnWithEveryCell(const HeadlessGame& game, TBattleLoop& floor) {
+  TIMap& map = floor.GetMap();
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  VTL::smart_ptr<CFrame> rest = CreateFrame("RestOfTheMap", identity);
+  const auto& visible = map.GetVisibleCells();
+  for (int32_t r = 0; r < map.GetRows(); ++r) {
+    for (int32_t c = 0; c < map.GetColumns(); ++c) {
+      bool hung = false;
+      for (const auto& [column, row] : visible) hung |= column == c && row == r;
+      CMesh8* cell = map.GetDrawCell(c, r);
+      if (!hung && cell->HasGeometry()) rest->GetMeshes().push_back(*cell);
+    }
+  }
+  map.GetRootNode()->AddChild(rest);
+  rest->SetDirty();
+  vorn_test::Picture whole = Redrawn(game, floor);
+  map.GetRootNode()->RemoveChild(rest.get());
+  return whole;
+}
+
+// The hero faces the step's way and the camera swings round behind him;
+// `frames` frames later.
+void Face(HeadlessGame& game, TBattleLoop& floor, int step, int frames) {
+  const float yaw = 2.0f * D3DX_PI * static_cast<float>(step) / TurnSteps;
+  const D3DXVECTOR3 facing(std::sin(yaw), 0, std::cos(yaw));
+  floor.GetHeroCharacter()->GetControl().SetDirection(facing);
+  game.Step(1);
+  floor.GetFieldCamera()->ResetBehind(floor.TargetMatrix(), TBattleLoop::BehindYaw(facing));
+  game.Step(frames);
+}
+
+// The picture the game draws and the whole map's from the same eye, and how
+// many pixels the first lacks.
+struct Comparison {
+  vorn_test::Picture drawn, whole;
+  size_t lacking = 0;
+};
+
+Comparison Compare(const HeadlessGame& game, TBattleLoop& floor) {
+  Comparison comparison;
+  comparison.drawn = Redrawn(game, floor);
+  comparison.whole = RedrawnWithEveryCell(game, floor);
+  comparison.lacking = DifferentPixels(comparison.drawn, comparison.whole);
+  return comparison;
+}
+
+TEST(TowerWallPictures, EachFloorsWallsStandWholeAsTheHeroTurnsRoundAtItsArrivalAndItsFarEnd) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game)) << game.Log();
+  for (uint32_t gate : SceneGates) GetEventManager()->SetGlobalFlag(gate, 1);
+  std::string entered;
+  for (const Spot& spot : Spots) {
+    const std::string name = std::string(spot.map).substr(0, std::string(spot.map).find('.')) + "_" + spot.name;
+    SCOPED_TRACE(name);
+    if (entered != spot.map) {
+      if (!entered.empty()) GetFieldManager()->LeaveMap();
+      Request(game, SceneDungeon, spot.map, 0);
+      game.Step(40);
+      entered = spot.map;
+    }
+    auto* floor = game.FrontLoop<TBattleLoop>();
+    ASSERT_NE(floor, nullptr) << game.Log();
+    floor->GetHeroCharacter()->SetPosition({spot.x, 0, spot.z});
+    Face(game, *floor, 0, 1);
+    // The frame of the turn that lacks most is kept.
+    Comparison worst;
+    int worstStep = 0;
+    for (int step = 0; step < TurnSteps; ++step) {
+      if (step > 0) Face(game, *floor, step, 1);
+      ASSERT_EQ(game.FrontLoop<TBattleLoop>(), floor) << "the floor was left at step " << step;
+      ASSERT_FALSE(GetEventManager()->IsBusy()) << "a scene took the camera at step " << step;
+      Comparison comparison = Compare(game, *floor);
+      if (step == 0 || comparison.lacking > worst.lacking) {
+        worst = std::move(comparison);
+        worstStep = step;
+      }
+    }
+    Keep(worst.drawn, "tower_walls_" + name + ".ppm");
+    Keep(worst.whole, "tower_walls_" + name + "_whole.ppm");
+    EXPECT_LT(worst.lacking, worst.drawn.pixels.size() / 500)
+        << "facing " << worstStep << " sixteenths of a turn round, the 3 x 3 draw cells round the hero lack "
+        << worst.lacking << " pixels of what the whole map shows (the artefacts tower_walls_" << name
+        << ".ppm and _whole.ppm)";
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace
