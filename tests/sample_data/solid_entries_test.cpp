@@ -15,6 +15,7 @@
 #include "lib/figure_kit.h"
 #include "lib/pattern_textures.h"
 #include "lib/place_meshes.h"
+#include "lib/msh_writer.h"
 #include "lib/sample_content.h"
 #include "lib/solid_shapes.h"
 #include "sample_fixture.h"
@@ -304,10 +305,10 @@ bool HoldsColour(const Bytes& file, const std::array<float, 4>& colour) {
 
 TEST(SolidEntries, AnEmissiveColourIsTheSubsetsAndBlackWithoutOne) {
   ManifestEntry entry{"mesh", "blade.msh", {{"shape", "solid"}, {"shapes", "box size=0.1,0.1,1"}}, {}};
-  EXPECT_FALSE(HoldsColour(MakeMeshFile(entry), {1.0f, 128 / 255.0f, 0.0f, 1.0f}));
-  EXPECT_TRUE(HoldsColour(MakeMeshFile(entry), {0.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_FALSE(HoldsColour(WriteMsh(MakeMeshModel(entry)), {1.0f, 128 / 255.0f, 0.0f, 1.0f}));
+  EXPECT_TRUE(HoldsColour(WriteMsh(MakeMeshModel(entry)), {0.0f, 0.0f, 0.0f, 0.0f}));
   entry.options["emissive"] = "#ff8000";
-  EXPECT_TRUE(HoldsColour(MakeMeshFile(entry), {1.0f, 128 / 255.0f, 0.0f, 1.0f}));
+  EXPECT_TRUE(HoldsColour(WriteMsh(MakeMeshModel(entry)), {1.0f, 128 / 255.0f, 0.0f, 1.0f}));
 }
 
 TEST(PatternTextures, ABlobFadesFromItsCentreAndTilesHaveMortar) {
