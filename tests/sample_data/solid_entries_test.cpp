@@ -13,9 +13,9 @@
 #include <tuple>
 
 #include "lib/figure_kit.h"
+#include "lib/msh_writer.h"
 #include "lib/pattern_textures.h"
 #include "lib/place_meshes.h"
-#include "lib/msh_writer.h"
 #include "lib/sample_content.h"
 #include "lib/solid_shapes.h"
 #include "sample_fixture.h"
