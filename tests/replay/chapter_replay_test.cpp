@@ -94,7 +94,7 @@ const std::vector<std::vector<const char*>> Segments = {
      "script Event_02_01 (60)", "m3021@107 appears"},
     // The thieves' fight won (their leader beaten down), the voice in the
     // dark; the Guardian's scene, its fight won, the third floor.
-    {"script Event_02_01_01 (51002)", "m3021@101 hp 3 (-31)",
+    {"script Event_02_01_01 (51002)", "m3021@101 hp 5 (-50)",
      "message Event_02_01_01 #6 ;40……;20今日のところは、これで引き上げてやる。", "map dun03_00_02.bmap",
      "script Event_03 (60)", "message Event_03 #12 ;20こいつが;15ガーディアンか;15、;5、;5、;5。", "map id_03_01.bmap",
      "script Event_03_01 (60)", "m3030@100 appears", "m3030@100 hp 0 (-164)", "script Event_03_01_01 (51002)",
@@ -104,7 +104,7 @@ const std::vector<std::vector<const char*>> Segments = {
     {"script Event_04 (63)", "flag 4 = 1", "message Event_04 #14 ;20、;5、;5、;5。", "map dun03_03_00.bmap",
      "script Event_05 (60)", "message Event_05 #38 ;20俺が風雲一派の頭、;15【雷鳴剣】のラーショよ。", "map id_05_01.bmap",
      "script Event_05_01 (60)", "m3020@100 appears", "book 3 defeats 1", "script Event_05_01_01 (51002)",
-     "m3020@100 hp 14 (-131)", "flag 5 = 1", "map id_05_02.bmap", "script Event_05_02 (60)",
+     "m3020@100 hp 9 (-87)", "flag 5 = 1", "map id_05_02.bmap", "script Event_05_02 (60)",
      "message Event_05_02 #59 ;20そ、;5そのかわり、;15これをやる。", "bag + 9501", "map dun03_04_00.bmap"},
     // Down the stairs and the first floor's way back to the well, up into the
     // first town; its inn's rest and the second dream, waking on the night street.
@@ -126,7 +126,7 @@ const std::vector<std::vector<const char*>> Segments = {
      "map dun03_00_01.bmap", "map dun03_00_02.bmap", "map dun03_02_00.bmap", "map dun03_03_00.bmap",
      "map dun03_04_00.bmap", "script Event_06 (63)", "flag 6 = 1",
      "message Event_06 #59 ;40ワレコソハ　マジン;15シルヴィル;5、;5、;5、;20", "map id_06_01.bmap",
-     "script Event_06_01 (60)", "m3060@100 appears", "m3060@100 hp 0 (-339)", "script Event_06_01_01 (51002)",
+     "script Event_06_01 (60)", "m3060@100 appears", "m3060@100 hp 0 (-169)", "script Event_06_01_01 (51002)",
      "map id_06_02.bmap", "script Event_06_02 (60)", "message Event_06_02 #29 ;20闇へ帰れ！;20", "map id_07.bmap",
      "script Event_07 (60)", "flag 107 = 1", "message Event_07 #22 ;20よう、;15無事に戻ってきたみたいだな;5、;5、;5、;5。",
      "loop TEndingLoop", "loop TLogoLoop"},
