@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -402,16 +403,22 @@ TEST_F(MapLoadTest, PlacementsByIdWithTheirFallbacks) {
 
 namespace {
 
-TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
-  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  vorn_tools::WriteSampleGame(sources, dir.Path() / "game");
+// Writes the sample game into the folder and mounts its archive as
+// the game's resources, with a fresh field manager.
+void MountSampleGame(const vorn_tools::SampleGameSources& sources, const std::filesystem::path& folder) {
+  vorn_tools::WriteSampleGame(sources, folder);
   VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  ASSERT_TRUE(archive->Open((dir.Path() / "game/main/cr/main.cr").string()));
+  ASSERT_TRUE(archive->Open((folder / "main/cr/main.cr").string()));
   VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
   manager->AddFileSystem(archive);
   ResourceFileSystems = manager;
   ASSERT_TRUE(D3D().SetFileSystem(manager));
   TFieldManager::Reset();
+}
+
+TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
+  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+  ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources, dir.Path() / "game"));
   View = 50;
 
   auto dungeon = Load("dun01_01_00.bmap");
@@ -436,14 +443,7 @@ TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
 // whole walls and floors, and no face is lost at their edge.
 TEST_F(MapLoadTest, TheSampleGamesPicturesKeepEachFaceInItsDrawCell) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  vorn_tools::WriteSampleGame(sources, dir.Path() / "game");
-  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  ASSERT_TRUE(archive->Open((dir.Path() / "game/main/cr/main.cr").string()));
-  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
-  manager->AddFileSystem(archive);
-  ResourceFileSystems = manager;
-  ASSERT_TRUE(D3D().SetFileSystem(manager));
-  TFieldManager::Reset();
+  ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources, dir.Path() / "game"));
   View = vorn_tools::SampleViewSetting(sources);
   ASSERT_EQ(View, 2);
 
