@@ -70,6 +70,20 @@ class MapLoadTest : public meshes_test::MeshTest {
     MeshTest::TearDown();
   }
 
+  // Writes the sample game into the test's folder and mounts its archive as
+  // the game's and the device's resources, with a fresh field manager.
+  void MountSampleGame(const vorn_tools::SampleGameSources& sources) {
+    const std::filesystem::path folder = dir.Path() / "game";
+    vorn_tools::WriteSampleGame(sources, folder);
+    VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
+    ASSERT_TRUE(archive->Open((folder / "main/cr/main.cr").string()));
+    VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
+    manager->AddFileSystem(archive);
+    ResourceFileSystems = manager;
+    ASSERT_TRUE(D3D().SetFileSystem(manager));
+    TFieldManager::Reset();
+  }
+
   // Mounts the files (with a field table of "null.bmap" and `fieldRows`) as
   // the game's and the device's file systems.
   void Mount(vorn_test::ArchiveFiles files, std::vector<vorn_tools::FieldTableRow> fieldRows = {}) {
@@ -403,22 +417,9 @@ TEST_F(MapLoadTest, PlacementsByIdWithTheirFallbacks) {
 
 namespace {
 
-// Writes the sample game into the folder and mounts its archive as
-// the game's resources, with a fresh field manager.
-void MountSampleGame(const vorn_tools::SampleGameSources& sources, const std::filesystem::path& folder) {
-  vorn_tools::WriteSampleGame(sources, folder);
-  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  ASSERT_TRUE(archive->Open((folder / "main/cr/main.cr").string()));
-  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
-  manager->AddFileSystem(archive);
-  ResourceFileSystems = manager;
-  ASSERT_TRUE(D3D().SetFileSystem(manager));
-  TFieldManager::Reset();
-}
-
 TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources, dir.Path() / "game"));
+  ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources));
   View = 50;
 
   auto dungeon = Load("dun01_01_00.bmap");
@@ -443,7 +444,7 @@ TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
 // whole walls and floors, and no face is lost at their edge.
 TEST_F(MapLoadTest, TheSampleGamesPicturesKeepEachFaceInItsDrawCell) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources, dir.Path() / "game"));
+  ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources));
   View = vorn_tools::SampleViewSetting(sources);
   ASSERT_EQ(View, 2);
 
