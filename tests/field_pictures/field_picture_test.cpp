@@ -39,23 +39,10 @@ using namespace field_steps;
 
 constexpr uint32_t ConfirmButton = 0x10, FastButton = 0x20;
 
-vorn_test::Picture Screen(const HeadlessGame& game) {
-  vorn_test::Picture picture;
-  picture.pixels = game.ReadBackBuffer(&picture.width, &picture.height);
-  return picture;
-}
-
 // How many pixels of the picture are near the colour (each channel within 40).
 size_t PixelsNear(const vorn_test::Picture& picture, D3DCOLOR colour) {
   size_t count = 0;
-  for (D3DCOLOR p : picture.pixels) {
-    bool near = true;
-    for (int shift : {0, 8, 16}) {
-      const int a = static_cast<int>((p >> shift) & 0xFF), b = static_cast<int>((colour >> shift) & 0xFF);
-      near = near && std::abs(a - b) <= 40;
-    }
-    count += near ? 1 : 0;
-  }
+  for (D3DCOLOR p : picture.pixels) count += vorn_test::PixelsDiffer(p, colour, 40) ? 0 : 1;
   return count;
 }
 
@@ -69,7 +56,7 @@ TEST(FieldPictures, TheTownAtTheStartShowsTheHeroTheSquareAndTheRoad) {
   HeadlessGame game;
   ASSERT_NE(NewGameIn<TTownLoop>(game, 1, TownMap), nullptr) << game.Log();
   game.Step(40);
-  const vorn_test::Picture picture = Screen(game);
+  const vorn_test::Picture picture = game.ReadBackPicture();
   ASSERT_EQ(picture.width, 640u);
   ASSERT_EQ(picture.height, 480u);
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/town_start.ppm",
@@ -97,7 +84,7 @@ TEST(FieldPictures, TheWellFloorShowsItsWallsAndASlimeStruckByTheSword) {
   game.Step(20);
   game.ScriptButtons({ConfirmButton});
   game.Step(9);
-  const vorn_test::Picture picture = Screen(game);
+  const vorn_test::Picture picture = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/dungeon_fight.ppm",
                                  "field_dungeon_fight.ppm", Tolerance);
   // The slime's green and the walls' pale stone are there to see.
@@ -145,7 +132,7 @@ TEST(FieldPictures, TheSwingStartsItsTrailAtTheSwordRaisedInTheHerosHand) {
   game.ScriptButtons({ConfirmButton});
   ASSERT_TRUE(StepUntil(game, [&] { return hero.GetModel().GetPart(0)->motion == FirstSwingMotion; }, 6));
   game.Step(4);
-  const vorn_test::Picture picture = Screen(game);
+  const vorn_test::Picture picture = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/swing_start.ppm",
                                  "field_swing_start.ppm", Tolerance);
   // At the guard the sword's brass; its steel along the blade up to the
@@ -212,10 +199,7 @@ std::pair<size_t, double> Differing(const vorn_test::Picture& a, const vorn_test
   for (int y = std::max(box.y0, 0); y < std::min(box.y1, static_cast<int>(a.height)); ++y) {
     for (int x = std::max(box.x0, 0); x < std::min(box.x1, static_cast<int>(a.width)); ++x) {
       if (hiding.Holds(x, y)) continue;
-      const D3DCOLOR p = a.pixels[y * a.width + x], q = b.pixels[y * b.width + x];
-      bool near = true;
-      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) <= 40;
-      differing += near ? 0 : 1;
+      differing += vorn_test::PixelsDiffer(a.pixels[y * a.width + x], b.pixels[y * b.width + x], 40) ? 1 : 0;
       ++all;
     }
   }
@@ -238,7 +222,7 @@ size_t ExpectTheEnemiesWhereTheyStand(HeadlessGame& game, const vorn_test::Pictu
   FieldStopFlag = 1;
   for (const auto& [enemy, at] : enemies) enemy->SetPosition(at + D3DXVECTOR3(1000.0f, 0.0f, 1000.0f));
   game.Step(1);
-  const vorn_test::Picture empty = Screen(game);
+  const vorn_test::Picture empty = game.ReadBackPicture();
   FieldStopFlag = 0;
   size_t seen = 0;
   for (const auto& [enemy, at] : enemies) {
@@ -278,7 +262,7 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   game.HoldButtons(WalkButton);
   game.Step(12);
   game.HoldButtons(0);
-  const vorn_test::Picture ambush = Screen(game);
+  const vorn_test::Picture ambush = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(ambush, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_ambush.ppm",
                                  "field_tower_ambush.ppm", Tolerance);
   ExpectTheHallTheHeroAndTheInterface(ambush);
@@ -287,7 +271,7 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   GetFieldManager()->LeaveMap();
   Request(game, SceneDungeon, "dun03_00_01.bmap", 1);
   game.Step(40);
-  const vorn_test::Picture after = Screen(game);
+  const vorn_test::Picture after = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(after, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_after_ambush.ppm",
                                  "field_tower_after_ambush.ppm", Tolerance);
   ExpectTheHallTheHeroAndTheInterface(after);

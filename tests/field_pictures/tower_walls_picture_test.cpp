@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -60,37 +59,17 @@ const Spot Spots[] = {
 // The hero turns round in steps of a sixteenth of a turn.
 constexpr int TurnSteps = 16;
 
-vorn_test::Picture Screen(const HeadlessGame& game) {
-  vorn_test::Picture picture;
-  picture.pixels = game.ReadBackBuffer(&picture.width, &picture.height);
-  return picture;
-}
-
-void Keep(const vorn_test::Picture& picture, const std::string& name) {
-  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS"); artefacts && *artefacts) {
-    vorn_test::WritePicture(std::string(artefacts) + "/" + name, picture);
-  }
-}
-
 // Pixels whose colour differs by more than a rasteriser's edge noise.
 size_t DifferentPixels(const vorn_test::Picture& a, const vorn_test::Picture& b) {
   size_t different = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      if (std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) - static_cast<int>((b.pixels[i] >> shift) & 0xFF)) >
-          24) {
-        ++different;
-        break;
-      }
-    }
-  }
+  for (size_t i = 0; i < a.pixels.size(); ++i) different += vorn_test::PixelsDiffer(a.pixels[i], b.pixels[i], 24) ? 1 : 0;
   return different;
 }
 
 // The frame drawn once more as it stands, the world not moved on.
 vorn_test::Picture Redrawn(const HeadlessGame& game, TBattleLoop& floor) {
   floor.Draw();
-  return Screen(game);
+  return game.ReadBackPicture();
 }
 
 // The same frame drawn with every draw cell the map did not hang as well:
@@ -174,8 +153,8 @@ TEST(TowerWallPictures, EachFloorsWallsStandWholeAsTheHeroTurnsRoundAtItsArrival
         worstStep = step;
       }
     }
-    Keep(worst.drawn, "tower_walls_" + name + ".ppm");
-    Keep(worst.whole, "tower_walls_" + name + "_whole.ppm");
+    vorn_test::KeepPicture(worst.drawn, "tower_walls_" + name + ".ppm");
+    vorn_test::KeepPicture(worst.whole, "tower_walls_" + name + "_whole.ppm");
     EXPECT_LT(worst.lacking, worst.drawn.pixels.size() / 500)
         << "facing " << worstStep << " sixteenths of a turn round, the 3 x 3 draw cells round the hero lack "
         << worst.lacking << " pixels of what the whole map shows (the artefacts tower_walls_" << name

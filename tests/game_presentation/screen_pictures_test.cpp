@@ -22,8 +22,7 @@ namespace {
 using namespace presentation_test;
 
 void ExpectPicture(const HeadlessGame& game, const std::string& name) {
-  vorn_test::Picture picture;
-  picture.pixels = game.ReadBackBuffer(&picture.width, &picture.height);
+  const vorn_test::Picture picture = game.ReadBackPicture();
   ASSERT_EQ(picture.width, 640u) << name;
   ASSERT_EQ(picture.height, 480u) << name;
   // The menu cursor's sparkle turns at random and the software rasteriser's

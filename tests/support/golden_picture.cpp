@@ -33,10 +33,22 @@ void WritePicture(const std::string& path, const Picture& picture) {
   if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
+void KeepPicture(const Picture& picture, const std::string& artefactName) {
+  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS"); artefacts && *artefacts)
+    WritePicture(std::string(artefacts) + "/" + artefactName, picture);
+}
+
+bool PixelsDiffer(D3DCOLOR a, D3DCOLOR b, int channelTolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > channelTolerance)
+      return true;
+  }
+  return false;
+}
+
 void ExpectMatchesGolden(const Picture& drawn, const std::string& goldenPath, const std::string& artefactName,
                          PictureTolerance tolerance) {
-  if (const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS"); artefacts && *artefacts)
-    WritePicture(std::string(artefacts) + "/" + artefactName, drawn);
+  KeepPicture(drawn, artefactName);
   if (const char* update = std::getenv("VORN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     WritePicture(goldenPath, drawn);
     GTEST_SKIP() << "stored " << goldenPath;
@@ -47,14 +59,7 @@ void ExpectMatchesGolden(const Picture& drawn, const std::string& goldenPath, co
   ASSERT_EQ(stored.height, drawn.height);
   size_t different = 0;
   for (size_t i = 0; i < drawn.pixels.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int a = static_cast<int>((drawn.pixels[i] >> shift) & 0xFF);
-      const int b = static_cast<int>((stored.pixels[i] >> shift) & 0xFF);
-      if (std::abs(a - b) > tolerance.channelTolerance) {
-        ++different;
-        break;
-      }
-    }
+    if (PixelsDiffer(drawn.pixels[i], stored.pixels[i], tolerance.channelTolerance)) ++different;
   }
   EXPECT_LE(static_cast<double>(different), drawn.pixels.size() * tolerance.maxDifferentPercent / 100.0)
       << different << " of " << drawn.pixels.size() << " pixels differ from " << goldenPath;

@@ -17,6 +17,12 @@ struct Picture {
 
 bool ReadPicture(const std::string& path, Picture& picture);
 void WritePicture(const std::string& path, const Picture& picture);
+// Keeps the picture as <artefacts>/<artefactName> when the run keeps artefacts.
+void KeepPicture(const Picture& picture, const std::string& artefactName);
+
+// Whether a red, green or blue channel of the two colours is off by more than
+// channelTolerance.
+bool PixelsDiffer(D3DCOLOR a, D3DCOLOR b, int channelTolerance);
 
 // Rasterisers differ on edge pixels and in the last bits of filtering: a pixel
 // counts as different when a channel is off by more than channelTolerance, and

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <sstream>
 
+#include "Common/vornIniFile.h"
 #include "lib/draw_cells.h"
 #include "lib/msh_reader.h"
 #include "lib/sample_content.h"
@@ -130,16 +130,12 @@ uint16_t SampleViewSetting(const SampleGameSources& sources) {
     if (container.kind != ContainerKind::Main) continue;
     for (const ManifestEntry& entry : container.entries) {
       if (entry.name != "setting.ini") continue;
-      const Bytes bytes = ReadSource(sources.manifest, entry);
-      std::istringstream in(std::string(bytes.begin(), bytes.end()));
-      std::string line, section;
-      while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.front() == '[') section = line.substr(1, line.find(']') - 1);
-        if (section == "CurrentSetting" && line.rfind("View=", 0) == 0) {
-          return static_cast<uint16_t>(std::strtoul(line.c_str() + 5, nullptr, 10));
-        }
-      }
+      const std::string path = SourcePath(sources.manifest, entry, "").string();
+      vornSDK::Common::CIniFile ini(path);
+      if (!ini.Load()) throw ManifestError(entry.place, "setting.ini: " + path + " cannot be read as an INI file");
+      std::string view;
+      if (!ini.GetString("CurrentSetting", "View", view)) return 0;
+      return static_cast<uint16_t>(std::strtoul(view.c_str(), nullptr, 10));
     }
   }
   return 0;

@@ -15,11 +15,8 @@
 #include "lib/sample_world.h"
 
 namespace vorn_tools {
-namespace {
-
 namespace fs = std::filesystem;
 
-// A source file named by an entry, below the sample root.
 fs::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const std::string& fallback) {
   const std::string source = entry.Option("source", fallback);
   if (source.empty()) throw ManifestError(entry.place, entry.kind + " " + entry.name + ": the option source= is missing");
@@ -28,6 +25,8 @@ fs::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const 
   }
   return manifest.root / source;
 }
+
+namespace {
 
 // UTF-8 text as Shift_JIS with CR LF line ends.
 Bytes TextFile(const Manifest& manifest, const ManifestEntry& entry) {

@@ -59,6 +59,9 @@ SampleGameSources LoadSampleGame(const std::filesystem::path& manifestFile);
 // other files (a player's saves, logs) are left alone.
 void WriteSampleGame(const SampleGameSources& sources, const std::filesystem::path& gameFolder);
 
+// The file an entry's source= (or the fallback) names below the sample
+// folder; a ManifestError naming the entry when it names none or one outside.
+std::filesystem::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const std::string& fallback);
 // The bytes of the file an entry's source= names below the sample folder
 // (a ManifestError naming the entry when it cannot be read).
 Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry);

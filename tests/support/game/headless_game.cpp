@@ -205,6 +205,12 @@ std::vector<D3DCOLOR> HeadlessGame::ReadBackBuffer(UINT* width, UINT* height) co
   return platform::ReadD3DRenderTarget(device->GetDevice(), width, height);
 }
 
+Picture HeadlessGame::ReadBackPicture() const {
+  Picture picture;
+  picture.pixels = ReadBackBuffer(&picture.width, &picture.height);
+  return picture;
+}
+
 void HeadlessGame::PrepareProcess() {
   // Chosen before the first window and the first devices of the process.
   static const bool prepared = [] {

@@ -51,6 +51,7 @@
 #include <platform/message_box.h>
 
 #include "AppFrame/vornGameLoopStack.h"
+#include "support/golden_picture.h"
 #include "support/temp_dir.h"
 
 class TMainClass;
@@ -155,6 +156,8 @@ class HeadlessGame {
   // OpenGL device draws it; the recording device only clears it to the
   // clear colour).
   std::vector<D3DCOLOR> ReadBackBuffer(UINT* width, UINT* height) const;
+  // The same as a picture, to compare or keep.
+  Picture ReadBackPicture() const;
 
   // The log written since this fixture was made (code page 932).
   std::string Log() const;
