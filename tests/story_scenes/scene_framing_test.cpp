@@ -238,13 +238,19 @@ bool WalkIntoTheScene(vorn_test::HeadlessGame& game, script_kit::FilingLog& log,
 
 std::string Where(const D3DXVECTOR3& at) { return "(" + Number(at.x) + ", " + Number(at.z) + ")"; }
 
+// The thieves' ambush: the hero and the first thief, then the camera's move
+// as all five close in on the points round him.
+Scene TheAmbush() {
+  const std::vector<Actor> closing = {Object(Hero),       Walker(50001, 101), Walker(50002, 102),
+                                      Walker(50003, 103), Walker(50004, 104), Walker(50005, 105)};
+  return {"Event_02", "dun03_00_01.bmap", SceneDungeon, {0}, 60, {}, {{Object(Hero), Walker(50001, 101)}, closing}};
+}
+
 TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsTheGameStartsIt) {
   const Actor Sija = Object(50002), Milldore = Object(50001), KalThere = Walker(50003, 2);
   const std::vector<Actor> Dream2All = {Milldore, Sija, KalThere};
   const std::vector<Actor> Table = {Object(50001), Object(50002)};
   const std::vector<Actor> AtTable = {Object(50001), Object(50002), Walker(Hero, 1)};
-  const std::vector<Actor> Closing = {Object(Hero), Walker(50001, 101), Walker(50002, 102), Walker(50003, 103),
-                                      Walker(50004, 104), Walker(50005, 105)};
   const Actor Demon = Object(50001), TheHero = Object(Hero);
   const Scene scenes[] = {
       {"Dream_00", "dream_00.bmap", SceneTown, {0}, 60, {}, {{Sija, Walker(50001, 1)}, {Sija, Walker(50001, 1)}, {Sija}}},
@@ -258,7 +264,7 @@ TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsThe
         Dream2All}},
       {"Event_00", "hus00f_11_00.bmap", SceneTown, {0}, 60, {}, {{Object(50001), Walker(Hero, 1)}}},
       {"Event_01", "hus00f_07_00.bmap", SceneTown, {0}, 60, {{9201, 1}}, {Table, AtTable, Table}},
-      {"Event_02", "dun03_00_01.bmap", SceneDungeon, {0}, 60, {}, {{TheHero, Walker(50001, 101)}, Closing}},
+      TheAmbush(),
       {"Event_03", "dun03_00_02.bmap", SceneDungeon, {1000}, 60, {}, {{TheHero, Object(50001)}, {Facing(50001)}}},
       {"Event_04", "dun03_02_00.bmap", SceneDungeon, {1000, 0}, 63, {}, {{TheHero}}},
       {"Event_05", "dun03_03_00.bmap", SceneDungeon, {1000, 0}, 60, {}, {{TheHero, Walker(50001, 1)}}},
@@ -322,6 +328,35 @@ TEST(SceneFraming, TheSaveTutorialsStopsLookAtTheirFacilitiesOnTheLoadedGamesTow
     Person facility;
     facility.chest = at + D3DXVECTOR3(0, 0.5f, 0);
     EXPECT_EQ(Unseen(places[stop], facility), "") << "stop " << stop;
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// Where the sample first laid them, two thieves' points stood between the eye
+// of the closing move and the hero: the fifth thief there stands at the
+// picture's right edge, and the fourth, at the half size the sample first
+// gave the thieves, below it. The check must say so; where the points and
+// figures stand now it must not.
+TEST(SceneFraming, FindsTheAmbushsThievesOutOfThePictureWhereTheSampleFirstLaidThem) {
+  struct Case {
+    Actor thief;
+    float x, z, scale;
+  };
+  const Case cases[] = {{Walker(50005, 105), 35.5f, -80, 1}, {Walker(50004, 104), 30.5f, -80, 0.5f}};
+  vorn_test::HeadlessGame game;
+  script_kit::FilingLog log;
+  std::string why;
+  ASSERT_TRUE(WalkIntoTheScene(game, log, TheAmbush(), 0, why)) << why << "\n" << game.Log();
+  const std::vector<Place> places = CameraPlaces(log);
+  ASSERT_EQ(places.size(), 2u);
+  const Place& closing = places[1];
+  for (const Case& c : cases) {
+    Person thief = Find(c.thief);
+    SCOPED_TRACE(thief.name);
+    EXPECT_EQ(Unseen(closing, thief), "");
+    thief.chest = D3DXVECTOR3(c.x, HeroChest * c.scale, c.z);
+    const std::string seen = Unseen(closing, thief);
+    EXPECT_EQ(seen.rfind("outside the picture", 0), 0u) << seen;
   }
   EXPECT_EQ(game.Close(), 0);
 }
