@@ -8,7 +8,9 @@
 // calls that change state and the vertex and index bytes handed to GL a
 // frame). And one town frame of the sample slice, the hero standing at the
 // town's entry among its houses and the keepers at their counters, on both
-// devices likewise.
+// devices likewise; and one frame of the tower's second floor on the OpenGL
+// device, the hero at its arrival before the hall whose walls are cut along
+// the draw cells.
 #include <benchmark/benchmark.h>
 
 #include <platform/d3d8_testing.h>
@@ -138,6 +140,22 @@ void BM_SliceDungeonFrameGl(benchmark::State& state) {
   GetFieldManager()->LeaveMap();
 }
 BENCHMARK(BM_SliceDungeonFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
+// The tower's second floor, the hero at the stairs' arrival.
+void BM_TowerFloorFrameGl(benchmark::State& state) {
+  StartedGame started(platform::D3DBackend::Gl);
+  if (!started.started) {
+    state.SkipWithError("the game did not start on the OpenGL device");
+    return;
+  }
+  ResetGameData();
+  WearWeaponAndRing();
+  TBattleLoop tower(started.game.get(), "dun03_00_02.bmap", 0);
+  RunOnGl(state, [&] { Frame(tower); });
+  Report(state);
+  GetFieldManager()->LeaveMap();
+}
+BENCHMARK(BM_TowerFloorFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 // The town loop of a new game at the town's entry; null when the game did not start.
 std::unique_ptr<TTownLoop> SliceTown(StartedGame& started) {

@@ -170,7 +170,7 @@ TEST(WeaponInHand, TheWornWeaponIsDrawnInTheHandThroughTheStandTheWalkAndEverySw
   HeadlessGame game;
   ASSERT_NE(NewGameIn<TBattleLoop>(game, 0, DungeonMap), nullptr) << game.Log();
   TCharacter& hero = *GetEventManager()->GetHero();
-  // Part 0 is read afresh each frame: the model may set its slot anew.
+  // The model's part 0 (the weapon) is read afresh each frame: the model may set its slot anew.
   auto main = [&hero] { return hero.GetModel().GetPart(0); };
   std::set<uint32_t> motions;
   auto frame = [&](const char* what) {
