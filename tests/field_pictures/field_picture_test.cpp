@@ -157,15 +157,23 @@ TEST(FieldPictures, TheSwingStartsItsTrailAtTheSwordRaisedInTheHerosHand) {
 // The tower's stone: a warm grey, light or shaded, never the black of the
 // space beyond the hall.
 bool Stone(int r, int g, int b) { return r >= g && g >= b && r - b >= 6 && r - b <= 45 && r >= 0x38; }
+// Anything drawn over the hall's dark background (#101018), the far walls
+// however deep in the fog.
+bool OverTheDark(int r, int g, int b) { return r > 0x20 || g > 0x20 || b > 0x28; }
 bool Blue(int r, int, int b) { return b > r + 40; }
 bool Red(int r, int g, int) { return r > 0xC0 && g < 0x60; }
+
+// Where the walls a picture looks at stand: near, in their stone, or far
+// off, dimmed by the fog (full where the view ends) but still over the dark.
+enum class Walls { Near, InTheFog };
 
 // What every tower picture shows: the hall's floor below the horizon and
 // its walls above it, the hero in the middle and the interface's centre
 // gauge at the top.
-void ExpectTheHallTheHeroAndTheInterface(const vorn_test::Picture& picture) {
+void ExpectTheHallTheHeroAndTheInterface(const vorn_test::Picture& picture, Walls walls) {
   EXPECT_GT(PixelsWhere(picture, 0, 300, 640, 480, Stone), 60000u) << "the floor";
-  EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, Stone), 25000u) << "the walls";
+  if (walls == Walls::Near) EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, Stone), 25000u) << "the walls";
+  if (walls == Walls::InTheFog) EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, OverTheDark), 4000u) << "the walls";
   EXPECT_GT(PixelsWhere(picture, 260, 200, 380, 420, Blue), 1500u) << "the hero";
   EXPECT_GT(PixelsWhere(picture, 280, 0, 360, 70, Red), 500u) << "the interface";
 }
@@ -265,7 +273,7 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   const vorn_test::Picture ambush = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(ambush, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_ambush.ppm",
                                  "field_tower_ambush.ppm", Tolerance);
-  ExpectTheHallTheHeroAndTheInterface(ambush);
+  ExpectTheHallTheHeroAndTheInterface(ambush, Walls::InTheFog);
   EXPECT_GE(ExpectTheEnemiesWhereTheyStand(game, ambush), 2u) << "thieves in the view";
   // Back on the floor from the stairs up, the ambush over.
   GetFieldManager()->LeaveMap();
@@ -274,7 +282,7 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   const vorn_test::Picture after = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(after, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_after_ambush.ppm",
                                  "field_tower_after_ambush.ppm", Tolerance);
-  ExpectTheHallTheHeroAndTheInterface(after);
+  ExpectTheHallTheHeroAndTheInterface(after, Walls::Near);
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -1,10 +1,12 @@
-// The tower's floors drawn on the OpenGL device as the hero turns round at
-// the arrival and at the far end of each hall, the camera swinging round
-// behind him: every frame the game draws (the 3 x 3 draw cells round the
-// hero) must be what the whole map draws from the same eye, so that no wall
-// breaks into wedges or leaves black triangles at the edge of those cells.
-// The frame of each place that differs most is kept as an artefact, with the
-// whole map's.
+// The tower's floors and the old well's drawn on the OpenGL device as the
+// hero turns round at the arrival and at the far end of each hall, the camera
+// swinging round behind him: every frame the game draws (the 3 x 3 draw cells
+// round the hero) must be what the whole map draws from the same eye, so that
+// no wall breaks into wedges or leaves black triangles at the edge of those
+// cells; and where the frame shows the map's background, the whole map seen
+// twice as far must show it too, so that no wall or floor is cut off where
+// the far plane ends the view before the fog has hidden it. The frame of each
+// place that differs most is kept as an artefact, with the whole map's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,7 +56,13 @@ const Spot Spots[] = {
     {"dun03_03_00.bmap", "by_the_corridor_wall", 56.6f, -101.4f},
     {"dun03_04_00.bmap", "arrival", 40, -40},
     {"dun03_04_00.bmap", "far_end", 62, -44},
+    {"dun01_01_00.bmap", "arrival", 2, -2},
+    {"dun01_02_00.bmap", "arrival", 2, -2},
+    {"dun01_02_00.bmap", "before_the_way_on", 5, -11},
 };
+
+// The game's back buffer, whose aspect the loop camera's projection takes.
+constexpr int32_t ScreenWidth = 640, ScreenHeight = 480;
 
 // The hero turns round in steps of a sixteenth of a turn.
 constexpr int TurnSteps = 16;
@@ -66,6 +74,18 @@ size_t DifferentPixels(const vorn_test::Picture& a, const vorn_test::Picture& b)
   return different;
 }
 
+// Pixels where the first shows the background and the second something else.
+size_t BackgroundCovered(const vorn_test::Picture& a, const vorn_test::Picture& b, D3DCOLOR background) {
+  size_t covered = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    covered += !vorn_test::PixelsDiffer(a.pixels[i], background, 8) &&
+                       vorn_test::PixelsDiffer(b.pixels[i], background, 24)
+                   ? 1
+                   : 0;
+  }
+  return covered;
+}
+
 // The frame drawn once more as it stands, the world not moved on.
 vorn_test::Picture Redrawn(const HeadlessGame& game, TBattleLoop& floor) {
   floor.Draw();
@@ -73,8 +93,13 @@ vorn_test::Picture Redrawn(const HeadlessGame& game, TBattleLoop& floor) {
 }
 
 // The same frame drawn with every draw cell the map did not hang as well:
-// the whole map's picture from the same eye.
-vorn_test::Picture RedrawnWithEveryCell(const HeadlessGame& game, TBattleLoop& floor) {
+// the whole map's picture from the same eye, seen as far as the game sees or
+// `farther` times as far.
+vorn_test::Picture RedrawnWithEveryCell(const HeadlessGame& game, TBattleLoop& floor, float farther = 1) {
+  CCamera& camera = floor.GetViewCamera();
+  const CViewFrustum planes = camera.GetFrustum();
+  const float degrees = camera.GetFieldOfView() / 0.017453292f;
+  camera.SetPerspective(planes.nearDistance, planes.farDistance * farther, degrees, ScreenWidth, ScreenHeight);
   TIMap& map = floor.GetMap();
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
@@ -92,6 +117,7 @@ vorn_test::Picture RedrawnWithEveryCell(const HeadlessGame& game, TBattleLoop& f
   rest->SetDirty();
   vorn_test::Picture whole = Redrawn(game, floor);
   map.GetRootNode()->RemoveChild(rest.get());
+  camera.SetPerspective(planes.nearDistance, planes.farDistance, degrees, ScreenWidth, ScreenHeight);
   return whole;
 }
 
@@ -106,11 +132,12 @@ void Face(HeadlessGame& game, TBattleLoop& floor, int step, int frames) {
   game.Step(frames);
 }
 
-// The picture the game draws and the whole map's from the same eye, and how
-// many pixels the first lacks.
+// The picture the game draws and the whole map's from the same eye, how
+// many pixels the first lacks, and how many of its background pixels the
+// whole map seen twice as far covers.
 struct Comparison {
   vorn_test::Picture drawn, whole;
-  size_t lacking = 0;
+  size_t lacking = 0, cutOff = 0;
 };
 
 Comparison Compare(const HeadlessGame& game, TBattleLoop& floor) {
@@ -118,10 +145,12 @@ Comparison Compare(const HeadlessGame& game, TBattleLoop& floor) {
   comparison.drawn = Redrawn(game, floor);
   comparison.whole = RedrawnWithEveryCell(game, floor);
   comparison.lacking = DifferentPixels(comparison.drawn, comparison.whole);
+  const D3DCOLOR background = 0xFF000000u | floor.GetMap().GetMapPart()->backgroundColor;
+  comparison.cutOff = BackgroundCovered(comparison.drawn, RedrawnWithEveryCell(game, floor, 2), background);
   return comparison;
 }
 
-TEST(TowerWallPictures, EachFloorsWallsStandWholeAsTheHeroTurnsRoundAtItsArrivalAndItsFarEnd) {
+TEST(WallPictures, EachTowerAndWellFloorsWallsStandWholeAsTheHeroTurnsRoundAtItsArrivalAndItsFarEnd) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game)) << game.Log();
@@ -143,22 +172,32 @@ TEST(TowerWallPictures, EachFloorsWallsStandWholeAsTheHeroTurnsRoundAtItsArrival
     // The frame of the turn that lacks most is kept.
     Comparison worst;
     int worstStep = 0;
+    size_t mostCutOff = 0;
+    int mostCutOffStep = 0;
     for (int step = 0; step < TurnSteps; ++step) {
       if (step > 0) Face(game, *floor, step, 1);
       ASSERT_EQ(game.FrontLoop<TBattleLoop>(), floor) << "the floor was left at step " << step;
       ASSERT_FALSE(GetEventManager()->IsBusy()) << "a scene took the camera at step " << step;
       Comparison comparison = Compare(game, *floor);
+      if (comparison.cutOff > mostCutOff) {
+        mostCutOff = comparison.cutOff;
+        mostCutOffStep = step;
+      }
       if (step == 0 || comparison.lacking > worst.lacking) {
         worst = std::move(comparison);
         worstStep = step;
       }
     }
-    vorn_test::KeepPicture(worst.drawn, "tower_walls_" + name + ".ppm");
-    vorn_test::KeepPicture(worst.whole, "tower_walls_" + name + "_whole.ppm");
+    vorn_test::KeepPicture(worst.drawn, "walls_" + name + ".ppm");
+    vorn_test::KeepPicture(worst.whole, "walls_" + name + "_whole.ppm");
     EXPECT_LT(worst.lacking, worst.drawn.pixels.size() / 500)
         << "facing " << worstStep << " sixteenths of a turn round, the 3 x 3 draw cells round the hero lack "
-        << worst.lacking << " pixels of what the whole map shows (the artefacts tower_walls_" << name
+        << worst.lacking << " pixels of what the whole map shows (the artefacts walls_" << name
         << ".ppm and _whole.ppm)";
+    EXPECT_LT(mostCutOff, worst.drawn.pixels.size() / 500)
+        << "facing " << mostCutOffStep << " sixteenths of a turn round, " << mostCutOff
+        << " pixels of the background show the map when it is seen twice as far: the far plane cuts off what the "
+           "fog has not hidden";
   }
   EXPECT_EQ(game.Close(), 0);
 }
