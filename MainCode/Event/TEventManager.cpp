@@ -118,9 +118,11 @@ bool TEventManager::StartTriggeredEvent() {
   for (const auto& entry : triggers) snapshot.items.push_back(entry.second);
   for (const auto& trigger : snapshot.items) {
     if (!trigger->Update()) continue;
-    if (directCommand) CloseDirectCommand();
     if (TEventObject* owner = trigger->GetOwner()) owner->RunEventScript();
+    // Statements that file nothing start no event: a trap's timed flame
+    // leaves the open menu as it is. An event that starts closes it.
     if (pending.empty()) continue;
+    if (directCommand) CloseDirectCommand();
     running = true;
     DispatchCommands(false);
     if (FieldStopFlag == 0) RunEvent();

@@ -1,8 +1,9 @@
 // The well's first floor's treasure box opens for a new game's hero who
 // stands before its front and presses the check button: it hands its item
-// (TreasureBox.tbl's row of the box) into the bag and says so. The box
-// stands clear of the floor's door and walls, so nothing keeps the hero out
-// of the check's reach there.
+// (TreasureBox.tbl's row of the box) into the bag and says so on the notice
+// banner, drawn in the middle of the screen. The box stands clear of the
+// floor's door and walls, so nothing keeps the hero out of the check's reach
+// there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +14,6 @@
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Field/TTreasureBox.h"
-#include "Interface/TInterfaceManager.h"
-#include "Item/TItem.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
@@ -38,6 +37,18 @@ bool Noticed(const std::string& words) {
     if (waiting.find(words) != std::string::npos) return true;
   }
   return false;
+}
+
+// The frames stepped until the last drawn frame showed the text with the
+// words at full strength (at most `limit`); -1 when it never did.
+int FramesUntilDrawn(HeadlessGame& game, const std::string& words, int limit) {
+  for (int frame = 0; frame < limit; ++frame) {
+    for (const vorn_test::TextDraw& draw : game.Texts()) {
+      if (draw.text.find(words) != std::string::npos && draw.alpha == 0xFF) return frame;
+    }
+    game.Step();
+  }
+  return -1;
 }
 
 std::string BagItemName(uint32_t itemId) {
@@ -74,8 +85,13 @@ TEST(FirstFloorBox, CheckedFromItsFrontItOpensHandsItsItemAndSaysSo) {
   EXPECT_TRUE(box->IsOpened());
   EXPECT_TRUE(GetItemManager()->HasItemInBag(BoxItem));
   EXPECT_FALSE(box->GetItem()) << "the box holds nothing more";
-  EXPECT_TRUE(Noticed(BagItemName(BoxItem) + " を手に入れた"))
-      << GetInterfaceManager()->GetNoticeBanner().GetCurrentText();
+  const std::string notice = BagItemName(BoxItem) + " を手に入れた";
+  EXPECT_TRUE(Noticed(notice)) << GetInterfaceManager()->GetNoticeBanner().GetCurrentText();
+  // Queued is not yet seen. The floor's name, shown as the floor began, still
+  // holds the banner: the box's words wait behind it and are drawn once it
+  // has slid out (its 50 frames, then 10 of sliding in).
+  EXPECT_EQ(GetInterfaceManager()->GetNoticeBanner().GetCurrentText(), "古井戸");
+  EXPECT_GE(FramesUntilDrawn(game, notice, 60), 0) << "the notice is drawn on the screen";
   EXPECT_EQ(game.Close(), 0);
 }
 

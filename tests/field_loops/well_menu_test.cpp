@@ -1,0 +1,101 @@
+// The item menu on the well's first floor, after its box: the menu button
+// opens the menu over the running floor, アイテム lists the herb the box gave,
+// and the herb is used from there. The floor's trap spits its flame every 80
+// frames through a timed trigger whose statements start no event; the menu
+// stays open through its flames (only an event that starts closes it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Char/TCharacter.h"
+#include "Char/TCharacterControl.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Field/TTreasureBox.h"
+#include "Global/GameState.h"
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
+#include "Loop/TBattleLoop.h"
+#include "Status/THeroStatus.h"
+#include "Status/TStatusManager.h"
+#include "field_steps.h"
+#include "support/game/headless_game.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+constexpr uint32_t Confirm = 0x10, MenuButton = 0x40, Check = 0x80;
+constexpr uint32_t Herb = 1001;  // the box's item
+constexpr float CheckDistance = 0.9f;
+// More than two of the trap's 80-frame turns.
+constexpr int TrapTurns = 200;
+
+void Press(HeadlessGame& game, uint32_t word, int settle = 30) {
+  game.ScriptButtons({word});
+  game.Step(1 + settle);
+}
+
+bool Drawn(const HeadlessGame& game, const std::string& text) {
+  for (const vorn_test::TextDraw& draw : game.Texts()) {
+    if (draw.text.find(text) != std::string::npos && draw.alpha > 0) return true;
+  }
+  return false;
+}
+
+bool MenuOpen() { return GetEventManager()->IsBusy() && MenuRequestFlag != 0; }
+
+// A new game on the first floor with the hero before the box's lock, facing it.
+TBattleLoop* BeforeTheBox(HeadlessGame& game, TItemTreasureBox** box) {
+  TBattleLoop* floor = field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, field_steps::DungeonMap);
+  if (floor == nullptr) return nullptr;
+  auto& boxes = GetFieldManager()->GetObjectManager()->GetTreasureBoxes();
+  if (boxes.size() != 1u) return nullptr;
+  *box = dynamic_cast<TItemTreasureBox*>(boxes.front().get());
+  if (*box == nullptr) return nullptr;
+  TCharacter& hero = *floor->GetHeroCharacter();
+  const D3DXVECTOR3 at = (*box)->GetRootFrame()->GetPosition();
+  const D3DXVECTOR3 front = -(*box)->GetRootFrame()->GetAxis(vornSDK::DX8::FrameAxisZ);
+  hero.SetPosition(D3DXVECTOR3(at.x + front.x * CheckDistance, at.y, at.z + front.z * CheckDistance));
+  hero.GetControl().SetDirection(-front);
+  game.Step(5);
+  return floor;
+}
+
+TEST(WellMenu, AfterTheBoxTheMenuListsTheHerbThroughTheTrapsFlamesAndUsesIt) {
+  HeadlessGame game;
+  TItemTreasureBox* box = nullptr;
+  ASSERT_NE(BeforeTheBox(game, &box), nullptr) << game.Log();
+  THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  status.SetHp(1);
+
+  Press(game, Check, 60);
+  ASSERT_TRUE(box->IsOpened());
+  ASSERT_TRUE(GetItemManager()->HasItemInBag(Herb));
+
+  Press(game, MenuButton);
+  ASSERT_TRUE(MenuOpen()) << "the menu button opens the menu after the box";
+  EXPECT_EQ(GetEventManager()->GetStartedEvents().back().first, "MainMenu");
+  EXPECT_TRUE(Drawn(game, "アイテム"));
+  game.Step(TrapTurns);
+  ASSERT_TRUE(MenuOpen()) << "the categories stay while the trap spits its flames";
+
+  Press(game, Confirm);  // アイテム, the first category
+  EXPECT_TRUE(Drawn(game, "薬草")) << "アイテム lists the bag's herb";
+  game.Step(TrapTurns);
+  ASSERT_TRUE(MenuOpen()) << "the list stays while the trap spits its flames";
+  EXPECT_TRUE(Drawn(game, "薬草"));
+
+  Press(game, Confirm);  // the herb's actions
+  EXPECT_TRUE(Drawn(game, "使う"));
+  Press(game, Confirm);  // 使う: the menu closes and the hero takes the herb
+  game.Step(120);
+  EXPECT_FALSE(GetEventManager()->IsBusy()) << "the menu has ended";
+  EXPECT_FALSE(GetItemManager()->HasItemInBag(Herb)) << "the herb is used up";
+  EXPECT_EQ(status.GetHp(), std::min<uint32_t>(1 + 30, status.GetMaxHp())) << "the herb heals 30";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace
