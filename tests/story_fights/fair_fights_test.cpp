@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Item/TItem.h"
+#include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "fight_play.h"
@@ -127,6 +129,40 @@ TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
 TEST(FairFights, ANewHeroOfLevelOneLosesTheGuardiansFightOften) {
   const Tally tally = Play(Fights[1], Aim::Nearest, {});
   EXPECT_LE(tally.wins, NewHerosMostGuardianWins) << tally.figures;
+}
+
+// The road's wear on the new game's sword: the walk through the well, felling
+// each of its monsters once, and the tower's thieves' and Guardian's fights,
+// played one after the other in one game with the durability the one before
+// left, leave it a quarter of its durability or more in every try. Each plain
+// swing wears it by 2; the well is reckoned at WellSwings swings a monster
+// (its slimes fall in three blows, its golems and wyverns in a few more).
+TEST(FairFights, TheRoadToTheGuardianLeavesTheSwordAQuarterOfItsDurability) {
+  constexpr int32_t SwingWear = 2, WellSwings = 8;
+  const std::vector<tower::Defeat> well = TheWell();
+  ASSERT_FALSE(well.empty());
+  for (uint32_t seed = FirstSeed; seed < FirstSeed + Tries; ++seed) {
+    HeadlessGame game;
+    ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+    tower::GainFrom(well);
+    const auto sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+    ASSERT_TRUE(sword);
+    const uint32_t full = sword->GetMaxDurability();
+    ASSERT_EQ(sword->GetDurability(), full);
+    sword->AddDurability(-SwingWear * WellSwings * static_cast<int32_t>(well.size()));
+    std::string road = "seed " + std::to_string(seed) + ": " + std::to_string(full) + ", after the well " +
+                       std::to_string(sword->GetDurability());
+    for (const FightCase* fight : {&Fights[0], &Fights[1]}) {
+      THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+      hero.SetHp(hero.GetMaxHp());
+      const tower::FightOutcome outcome = tower::FightOut(game, fight->map, seed, MostFrames, Aim::Nearest);
+      road += std::string(", after the ") + fight->name + (outcome.won ? " (won) " : " (lost) ") +
+              std::to_string(sword->GetDurability());
+    }
+    std::cout << road << "\n";
+    EXPECT_GE(sword->GetDurability() * 4, full) << road;
+    EXPECT_EQ(game.Close(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tower, FairFight, testing::ValuesIn(Fights),
