@@ -209,6 +209,33 @@ TEST(DrawCells, TheBuildCutsAMapsPictureAlongItsCells) {
   EXPECT_THAT(cuts.at("hall.msh").z, ::testing::ElementsAre(-5.2f));
 }
 
+TEST(DrawCells, AFoggedHallIsAlsoCutAtEveryStepAndAStepNeedsTheFog) {
+  SampleFolder sample;
+  const auto hall = [&sample](const std::u8string& fog) {
+    sample.Write("game.manifest", u8"[main]\ntext setting.ini source=setting.ini\n[archive main.cr]\n"
+                                  u8"map hall.bmap mesh=hall.msh" +
+                                      fog + u8"\nmesh hall.msh shape=room size=24x20 walls=3\n");
+    sample.Write("setting.ini", u8"[CurrentSetting]\nView=2\n");
+  };
+  // The room over x 0..24, z -20..0: the steps of 4 inside it, and the
+  // draw cells' edges as before.
+  hall(u8" fog=12,30,#101018 fogstep=4");
+  const DrawCellCuts cuts = SampleDrawCellCuts(sample.Load());
+  EXPECT_THAT(cuts.at("hall.msh").x, ::testing::ElementsAre(4, 8, 12, 14.8f, 16, 20));
+  EXPECT_THAT(cuts.at("hall.msh").z, ::testing::ElementsAre(-16, -12, -8, -5.2f, -4));
+  const struct {
+    const char8_t* fog;
+    const char* why;
+  } refused[] = {{u8" fogstep=2", "hall.bmap: fogstep= needs fog="},
+                 {u8" fog=12,30,#101018 fogstep=0.1", "hall.bmap: fogstep= is a length of half a unit or more"},
+                 {u8" fog=12,30,#101018 fogstep=two", "hall.bmap: fogstep= is a length of half a unit or more"}};
+  for (const auto& [fog, why] : refused) {
+    hall(fog);
+    EXPECT_THAT([&] { SampleDrawCellCuts(sample.Load()); }, ::testing::ThrowsMessage<ManifestError>(HasSubstr(why)))
+        << why;
+  }
+}
+
 TEST(DrawCells, AChipIsCutWhereverItsMapsPlaceIt) {
   // Chip b0 stands in column 3 of row 0 and in column 0 of row 3: the map's
   // x edge 14.8 crosses it at its own x 2.8, the z edge -1.2 at its own z

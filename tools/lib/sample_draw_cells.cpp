@@ -1,5 +1,6 @@
 #include "lib/sample_draw_cells.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -123,6 +124,32 @@ std::string SideText(float side) {
   return text;
 }
 
+// The fog's step of a map (fogstep=, units), 0 without one. The game works
+// its fog out at the vertices and cuts the picture at the far plane, where
+// the fog is full: a face reaching far beyond it keeps a fog partly thin at
+// the cut, so a fogged hall whose far walls and floor the view reaches is cut
+// into pieces no longer than the step along x and z.
+float FogStep(const ManifestEntry& map) {
+  if (!map.Has("fogstep")) return 0;
+  const std::string text = map.Required("fogstep");
+  char* end = nullptr;
+  const float step = std::strtof(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !(step >= 0.5f)) {
+    throw ManifestError(map.place, map.name + ": fogstep= is a length of half a unit or more, not \"" + text + "\"");
+  }
+  if (!map.Has("fog")) throw ManifestError(map.place, map.name + ": fogstep= needs fog=");
+  return step;
+}
+
+// Every multiple of the step strictly inside (low, high).
+std::vector<float> StepsWithin(float low, float high, float step) {
+  std::vector<float> steps;
+  for (auto k = static_cast<int64_t>(std::floor(low / step)) + 1; static_cast<float>(k) * step < high; ++k) {
+    steps.push_back(static_cast<float>(k) * step);
+  }
+  return steps;
+}
+
 }  // namespace
 
 uint16_t SampleViewSetting(const SampleGameSources& sources) {
@@ -150,6 +177,7 @@ DrawCellCuts SampleDrawCellCuts(const SampleGameSources& sources) {
     const std::vector<PicturePart> parts =
         PictureParts(map, [&meshes](const std::string& file) { return meshes.Exists(file); });
     const DrawCellGrid grid = GridOfPicture(parts, made, side);
+    const float fogStep = FogStep(map);
     for (const PicturePart& part : parts) {
       const MshMesh* mesh = meshes.Made(part.file);
       if (mesh == nullptr) continue;
@@ -163,6 +191,9 @@ DrawCellCuts SampleDrawCellCuts(const SampleGameSources& sources) {
       for (float edge : grid.RowEdges()) {
         if (edge > own.minZ && edge < own.maxZ) cuts[part.file].z.insert(edge - part.moveZ);
       }
+      if (fogStep == 0) continue;
+      for (float x : StepsWithin(own.minX, own.maxX, fogStep)) cuts[part.file].x.insert(x - part.moveX);
+      for (float z : StepsWithin(own.minZ, own.maxZ, fogStep)) cuts[part.file].z.insert(z - part.moveZ);
     }
   });
   return cuts;

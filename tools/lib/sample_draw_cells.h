@@ -4,6 +4,9 @@
 // of the cells it is drawn in (a single-mesh map's mesh, or each chip where
 // the chip map places it), so that no face reaches out of its cell, and the
 // check refuses a map whose picture, as the build writes it, still has one.
+// A map that gives fogstep= is also cut into pieces no longer than that
+// along x and z, so that the fog, worked out at vertices, is full where the
+// far plane cuts the picture.
 #pragma once
 
 #include <cstdint>

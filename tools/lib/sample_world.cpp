@@ -202,7 +202,7 @@ namespace {
 
 // Every option of a map entry, checked, as the map file's fields.
 BmapMap ParseMap(const ManifestEntry& entry) {
-  entry.AllowOnly({"mesh", "chips", "grid", "background", "near", "fog", "minimap", "text1", "text2", "placements",
+  entry.AllowOnly({"mesh", "chips", "grid", "background", "near", "fog", "fogstep", "minimap", "text1", "text2", "placements",
                    "events", "collision", "camera", "hit"});
   if (entry.Has("mesh") == entry.Has("chips")) Fail(entry, "a map gives mesh= (single mesh) or chips= and grid=");
   if (entry.Has("chips") && !entry.Has("grid")) Fail(entry, "a chip map needs grid=");
