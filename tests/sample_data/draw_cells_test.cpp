@@ -184,6 +184,15 @@ std::vector<std::string> CheckPicture(SampleFolder& sample, const std::u8string&
 
 std::u8string BytesText(const Bytes& bytes) { return std::u8string(bytes.begin(), bytes.end()); }
 
+TEST(DrawCells, AMeshOfMoreFacesThanItsFileHoldsIsRefusedNotWrittenCutShort) {
+  MshMesh mesh = Wall();
+  mesh.faces.assign(0x10000, mesh.faces.front());
+  EXPECT_THAT([&] { WriteMsh(mesh); },
+              ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("wall: 65536 faces, more than a mesh file")));
+  mesh.faces.resize(0xFFFF);
+  EXPECT_NO_THROW(WriteMsh(mesh));
+}
+
 TEST(DrawCells, TheCheckRefusesAMapWhosePictureHasAFaceOutsideItsCell) {
   // A hand-made hall of 24 x 20: its long floor quads cross the cells' edges.
   SampleFolder sample;

@@ -1,6 +1,8 @@
 #include "lib/msh_writer.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "lib/prefixed_string.h"
 
@@ -25,6 +27,17 @@ void PutVertices(Bytes& out, const std::vector<MshVertex>& vertices) {
 }  // namespace
 
 Bytes WriteMsh(const MshMesh& mesh, MshLayout& layout) {
+  // The file stores both counts in 16 bits: more would be written cut short
+  // and read back as other faces.
+  const size_t vertices = mesh.frames.empty() ? 0 : mesh.frames.front().size();
+  if (!mesh.vertexCount && vertices > 0xFFFF) {
+    throw std::invalid_argument(mesh.name + ": " + std::to_string(vertices) +
+                                " vertices, more than a mesh file holds (65535)");
+  }
+  if (!mesh.faceCount && mesh.faces.size() > 0xFFFF) {
+    throw std::invalid_argument(mesh.name + ": " + std::to_string(mesh.faces.size()) +
+                                " faces, more than a mesh file holds (65535)");
+  }
   Bytes out;
   if (mesh.header) {
     if (mesh.animated) {

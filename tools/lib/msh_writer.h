@@ -62,6 +62,8 @@ struct MshMesh {
 };
 
 // The file image. Vertices are written as 24-byte records whatever the format.
+// More than 65535 vertices or faces (unless the stored count is given)
+// throws std::invalid_argument naming the mesh.
 Bytes WriteMsh(const MshMesh& mesh);
 
 // Offsets of the fields after the subsets, for tests that damage them.
