@@ -168,9 +168,11 @@ uint16_t SampleViewSetting(const SampleGameSources& sources) {
   return 0;
 }
 
-DrawCellCuts SampleDrawCellCuts(const SampleGameSources& sources) {
-  const float side = DrawCellSide(SampleViewSetting(sources));
-  PictureMeshes meshes(sources);
+namespace {
+
+// The cuts of every map's picture meshes for cells of that side, the meshes
+// made once through `meshes`.
+DrawCellCuts CutsFor(const SampleGameSources& sources, PictureMeshes& meshes, float side) {
   const MeshOf made = [&meshes](const std::string& file) { return meshes.Made(file); };
   DrawCellCuts cuts;
   ForEachMap(sources, [&](const ManifestEntry& map) {
@@ -199,6 +201,13 @@ DrawCellCuts SampleDrawCellCuts(const SampleGameSources& sources) {
   return cuts;
 }
 
+}  // namespace
+
+DrawCellCuts SampleDrawCellCuts(const SampleGameSources& sources) {
+  PictureMeshes meshes(sources);
+  return CutsFor(sources, meshes, DrawCellSide(SampleViewSetting(sources)));
+}
+
 MshMesh MakeCutMesh(const ManifestEntry& entry, const DrawCellCuts& cuts) {
   MshMesh mesh = MakeMeshModel(entry);
   const auto planes = cuts.find(entry.name);
@@ -213,8 +222,8 @@ MshMesh MakeCutMesh(const ManifestEntry& entry, const DrawCellCuts& cuts) {
 void CheckDrawCells(const SampleGameSources& sources, std::vector<std::string>& problems) {
   const uint16_t view = SampleViewSetting(sources);
   const float side = DrawCellSide(view);
-  const DrawCellCuts cuts = SampleDrawCellCuts(sources);
   PictureMeshes meshes(sources);
+  const DrawCellCuts cuts = CutsFor(sources, meshes, side);
   const MeshOf written = [&](const std::string& file) { return meshes.Written(file, cuts); };
   ForEachMap(sources, [&](const ManifestEntry& map) {
     const std::vector<PicturePart> parts =
