@@ -58,12 +58,18 @@ void THitManager::FileRecord(const THitRecord& record) {
   rows[record.key] = VTL::smart_ptr<THitRecord>(new THitRecord(record));
 }
 
+const THitManager::RecordMap& THitManager::RowsOf(uint32_t key, bool carried) const {
+  return carried ? effectRows : key >= FirstMonsterKey ? monsterRows : weaponRows;
+}
+
 const THitRecord* THitManager::FindRecord(uint32_t key, bool carried) const {
-  const RecordMap& rows = carried ? effectRows : key >= FirstMonsterKey ? monsterRows : weaponRows;
+  const RecordMap& rows = RowsOf(key, carried);
   const auto found = rows.find(key);
   if (found == rows.end()) VORN_THROW(CNullPointerException, "null");
   return found->second.get();
 }
+
+bool THitManager::HasRecord(uint32_t key, bool carried) const { return RowsOf(key, carried).count(key) != 0; }
 
 void THitManager::AddHit(VTL::smart_ptr<THit>& out, uint32_t key, TCharacter* owner, THitEffect* effect) {
   const THitRecord* record = FindRecord(key, effect != nullptr);

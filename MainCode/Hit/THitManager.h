@@ -52,6 +52,8 @@ class THitManager {
   // else the monster rows from key 65536 on, else the weapon rows. A key the
   // table lacks raises CNullPointerException "null".
   const THitRecord* FindRecord(uint32_t key, bool carried) const;
+  // Whether FindRecord finds the key.
+  bool HasRecord(uint32_t key, bool carried) const;
   const RecordMap& GetWeaponRows() const { return weaponRows; }
   const RecordMap& GetEffectRows() const { return effectRows; }
   const RecordMap& GetMonsterRows() const { return monsterRows; }
@@ -84,6 +86,8 @@ class THitManager {
   void Clear();
 
  private:
+  const RecordMap& RowsOf(uint32_t key, bool carried) const;
+
   EventHitMap eventHits;
   CharacterMap characters;
   HitList liveHits;

@@ -15,6 +15,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Status/TStatusManager.h"
 #include "monster_battle_fixture.h"
+#include "support/log_in_temp_dir.h"
 
 namespace monster_battle_test {
 namespace {
@@ -113,6 +114,24 @@ TEST_F(MonsterBattleTest, AttackKeysStartAndEndOneHitOfTheMotionsRow) {
   ASSERT_EQ(method.hits.count(3), 1u);
   EXPECT_EQ(method.hits[3]->record->key, row.key);
   EXPECT_NE(method.hits[3]->GetSerial(), first);
+}
+
+// A monster that shares another's motions without rows of its own once froze
+// the field: the failed look-up ended every frame at the monster's update.
+TEST_F(MonsterBattleTest, AnAttackKeyWithoutItsRowMakesNoHitAndIsLoggedOnce) {
+  const CMesh8 mesh = character_test::MotionMesh({4, 4});
+  TCharacter* monster = Monster(0, 0, 0, false, &mesh);
+  TEnemyBattleMethod& method = MethodOf(monster);
+  monster->GetMainMesh()->motion = 1;
+  const size_t liveBefore = GetHitManager()->GetLiveHits().size();
+  const vorn_test::LogWatch log;
+  for (int attack = 0; attack < 3; ++attack) ASSERT_NO_THROW(method.AddHit(7));
+  EXPECT_EQ(method.hits.count(7), 0u);
+  EXPECT_EQ(GetHitManager()->GetLiveHits().size(), liveBefore);
+  const std::string row = "no row " + std::to_string(MonsterId * 65536 + 1 * 256 + 7);
+  const std::string added = log.Added();
+  ASSERT_NE(added.find(row), std::string::npos) << added;
+  EXPECT_EQ(added.find(row), added.rfind(row)) << "logged once";
 }
 
 TEST_F(MonsterBattleTest, TheLastHitPointsEndInDeathUnlessTheKindOrTrainingKeepsIt) {

@@ -105,3 +105,24 @@ TEST(CrossReference, ItemKindsAndSocketPicturesNameWhatTheItemMenuCanDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game keys a monster's hit rows by the monster that plays the motions,
+// so a monster sharing another's motions needs rows of its own.
+TEST(CrossReference, EveryMonsterHasTheHitRowsOfTheMotionsItPlays) {
+  SampleFolder sample;
+  sample.Write("game.manifest", u8"[archive main.cr]\ntable EnemyStatus.tbl\ntable EnemyHit.tbl\n"
+                                u8"motions mon.ani frames=10,10 keys=\"1:AddHit:2:1;1:AddHit:6:1;1:AddHit:4:2\"\n");
+  sample.Write("tables/EnemyStatus.tsv", u8"MonsterId:u32:key=monster\tAnimationFile:text:ref=file\n"
+                                         u8"1\tmon.ani\n"
+                                         u8"7\tmon.ani\n");
+  sample.Write("tables/EnemyHit.tsv", u8"Monster:u16:keypart=enemyhit*65536\tAttack:u8:keypart=enemyhit*256\t"
+                                      u8"Hit:u8:keypart=enemyhit*1\n"
+                                      u8"1\t1\t1\n1\t1\t2\n7\t1\t2\n");
+  const Problems problems = vorn_tools::CheckCrossReferences(sample.Load());
+  EXPECT_EQ(problems, (Problems{"EnemyStatus.tbl row 2: monster 7 plays mon.ani, whose AddHit key of motion 1 (hit 1) "
+                                "has no enemyhit \"459009\" (sample/tables/EnemyStatus.tsv:3)"}));
+}
+
+}  // namespace

@@ -24,6 +24,55 @@ std::string FileOf(const ManifestEntry& entry) {
   return grouped ? entry.name.substr(0, entry.name.find('/')) : entry.name;
 }
 
+size_t ColumnIndex(const TableSource& source, const std::string& name) {
+  for (size_t c = 0; c < source.columns.size(); ++c) {
+    if (source.columns[c].name == name) return c;
+  }
+  return source.columns.size();
+}
+
+const ManifestEntry* FindMotions(const Manifest& manifest, const std::string& name) {
+  for (const ManifestContainer& container : manifest.containers) {
+    for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind == "motions" && entry.name == name) return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// The game keys a monster's hits by the monster that plays the motion, not
+// by the motions file, which several monsters share: every monster needs the
+// rows of its own attacks, or its first blow fails in the field.
+void CheckMonsterHitRows(const SampleGameSources& sources, const NameSpaces& spaces,
+                         std::vector<std::string>& problems) {
+  const auto hitRows = spaces.find("enemyhit");
+  const auto hasRow = [&](uint32_t key) {
+    return hitRows != spaces.end() && hitRows->second.count(std::to_string(key)) != 0;
+  };
+  for (const SampleTable& table : sources.tables) {
+    const TableSource& source = table.source;
+    if (source.tableName != "EnemyStatus.tbl") continue;
+    const size_t idColumn = ColumnIndex(source, "MonsterId");
+    const size_t motionsColumn = ColumnIndex(source, "AnimationFile");
+    if (idColumn == source.columns.size() || motionsColumn == source.columns.size()) continue;
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+      const std::string& id = source.rows[r].cells[idColumn].front();
+      const std::string& motionsName = source.rows[r].cells[motionsColumn].front();
+      const ManifestEntry* motions = FindMotions(sources.manifest, motionsName);
+      if (motions == nullptr) continue;  // the file reference is checked with the columns
+      const auto base = static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 0)) * 65536u;
+      const std::vector<uint32_t> keys = MotionHitKeys(*motions, base);
+      for (const uint32_t key : std::set<uint32_t>(keys.begin(), keys.end())) {
+        if (hasRow(key)) continue;
+        problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ": monster " + id + " plays " +
+                           motionsName + ", whose AddHit key of motion " + std::to_string((key >> 8) & 0xFF) +
+                           " (hit " + std::to_string(key & 0xFF) + ") has no enemyhit \"" + std::to_string(key) +
+                           "\" (" + Describe(source.rows[r].place) + ")");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 NameSpaces CollectNameSpaces(const SampleGameSources& sources, std::vector<std::string>& problems) {
@@ -138,9 +187,9 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
         problems.push_back(entry.name + ", texture: no texture \"" + entry.Option("texture", "") + "\" (" +
                            Describe(entry.place) + ")");
       }
-      if (entry.kind == "motions") {
+      if (entry.kind == "motions" && entry.Has("hits")) {
         const std::string space = entry.Option("hits", "");
-        for (uint32_t key : MotionHitKeys(entry)) {
+        for (uint32_t key : MotionHitKeys(entry, 0)) {
           if (!has(space, std::to_string(key))) {
             problems.push_back(entry.name + ", AddHit key: no " + space + " \"" + std::to_string(key) + "\" (" +
                                Describe(entry.place) + ")");
@@ -149,6 +198,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
       }
     }
   }
+  CheckMonsterHitRows(sources, spaces, problems);
   CheckWorldReferences(sources, spaces, problems);
   CheckDrawCells(sources, problems);
   CheckStatementReferences(sources, spaces, problems);

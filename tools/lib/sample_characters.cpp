@@ -315,10 +315,8 @@ std::vector<MtaRow> LookRows(const ManifestEntry& entry) {
 
 }  // namespace
 
-std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry) {
+std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, uint32_t base) {
   std::vector<uint32_t> keys;
-  if (!entry.Has("hits")) return keys;
-  const auto base = static_cast<uint32_t>(ManifestNumber(entry, "hitbase", 0, 0, 65535)) * 65536u;
   for (const TKeySpec& spec : KeySpecs(entry)) {
     if (spec.kind != "AddHit") continue;
     size_t at = 0;
@@ -356,9 +354,8 @@ void CheckCharacterOptions(const ManifestEntry& entry) {
     entry.AllowOnly({"poses", "texture"});
     Poses(entry, 2);
   } else if (entry.kind == "motions") {
-    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "hitbase", "styles"});
+    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "styles"});
     MotionsOf(entry);
-    ManifestNumber(entry, "hitbase", 0, 0, 65535);
   } else if (entry.kind == "cloth" && entry.Has("figure")) {
     entry.AllowOnly({"figure"});
     ClothOf(entry);
