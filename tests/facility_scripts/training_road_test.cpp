@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 
-#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
@@ -33,7 +32,7 @@ using vornSDK::VTL::smart_ptr;
 
 constexpr const char* TrainingFloor = "dun01_02_00.bmap";
 constexpr const char* FirstFloor = "dun01_01_00.bmap";
-constexpr uint32_t Up = 0x1, Weapon = 0x10, Check = 0x80, CameraLeft = 0x200;
+constexpr uint32_t Up = 0x1, Weapon = 0x10, Check = 0x80;
 constexpr uint32_t TrainingStone = 308, StairsUp = 304;
 constexpr uint32_t TrainingMonster = 11000, TrainingPoint = 101;
 constexpr uint32_t Herb = 1001;
@@ -174,20 +173,11 @@ TEST(FacilityTrainingRoad, ABoxOpenedWithTheTrainingLeavesTheHeroFreeToWalkAndTh
     };
     ASSERT_TRUE(field_steps::StepUntil(game, [&] { return !GetEventManager()->IsBusy() && boxGone(); }, 400))
         << "the event ends and the opened box goes";
-    if (kind == BoxKind::Trap) EXPECT_NE(MonsterOnTheField(TEnemyTreasureBox::TrapMonster), 0u) << "the trap's monster";
+    if (kind == BoxKind::Trap) {
+      EXPECT_NE(MonsterOnTheField(TEnemyTreasureBox::TrapMonster), 0u) << "the trap's monster";
+    }
 
-    // The camera keys turn the view about the hero, who stands.
-    const D3DXVECTOR3 eyeBefore = GetCameraEyeNode()->GetPosition();
-    game.HoldButtons(CameraLeft);
-    game.Step(30);
-    game.HoldButtons(0);
-    EXPECT_GT(FlatDistance(GetCameraEyeNode()->GetPosition(), eyeBefore), 0.5f) << "the camera keys turn the view";
-    // And he walks.
-    const D3DXVECTOR3 heroBefore = hero.GetPosition();
-    game.HoldButtons(Up);
-    game.Step(60);
-    game.HoldButtons(0);
-    EXPECT_GT(FlatDistance(hero.GetPosition(), heroBefore), 1.0f) << "the hero walks";
+    field_steps::ExpectTheFieldGoesOn(game, hero);
     EXPECT_EQ(game.Close(), 0);
   }
 }

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "Camera/CurrentCamera.h"
+#include "Char/TCharacter.h"
 
 #include "Event/TEventManager.h"
 #include "GameData/NewGameReset.h"
@@ -43,6 +47,23 @@ inline void Request(vorn_test::HeadlessGame& game, uint32_t code, const std::str
   GetEventManager()->RequestScene({code, map, entry});
   game.LoopStack().Clear();
   game.LoopStack().AddLoop(MakeLoadingLoop(&game.Game()));
+}
+
+// The field still runs: the camera keys turn the view about the hero, who
+// stands, and then he walks (the pad's up held for a second and a half).
+inline void ExpectTheFieldGoesOn(vorn_test::HeadlessGame& game, TCharacter& hero) {
+  constexpr uint32_t Up = 0x1, CameraLeft = 0x200;
+  const auto flatDistance = [](const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  const D3DXVECTOR3 eyeBefore = GetCameraEyeNode()->GetPosition();
+  game.HoldButtons(CameraLeft);
+  game.Step(30);
+  game.HoldButtons(0);
+  EXPECT_GT(flatDistance(GetCameraEyeNode()->GetPosition(), eyeBefore), 0.5f) << "the camera keys turn the view";
+  const D3DXVECTOR3 heroBefore = hero.GetPosition();
+  game.HoldButtons(Up);
+  game.Step(60);
+  game.HoldButtons(0);
+  EXPECT_GT(flatDistance(hero.GetPosition(), heroBefore), 1.0f) << "the hero walks";
 }
 
 // A new game with its weapon and ring worn, at the start of the game.

@@ -6,10 +6,8 @@
 // table lacked.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
-#include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -27,11 +25,9 @@ namespace {
 using vorn_test::HeadlessGame;
 
 constexpr const char* Floor = "dun01_02_00.bmap";
-constexpr uint32_t Up = 0x1, Weapon = 0x10, CameraLeft = 0x200;
+constexpr uint32_t Weapon = 0x10;
 constexpr int FramesToStrike = 800;
 constexpr int SwingsToHurt = 20;
-
-float FlatDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // A hit of the monster has touched someone: its hits are tested against the
 // hero's side alone.
@@ -62,7 +58,7 @@ bool StrikesTheHero(HeadlessGame& game, THeroStatus& hero, uint32_t monster) {
 // Swings from a step before the monster, facing it, until its hit points drop.
 bool TakesTheHerosBlows(HeadlessGame& game, TCharacter& hero, THeroStatus& heroStatus, uint32_t monster,
                         const TEnemyStatus& status) {
-  const uint32_t before = status.Hp;
+  const auto before = status.Hp;
   for (int swing = 0; swing < SwingsToHurt; ++swing) {
     TCharacter* enemy = FieldEnemy(monster);
     if (enemy == nullptr) return false;
@@ -105,17 +101,8 @@ TEST(MonsterBlows, EveryMonsterStrikesTheHeroAndTakesHisBlowsWhileTheFieldGoesOn
     EXPECT_TRUE(StrikesTheHero(game, heroStatus, id)) << game.Log();
     EXPECT_TRUE(TakesTheHerosBlows(game, hero, heroStatus, id, status)) << game.Log();
 
-    const D3DXVECTOR3 eyeBefore = GetCameraEyeNode()->GetPosition();
-    game.HoldButtons(CameraLeft);
-    game.Step(30);
-    game.HoldButtons(0);
-    EXPECT_GT(FlatDistance(GetCameraEyeNode()->GetPosition(), eyeBefore), 0.5f) << "the camera keys turn the view";
-    const D3DXVECTOR3 heroBefore = hero.GetPosition();
     heroStatus.SetHp(heroStatus.GetMaxHp());
-    game.HoldButtons(Up);
-    game.Step(60);
-    game.HoldButtons(0);
-    EXPECT_GT(FlatDistance(hero.GetPosition(), heroBefore), 1.0f) << "the hero walks";
+    field_steps::ExpectTheFieldGoesOn(game, hero);
     EXPECT_EQ(game.Log().find("exception"), std::string::npos) << game.Log();
     EXPECT_EQ(game.Close(), 0);
   }
