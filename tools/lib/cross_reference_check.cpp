@@ -49,26 +49,25 @@ void CheckMonsterHitRows(const SampleGameSources& sources, const NameSpaces& spa
   const auto hasRow = [&](uint32_t key) {
     return hitRows != spaces.end() && hitRows->second.count(std::to_string(key)) != 0;
   };
-  for (const SampleTable& table : sources.tables) {
-    const TableSource& source = table.source;
-    if (source.tableName != "EnemyStatus.tbl") continue;
-    const size_t idColumn = ColumnIndex(source, "MonsterId");
-    const size_t motionsColumn = ColumnIndex(source, "AnimationFile");
-    if (idColumn == source.columns.size() || motionsColumn == source.columns.size()) continue;
-    for (size_t r = 0; r < source.rows.size(); ++r) {
-      const std::string& id = source.rows[r].cells[idColumn].front();
-      const std::string& motionsName = source.rows[r].cells[motionsColumn].front();
-      const ManifestEntry* motions = FindMotions(sources.manifest, motionsName);
-      if (motions == nullptr) continue;  // the file reference is checked with the columns
-      const auto base = static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 0)) * 65536u;
-      const std::vector<uint32_t> keys = MotionHitKeys(*motions, base);
-      for (const uint32_t key : std::set<uint32_t>(keys.begin(), keys.end())) {
-        if (hasRow(key)) continue;
-        problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ": monster " + id + " plays " +
-                           motionsName + ", whose AddHit key of motion " + std::to_string((key >> 8) & 0xFF) +
-                           " (hit " + std::to_string(key & 0xFF) + ") has no enemyhit \"" + std::to_string(key) +
-                           "\" (" + Describe(source.rows[r].place) + ")");
-      }
+  const SampleTable* monsters = FindSampleTable(sources, "EnemyStatus.tbl");
+  if (monsters == nullptr) return;
+  const TableSource& source = monsters->source;
+  const size_t idColumn = ColumnIndex(source, "MonsterId");
+  const size_t motionsColumn = ColumnIndex(source, "AnimationFile");
+  if (idColumn == source.columns.size() || motionsColumn == source.columns.size()) return;
+  for (size_t r = 0; r < source.rows.size(); ++r) {
+    const std::string& id = source.rows[r].cells[idColumn].front();
+    const std::string& motionsName = source.rows[r].cells[motionsColumn].front();
+    const ManifestEntry* motions = FindMotions(sources.manifest, motionsName);
+    if (motions == nullptr) continue;  // the file reference is checked with the columns
+    const auto base = static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 0)) * 65536u;
+    const std::vector<uint32_t> keys = MotionHitKeys(*motions, base);
+    for (const uint32_t key : std::set<uint32_t>(keys.begin(), keys.end())) {
+      if (hasRow(key)) continue;
+      problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ": monster " + id + " plays " +
+                         motionsName + ", whose AddHit key of motion " + std::to_string((key >> 8) & 0xFF) +
+                         " (hit " + std::to_string(key & 0xFF) + ") has no enemyhit \"" + std::to_string(key) +
+                         "\" (" + Describe(source.rows[r].place) + ")");
     }
   }
 }
