@@ -14,7 +14,7 @@
 #include "Common/vornMemoryStream.h"
 #include "Map/TMapCollision.h"
 #include "collision/collision_fixtures.h"
-#include "lib/ani_writer.h"
+#include "formats/ani_writer.h"
 #include "support/d3dx_matrices.h"
 #include "support/memory_stream.h"
 #include "support/two_sphere_method.h"

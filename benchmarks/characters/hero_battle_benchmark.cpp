@@ -21,13 +21,13 @@
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
-#include "lib/character_model_files.h"
-#include "lib/msh_writer.h"
+#include "sample_world/character_model_files.h"
+#include "formats/msh_writer.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"
 #include "support/empty_field_tables.h"
 #include "support/sound_world.h"
-#include "lib/sound_mapping_table_writer.h"
+#include "formats/sound_mapping_table_writer.h"
 #include "support/mounted_archive.h"
 
 namespace {

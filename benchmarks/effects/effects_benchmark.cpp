@@ -11,8 +11,8 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
-#include "lib/effect_key_rows_transform.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_key_rows_transform.h"
+#include "formats/effect_mta_writer.h"
 
 namespace {
 

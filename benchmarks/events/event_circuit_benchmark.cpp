@@ -23,7 +23,7 @@
 #include "Map/TMapEventRecord.h"
 #include "Map/TMapPart.h"
 #include "characters/character_fixture.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_mta_writer.h"
 #include "support/empty_field_tables.h"
 #include "support/interface_bench.h"
 #include "support/memory_stream.h"

@@ -18,7 +18,7 @@
 #include "Utility/vornCRFileSystem.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/bare_character.h"
 #include "support/bench_device.h"
 #include "support/d3dx_matrices.h"

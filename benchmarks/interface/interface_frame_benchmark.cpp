@@ -18,7 +18,7 @@
 #include "Sound/TSoundManager.h"
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornTextCache8.h"
-#include "lib/sound_mapping_table_writer.h"
+#include "formats/sound_mapping_table_writer.h"
 #include "support/counted_allocations.h"
 #include "support/interface_bench.h"
 #include "support/empty_field_tables.h"

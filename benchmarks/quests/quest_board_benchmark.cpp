@@ -8,7 +8,7 @@
 #include "Item/TItemManager.h"
 #include "Quest/TQuestManager.h"
 #include "Status/TStatusManager.h"
-#include "lib/quest_table_writer.h"
+#include "formats/quest_table_writer.h"
 #include "support/empty_field_tables.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"

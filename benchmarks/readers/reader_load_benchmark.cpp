@@ -22,12 +22,12 @@
 #include "dx/dx8_sound/vornDSound8.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
-#include "lib/ani_writer.h"
-#include "lib/crfs_writer.h"
-#include "lib/effect_key_rows_transform.h"
-#include "lib/effect_mta_writer.h"
-#include "lib/hostile_files.h"
-#include "lib/save_block_writer.h"
+#include "formats/ani_writer.h"
+#include "formats/crfs_writer.h"
+#include "formats/effect_key_rows_transform.h"
+#include "formats/effect_mta_writer.h"
+#include "formats/hostile_files.h"
+#include "formats/save_block_writer.h"
 
 namespace {
 

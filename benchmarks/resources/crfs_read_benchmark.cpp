@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Utility/vornFileSystemManager.h"
-#include "lib/crfs_writer.h"
+#include "formats/crfs_writer.h"
 
 using vornSDK::Utility::CFileSystemManager;
 using vornSDK::Utility::CRFileSystem;

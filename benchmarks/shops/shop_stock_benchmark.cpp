@@ -7,7 +7,7 @@
 #include "Item/TItemManager.h"
 #include "Shop/TShopManager.h"
 #include "Status/TStatusManager.h"
-#include "lib/shop_table_writer.h"
+#include "formats/shop_table_writer.h"
 #include "support/empty_field_tables.h"
 #include "support/memory_stream.h"
 

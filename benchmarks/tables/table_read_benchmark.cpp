@@ -9,9 +9,9 @@
 
 #include "Common/TTableReader.h"
 #include "Common/vornMemoryStream.h"
-#include "lib/byte_buffer.h"
-#include "lib/prefixed_string.h"
-#include "lib/tbl_writer.h"
+#include "formats/byte_buffer.h"
+#include "formats/prefixed_string.h"
+#include "formats/tbl_writer.h"
 
 using namespace vornSDK::Common;
 using vorn_tools::Bytes;

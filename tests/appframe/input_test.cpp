@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/ini_writer.h"
+#include "formats/ini_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "support/d3dx_matrices.h"
 #include "Common/vornException.h"
 #include "hit_fixture.h"
-#include "lib/ani_writer.h"
+#include "formats/ani_writer.h"
 #include "support/exception_text.h"
 
 namespace battle_test {

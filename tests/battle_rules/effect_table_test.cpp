@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HitEffect/TEffectTable.h"
-#include "lib/battle_table_writer.h"
+#include "formats/battle_table_writer.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 

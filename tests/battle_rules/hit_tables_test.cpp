@@ -4,7 +4,7 @@
 
 #include "Common/vornException.h"
 #include "Hit/THitManager.h"
-#include "lib/battle_table_writer.h"
+#include "formats/battle_table_writer.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 

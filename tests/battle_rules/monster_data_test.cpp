@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Status/TStatusManager.h"
-#include "lib/battle_table_writer.h"
+#include "formats/battle_table_writer.h"
 #include "support/empty_field_tables.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"

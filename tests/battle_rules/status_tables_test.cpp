@@ -9,7 +9,7 @@
 #include "Item/TItemManager.h"
 #include "Status/HeroStatusTables.h"
 #include "Status/THeroStatus.h"
-#include "lib/battle_table_writer.h"
+#include "formats/battle_table_writer.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 

@@ -23,7 +23,7 @@
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {

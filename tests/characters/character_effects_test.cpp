@@ -12,7 +12,7 @@
 #include "HitEffect/TEffectTable.h"
 #include "Item/TItemManager.h"
 #include "character_fixture.h"
-#include "lib/exm_writer.h"
+#include "formats/exm_writer.h"
 #include "support/memory_stream.h"
 
 namespace character_test {

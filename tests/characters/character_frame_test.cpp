@@ -8,7 +8,7 @@
 #include "Event/TEventManager.h"
 #include "HitEffect/THitEffect.h"
 #include "character_fixture.h"
-#include "lib/exm_writer.h"
+#include "formats/exm_writer.h"
 #include "support/memory_stream.h"
 
 namespace character_test {

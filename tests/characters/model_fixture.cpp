@@ -4,8 +4,8 @@
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
-#include "lib/character_model_files.h"
-#include "lib/ptx_writer.h"
+#include "formats/ptx_writer.h"
+#include "sample_world/character_model_files.h"
 
 namespace character_test {
 

@@ -12,7 +12,7 @@
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornD3D8Services.h"
 #include "dx/dx8_3d/vornD3D8Setting.h"
-#include "lib/ini_writer.h"
+#include "formats/ini_writer.h"
 #include "support/temp_dir.h"
 
 namespace device_test {

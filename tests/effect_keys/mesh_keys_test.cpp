@@ -12,8 +12,8 @@
 #include "effect/vornPolyEffect.h"
 #include "effect/vornSmashKeys.h"
 #include "effect_fixture.h"
-#include "lib/effect_key_rows_model.h"
-#include "lib/effect_key_rows_transform.h"
+#include "formats/effect_key_rows_model.h"
+#include "formats/effect_key_rows_transform.h"
 #include "mesh_fixture.h"
 
 using namespace effects_test;

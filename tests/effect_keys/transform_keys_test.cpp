@@ -14,8 +14,8 @@
 #include "effect/vornGroundCollisionKey.h"
 #include "effect/vornKeyRunnerEffect.h"
 #include "effect/vornRandomHelpers.h"
-#include "lib/effect_key_rows_model.h"
-#include "lib/effect_key_rows_transform.h"
+#include "formats/effect_key_rows_model.h"
+#include "formats/effect_key_rows_transform.h"
 
 using namespace effects_test;
 using namespace vorn_tools;

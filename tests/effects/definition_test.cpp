@@ -11,7 +11,7 @@
 #include "effect/vornEffectKeyFactory.h"
 #include "effect/vornMoveKeys.h"
 #include "effect_fixture.h"
-#include "lib/hostile_files.h"
+#include "formats/hostile_files.h"
 #include "support/log_in_temp_dir.h"
 #include "test_keys.h"
 

@@ -12,7 +12,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "effect/vornEffect.h"
 #include "effect/vornEffectManager.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_mta_writer.h"
 #include "support/memory_stream.h"
 
 namespace effects_test {

@@ -11,9 +11,9 @@
 #include "dx/dx8_3d/vornRenderMode.h"
 #include "dx/dx8_3d/vornTexture8.h"
 #include "effect_fixture.h"
-#include "lib/ani_writer.h"
-#include "lib/msh_writer.h"
-#include "lib/ptx_writer.h"
+#include "formats/ani_writer.h"
+#include "formats/msh_writer.h"
+#include "formats/ptx_writer.h"
 #include "support/mounted_archive.h"
 
 namespace effects_test {

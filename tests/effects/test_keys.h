@@ -8,7 +8,7 @@
 #include "effect/vornEffect.h"
 #include "effect/vornEffectKey.h"
 #include "effect/vornEffectKeyFactory.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_mta_writer.h"
 
 namespace effects_test {
 

@@ -12,7 +12,7 @@
 #include "Status/TEnemyStatus.h"
 #include "action_kind_state.h"
 #include "character_fixture.h"
-#include "lib/enemy_ai_table_writer.h"
+#include "formats/enemy_ai_table_writer.h"
 
 namespace enemy_ai_test {
 

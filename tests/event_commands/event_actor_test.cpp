@@ -7,7 +7,7 @@
 #include "Event/TEventActorCommands.h"
 #include "character_fixture.h"
 #include "command_fixture.h"
-#include "lib/msh_writer.h"
+#include "formats/msh_writer.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 

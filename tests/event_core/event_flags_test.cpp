@@ -6,8 +6,8 @@
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "event_fixture.h"
-#include "lib/event_block_writer.h"
-#include "lib/save_file_writer.h"
+#include "formats/event_block_writer.h"
+#include "formats/save_file_writer.h"
 #include "support/memory_stream.h"
 
 namespace event_test {

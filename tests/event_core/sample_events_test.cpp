@@ -16,8 +16,8 @@
 #include "Global/SharedServices.h"
 #include "Interface/TInterfaceManager.h"
 #include "Screen/TEnemyBookLoop.h"
-#include "lib/event_block_writer.h"
-#include "lib/save_file_writer.h"
+#include "formats/event_block_writer.h"
+#include "formats/save_file_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "Global/SaveFileIo.h"
 #include "Loop/TTownLoop.h"
 #include "field_steps.h"
-#include "lib/sample_game_writer.h"
-#include "lib/save_file_writer.h"
+#include "formats/save_file_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
 #include "support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Field/TFieldManager.h"
-#include "lib/field_table_writer.h"
-#include "lib/pop_point_table_writer.h"
+#include "formats/field_table_writer.h"
+#include "formats/pop_point_table_writer.h"
 #include "support/mounted_archive.h"
 
 namespace field_test {

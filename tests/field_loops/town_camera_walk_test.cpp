@@ -14,8 +14,8 @@
 #include "Loop/TTownLoop.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_steps.h"
-#include "lib/sample_manifest.h"
-#include "lib/sample_solids.h"
+#include "sample_world/sample_manifest.h"
+#include "sample_world/sample_solids.h"
 #include "support/game/headless_game.h"
 
 namespace {

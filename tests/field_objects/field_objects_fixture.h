@@ -11,9 +11,9 @@
 
 #include "Field/TFieldObjectManager.h"
 #include "Map/TMapEventRecord.h"
+#include "formats/field_table_writer.h"
+#include "formats/pop_point_table_writer.h"
 #include "hero_fixture.h"
-#include "lib/field_table_writer.h"
-#include "lib/pop_point_table_writer.h"
 #include "support/temp_dir.h"
 
 namespace field_objects_test {

@@ -9,8 +9,8 @@
 #include "MapManager/TFieldMapInfo.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
+#include "formats/pev_writer.h"
 #include "fuzz_support.h"
-#include "lib/pev_writer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "lib/scrambled_values.h"
+#include "formats/scrambled_values.h"
 #include "support/log_in_temp_dir.h"
 #include "support/memory_stream.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "Common/vornByteStream.h"
 #include "Common/vornTableReader.h"
-#include "lib/tbl_writer.h"
+#include "formats/tbl_writer.h"
 
 namespace game_common_test {
 

@@ -1,7 +1,7 @@
 // The table writer's bytes, pinned from the file layout by hand: the plain and
 // the scrambled header, rows always scrambled, the empty text as one NUL, and
 // the damage it makes on purpose.
-#include "lib/tbl_writer.h"
+#include "formats/tbl_writer.h"
 
 #include <gtest/gtest.h>
 

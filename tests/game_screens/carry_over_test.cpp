@@ -10,9 +10,9 @@
 #include "Event/TEventManager.h"
 #include "GameData/ChapterCarryOver.h"
 #include "GameData/SaveFile.h"
-#include "lib/chapter_save_writer.h"
-#include "lib/pe_resource_writer.h"
-#include "lib/save_file_writer.h"
+#include "formats/chapter_save_writer.h"
+#include "formats/pe_resource_writer.h"
+#include "formats/save_file_writer.h"
 #include "screen_steps.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "Loop/TLoadingLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/TStatusManager.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "screen_steps.h"
 
 namespace {

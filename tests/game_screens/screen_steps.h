@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Screen/TTitleLoop.h"
-#include "lib/save_file_writer.h"
+#include "formats/save_file_writer.h"
 #include "support/game/headless_game.h"
 
 namespace screen_steps {

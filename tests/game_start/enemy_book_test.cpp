@@ -14,7 +14,7 @@
 #include "Global/SaveFileIo.h"
 #include "Interface/TInterfaceManager.h"
 #include "Status/TStatusManager.h"
-#include "lib/save_file_writer.h"
+#include "formats/save_file_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "Quest/TQuestManager.h"
 #include "Shop/TShopManager.h"
 #include "Status/TStatusManager.h"
-#include "lib/save_file_writer.h"
+#include "formats/save_file_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_loops/field_steps.h"
 #include "handover_world.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 
 namespace {
 

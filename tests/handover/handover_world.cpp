@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "Item/TItemManager.h"
-#include "lib/chapter_save_writer.h"
-#include "lib/pe_resource_writer.h"
-#include "lib/save_file_writer.h"
+#include "formats/chapter_save_writer.h"
+#include "formats/pe_resource_writer.h"
+#include "formats/save_file_writer.h"
 
 namespace handover_test {
 

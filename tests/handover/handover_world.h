@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/item_table_writer.h"
+#include "formats/item_table_writer.h"
 #include "support/script/script_kit.h"
 
 namespace handover_test {

@@ -22,7 +22,7 @@
 #include "Status/HeroStatusTables.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
-#include "lib/sound_mapping_table_writer.h"
+#include "formats/sound_mapping_table_writer.h"
 #include "support/d3dx_matrices.h"
 #include "support/interface_textures.h"
 

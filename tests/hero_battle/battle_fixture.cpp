@@ -12,7 +12,7 @@
 #include "Field/FieldObjectMeshes.h"
 #include "HitEffect/EffectTables.h"
 #include "HitEffect/TAfterImage.h"
-#include "lib/msh_writer.h"
+#include "formats/msh_writer.h"
 #include "support/mounted_archive.h"
 #include "Status/TStatusManager.h"
 

@@ -18,7 +18,7 @@
 #include "Item/TItemManager.h"
 #include "Status/HeroStatusTables.h"
 #include "Status/THeroStatus.h"
-#include "lib/battle_table_writer.h"
+#include "formats/battle_table_writer.h"
 #include "support/exception_text.h"
 #include "support/fixed_status.h"
 #include "support/memory_stream.h"

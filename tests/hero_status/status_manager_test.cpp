@@ -7,7 +7,7 @@
 #include "Global/SharedServices.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornDrawPass.h"
-#include "lib/battle_table_writer.h"
+#include "formats/battle_table_writer.h"
 #include "model_fixture.h"
 #include "support/counting_file_system.h"
 #include "support/empty_field_tables.h"

@@ -8,7 +8,7 @@
 #include "HitEffect/TCollisionEffectTable.h"
 #include "Map/TMapCollision.h"
 #include "collision/collision_fixtures.h"
-#include "lib/collision_effect_table_writer.h"
+#include "formats/collision_effect_table_writer.h"
 #include "support/d3dx_matrices.h"
 #include "support/memory_stream.h"
 

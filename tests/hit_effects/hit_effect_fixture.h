@@ -9,7 +9,7 @@
 #include "HitEffect/THitEffect.h"
 #include "battle_fixture.h"
 #include "effect/vornEffectManager.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_mta_writer.h"
 
 namespace hit_effect_test {
 

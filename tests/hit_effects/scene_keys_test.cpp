@@ -11,8 +11,8 @@
 #include "Common/vornRandom.h"
 #include "Event/TEventManager.h"
 #include "effect/vornMoveKeys.h"
+#include "formats/effect_key_rows_scene.h"
 #include "hit_effect_fixture.h"
-#include "lib/effect_key_rows_scene.h"
 #include "support/exception_text.h"
 #include "support/memory_stream.h"
 

@@ -3,7 +3,7 @@
 #include "Common/vornIniFile.h"
 #include "Common/vornPath.h"
 
-#include "lib/ini_writer.h"
+#include "formats/ini_writer.h"
 
 #include <platform/paths.h>
 #include <windows.h>

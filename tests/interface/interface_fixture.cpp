@@ -11,7 +11,7 @@
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornTextCache8.h"
-#include "lib/sound_mapping_table_writer.h"
+#include "formats/sound_mapping_table_writer.h"
 #include "support/empty_field_tables.h"
 #include "support/interface_textures.h"
 

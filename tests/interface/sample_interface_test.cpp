@@ -2,7 +2,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Utility/vornCRFileSystem.h"
 #include "interface_fixture.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 
 using interface_test::InterfaceTest;
 

@@ -11,7 +11,7 @@
 #include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
 #include "Utility/vornFileSystemManager.h"
-#include "lib/item_table_writer.h"
+#include "formats/item_table_writer.h"
 #include "support/temp_dir.h"
 
 namespace item_test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Global/SaveStream.h"
+#include "formats/save_file_writer.h"
 #include "item_fixture.h"
-#include "lib/save_file_writer.h"
 #include "support/memory_stream.h"
 
 namespace item_test {

@@ -9,8 +9,8 @@
 
 #include "Common/vornException.h"
 #include "Map/TMapPart.h"
-#include "lib/bmap_writer.h"
-#include "lib/pev_writer.h"
+#include "formats/bmap_writer.h"
+#include "formats/pev_writer.h"
 #include "support/exception_text.h"
 #include "support/memory_stream.h"
 #include "support/mounted_archive.h"

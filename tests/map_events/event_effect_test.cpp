@@ -10,7 +10,7 @@
 #include "Hit/THit.h"
 #include "HitEffect/THitEffect.h"
 #include "Map/TMapPart.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_mta_writer.h"
 #include "map_event_fixture.h"
 #include "support/memory_stream.h"
 

@@ -2,8 +2,8 @@
 
 #include "Field/TFieldManager.h"
 #include "Global/SharedServices.h"
-#include "lib/pop_point_table_writer.h"
-#include "lib/ptx_writer.h"
+#include "formats/pop_point_table_writer.h"
+#include "formats/ptx_writer.h"
 #include "support/mounted_archive.h"
 
 namespace map_window_test {

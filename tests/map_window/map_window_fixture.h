@@ -10,9 +10,9 @@
 
 #include "Field/TFieldManager.h"
 #include "MapManager/TMapWindow.h"
+#include "formats/bmap_writer.h"
+#include "formats/field_table_writer.h"
 #include "hero_fixture.h"
-#include "lib/bmap_writer.h"
-#include "lib/field_table_writer.h"
 #include "support/temp_dir.h"
 
 namespace map_window_test {

@@ -5,7 +5,7 @@
 #include "Common/vornException.h"
 #include "Field/TFieldManager.h"
 #include "Item/TItemManager.h"
-#include "lib/save_file_writer.h"
+#include "formats/save_file_writer.h"
 #include "map_window_fixture.h"
 #include "support/memory_stream.h"
 #include "text_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Common/vornBasicFile.h"
-#include "lib/mendkit_archive_writer.h"
+#include "formats/mendkit_archive_writer.h"
 #include "support/temp_dir.h"
 
 namespace mendkit_test {

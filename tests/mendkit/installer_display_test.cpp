@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "lib/mendkit_archive_writer.h"
+#include "formats/mendkit_archive_writer.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include <platform/paths.h>
 #include <windows.h>
 
-#include "lib/mendkit_archive_writer.h"
+#include "formats/mendkit_archive_writer.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

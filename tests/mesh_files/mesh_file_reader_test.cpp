@@ -7,8 +7,8 @@
 #include "Common/vornException.h"
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornMeshFile.h"
-#include "lib/msh_writer.h"
-#include "lib/prefixed_string.h"
+#include "formats/msh_writer.h"
+#include "formats/prefixed_string.h"
 #include "support/memory_stream.h"
 
 using namespace vornSDK::Common;

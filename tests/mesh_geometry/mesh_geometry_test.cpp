@@ -20,7 +20,7 @@
 #include "dx/dx8_3d/vornD3D8.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornMeshGeometry.h"
-#include "lib/ptx_writer.h"
+#include "formats/ptx_writer.h"
 #include "mesh_fixture.h"
 
 using namespace vornSDK;

@@ -6,7 +6,7 @@
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornDrawPass.h"
 #include "dx/dx8_3d/vornRenderMode.h"
-#include "lib/ani_writer.h"
+#include "formats/ani_writer.h"
 
 using namespace vornSDK;
 using namespace vornSDK::DX8;

@@ -8,7 +8,7 @@
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornMeshSubset.h"
 #include "dx/dx8_3d/vornRenderMode.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 #include "mesh_fixture.h"
 
 using namespace vornSDK;

@@ -13,7 +13,7 @@
 #include "Enemy/TEnemyAttackAiTable.h"
 #include "Enemy/TEnemyNeutralState.h"
 #include "Hit/THit.h"
-#include "lib/enemy_ai_table_writer.h"
+#include "formats/enemy_ai_table_writer.h"
 #include "monster_kit.h"
 #include "support/memory_stream.h"
 

@@ -10,7 +10,7 @@
 #include "Enemy/EnemySearchStates.h"
 #include "Event/TEventManager.h"
 #include "HitEffect/THitEffect.h"
-#include "lib/effect_mta_writer.h"
+#include "formats/effect_mta_writer.h"
 #include "monster_kit.h"
 #include "support/memory_stream.h"
 

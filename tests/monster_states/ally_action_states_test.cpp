@@ -12,7 +12,7 @@
 #include "Enemy/TEnemyAiTable.h"
 #include "Enemy/TEnemyAttackAiTable.h"
 #include "Event/TEventManager.h"
-#include "lib/enemy_ai_table_writer.h"
+#include "formats/enemy_ai_table_writer.h"
 #include "monster_kit.h"
 #include "support/memory_stream.h"
 

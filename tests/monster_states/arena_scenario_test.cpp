@@ -31,7 +31,7 @@
 #include "Sound/TSoundManager.h"
 #include "Status/TStatusManager.h"
 #include "character_fixture.h"
-#include "lib/enemy_ai_table_writer.h"
+#include "formats/enemy_ai_table_writer.h"
 #include "monster_kit.h"
 #include "support/memory_stream.h"
 #include "support/sample_game_dir.h"

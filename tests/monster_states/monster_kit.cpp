@@ -9,7 +9,7 @@
 #include "Field/TFieldManager.h"
 #include "Status/TStatusManager.h"
 #include "character_fixture.h"
-#include "lib/msh_writer.h"
+#include "formats/msh_writer.h"
 #include "support/memory_stream.h"
 
 namespace monster_states_test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Enemy/TEnemyBattleMethod.h"
-#include "lib/enemy_ai_table_writer.h"
+#include "formats/enemy_ai_table_writer.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
 #include "field_objects_fixture.h"

@@ -7,7 +7,7 @@
 #include "Enemy/EnemySearchStates.h"
 #include "Enemy/TEnemyAiTable.h"
 #include "Enemy/TEnemyNeutralState.h"
-#include "lib/enemy_ai_table_writer.h"
+#include "formats/enemy_ai_table_writer.h"
 #include "support/memory_stream.h"
 #include "Field/TFieldManager.h"
 #include "Status/TStatusManager.h"

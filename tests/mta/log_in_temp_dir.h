@@ -8,7 +8,7 @@
 
 #include "Common/vornByteBuffer.h"
 #include "Common/vornMemoryStream.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 #include "support/log_in_temp_dir.h"
 
 namespace mta_test {

@@ -6,8 +6,8 @@
 
 #include "Common/vornException.h"
 #include "dx/dx8_3d/vornMeshAnimation.h"
-#include "lib/ani_writer.h"
-#include "lib/hostile_files.h"
+#include "formats/ani_writer.h"
+#include "formats/hostile_files.h"
 #include "log_in_temp_dir.h"
 
 using namespace vorn_tools;

@@ -6,7 +6,7 @@
 
 #include "Common/vornException.h"
 #include "dx/dx8_3d/vornMeshPoseBuffer.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 #include "log_in_temp_dir.h"
 
 using vornSDK::Common::CIndexOutOfBoundsException;

@@ -5,7 +5,7 @@
 
 #include "Common/vornException.h"
 #include "Utility/vornMtaInfo.h"
-#include "lib/mta_writer.h"
+#include "formats/mta_writer.h"
 #include "log_in_temp_dir.h"
 
 using namespace vorn_tools;

@@ -8,8 +8,8 @@
 #include "Global/GameState.h"
 #include "Loop/TTownLoop.h"
 #include "field_loops/field_steps.h"
-#include "lib/sample_game_writer.h"
 #include "pause_menu_fixture.h"
+#include "sample_world/sample_game_writer.h"
 
 namespace pause_test {
 namespace {

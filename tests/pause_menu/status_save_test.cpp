@@ -11,7 +11,7 @@
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "game_screens/screen_steps.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "status_fixture.h"
 
 namespace pause_test {

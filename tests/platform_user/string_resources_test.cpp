@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "lib/save_file_writer.h"
-#include "lib/pe_resource_writer.h"
+#include "formats/save_file_writer.h"
+#include "formats/pe_resource_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "Item/TItemManager.h"
 #include "Quest/TQuestManager.h"
-#include "lib/quest_table_writer.h"
+#include "formats/quest_table_writer.h"
 #include "support/temp_dir.h"
 
 namespace quest_test {

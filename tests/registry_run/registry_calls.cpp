@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "lib/sample_statements.h"
+#include "sample_checks/sample_statements.h"
 
 namespace registry_run {
 

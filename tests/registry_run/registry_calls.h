@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 
 namespace registry_run {
 

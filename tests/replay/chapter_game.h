@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
 
 inline vorn_test::HeadlessGame::Options ChapterGameOptions() {

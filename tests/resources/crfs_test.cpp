@@ -9,8 +9,8 @@
 
 #include "Common/vornException.h"
 #include "Utility/vornCRFileSystem.h"
-#include "lib/save_block_writer.h"
-#include "lib/scrambled_values.h"
+#include "formats/save_block_writer.h"
+#include "formats/scrambled_values.h"
 #include "resource_helpers.h"
 
 using resources_test::B;

@@ -4,8 +4,8 @@
 
 #include "Common/vornException.h"
 #include "Utility/vornFileSystemManager.h"
-#include "lib/hostile_files.h"
-#include "lib/save_block_writer.h"
+#include "formats/hostile_files.h"
+#include "formats/save_block_writer.h"
 #include "resource_helpers.h"
 
 using resources_test::B;

@@ -5,7 +5,7 @@
 
 #include "Common/vornByteStream.h"
 #include "VTL/smart_ptr.h"
-#include "lib/crfs_writer.h"
+#include "formats/crfs_writer.h"
 #include "support/temp_dir.h"
 
 namespace resources_test {

@@ -8,7 +8,7 @@
 #include "Utility/vornFileSystemManager.h"
 #include "Utility/vornMtaInfo.h"
 #include "dx/dx8_3d/vornExtensionFrame.h"
-#include "lib/cross_reference_check.h"
+#include "sample_checks/cross_reference_check.h"
 #include "sample_fixture.h"
 
 using sample_data_test::SampleFolder;

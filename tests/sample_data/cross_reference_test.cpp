@@ -3,7 +3,7 @@
 // and meshes' textures.
 #include <gtest/gtest.h>
 
-#include "lib/cross_reference_check.h"
+#include "sample_checks/cross_reference_check.h"
 #include "sample_fixture.h"
 
 using sample_data_test::SampleFolder;

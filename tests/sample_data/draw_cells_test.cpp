@@ -8,13 +8,13 @@
 
 #include <cmath>
 
-#include "lib/cross_reference_check.h"
-#include "lib/draw_cells.h"
-#include "lib/mesh_cutting.h"
-#include "lib/msh_reader.h"
-#include "lib/sample_draw_cells.h"
-#include "lib/solid_shapes.h"
+#include "formats/msh_reader.h"
+#include "sample_checks/cross_reference_check.h"
 #include "sample_fixture.h"
+#include "sample_world/draw_cells.h"
+#include "sample_world/mesh_cutting.h"
+#include "sample_world/sample_draw_cells.h"
+#include "sample_world/solid_shapes.h"
 
 using namespace vorn_tools;
 using sample_data_test::SampleFolder;

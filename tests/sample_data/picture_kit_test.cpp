@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "lib/picture_fills.h"
-#include "lib/picture_kit.h"
-#include "lib/plan_picture.h"
-#include "lib/sample_content.h"
+#include "sample_world/picture_fills.h"
+#include "sample_world/picture_kit.h"
+#include "sample_world/plan_picture.h"
+#include "sample_world/sample_content.h"
 
 using namespace vorn_tools;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/temp_dir.h"
 
 namespace sample_data_test {

@@ -6,8 +6,8 @@
 #include "Common/TTableReader.h"
 #include "Common/vornIniFile.h"
 #include "Utility/vornCRFileSystem.h"
-#include "lib/cross_reference_check.h"
-#include "lib/file_bytes.h"
+#include "formats/file_bytes.h"
+#include "sample_checks/cross_reference_check.h"
 #include "sample_fixture.h"
 
 using namespace vorn_tools;

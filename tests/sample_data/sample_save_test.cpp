@@ -3,10 +3,10 @@
 // when the sample game is built again.
 #include <gtest/gtest.h>
 
-#include "lib/chapter_save_writer.h"
-#include "lib/cross_reference_check.h"
-#include "lib/file_bytes.h"
-#include "lib/pe_resource_writer.h"
+#include "formats/chapter_save_writer.h"
+#include "formats/file_bytes.h"
+#include "formats/pe_resource_writer.h"
+#include "sample_checks/cross_reference_check.h"
 #include "sample_fixture.h"
 
 using sample_data_test::SampleFolder;

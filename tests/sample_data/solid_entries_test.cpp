@@ -12,13 +12,13 @@
 #include <set>
 #include <tuple>
 
-#include "lib/figure_kit.h"
-#include "lib/msh_writer.h"
-#include "lib/pattern_textures.h"
-#include "lib/place_meshes.h"
-#include "lib/sample_content.h"
-#include "lib/solid_shapes.h"
+#include "formats/msh_writer.h"
 #include "sample_fixture.h"
+#include "sample_world/figure_kit.h"
+#include "sample_world/pattern_textures.h"
+#include "sample_world/place_meshes.h"
+#include "sample_world/sample_content.h"
+#include "sample_world/solid_shapes.h"
 
 using namespace vorn_tools;
 using sample_data_test::SampleFolder;

@@ -11,8 +11,8 @@
 #include "Map/TMapPart.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
-#include "lib/sample_game_writer.h"
-#include "lib/sample_solids.h"
+#include "sample_world/sample_game_writer.h"
+#include "sample_world/sample_solids.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Map/TMapPart.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "lib/picture_fills.h"
-#include "lib/sample_content.h"
-#include "lib/sample_manifest.h"
+#include "sample_world/picture_fills.h"
+#include "sample_world/sample_content.h"
+#include "sample_world/sample_manifest.h"
 
 using namespace vorn_tools;
 

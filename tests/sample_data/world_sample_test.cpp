@@ -9,7 +9,7 @@
 
 #include "Field/TFieldManager.h"
 #include "Map/TMapPart.h"
-#include "lib/cross_reference_check.h"
+#include "sample_checks/cross_reference_check.h"
 #include "sample_fixture.h"
 #include "support/mounted_archive.h"
 

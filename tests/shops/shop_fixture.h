@@ -10,7 +10,7 @@
 
 #include "Item/TItemManager.h"
 #include "Shop/TShopManager.h"
-#include "lib/shop_table_writer.h"
+#include "formats/shop_table_writer.h"
 #include "support/temp_dir.h"
 
 namespace shop_test {

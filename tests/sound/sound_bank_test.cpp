@@ -1,7 +1,7 @@
 // The sound-effect bank: table reading, the sounds by id and the stop rule.
 #include "dx/dx8_sound/vornSoundEffectBank8.h"
 #include "dx/dx8_sound/vornStaticSound8.h"
-#include "lib/sound_table_writer.h"
+#include "formats/sound_table_writer.h"
 #include "sound_fixture.h"
 
 using namespace vornSDK::Sound;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "dx/dx8_sound/vornDSound8.h"
-#include "lib/byte_buffer.h"
-#include "lib/ogg_vorbis_writer.h"
-#include "lib/wav_writer.h"
+#include "formats/byte_buffer.h"
+#include "formats/ogg_vorbis_writer.h"
+#include "formats/wav_writer.h"
 #include "support/temp_dir.h"
 
 namespace sound_test {

@@ -5,7 +5,7 @@
 #include "dx/dx8_sound/vornDSoundSupport8.h"
 #include "dx/dx8_sound/vornStaticSound8.h"
 #include "dx/dx8_sound/vornStreamSound8.h"
-#include "lib/hostile_files.h"
+#include "formats/hostile_files.h"
 #include "sound_fixture.h"
 
 using namespace vornSDK::Sound;

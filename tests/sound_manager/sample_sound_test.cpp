@@ -2,7 +2,7 @@
 // tables and music, mounted as the game mounts them.
 #include "Utility/vornCRFileSystem.h"
 #include "dx/dx8_sound/vornStaticSound8.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "sound_manager_fixture.h"
 
 #include <set>

@@ -11,7 +11,7 @@
 #include "Global/Settings.h"
 #include "Global/SharedServices.h"
 #include "Sound/TSoundManager.h"
-#include "lib/sound_mapping_table_writer.h"
+#include "formats/sound_mapping_table_writer.h"
 #include "support/sound_world.h"
 
 namespace sound_manager_test {

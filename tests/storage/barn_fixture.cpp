@@ -10,7 +10,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
 #include "field_steps.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 
 namespace barn_test {
 

@@ -9,8 +9,8 @@
 #include "Common/vornCompress.h"
 #include "Common/vornCrc32.h"
 #include "Common/vornSaveBlock.h"
-#include "lib/hostile_files.h"
-#include "lib/save_block_writer.h"
+#include "formats/hostile_files.h"
+#include "formats/save_block_writer.h"
 #include "stream_helpers.h"
 
 using streams_test::ToBytes;

@@ -7,7 +7,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornMemoryStream.h"
-#include "lib/prefixed_string.h"
+#include "formats/prefixed_string.h"
 #include "stream_helpers.h"
 
 using streams_test::ReadStream;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/vornSaveBlock.h"
-#include "lib/save_block_writer.h"
+#include "formats/save_block_writer.h"
 #include "stream_helpers.h"
 
 using streams_test::ToBytes;

@@ -7,7 +7,7 @@
 
 #include "Common/vornByteBuffer.h"
 #include "Common/vornMemoryStream.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 
 namespace streams_test {
 

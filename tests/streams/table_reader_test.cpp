@@ -4,7 +4,7 @@
 
 #include "Common/vornException.h"
 #include "Common/vornTableReader.h"
-#include "lib/scrambled_values.h"
+#include "formats/scrambled_values.h"
 #include "stream_helpers.h"
 
 using streams_test::ReadStream;

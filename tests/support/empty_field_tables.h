@@ -6,9 +6,9 @@
 #pragma once
 
 #include "Global/SharedServices.h"
-#include "lib/battle_table_writer.h"
-#include "lib/field_table_writer.h"
-#include "lib/pop_point_table_writer.h"
+#include "formats/battle_table_writer.h"
+#include "formats/field_table_writer.h"
+#include "formats/pop_point_table_writer.h"
 #include "support/mounted_archive.h"
 #include "support/temp_dir.h"
 

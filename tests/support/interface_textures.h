@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/ptx_writer.h"
+#include "formats/ptx_writer.h"
 
 namespace vorn_test {
 

@@ -5,7 +5,7 @@
 
 #include "Common/vornMemoryStream.h"
 #include "VTL/smart_ptr.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 
 namespace vorn_test {
 

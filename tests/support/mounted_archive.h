@@ -10,7 +10,7 @@
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
 #include "dx/dx8_3d/vornD3D8.h"
-#include "lib/crfs_writer.h"
+#include "formats/crfs_writer.h"
 #include "support/temp_dir.h"
 
 namespace vorn_test {

@@ -9,7 +9,7 @@
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
 #include "VTL/smart_ptr.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/temp_dir.h"
 
 namespace vorn_test {

@@ -18,10 +18,10 @@
 #include "Utility/vornFileSystemManager.h"
 #include "dx/dx8_sound/vornDSound8.h"
 #include "dx/dx8_sound/vornSoundThreadFader8.h"
-#include "lib/crfs_writer.h"
-#include "lib/ogg_vorbis_writer.h"
-#include "lib/sound_table_writer.h"
-#include "lib/wav_writer.h"
+#include "formats/crfs_writer.h"
+#include "formats/ogg_vorbis_writer.h"
+#include "formats/sound_table_writer.h"
+#include "formats/wav_writer.h"
 #include "support/temp_dir.h"
 
 namespace vorn_test {

@@ -25,7 +25,7 @@
 #include "field_loops/field_steps.h"
 #include "support/game/headless_game.h"
 #include "tavern_world.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "dx/dx8_3d/vornD3D8TextureDevice.h"
 #include "dx/dx8_3d/vornTextCache8.h"
 #include "dx/dx8_3d/vornTextureDevice.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 
 namespace text_test {
 

@@ -10,7 +10,7 @@
 #include "dx/dx8_3d/vornFont8.h"
 #include "dx/dx8_3d/vornSprite8.h"
 #include "dx/dx8_3d/vornText8.h"
-#include "lib/ptx_writer.h"
+#include "formats/ptx_writer.h"
 #include "support/golden_picture.h"
 #include "text_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "Common/vornException.h"
 #include "dx/dx8_3d/vornTexture8.h"
-#include "lib/ptx_writer.h"
+#include "formats/ptx_writer.h"
 #include "texture_test_device.h"
 
 using namespace vorn_tools;

@@ -6,8 +6,8 @@
 
 #include "Common/vornMemoryStream.h"
 #include "dx/dx8_3d/vornTexture8.h"
-#include "lib/hostile_files.h"
-#include "lib/ptx_writer.h"
+#include "formats/hostile_files.h"
+#include "formats/ptx_writer.h"
 #include "support/memory_stream.h"
 #include "texture_test_device.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dx/dx8_3d/vornTextureDevice.h"
-#include "lib/byte_buffer.h"
+#include "formats/byte_buffer.h"
 
 namespace textures_test {
 

@@ -26,7 +26,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "dx/dx8_3d/vornMesh8.h"
 #include "field_loops/field_steps.h"
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
 
 namespace {

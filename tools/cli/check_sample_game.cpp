@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "lib/cross_reference_check.h"
+#include "sample_checks/cross_reference_check.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {

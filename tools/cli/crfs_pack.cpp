@@ -20,7 +20,7 @@
 #include "Common/vornByteStream.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
-#include "lib/crfs_writer.h"
+#include "formats/crfs_writer.h"
 
 using vornSDK::Utility::CFileSystemManager;
 using vornSDK::Utility::CRFileSystem;

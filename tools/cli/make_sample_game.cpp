@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "lib/sample_game_writer.h"
+#include "sample_world/sample_game_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

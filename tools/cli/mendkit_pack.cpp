@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "lib/mendkit_archive_writer.h"
+#include "formats/mendkit_archive_writer.h"
 
 namespace {
 

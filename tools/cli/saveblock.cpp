@@ -16,7 +16,7 @@
 #include "Common/vornCompress.h"
 #include "Common/vornCrc32.h"
 #include "Common/vornSaveBlock.h"
-#include "lib/save_block_writer.h"
+#include "formats/save_block_writer.h"
 
 namespace sdk = vornSDK::Common;
 

@@ -22,7 +22,7 @@
 #include "dx/dx8_3d/vornText8.h"
 #include "dx/dx8_3d/vornTextureDevice.h"
 #include "Utility/vornCRFileSystem.h"
-#include "lib/crfs_writer.h"
+#include "formats/crfs_writer.h"
 #include "support/log_in_temp_dir.h"
 
 using vornSDK::AppFrame::CInput;

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "field_loops/field_steps.h"
-#include "lib/bmap_writer.h"
-#include "lib/crfs_writer.h"
-#include "lib/pev_writer.h"
+#include "formats/bmap_writer.h"
+#include "formats/crfs_writer.h"
+#include "formats/pev_writer.h"
 
 namespace script_kit {
 

@@ -1,0 +1,52 @@
+// The generated art and sound of the sample game, each made from one manifest
+// entry's options: flat, gradient and text textures, quad meshes, tones as WAV
+// sounds and as Ogg Vorbis music. Option errors name the manifest line.
+#pragma once
+
+#include <string>
+
+#include "formats/byte_buffer.h"
+#include "formats/msh_writer.h"
+#include "formats/ptx_writer.h"
+#include "sample_world/sample_manifest.h"
+
+namespace vorn_tools {
+
+// Refuses option keys that no entry of its kind knows (at load, so that the
+// check finds a misspelt key before anything is generated).
+void CheckContentOptions(const ManifestEntry& entry);
+
+// texture <pack.ptx/entry> size=WxH fill=flat|gradient|text ...
+//   flat:     colour=#rrggbb [alpha=0-255]
+//   gradient: from=#rrggbb to=#rrggbb [direction=down|right]
+//   text:     text="..." [colour=#rrggbb] [background=#rrggbb|none] [height=px] [font="face"]
+//   [type=0-3] the pack's image type (default 0, 1 where alpha is needed)
+PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageName);
+
+// texture <pack.ptx/entry> fill=plan plan=<name.msh> size=WxH [background=#rrggbb]
+//   the plan of a shape=solid mesh entry seen from above (sample_world/plan_picture.h),
+//   the town minimap's picture
+PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, const std::string& imageName);
+
+// mesh <name.msh> texture=<pack.ptx/entry> [shape=quad] [subset=name]
+// mesh <name.msh> shape=floor [size=WxD] [height=y] [origin=corner|centre] [texture=] [subset=OPAQUE]
+//   a flat floor facing up; "corner" puts it over x 0..W, z -D..0 (a map
+//   chip's square before it is placed)
+// (shape=room, strip, solid and chip as the manifests' README gives them)
+MshMesh MakeMeshModel(const ManifestEntry& entry);
+
+// The option as a number within [minimum, maximum], the fallback when it is
+// not given; anything else throws naming the entry.
+double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
+                      double maximum);
+
+// "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
+uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text);
+
+// sound <name.wav> and music <name.ogg>:
+//   tone=Hz length=seconds, or notes=Hz,Hz,... step=seconds
+//   [volume=0-1] [rate=Hz]
+Bytes MakeSoundFile(const ManifestEntry& entry);
+Bytes MakeMusicFile(const ManifestEntry& entry);
+
+}  // namespace vorn_tools
