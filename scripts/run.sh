@@ -32,7 +32,7 @@ case "$program" in
     else
       echo "running tk00 in $PWD (closing the window or Ctrl-C ends the game)"
     fi
-    exec ./tk00
+    exec ./tk00.exe
     ;;
   mendkit)
     echo "running the installer; the sample game folder is $build/sample/game"

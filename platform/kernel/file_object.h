@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include <platform/handles.h>
 
@@ -54,6 +55,13 @@ DWORD ErrorForPath(int err, const std::string& nativePath);
 // The read-only attribute lives in the owner write bit.
 inline bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 DWORD AttributesOf(const struct stat& info);
+
+// True when a Windows file name is a program's: it ends in ".exe" or ".com",
+// in any letter case.
+bool IsProgramName(std::string_view windowsName);
+// Gives the open file the run bits wherever it has read bits; a mode that
+// cannot be changed is said in the log under the function's name.
+void MakeProgramRunnable(int fd, const char* function, const std::string& nativePath);
 FILETIME FileTimeOf(const struct timespec& time);
 
 }  // namespace platform

@@ -136,7 +136,11 @@ int OpenForOutput(const char* windowsPath) {
     return -1;
   }
   const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) SetLastError(platform::ErrorForPath(errno, *native));
+  if (fd < 0) {
+    SetLastError(platform::ErrorForPath(errno, *native));
+  } else if (platform::IsProgramName(windowsPath)) {
+    platform::MakeProgramRunnable(fd, "OpenOutputFileStream", *native);
+  }
   return fd;
 }
 

@@ -195,6 +195,9 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
       return INVALID_HANDLE_VALUE;
     }
   }
+  // A program written here must be able to run, as it would on Windows.
+  const bool writesContents = !exists || creationDisposition == CREATE_ALWAYS || creationDisposition == TRUNCATE_EXISTING;
+  if (writesContents && platform::IsProgramName(fileName)) platform::MakeProgramRunnable(fd, "CreateFileA", *native);
   HANDLE handle = platform::RegisterHandle(std::make_shared<FileObject>(
       fd, *native, desiredAccess, shareMode, opened.st_dev, opened.st_ino,
       (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0));

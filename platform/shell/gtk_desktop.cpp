@@ -61,7 +61,15 @@ class GtkFolderChooser final : public FolderChooser {
       view.folderChooser = chooser;
       return chooser;
     };
-    return OpenView(dialog, dialogTemplate, tree) != nullptr;
+    GtkView* view = OpenView(dialog, dialogTemplate, tree);
+    if (!view) return false;
+    // The status line names folders: in this desktop's form, not with the
+    // code page's separator (which Japanese fonts draw as a yen sign).
+    if (auto status = view->items.find(kFolderBrowserStatus); status != view->items.end()) {
+      status->second.showsPaths = true;
+      SyncView(*view);
+    }
+    return true;
   }
   void Initialized(HWND dialog) override { Changed(dialog, dialog); }
   void Changed(HWND dialog, HWND) override {

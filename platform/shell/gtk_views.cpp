@@ -297,10 +297,15 @@ void SyncView(GtkView& view) {
   gtk_window_set_title(GTK_WINDOW(view.window), Utf8FromCp932(WindowText(view.dialog)).c_str());
   for (auto& [id, item] : view.items) {
     if (!item.window) continue;
-    const std::string text = LabelText(WindowText(item.window));
+    const std::string windowText = WindowText(item.window);
+    const std::string text = LabelText(windowText);
+    const std::optional<std::string> path = item.showsPaths ? DesktopFormOfPath(windowText) : std::nullopt;
     switch (item.kind) {
       case GtkView::Item::kButton: gtk_button_set_label(GTK_BUTTON(item.label), text.c_str()); break;
-      case GtkView::Item::kText: gtk_label_set_text_with_mnemonic(GTK_LABEL(item.label), text.c_str()); break;
+      case GtkView::Item::kText:
+        if (path) gtk_label_set_text(GTK_LABEL(item.label), path->c_str());
+        else gtk_label_set_text_with_mnemonic(GTK_LABEL(item.label), text.c_str());
+        break;
       case GtkView::Item::kFrame: gtk_frame_set_label(GTK_FRAME(item.label), text.empty() ? nullptr : text.c_str()); break;
       case GtkView::Item::kOther: break;
     }

@@ -23,6 +23,8 @@ struct GtkView {
     GtkWidget* widget = nullptr;  // what sits on the dialog
     GtkWidget* label = nullptr;   // the text part (label, button, frame), if any
     enum Kind { kButton, kText, kFrame, kOther } kind = kOther;
+    // A text item that shows a Windows path as the desktop writes paths.
+    bool showsPaths = false;
   };
   std::map<int, Item> items;
   GtkWidget* folderChooser = nullptr;  // the browser's folder view

@@ -31,7 +31,7 @@ class ConfigurationCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(temp_.Path() / "main");
-    std::filesystem::copy_file(TK00_PROGRAM, temp_.Path() / "main" / "tk00");
+    std::filesystem::copy_file(TK00_PROGRAM, temp_.Path() / "main" / "tk00.exe");
   }
 
   void WriteConfigurationProgram() {
@@ -42,7 +42,7 @@ class ConfigurationCheck : public ::testing::Test {
   // Started from another folder: the game must make its own folder current.
   GameRun RunGame(const std::string& startFolder = "/", const std::string& arguments = "") {
     const std::string command = "cd '" + startFolder + "' && " + HeadlessEnvironment + " '" +
-                                (temp_.Path() / "main" / "tk00").string() + "' " + arguments + " 2> '" +
+                                (temp_.Path() / "main" / "tk00.exe").string() + "' " + arguments + " 2> '" +
                                 (temp_.Path() / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1000, temp_.ReadFile("stderr.txt")};

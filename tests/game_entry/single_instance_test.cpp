@@ -31,7 +31,7 @@ class SingleInstance : public ::testing::Test {
     main = temp.Path() / "main";
     std::filesystem::remove_all(main / "save");
     std::filesystem::remove_all(main / "log");
-    std::filesystem::copy_file(TK00_PROGRAM, main / "tk00", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(TK00_PROGRAM, main / "tk00.exe", std::filesystem::copy_options::overwrite_existing);
   }
 
   // Starts the game in the background; its stderr goes to `errors`.
@@ -44,7 +44,7 @@ class SingleInstance : public ::testing::Test {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       if (!freopen(errors.c_str(), "w", stderr)) _exit(98);
       if (chdir("/") != 0) _exit(97);
-      execl((main / "tk00").c_str(), "tk00", static_cast<char*>(nullptr));
+      execl((main / "tk00.exe").c_str(), "tk00.exe", static_cast<char*>(nullptr));
       _exit(99);
     }
     return child;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -58,6 +59,52 @@ TEST_F(FilesTest, CreationDispositions) {
   EXPECT_EQ(CreateFileA(W("none\\file").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// A file written under a program's name can be run afterwards, as Windows
+// would run it by its name; opening one without writing it changes nothing,
+// and a file of another name gets no run bits.
+TEST_F(FilesTest, AProgramWrittenUnderItsNameCanRun) {
+  struct Case {
+    const char* name;
+    DWORD disposition;
+    bool existsWithoutRunBits;
+    bool runnable;
+  } cases[] = {
+      {"new.exe", CREATE_ALWAYS, false, true},
+      {"LOUD.EXE", CREATE_NEW, false, true},
+      {"old.exe", CREATE_ALWAYS, true, true},
+      {"cut.Com", TRUNCATE_EXISTING, true, true},
+      {"opened.exe", OPEN_EXISTING, true, false},
+      {"kept.exe", OPEN_ALWAYS, true, false},
+      {"made.exe", OPEN_ALWAYS, false, true},
+      {"data.bin", CREATE_ALWAYS, false, false},
+      {"exe", CREATE_ALWAYS, false, false},
+      {"tk00", CREATE_ALWAYS, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = temp_.Path() / c.name;
+    if (c.existsWithoutRunBits) {
+      temp_.WriteFile(c.name, "old");
+      std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::replace);
+    }
+    HANDLE file = CreateFileA(W(c.name).c_str(), GENERIC_WRITE, 0, nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_EQ(access(path.c_str(), X_OK) == 0, c.runnable);
+  }
+  // The run bits follow the read bits: a folder's umask holds for both.
+  struct stat info {};
+  ASSERT_EQ(stat((temp_.Path() / "new.exe").c_str(), &info), 0);
+  EXPECT_EQ((info.st_mode & 0111) << 2, info.st_mode & 0444);
+
+  auto stream = platform::OpenOutputFileStream(W("streamed.exe").c_str(), false);
+  ASSERT_TRUE(*stream << "program" << std::flush);
+  stream.reset();
+  EXPECT_EQ(access((temp_.Path() / "streamed.exe").c_str(), X_OK), 0);
 }
 
 TEST_F(FilesTest, ReadWriteSeekAndSize) {

@@ -160,7 +160,7 @@ TEST_F(GtkDesktopTest, TheFolderChooserFollowsTheSelectionAndAnswersOk) {
   user.join();
   ASSERT_TRUE(run.ready) << "the chooser never showed the game folder";
   EXPECT_TRUE(run.okSensitive);
-  EXPECT_EQ(run.status, platform::Utf8FromCp932(run.game)) << "the status line shows the Windows path";
+  EXPECT_EQ(run.status, (dir.Path() / "game").string()) << "the status line shows the path as the desktop writes it";
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(PathOf(chosen), run.game);
   EXPECT_STREQ(name, "game");
