@@ -55,6 +55,8 @@ class TItemManager {
   void AddLearnEntry(uint32_t classBit, uint16_t level, uint32_t itemId);
   // The record of the id, or null (logged) when the tables have none.
   const TItemRecord* GetItemRecord(uint32_t itemId) const;
+  // Every record of the tables by id.
+  const std::map<uint32_t, vornSDK::VTL::smart_ptr<TItemRecord>>& GetItemRecords() const { return records; }
   // Files a copy of the record under its id (table loading, and tests).
   void FileRecord(const TItemRecord& record);
   // Reads a rank list text ("group ids… eof", white space between words).

@@ -1,5 +1,8 @@
 // The class change: the list of open classes with its rows, arrows and
 // scroll, the detail lines, and the rules of a change.
+#include <map>
+#include <string>
+
 #include "ClassChange/ClassChangeScreen.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
@@ -50,7 +53,7 @@ TEST_F(ClassChangeTest, EightOpenClassesFitTheListAndANinthLightsTheArrowForOneS
     EXPECT_EQ(detail[0].text, "兵士");
     EXPECT_EQ(detail[0].x, 112.0f);
     EXPECT_EQ(detail[4].y, 427.0f);
-    EXPECT_EQ(detail[1].text.rfind("魔法Lv2 短Lv2", 0), 0u);
+    EXPECT_EQ(detail[1].text, "魔法Lv2 短Lv1 細Lv1 剣Lv2 曲Lv1 刀Lv1 斧Lv1 槌Lv1 杖Lv1 棍Lv1");
     for (int i = 0; i < 8; ++i) Press(Down);
     EXPECT_EQ(menu.cursor, 7);
     EXPECT_EQ(menu.classScroll, c.scroll);
@@ -66,6 +69,28 @@ TEST_F(ClassChangeTest, EightOpenClassesFitTheListAndANinthLightsTheArrowForOneS
     EXPECT_TRUE(Texts("classname").empty());
     Leave();
   }
+}
+
+// Walking the list of all twenty classes, each shows its own weapon and magic
+// levels and a description of its own under them.
+TEST_F(ClassChangeTest, EveryClassShowsItsOwnLevelsAndDescription) {
+  OpenClasses(20);
+  TBarnMenu& menu = OpenService(ClassChangeOption);
+  ASSERT_TRUE(Serves(menu, &SelectClass));
+  std::map<std::string, std::string> levelsOf, classWithText;
+  for (int row = 0; row < 20; ++row) {
+    const std::vector<Row> detail = Texts("exp");
+    ASSERT_EQ(detail.size(), 5u);
+    SCOPED_TRACE(detail[0].text);
+    const auto [levels, fresh] = levelsOf.emplace(detail[1].text, detail[0].text);
+    EXPECT_TRUE(fresh) << detail[1].text << " is also " << levels->second << "'s";
+    EXPECT_FALSE(detail[2].text.empty()) << "a description";
+    const auto [text, freshText] = classWithText.emplace(detail[2].text + detail[3].text, detail[0].text);
+    EXPECT_TRUE(freshText) << "the description of " << text->second;
+    Press(Down);
+  }
+  EXPECT_EQ(menu.classScroll, 12u) << "the list walked to its last class";
+  Leave();
 }
 
 TEST_F(ClassChangeTest, DecideOnTheCurrentClassOnlySaysSoAndAnotherChangesCancellingAnUnclearedRequest) {

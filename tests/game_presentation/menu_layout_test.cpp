@@ -3,12 +3,17 @@
 // its list and action menu, the pause menu and the first status page, the
 // quit question and the monster book) no cursor or icon shows over a text's
 // glyph, so every label can be read whole; none is cut by the screen's edge,
-// and the cursor's sparkle stays a glint.
+// and the cursor's sparkle stays a glint. The pause menu's command tabs hold
+// their labels clear of every rim and show whole above the screen's bottom;
+// the socket plate stands behind every hole of the storage's socket view.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "Char/TCharacter.h"
+#include "Item/TItemManager.h"
 #include "Event/TEventObject.h"
 #include "Loop/TTownLoop.h"
 #include "Screen/TEnemyBookLoop.h"
@@ -130,6 +135,89 @@ TEST(MenuLayout, NoCursorOrIconCoversAGlyph) {
   // The book sends the cursor to its row's own position, where the row's
   // book number begins: only its arrows are checked.
   ExpectNothingCovered(game, "monster book", CursorOnText());
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// Each command tab joined to the screen's left edge without a rim there, its
+// label's glyphs inside it clear of its other rims, and a row of the screen
+// left below the lowest.
+void ExpectTabsHoldTheirLabels(const HeadlessGame& game) {
+  std::vector<Box> glyphs;
+  for (const auto& s : game.Sprites()) {
+    if (IsGlyph(s) && s.alpha > 0) glyphs.push_back({s.x, s.y, s.x + s.width, s.y + s.height});
+  }
+  size_t tabs = 0;
+  for (const auto& tab : game.Sprites()) {
+    if (tab.texture != "image01.ptx/window01_96x32" || tab.x != 0.0f) continue;
+    ++tabs;
+    const std::optional<Box> shown = VisibleBox(tab);
+    ASSERT_TRUE(shown.has_value());
+    const Box& b = *shown;
+    EXPECT_LT(b.y1, 480.0f) << "the tab at y " << tab.y << " reaches the screen's last row";
+    const float middle = (b.y0 + b.y1) / 2;
+    const std::optional<int> edge = LightAt(tab, 0.5f, middle), inside = LightAt(tab, 3.5f, middle);
+    ASSERT_TRUE(edge && inside);
+    EXPECT_LE(std::abs(*edge - *inside), 24) << "a rim between the screen's edge and the label at y " << tab.y;
+    size_t held = 0;
+    for (const Box& g : glyphs) {
+      const float gy = (g.y0 + g.y1) / 2;
+      if (gy < tab.y || gy >= tab.y + tab.height) continue;
+      ++held;
+      EXPECT_TRUE(g.x0 >= b.x0 && g.x1 <= b.x1 - 3 && g.y0 >= b.y0 + 3 && g.y1 <= b.y1 - 3)
+          << "a glyph at (" << g.x0 << ", " << g.y0 << ") of the tab at y " << tab.y << " touches its rim";
+    }
+    EXPECT_GT(held, 0u) << "the tab at y " << tab.y << " holds its label";
+  }
+  EXPECT_EQ(tabs, 4u);
+}
+
+// The two pieces of the socket plate meet without a gap or an overlap, and
+// every hole lies inside the plate, none over another.
+void ExpectThePlateBehindEveryHole(const HeadlessGame& game) {
+  std::optional<Box> left, right;
+  std::vector<Box> holes;
+  for (const auto& s : game.Sprites()) {
+    if (s.alpha == 0) continue;
+    if (s.texture == "image00.ptx/hole_relief00") left = VisibleBox(s);
+    if (s.texture == "image00.ptx/hole_relief01") right = VisibleBox(s);
+    if (s.texture == "image00.ptx/hole00") holes.push_back(*VisibleBox(s));
+  }
+  ASSERT_TRUE(left && right);
+  ASSERT_EQ(holes.size(), 10u);
+  EXPECT_NEAR(left->x1, right->x0, 0.5f) << "the plate's pieces meet";
+  const Box plate{std::min(left->x0, right->x0), std::min(left->y0, right->y0), std::max(left->x1, right->x1),
+                  std::max(left->y1, right->y1)};
+  EXPECT_LE(plate.x1, 640.0f);
+  for (size_t a = 0; a < holes.size(); ++a) {
+    const Box& h = holes[a];
+    EXPECT_TRUE(h.x0 >= plate.x0 && h.x1 <= plate.x1 && h.y0 >= plate.y0 && h.y1 <= plate.y1)
+        << "hole " << a << " at (" << h.x0 << ", " << h.y0 << ") lies off the plate";
+    for (size_t b = a + 1; b < holes.size(); ++b) EXPECT_FALSE(h.Overlaps(holes[b])) << "holes " << a << " and " << b;
+  }
+}
+
+TEST(MenuLayout, ThePauseTabsHoldTheirLabelsAndTheSocketPlateStandsBehindEveryHole) {
+  constexpr uint32_t Third = 0x40, ShortSword = 3200, Skill = 6101, Stone = 5001;
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(AtTheTitleMenu(game));
+  ASSERT_TRUE(IntoTheTown(game));
+  Press(game, Pause, 60);
+  ExpectTabsHoldTheirLabels(game);
+  Press(game, Cancel, 60);
+
+  TItemManager& items = *GetItemManager();
+  const auto sword = items.CreateItem(ShortSword);
+  for (int k = 0; k < 5; ++k) sword->sockets[k] = 1;
+  sword->socketSerials[1] = items.CreateItem(Skill)->serial;
+  sword->lowerSockets[0] = 1;
+  sword->lowerSocketSerials[0] = items.CreateItem(Stone)->serial;
+  items.PutInBag(sword);
+  GetEventManager()->StartEvent("Barn", "");
+  game.Step(60);
+  for (int i = 0; i < 3; ++i) Press(game, Confirm, 60);
+  Press(game, Third, 60);
+  ExpectThePlateBehindEveryHole(game);
   EXPECT_EQ(game.Close(), 0);
 }
 

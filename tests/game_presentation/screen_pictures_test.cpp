@@ -1,15 +1,18 @@
 // The menus drawn by the OpenGL device, on tk00's own road over the sample
 // game, compared with stored pictures in golden/ (VORN_UPDATE_GOLDEN=1
 // stores new ones): the title's menu, a message window with a choice over
-// the town, the item menu's first list and the pause menu's first status
-// page. What was drawn is kept as test artefacts.
+// the town, the item menu's first list, the pause menu's commands and its
+// first status page, and the storage keeper's detail page and socket view.
+// What was drawn is kept as test artefacts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Event/TEventManager.h"
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
+#include "Item/TItemManager.h"
 #include "MapManager/TMapWindow.h"
 #include "menu_road.h"
 #include "support/game/headless_game.h"
@@ -87,8 +90,42 @@ TEST(ScreenPictures, TheMenusLookAsStored) {
   game.Step(40);
 
   Press(game, Pause, 60);
+  ExpectPicture(game, "pause_menu");
   Press(game, Confirm, 60);
   ExpectPicture(game, "status_page");
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The storage keeper's weapons: the bag's sword on its description page
+// (its two recipes beside the text), then its sockets, two skills above and
+// a stone below, beside the bag's list.
+TEST(ScreenPictures, TheStorageKeepersPagesLookAsStored) {
+  constexpr uint32_t Third = 0x40, PageRight = 0x400, ShortSword = 3200, Skill = 6101, Stone = 5001;
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_TRUE(AtTheTitleMenu(game));
+  ASSERT_TRUE(IntoTheTown(game));
+  TItemManager& items = *GetItemManager();
+  const auto sword = items.CreateItem(ShortSword);
+  for (int k = 0; k < 5; ++k) sword->sockets[k] = 1;
+  sword->socketSerials[0] = items.CreateItem(Skill)->serial;
+  sword->socketSerials[3] = items.CreateItem(Skill)->serial;
+  sword->lowerSockets[0] = 1;
+  sword->lowerSocketSerials[0] = items.CreateItem(Stone)->serial;
+  items.UnequipAll();
+  for (const auto& [serial, item] : TItemManager::ItemMap(items.GetBag())) items.RemoveFromInventory(serial);
+  items.PutInBag(sword);
+  GetEventManager()->StartEvent("Barn", "");
+  game.Step(60);
+  Press(game, Confirm, 60);
+  Press(game, Confirm, 60);
+  Press(game, Confirm, 60);
+  Press(game, PageRight);
+  Press(game, PageRight);
+  ExpectPicture(game, "storage_detail_page");
+  Press(game, Third, 60);
+  ExpectPicture(game, "storage_socket_view");
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -124,6 +124,27 @@ std::optional<Box> VisibleBox(const vorn_test::SpriteDraw& sprite, int threshold
   return box;
 }
 
+std::optional<int> LightAt(const vorn_test::SpriteDraw& sprite, float x, float y) {
+  if (sprite.width <= 0 || sprite.height <= 0 || x < sprite.x || y < sprite.y || x >= sprite.x + sprite.width ||
+      y >= sprite.y + sprite.height) {
+    return std::nullopt;
+  }
+  const vornSDK::DX8::CTexture8 texture = vornSDK::DX8::CTexture8::Find(sprite.texture);
+  D3DSURFACE_DESC desc{};
+  D3DLOCKED_RECT locked{};
+  if (texture.GetTexture() == nullptr || !texture.GetLevelDesc(desc, 0) ||
+      texture.GetTexture()->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) {
+    return std::nullopt;
+  }
+  const float u = sprite.u0 + (sprite.u1 - sprite.u0) * (x - sprite.x) / sprite.width;
+  const float v = sprite.v0 + (sprite.v1 - sprite.v0) * (y - sprite.y) / sprite.height;
+  const auto tx = static_cast<UINT>(std::min<float>(desc.Width - 1, std::max(0.0f, u * desc.Width)));
+  const auto ty = static_cast<UINT>(std::min<float>(desc.Height - 1, std::max(0.0f, v * desc.Height)));
+  const int light = TexelAlpha(locked, desc.Format, tx, ty) > 0 ? TexelLight(locked, desc.Format, tx, ty) : 0;
+  texture.GetTexture()->UnlockRect(0);
+  return light;
+}
+
 bool IsGlyph(const vorn_test::SpriteDraw& sprite) { return sprite.texture.rfind("vOrNtXtChId", 0) == 0; }
 
 bool IsPointerOrIcon(const vorn_test::SpriteDraw& sprite) {

@@ -22,6 +22,11 @@ struct Box {
 // wholly.
 std::optional<Box> VisibleBox(const vorn_test::SpriteDraw& sprite, int threshold = 48);
 
+// The light (the brightest of red, green and blue, 0-255; 0 where the
+// texel is clear) of the texel an upright sprite shows at the screen point;
+// none outside the sprite.
+std::optional<int> LightAt(const vorn_test::SpriteDraw& sprite, float x, float y);
+
 // A glyph of the game's text caches (the texture named for the cache).
 bool IsGlyph(const vorn_test::SpriteDraw& sprite);
 // A pointer or an icon: the menu cursor's sparkle, the arrows and markers,

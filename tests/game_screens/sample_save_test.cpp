@@ -12,6 +12,7 @@
 
 #include "Char/TCharacter.h"
 #include "Common/vornMemoryStream.h"
+#include "EnemyBookManager/TEnemyBookManager.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "GameData/SaveFile.h"
@@ -159,6 +160,9 @@ HeadlessGame::Options WithTheSampleSave() {
   }};
 }
 
+const std::filesystem::path SampleBook =
+    vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "saveeb.dat");
+
 TEST(SampleSave, TheTitlesLoadEntersTheSavedTownWithAllItHolds) {
   ASSERT_TRUE(std::filesystem::exists(SampleSave)) << SampleSave;
   HeadlessGame game(WithTheSampleSave());
@@ -211,6 +215,29 @@ TEST(SampleSave, TheTitlesLoadEntersTheSavedTownWithAllItHolds) {
   for (uint32_t id : {999u, 9001u, 9002u, 1u, 3000u, 4104u}) EXPECT_TRUE(items->HasItemInBag(id)) << id;
   EXPECT_TRUE(items->HasItemInStorage(15150));
   EXPECT_EQ(items->GetLearned().size(), 8u);
+}
+
+// The book beside the save holds the old well's monsters that the soldier
+// fought on his way to level 3; the tower's are still unseen.
+TEST(SampleSave, ItsMonsterBookHoldsTheMonstersItFought) {
+  ASSERT_TRUE(std::filesystem::exists(SampleBook)) << SampleBook;
+  HeadlessGame game({[](const std::filesystem::path& folder) {
+    screen_steps::WriteFile(folder / "save" / "save00.dat", ReadBytes(SampleSave));
+    screen_steps::WriteFile(folder / "save" / "saveeb.dat", ReadBytes(SampleBook));
+  }});
+  ASSERT_TRUE(game.Start());
+  ASSERT_NE(LoadTheSampleSave(game), nullptr) << game.Log();
+  const struct {
+    uint32_t bookNumber;
+    uint16_t defeats;
+    uint8_t firstDrop;
+  } fought[] = {{1, 12, 1}, {120, 2, 1}, {206, 1, 0}, {2, 0, 0}, {121, 0, 0}, {122, 0, 0}};
+  for (const auto& f : fought) {
+    const TEnemyBookEntry* entry = GetEnemyBookManager()->GetEntry(f.bookNumber);
+    ASSERT_NE(entry, nullptr) << f.bookNumber;
+    EXPECT_EQ(entry->GetDefeatCount(), f.defeats) << f.bookNumber;
+    EXPECT_EQ(entry->drop1, f.firstDrop) << f.bookNumber;
+  }
 }
 
 TEST(SampleSave, SavingAfterTheLoadWritesBackWhatTheGameKept) {

@@ -119,7 +119,7 @@ void TheMagicGuild(Route& route) {
   route.WalkTo(32, -25, 0.3f);
   route.UntilMap("hus00f_08_00.bmap", 1000);
   route.UntilFieldSettled();
-  route.WalkTo(32, -28.4f, 0.3f);
+  route.WalkTo(32, -27.3f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of the guild onto the square.");

@@ -63,13 +63,16 @@ TEST(SampleSaveSource, FaultsNameTheLine) {
       {u8"flag 7 1\nflag 7 2\n", "sample/saves/save00.txt:2: flag: flag 7 is given twice"},
       {u8"visited town.bmap 10/2\n", "sample/saves/save00.txt:1: visited: cells are rows of 0 and 1"},
       {u8"hero money=5 hp=5\n", "sample/saves/save00.txt:1: hero: the option class= is missing"},
+      {u8"book 1 defeats=10000\n", "sample/saves/save00.txt:1: book: 10000 is not a number from 0 to 9999"},
+      {u8"book 1 defeats=2 drops=1,0\n", "sample/saves/save00.txt:1: book: drops= gives the three drops"},
+      {u8"book 1 defeats=2\nbook 1 defeats=3\n", "sample/saves/save00.txt:2: book: monster 1 is given twice"},
   };
   for (const Case& c : cases) {
     const std::string error = LoadError(c.save);
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
   EXPECT_EQ(LoadError(u8"day 1\n", u8"[main]\nsave save00.dat source=saves/save00.txt\n"),
-            "sample/game.manifest:2: save and chaptersave entries, and only they, go into the [save] section");
+            "sample/game.manifest:2: save, chaptersave and book entries, and only they, go into the [save] section");
 }
 
 TEST(SampleSaveSource, TheCheckFindsEveryIdAndTheWornSlots) {

@@ -1,11 +1,13 @@
 // The ways a player walks between the towns of the sample game, in tk00:
 // from the first town's west road on to the town square and from the
 // square's west end back, at the square's first stage and at its stage after
-// the stone; and through the square's tower gate, which a hero holding the
+// the stone; through the square's tower gate, which a hero holding the
 // pass walks past without a word, onto the tower's first floor, where the
-// band's ambush starts.
+// band's ambush starts; and past the square's well down its sand road, at
+// whose end the way into the market street lies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Char/TCharacter.h"
@@ -107,6 +109,31 @@ TEST(TowerGateWay, AHeroHoldingThePassWalksPastTheGateOntoTheTowersFirstFloor) {
   ASSERT_TRUE(WalksBackInto(game, "dun03_00_01.bmap", true)) << MapNow();
   EXPECT_TRUE(StepUntil(game, [] { return GetEventManager()->GetGlobalFlag(AmbushFlag) == 1; }, 100))
       << "the band's ambush waits at the floor's entry";
+  EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+TEST(MarketWay, PastTheSquaresWellTheRoadGoesOnAndItsEndLeadsIntoTheMarketStreet) {
+  HeadlessGame game;
+  ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
+  const std::string square = "twn00f_00_00a.bmap";
+  Enter(game, square, 0);
+  // Down the road's east side close by the well, a walking step a frame.
+  for (float z = -35.5f; z > -46.0f && MapNow() == square; z -= 0.15f) {
+    GetEventManager()->GetHero()->SetPosition({33.8f, 0.0f, z});
+    game.Step(1);
+  }
+  EXPECT_EQ(MapNow(), square) << "the well's south side is still the square";
+  // The road's end.
+  GetEventManager()->GetHero()->SetPosition({32.0f, 0.0f, -49.0f});
+  EXPECT_TRUE(StepUntil(game, [] { return MapNow() == "hus00f_03_00a.bmap"; }, 200))
+      << "the road's end is the market street's way; " << MapNow();
+  // Back from the market street the hero stands on the road, clear of the way.
+  Enter(game, square, 2);
+  game.Step(60);
+  EXPECT_EQ(MapNow(), square);
+  const D3DXVECTOR3 at = GetEventManager()->GetHero()->GetPosition();
+  EXPECT_LT(std::fabs(at.x - 32.0f), 2.0f) << "on the sand road";
   EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
   EXPECT_EQ(game.Close(), 0);
 }

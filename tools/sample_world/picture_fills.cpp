@@ -64,6 +64,33 @@ Facing Direction(const ManifestEntry& entry, bool vertical) {
                                        (vertical ? "left, right, up or down" : "left or right"));
 }
 
+// open=<side>[,<side>...] (left, right, top, bottom): the frame runs on past
+// those sides of its box, so neither its rim nor its corners show there (a
+// tab joined to the screen's edge, or one half of a plate made of two
+// pictures side by side).
+Box OpenSides(const ManifestEntry& entry, Box box, float reach) {
+  if (!entry.Has("open")) return box;
+  const std::string sides = entry.Required("open");
+  size_t start = 0;
+  while (start <= sides.size()) {
+    const size_t cut = std::min(sides.find(',', start), sides.size());
+    const std::string side = sides.substr(start, cut - start);
+    if (side == "left") {
+      box.x0 -= reach;
+    } else if (side == "right") {
+      box.x1 += reach;
+    } else if (side == "top") {
+      box.y0 -= reach;
+    } else if (side == "bottom") {
+      box.y1 += reach;
+    } else {
+      throw ManifestError(entry.place, entry.name + ": open= lists sides of left, right, top and bottom, not " + side);
+    }
+    start = cut + 1;
+  }
+  return box;
+}
+
 void DrawShape(const ManifestEntry& entry, Canvas& canvas, const Box& box);
 
 }  // namespace
@@ -90,10 +117,10 @@ void DrawShape(const ManifestEntry& entry, Canvas& canvas, const Box& box) {
   const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
   const float rx = (box.x1 - box.x0) / 2, ry = (box.y1 - box.y0) / 2;
   if (fill == "frame") {
-    entry.AllowOnly({"fill", "size", "type", "box", "colour", "alpha", "border", "width", "radius"});
+    entry.AllowOnly({"fill", "size", "type", "box", "colour", "alpha", "border", "width", "radius", "open"});
     const auto border = static_cast<float>(ManifestNumber(entry, "width", 2, 0, 64));
     const auto radius = static_cast<float>(ManifestNumber(entry, "radius", 4, 0, 256));
-    DrawFrame(canvas, box, border, radius, Colour(entry, "border", "#c0c8e0"),
+    DrawFrame(canvas, OpenSides(entry, box, border + radius), border, radius, Colour(entry, "border", "#c0c8e0"),
               Colour(entry, "colour", "#203050", Alpha(entry, 192)));
   } else if (fill == "disc" || fill == "diamond" || fill == "ring") {
     if (fill == "disc") {

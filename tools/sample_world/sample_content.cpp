@@ -128,7 +128,7 @@ uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what
 void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
-                     "height", "font", "rows", "box", "border", "width", "radius", "thickness", "outline",
+                     "height", "font", "rows", "box", "border", "width", "radius", "open", "thickness", "outline",
                      "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",

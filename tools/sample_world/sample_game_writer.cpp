@@ -70,6 +70,21 @@ std::map<uint32_t, std::string> ProgramStrings(const ManifestEntry& entry) {
   return strings;
 }
 
+// Monster id -> its number in the monster book, from the monsters' table.
+std::map<uint32_t, uint32_t> MonsterBookNumbers(const SampleGameSources& sources) {
+  std::map<uint32_t, uint32_t> numbers;
+  for (const SampleTable& table : sources.tables) {
+    if (table.source.tableName != "EnemyStatus.tbl") continue;
+    const std::optional<size_t> column = FindColumn(table.source, "BookNumber");
+    if (!column) continue;
+    for (const TableRow& row : table.source.rows) {
+      numbers[static_cast<uint32_t>(std::stoul(row.cells[0].front(), nullptr, 0))] =
+          static_cast<uint32_t>(std::stoul(row.cells[*column].front(), nullptr, 0));
+    }
+  }
+  return numbers;
+}
+
 struct OutputFile {
   std::string name;  // UTF-8
   Bytes bytes;
@@ -140,6 +155,10 @@ std::vector<OutputFile> BuildFiles(const SampleGameSources& sources, size_t inde
       for (const SampleSaveSource& save : sources.saves) {
         if (save.container != index || save.entry != e) continue;
         file.bytes = entry.kind == "save" ? SampleSaveFile(save.save) : SampleChapterSaveFile(save.save);
+      }
+    } else if (entry.kind == "book") {
+      for (const SampleSaveSource& save : sources.saves) {
+        if (save.container == index && save.entry == e) file.bytes = SampleBookFile(save.save, MonsterBookNumbers(sources));
       }
     } else if (entry.kind == "program") {
       file.bytes = ResourceOnlyPe(ProgramStrings(entry));
@@ -228,9 +247,9 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
       if (entry.kind == "raw") entry.AllowOnly({"source", "mode"});
       if (entry.kind == "text") entry.AllowOnly({"source"});
       if (entry.kind == "map") CheckMapOptions(entry);
-      const bool saveKind = entry.kind == "save" || entry.kind == "chaptersave";
+      const bool saveKind = entry.kind == "save" || entry.kind == "chaptersave" || entry.kind == "book";
       if (saveKind != (container.kind == ContainerKind::Save)) {
-        throw ManifestError(entry.place, "save and chaptersave entries, and only they, go into the [save] section");
+        throw ManifestError(entry.place, "save, chaptersave and book entries, and only they, go into the [save] section");
       }
       if (entry.kind == "program") ProgramStrings(entry);
       if (saveKind) {

@@ -202,6 +202,21 @@ class SaveSourceReader {
       save.references.push_back({"file", values[0], place});
       save.visited.push_back({values[0], map.cells.size(), place});
       maps.push_back(std::move(map));
+    } else if (statement == "book") {
+      Values(1);
+      Allow({"defeats", "drops"});
+      const uint32_t monster = static_cast<uint32_t>(Number(values[0], UINT32_MAX));
+      Refer("monster", monster);
+      SampleBookLine line{monster, static_cast<uint16_t>(Required("defeats", 9999)), {}, place};
+      if (options.count("drops")) {
+        const std::vector<std::string> drops = List(options.at("drops"));
+        if (drops.size() != 3) Fail("drops= gives the three drops, each 0 or 1");
+        for (size_t d = 0; d < 3; ++d) line.drops[d] = static_cast<uint8_t>(Number(drops[d], 1));
+      }
+      for (const SampleBookLine& earlier : save.book) {
+        if (earlier.monster == monster) Fail("monster " + values[0] + " is given twice");
+      }
+      save.book.push_back(line);
     } else if (statement == "day") {
       Values(1);
       save.contents.dayCounter = static_cast<uint32_t>(Number(values[0], UINT32_MAX));
@@ -215,8 +230,8 @@ class SaveSourceReader {
       Values(1);
       save.contents.playTime = static_cast<uint32_t>(Number(values[0], UINT32_MAX));
     } else {
-      Fail("unknown statement (known: hero, class, item, box, companion, shop, flag, request, visited, day, minimap,"
-           " help, playtime)");
+      Fail("unknown statement (known: hero, class, item, box, companion, shop, flag, request, visited, book, day,"
+           " minimap, help, playtime)");
     }
   }
 
@@ -312,6 +327,23 @@ SampleSave LoadSaveSource(const std::filesystem::path& file, const std::string& 
 Bytes SampleSavePayload(const SampleSave& save) { return SaveGamePayload(save.contents); }
 
 Bytes SampleSaveFile(const SampleSave& save) { return SaveFileBytes(SampleSavePayload(save)); }
+
+Bytes SampleBookFile(const SampleSave& save, const std::map<uint32_t, uint32_t>& bookNumbers) {
+  std::map<uint32_t, EnemyBookRecord> records;  // the game writes them in ascending book number
+  for (const SampleBookLine& line : save.book) {
+    const auto number = bookNumbers.find(line.monster);
+    if (number == bookNumbers.end() || number->second == 0) {
+      throw ManifestError(line.place, "book: monster " + std::to_string(line.monster) + " has no number in the book");
+    }
+    if (records.count(number->second)) {
+      throw ManifestError(line.place, "book: number " + std::to_string(number->second) + " is another monster's too");
+    }
+    records[number->second] = {number->second, line.defeats, line.drops[0], line.drops[1], line.drops[2]};
+  }
+  std::vector<EnemyBookRecord> rows;
+  for (const auto& [number, record] : records) rows.push_back(record);
+  return SaveFileBytes(EnemyBookPayload(rows));
+}
 
 Bytes SampleChapterSaveFile(const SampleSave& save) {
   ChapterSaveContents contents;

@@ -23,6 +23,11 @@
 //   request [accepted=<id>] [countdown=<n>] [board=<id>,...] [money=<n>]
 //   visited <map.bmap> <cells>             the map screen's walked cells, rows
 //                                          of 0 and 1 separated by '/'
+//   book <monster> defeats=<n> [drops=<0|1>,<0|1>,<0|1>]
+//                                          the monster book's count of the
+//                                          monster and which of its three
+//                                          drops came (the entry `book
+//                                          saveeb.dat source=...` writes them)
 //   day <n>   minimap <0-2>   help <0|1>   playtime <ms>
 //
 // Every id it names is recorded with its place for the cross-reference
@@ -31,6 +36,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +68,14 @@ struct VisitedSaveMap {
   ManifestPlace place;
 };
 
+// One monster of the monster book, by monster id.
+struct SampleBookLine {
+  uint32_t monster = 0;
+  uint16_t defeats = 0;
+  uint8_t drops[3] = {};
+  ManifestPlace place;
+};
+
 struct SampleSave {
   SaveGameContents contents;
   // The hero status's and the flags' values as given, for another
@@ -76,6 +90,7 @@ struct SampleSave {
   std::vector<SaveReference> references;
   std::vector<WornSaveItem> worn;
   std::vector<VisitedSaveMap> visited;
+  std::vector<SampleBookLine> book;
 };
 
 // Reads a save source; throws ManifestError naming the line of the first fault.
@@ -85,6 +100,10 @@ SampleSave LoadSaveSource(const std::filesystem::path& file, const std::string& 
 // and the file as the game writes it.
 Bytes SampleSavePayload(const SampleSave& save);
 Bytes SampleSaveFile(const SampleSave& save);
+// The monster book "saveeb.dat" of the source's book lines, each under the
+// book number `bookNumbers` gives its monster (throws ManifestError for a
+// monster without one).
+Bytes SampleBookFile(const SampleSave& save, const std::map<uint32_t, uint32_t>& bookNumbers);
 // The same source as the other chapter's save this chapter carries over
 // (chapter_save_writer.h): its items, hero status, boxes and flags.
 Bytes SampleChapterSaveFile(const SampleSave& save);
