@@ -268,7 +268,7 @@ TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsThe
       {"Event_03", "dun03_00_02.bmap", SceneDungeon, {1000}, 60, {}, {{TheHero, Object(50001)}, {Facing(50001)}}},
       {"Event_04", "dun03_02_00.bmap", SceneDungeon, {1000, 0}, 63, {}, {{TheHero}}},
       {"Event_05", "dun03_03_00.bmap", SceneDungeon, {1000, 0}, 60, {}, {{TheHero, Walker(50001, 1)}}},
-      {"Event_05_02", "id_05_02.bmap", SceneTown, {0}, 60, {}, {{Object(50001)}}},
+      {"Event_05_02", "id_05_02.bmap", SceneTown, {0}, 60, {}, {{Facing(50001)}}},
       {"Event_06",
        "dun03_04_00.bmap",
        SceneDungeon,

@@ -47,7 +47,7 @@ const std::map<std::string, HumanoidPose>& HumanoidPoses() {
       {"blink", {8, 4, 0, 0, 0, 0, 6, {0, 0, 0}, 0, 10}},
       // Down on both knees, bowed: the hips sink so that the shins lie in the
       // floor, the thighs upright above them.
-      {"knees", {30, 26, -8, -8, -22, 0, 10, {0, -0.44f, 0}, 0, -10}},
+      {"knees", {40, 36, -25, -25, -30, 0, 12, {0, -0.48f, 0}, 0, -10}},
   };
   return poses;
 }
