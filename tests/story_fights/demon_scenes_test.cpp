@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Camera/CurrentCamera.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
@@ -183,6 +184,47 @@ TEST(DemonScenes, TheDemonsGlowPlaysOnceWhereItIsStillUnseenTheViewBrightensSlow
   EXPECT_EQ(MotionOf(Demon), 28u);
   EXPECT_EQ(musicWithTheNoise, "noise07.ogg") << "the noise takes the music's place";
   EXPECT_EQ(musicAfterTheRoar, "") << "and fades after the roar";
+  tower::DropEvent();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The glow's place in the event camera's picture as the last frame left it.
+bool InThePicture(const D3DXVECTOR3& world) {
+  D3DXVECTOR3 p;
+  D3DXVec3TransformCoord(&p, &world, &GetCurrentCamera()->GetViewCamera()->GetViewProjectionMatrix());
+  return p.x >= -1 && p.x <= 1 && p.y >= -1 && p.y <= 1 && p.z >= 0 && p.z <= 1;
+}
+
+TEST(DemonScenes, TheDemonsGlowShinesInThePictureWhileTheViewGlidesTowardItOutOfTheDark) {
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneDungeon, "dun03_04_00.bmap")) << game.Log();
+  FilingLog log;
+  Stage(log, "Event_06");
+  const LogEntry* glide = Entry(log, "TMoveCameraCommand(61.965,2.153,-43.944,62.019,1.119,-40.781,240)");
+  ASSERT_NE(glide, nullptr);
+  D3DXVECTOR3 place;
+  GetEventManager()->GetEventObject(Demon)->GetFrame()->GetPositionRelativeTo(nullptr, place);
+  // The pillar's middle.
+  place.y += 1.0f;
+  int gliding = 0, clear = 0, shining = 0;
+  tower::Play(game, 2000, [&](int) {
+    if (!Started(glide) || Done(glide)) return !Done(glide);
+    ++gliding;
+    // The frames of the glide in which the screen is more than half clear.
+    if (GetInterfaceManager()->fadeLevel >= 0.5f) return true;
+    ++clear;
+    bool glowing = false;
+    for (const auto& running : GetEventManager()->GetEffectSet().GetRunningEffects()) {
+      const auto* effect = dynamic_cast<const THitEffect*>(running.get());
+      glowing = glowing || (effect != nullptr && effect->GetEffectNo() == 596);
+    }
+    shining += glowing && InThePicture(place) ? 1 : 0;
+    return true;
+  });
+  EXPECT_EQ(gliding, 240);
+  EXPECT_GT(clear, 100);
+  EXPECT_EQ(shining, clear) << "the glow shines in the picture in every frame of the glide the dark has left";
   tower::DropEvent();
   EXPECT_EQ(game.Close(), 0);
 }

@@ -242,4 +242,45 @@ TEST(FightScenes, ThePleaClearsBeforeHisFirstMotionSendsTheItemToAFullBagsStorag
   EXPECT_EQ(game.Close(), 0);
 }
 
+// The height above his feet of the band leader's head (his cloth model's
+// head node), as the last frame posed it.
+float HeadHeight(uint32_t number) {
+  const TCharacter& figure = *GetEventManager()->GetEventObject(number)->GetCharacter();
+  D3DXVECTOR3 head(0, 0, 0);
+  figure.GetPart(6)->GetPositionRelativeTo(nullptr, head);
+  return head.y - figure.GetPosition().y;
+}
+
+TEST(FightScenes, TheBeatenBandLeaderSinksToHisKneesForHisPleaAndRisesOnlyAtItsEnd) {
+  constexpr uint32_t Leader = 50001;
+  // Down on his knees his head is well below where it is standing.
+  constexpr float Kneeling = 0.8f, Standing = 0.95f;
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  ASSERT_TRUE(tower::Enter(game, SceneTown, "id_05_02.bmap")) << game.Log();
+  tower::DropEvent();
+  const float standing = HeadHeight(Leader);
+  ASSERT_GT(standing, 1.0f);
+  FilingLog log;
+  log.Call("Event_05_02");
+  GetEventManager()->BeginEvent();
+  int sank = -1, rose = -1;
+  float highestDown = 0, lowestUp = 10;
+  tower::Play(game, 3000, [&](int frame) {
+    const uint32_t motion = MotionOf(Leader);
+    if (sank < 0 && motion == 23) sank = frame;
+    if (rose < 0 && motion == 25) rose = frame;
+    // Once the motion has brought him down, until his last motion.
+    if (sank >= 0 && rose < 0 && frame >= sank + 20) highestDown = std::max(highestDown, HeadHeight(Leader));
+    if (rose >= 0 && frame >= rose + 30 && On("id_05_02.bmap")) lowestUp = std::min(lowestUp, HeadHeight(Leader));
+    return On("id_05_02.bmap");
+  });
+  ASSERT_GE(sank, 0);
+  ASSERT_GT(rose, sank + 20);
+  EXPECT_GT(highestDown, 0.0f);
+  EXPECT_LT(highestDown, standing * Kneeling) << "he pleads on his knees (standing, his head is at " << standing << ")";
+  EXPECT_GT(lowestUp, standing * Standing) << "and stands again at the end";
+  EXPECT_EQ(game.Close(), 0);
+}
+
 }  // namespace

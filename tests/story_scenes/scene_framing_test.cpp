@@ -268,7 +268,7 @@ TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsThe
       {"Event_03", "dun03_00_02.bmap", SceneDungeon, {1000}, 60, {}, {{TheHero, Object(50001)}, {Facing(50001)}}},
       {"Event_04", "dun03_02_00.bmap", SceneDungeon, {1000, 0}, 63, {}, {{TheHero}}},
       {"Event_05", "dun03_03_00.bmap", SceneDungeon, {1000, 0}, 60, {}, {{TheHero, Walker(50001, 1)}}},
-      {"Event_05_02", "id_05_02.bmap", SceneTown, {0}, 60, {}, {{Object(50001)}}},
+      {"Event_05_02", "id_05_02.bmap", SceneTown, {0}, 60, {}, {{Facing(50001)}}},
       {"Event_06",
        "dun03_04_00.bmap",
        SceneDungeon,
@@ -278,8 +278,10 @@ TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsThe
        {{TheHero}, {Demon}, {Demon}, {TheHero}, {Demon}, {TheHero}, {Demon}, {TheHero}}},
       {"Event_06_02", "id_06_02.bmap", SceneTown, {0}, 60, {}, {{Demon}, {TheHero}, {Demon}, {TheHero}, {TheHero}}},
       {"Event_07", "id_07.bmap", SceneTown, {0}, 60, {}, {Table, AtTable, AtTable, AtTable, Table}},
-      {"Event_60", "id_60.bmap", SceneTown, {0}, 60, {}, {{Object(50001), Object(50002)}, {Walker(50001, 1)}}},
-      {"Event_61", "id_61.bmap", SceneTown, {0}, 60, {}, {{Object(50001), Object(50002)}, {Walker(50001, 1)}}},
+      // The first place lies under the black of the long fade-in; the
+      // glide's end holds the couple as they speak and the girl's run.
+      {"Event_60", "id_60.bmap", SceneTown, {0}, 60, {}, {{}, {Object(50001), Object(50002), Walker(50001, 1)}}},
+      {"Event_61", "id_61.bmap", SceneTown, {0}, 60, {}, {{}, {Object(50001), Object(50002), Walker(50001, 1)}}},
       {"Event_62", "id_62.bmap", SceneTown, {0}, 60, {}, {{TheHero, Object(50001)}}},
       {"ExtraMapIn", "dun05_ext00.bmap", SceneTown, {0}, 60, {}, {{TheHero, Walker(50001, 1)}}},
   };

@@ -11,7 +11,7 @@ namespace {
 // ---- poses ---------------------------------------------------------------------------
 
 const std::vector<std::string> Creature = {"stand", "breathe", "stepL", "stepR", "runL",   "runR",  "raise", "strike",
-                                           "cast",  "hurt",    "fallen", "kneel", "reach", "guard", "blink"};
+                                           "cast",  "hurt",    "fallen", "kneel", "reach", "guard", "blink", "knees"};
 const std::vector<std::string> ChestPoses = {"closed", "open"};
 
 PieceMove Turn(float x, float y = 0, float z = 0) { return {{x, y, z}, {1, 1, 1}, {0, 0, 0}}; }
@@ -45,6 +45,9 @@ const std::map<std::string, HumanoidPose>& HumanoidPoses() {
       {"reach", {85, 15, 0, 8, -10, -6, 6, {0, 0, 0}, 0, -5}},
       {"guard", {95, 80, -8, 12, -4, 0, 4, {0, -0.03f, 0}, 0, 85}},
       {"blink", {8, 4, 0, 0, 0, 0, 6, {0, 0, 0}, 0, 10}},
+      // Down on both knees, bowed: the hips sink so that the shins lie in the
+      // floor, the thighs upright above them.
+      {"knees", {40, 36, -25, -25, -30, 0, 12, {0, -0.48f, 0}, 0, -10}},
   };
   return poses;
 }
@@ -98,6 +101,7 @@ Pose SlimePoseNamed(const std::string& name) {
       {"reach", Squash(0.95f, 1, 1.22f, {0, 0, -0.16f})},
       {"guard", Squash(1.1f, 0.86f, 1.1f)},
       {"blink", Squash(1, 1, 1)},
+      {"knees", Squash(1.16f, 0.8f, 1.16f)},
   };
   return {name, {{"body", body.at(name)}}};
 }
@@ -127,6 +131,7 @@ Pose WyvernPoseNamed(const std::string& name) {
       {"reach", {24, -26, 0, -6, 0, 0, {0, 0, -0.1f}, 0, -0.15f}},
       {"guard", {80, 20, 0, 8, 0, 0, {0, 0, 0.05f}, 0, 0}},
       {"blink", {20, 0, 0, 0, 0, 0, {0, 0, 0}, 0, 0}},
+      {"knees", {6, -12, 0, -6, 20, 20, {0, -0.18f, 0}, 0, 0}},
   };
   const WyvernPose& p = poses.at(name);
   Pose pose{name, {}};
@@ -425,6 +430,9 @@ const std::map<std::string, std::vector<std::pair<float, std::string>>>& Styles(
       {"lie", {{0, "fallen"}, {1, "fallen"}}},
       {"getup", {{0, "fallen"}, {0.5f, "kneel"}, {1, "stand"}}},
       {"kneel", {{0, "stand"}, {0.5f, "kneel"}, {1, "stand"}}},
+      // Sinking to the knees and staying there; rising from them.
+      {"kneeldown", {{0, "stand"}, {0.5f, "kneel"}, {1, "knees"}}},
+      {"rise", {{0, "knees"}, {0.5f, "kneel"}, {1, "stand"}}},
       {"reach", {{0, "stand"}, {0.5f, "reach"}, {1, "stand"}}},
       {"guard", {{0, "guard"}, {0.7f, "guard"}, {1, "stand"}}},
       {"blink", {{0, "stand"}, {0.9f, "stand"}, {0.95f, "blink"}, {1, "stand"}}},

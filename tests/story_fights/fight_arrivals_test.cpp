@@ -1,0 +1,119 @@
+// The first frames of each of the tower's four fights in tk00 on the sample
+// game, as the scene's shattering picture gives way to them: the hero
+// arrives standing on the floor of the fight map, and the foe whose fall
+// ends the fight (the lead thief, the Guardian, the band leader, the demon)
+// stands in the picture beside him, not hidden behind his back, near enough
+// to be seen through the hall's fog.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Camera/CurrentCamera.h"
+#include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
+#include "Loop/TBattleLoop.h"
+#include "dx/dx8_3d/vornD3D8.h"
+#include "field_steps.h"
+#include "tower_maps.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+constexpr float ViewWidth = 640, ViewHeight = 480;
+// A figure's chest, at the hero's height and at the demon's and the
+// Guardian's greater one; the most of a person the fog may hide.
+constexpr float Chest = 1.3f;
+constexpr float MostFog = 2.0f / 3;
+
+// Where a point of the world falls in the picture of the field camera.
+struct Sight {
+  float x = 0, y = 0, depth = 0;
+  bool beyondFar = false;
+};
+
+Sight Look(const D3DXVECTOR3& world) {
+  const D3DXMATRIX& viewProjection = GetCurrentCamera()->GetViewCamera()->GetViewProjectionMatrix();
+  D3DXVECTOR4 p;
+  D3DXVec3Transform(&p, &world, &viewProjection);
+  Sight sight;
+  sight.depth = p.w;
+  if (p.w <= 0) return sight;
+  sight.x = (p.x / p.w + 1) * ViewWidth / 2;
+  sight.y = (1 - p.y / p.w) * ViewHeight / 2;
+  sight.beyondFar = p.z > p.w;
+  return sight;
+}
+
+// How wide half of a body of the radius at the point is drawn, in pixels.
+float HalfWidth(const D3DXVECTOR3& at, float radius) {
+  const D3DXVECTOR3 eye = GetCameraEyeNode()->GetPosition();
+  D3DXVECTOR3 across(at.z - eye.z, 0, eye.x - at.x);
+  D3DXVec3Normalize(&across, &across);
+  return std::fabs(Look(at + across * radius).x - Look(at).x);
+}
+
+// "" when the foe stands in the picture, in front of the far plane and not
+// lost in the fog, with the hero's body and its own apart across the picture.
+std::string Unseen(const TCharacter& hero, const TCharacter& foe) {
+  const D3DXVECTOR3 heroChest = hero.GetPosition() + D3DXVECTOR3(0, Chest, 0);
+  const D3DXVECTOR3 foeChest = foe.GetPosition() + D3DXVECTOR3(0, Chest, 0);
+  const Sight him = Look(heroChest), it = Look(foeChest);
+  const std::string at = " (at " + std::to_string(it.x) + ", " + std::to_string(it.y) + ", " +
+                         std::to_string(it.depth) + " deep; the hero at " + std::to_string(him.x) + ")";
+  if (it.depth <= 0) return "behind the eye";
+  if (it.x < 0 || it.x > ViewWidth || it.y < 0 || it.y > ViewHeight) return "outside the picture" + at;
+  if (it.beyondFar) return "beyond the far plane" + at;
+  const vornSDK::DX8::CD3D8& device = vornSDK::DX8::CD3D8::GetInstance();
+  if (device.fogEnabled && device.fogEnd > device.fogStart &&
+      (it.depth - device.fogStart) / (device.fogEnd - device.fogStart) > MostFog) {
+    return "lost in the fog" + at;
+  }
+  if (it.depth > him.depth && std::fabs(it.x - him.x) < HalfWidth(heroChest, hero.GetRadius()) +
+                                                              HalfWidth(foeChest, foe.GetRadius())) {
+    return "behind the hero" + at;
+  }
+  return "";
+}
+
+struct Fight {
+  const char* map;
+  uint32_t leaderPoint;
+};
+const Fight Fights[] = {{"id_02_01.bmap", 101}, {"id_03_01.bmap", 100}, {"id_05_01.bmap", 100}, {"id_06_01.bmap", 100}};
+
+class FightArrival : public testing::TestWithParam<Fight> {};
+
+TEST_P(FightArrival, TheHeroStandsOnTheFloorFromTheFirstFrameAndTheFoeWhoseFallEndsItBesideHim) {
+  const Fight& fight = GetParam();
+  HeadlessGame game;
+  ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+  // As the scene's last frame hands over: its loop gone, the loading loop alone.
+  field_steps::Request(game, SceneDungeon, fight.map);
+  game.Step(1);
+  ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
+  const TCharacter* foe = nullptr;
+  for (int frame = 0; frame < 20; ++frame) {
+    game.Step(1);
+    ASSERT_TRUE(tower::On(fight.map));
+    const TCharacter& hero = *GetEventManager()->GetHero();
+    EXPECT_NEAR(hero.GetPosition().y, 0.0f, 0.001f) << "frame " << frame;
+    // The first frame in which the fight's foe stands on the field.
+    if (foe == nullptr && (foe = tower::EnemyOn(fight.leaderPoint)) != nullptr) {
+      EXPECT_EQ(Unseen(hero, *foe), "") << "frame " << frame;
+    }
+  }
+  EXPECT_NE(foe, nullptr) << "the fight began";
+  tower::DropEvent();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tower, FightArrival, testing::ValuesIn(Fights),
+                         [](const testing::TestParamInfo<Fight>& info) {
+                           std::string name = info.param.map;
+                           return name.substr(3, 5);
+                         });
+
+}  // namespace
