@@ -6,7 +6,9 @@
 // first floor in the thieves' ambush and after it (its hall, the thieves). Each picture is
 // compared with the stored one within a tolerance and kept as an artefact;
 // VORN_UPDATE_GOLDEN=1 stores new ones. The thieves are also looked for where
-// they stand, against the same view of the hall without them.
+// they stand, against the same view of the hall without them, and the
+// doorway's walls where they stand, in stone over the background of a view
+// that ends just behind them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,23 +160,15 @@ TEST(FieldPictures, TheSwingStartsItsTrailAtTheSwordRaisedInTheHerosHand) {
 // The tower's stone: a warm grey, light or shaded, never the black of the
 // space beyond the hall.
 bool Stone(int r, int g, int b) { return r >= g && g >= b && r - b >= 6 && r - b <= 45 && r >= 0x38; }
-// Anything drawn over the hall's dark background (#101018), the far walls
-// however deep in the fog.
-bool OverTheDark(int r, int g, int b) { return r > 0x20 || g > 0x20 || b > 0x28; }
 bool Blue(int r, int, int b) { return b > r + 40; }
 bool Red(int r, int g, int) { return r > 0xC0 && g < 0x60; }
 
-// Where the walls a picture looks at stand: near, in their stone, or far
-// off, dimmed by the fog (full where the view ends) but still over the dark.
-enum class Walls { Near, InTheFog };
-
 // What every tower picture shows: the hall's floor below the horizon and
-// its walls above it, the hero in the middle and the interface's centre
-// gauge at the top.
-void ExpectTheHallTheHeroAndTheInterface(const vorn_test::Picture& picture, Walls walls) {
+// its walls in their stone above it, the hero in the middle and the
+// interface's centre gauge at the top.
+void ExpectTheHallTheHeroAndTheInterface(const vorn_test::Picture& picture) {
   EXPECT_GT(PixelsWhere(picture, 0, 300, 640, 480, Stone), 60000u) << "the floor";
-  if (walls == Walls::Near) EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, Stone), 25000u) << "the walls";
-  if (walls == Walls::InTheFog) EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, OverTheDark), 4000u) << "the walls";
+  EXPECT_GT(PixelsWhere(picture, 0, 100, 640, 250, Stone), 25000u) << "the walls";
   EXPECT_GT(PixelsWhere(picture, 260, 200, 380, 420, Blue), 1500u) << "the hero";
   EXPECT_GT(PixelsWhere(picture, 280, 0, 360, 70, Red), 500u) << "the interface";
 }
@@ -247,6 +241,65 @@ size_t ExpectTheEnemiesWhereTheyStand(HeadlessGame& game, const vorn_test::Pictu
   return seen;
 }
 
+// A wall of the hall: its face toward the eye, an upright rectangle along x
+// at depth z, from x0 to x1 and from the floor to the wall's top.
+struct WallFace {
+  float x0, x1, z, top;
+};
+
+// The first floor's ambush ground is parted from its stairs up by a wall
+// with a doorway in the middle: its two halves, seen from the ground.
+const WallFace DoorwayWalls[] = {{24.5f, 31.0f, -68.2f, 3.0f}, {35.0f, 43.5f, -68.2f, 3.0f}};
+
+// The walls found where they stand: the frame drawn again with the view
+// ending just behind them, so that nothing farther shows where they do not,
+// their faces show stone over the background at points spread over them
+// (those the picture holds and no figure stands before). Answers how many
+// points were looked at.
+size_t ExpectTheWallsWhereTheyStand(HeadlessGame& game, const std::vector<WallFace>& walls,
+                                    const std::vector<ScreenBox>& figures) {
+  constexpr float Behind = 0.5f;  // the walls are 0.4 thick
+  TBattleLoop& loop = *game.FrontLoop<TBattleLoop>();
+  vornSDK::DX8::CCamera& camera = loop.GetViewCamera();
+  const vornSDK::DX8::CViewFrustum planes = camera.GetFrustum();
+  const float degrees = camera.GetFieldOfView() / 0.017453292f;
+  std::vector<D3DXVECTOR3> points;
+  float farthest = 0.0f;
+  for (const WallFace& wall : walls) {
+    for (float x = wall.x0 + 0.25f; x < wall.x1; x += 0.5f) {
+      for (float y = 0.25f; y < wall.top; y += 0.5f) {
+        points.emplace_back(x, y, wall.z);
+        D3DXVECTOR3 view;
+        D3DXVec3TransformCoord(&view, &points.back(), &camera.GetViewMatrix());
+        farthest = std::max(farthest, view.z);
+      }
+    }
+  }
+  camera.SetPerspective(planes.nearDistance, farthest + Behind, degrees, 640, 480);
+  loop.Draw();
+  const vorn_test::Picture cut = game.ReadBackPicture();
+  camera.SetPerspective(planes.nearDistance, planes.farDistance, degrees, 640, 480);
+  vorn_test::KeepPicture(cut, "field_tower_ambush_walls.ppm");
+  size_t looked = 0, stone = 0;
+  for (const D3DXVECTOR3& point : points) {
+    D3DXVECTOR3 view;
+    D3DXVec3TransformCoord(&view, &point, &camera.GetViewMatrix());
+    if (view.z <= planes.nearDistance) continue;
+    const D3DXVECTOR2 at = camera.WorldToScreen(point, true);
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    if (x < 0 || y < 0 || x >= static_cast<int>(cut.width) || y >= static_cast<int>(cut.height)) continue;
+    bool hidden = false;
+    for (const ScreenBox& figure : figures) hidden = hidden || figure.Holds(x, y);
+    if (hidden) continue;
+    ++looked;
+    const D3DCOLOR p = cut.pixels[y * cut.width + x];
+    stone += Stone((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+  }
+  EXPECT_GE(stone * 10, looked * 9) << stone << " of " << looked
+                                    << " points of the walls show their stone (the artefact field_tower_ambush_walls.ppm)";
+  return looked;
+}
+
 TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbushAndAfterIt) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
@@ -274,7 +327,16 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   const vorn_test::Picture ambush = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(ambush, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_ambush.ppm",
                                  "field_tower_ambush.ppm", Tolerance);
-  ExpectTheHallTheHeroAndTheInterface(ambush, Walls::InTheFog);
+  ExpectTheHallTheHeroAndTheInterface(ambush);
+  {
+    TBattleLoop& loop = *game.FrontLoop<TBattleLoop>();
+    std::vector<ScreenBox> figures{FigureBox(loop.GetViewCamera(), loop.GetHeroCharacter()->GetPosition())};
+    for (const auto& [id, enemy] : *GetFieldManager()->GetEnemies()) {
+      figures.push_back(FigureBox(loop.GetViewCamera(), enemy->GetPosition()));
+    }
+    EXPECT_GE(ExpectTheWallsWhereTheyStand(game, {std::begin(DoorwayWalls), std::end(DoorwayWalls)}, figures), 40u)
+        << "the doorway's walls in the view";
+  }
   EXPECT_GE(ExpectTheEnemiesWhereTheyStand(game, ambush), 2u) << "thieves in the view";
   // Back on the floor from the stairs up, the ambush over.
   GetFieldManager()->LeaveMap();
@@ -283,7 +345,7 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   const vorn_test::Picture after = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(after, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/tower_after_ambush.ppm",
                                  "field_tower_after_ambush.ppm", Tolerance);
-  ExpectTheHallTheHeroAndTheInterface(after, Walls::Near);
+  ExpectTheHallTheHeroAndTheInterface(after);
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -6,7 +6,11 @@
 // cells; and where the frame shows the map's background, the whole map seen
 // twice as far must show it too, so that no wall or floor is cut off where
 // the far plane ends the view before the fog has hidden it. The frame of each
-// place that differs most is kept as an artefact, with the whole map's.
+// place that differs most is kept as an artefact, with the whole map's. And
+// every draw cell the game made of the floor holds only faces inside its own
+// square: the fog, full where the view and the cells end, hides from these
+// pictures the gap a face reaching out of its cell leaves, so the cells the
+// frames are drawn from are looked at themselves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,6 +125,59 @@ vorn_test::Picture RedrawnWithEveryCell(const HeadlessGame& game, TBattleLoop& f
   return whole;
 }
 
+// Every face of every draw cell of the map inside one cell's square (to a
+// hundredth of a unit): its own, or the one beside it that it starts on the
+// edge of (where a corner on the edge falls is a matter of rounding). A face
+// reaching across an edge is drawn only with the cell its first corner lies
+// in: wherever that cell is not hung round the hero, the neighbour it reaches
+// into shows a gap.
+void ExpectEveryCellsFacesInsideASquare(TIMap& map) {
+  constexpr float Slack = 0.01f;
+  const float side = map.GetCellWidth(), depth = map.GetCellDepth();
+  // The square of cell (c, r) holds the point, grown by the slack.
+  auto holds = [&](int32_t c, int32_t r, float x, float z) {
+    const float x0 = map.GetGridOriginX() + static_cast<float>(c) * side;
+    const float z0 = map.GetGridOriginZ() + static_cast<float>(r) * depth;
+    return x >= x0 - Slack && x <= x0 + side + Slack && z >= z0 - Slack && z <= z0 + depth + Slack;
+  };
+  size_t faces = 0;
+  for (int32_t r = 0; r < map.GetRows(); ++r) {
+    for (int32_t c = 0; c < map.GetColumns(); ++c) {
+      CMesh8* cell = map.GetDrawCell(c, r);
+      if (!cell->HasGeometry()) continue;
+      const CMeshData& data = cell->GetMeshData();
+      const BYTE* pose = data.poses->GetPose(data.poses->FirstKeptPose());
+      const size_t stride = data.poses->GetVertexSize();
+      BYTE* locked = nullptr;
+      ASSERT_TRUE(SUCCEEDED(data.indexBuffer->Lock(0, 0, &locked, D3DLOCK_READONLY)));
+      const auto* indices = reinterpret_cast<const uint16_t*>(locked);
+      size_t across = 0;
+      std::string first;
+      for (uint32_t face = 0; face < data.faceCount; ++face, ++faces) {
+        D3DXVECTOR3 corners[3];
+        for (int k = 0; k < 3; ++k) corners[k] = *reinterpret_cast<const D3DXVECTOR3*>(pose + indices[face * 3 + k] * stride);
+        bool inOne = false;
+        for (int32_t dr = -1; dr <= 1 && !inOne; ++dr) {
+          for (int32_t dc = -1; dc <= 1 && !inOne; ++dc) {
+            inOne = true;
+            for (const D3DXVECTOR3& corner : corners) inOne = inOne && holds(c + dc, r + dr, corner.x, corner.z);
+            inOne = inOne && holds(c, r, corners[0].x, corners[0].z);
+          }
+        }
+        if (inOne) continue;
+        if (across++ == 0) {
+          first = "face " + std::to_string(face) + " from (" + std::to_string(corners[0].x) + ", " +
+                  std::to_string(corners[0].z) + ")";
+        }
+      }
+      data.indexBuffer->Unlock();
+      EXPECT_EQ(across, 0u) << "draw cell (" << c << ", " << r << ") of side " << side << " holds " << across
+                            << " faces reaching across a cell's edge, " << first;
+    }
+  }
+  EXPECT_GT(faces, 0u) << "a floor without a drawn face";
+}
+
 // The hero faces the step's way and the camera swings round behind him;
 // `frames` frames later.
 void Face(HeadlessGame& game, TBattleLoop& floor, int step, int frames) {
@@ -164,6 +221,9 @@ TEST(WallPictures, EachTowerAndWellFloorsWallsStandWholeAsTheHeroTurnsRoundAtIts
       Request(game, SceneDungeon, spot.map, 0);
       game.Step(40);
       entered = spot.map;
+      auto* floor = game.FrontLoop<TBattleLoop>();
+      ASSERT_NE(floor, nullptr) << game.Log();
+      ExpectEveryCellsFacesInsideASquare(floor->GetMap());
     }
     auto* floor = game.FrontLoop<TBattleLoop>();
     ASSERT_NE(floor, nullptr) << game.Log();

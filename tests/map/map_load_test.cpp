@@ -446,7 +446,7 @@ TEST_F(MapLoadTest, TheSampleGamesPicturesKeepEachFaceInItsDrawCell) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
   ASSERT_NO_FATAL_FAILURE(MountSampleGame(sources));
   View = vorn_tools::SampleViewSetting(sources);
-  ASSERT_EQ(View, 2);
+  ASSERT_EQ(View, 100);
 
   // One map for each picture: its mesh, or its chips and grid.
   std::set<std::string> pictures;

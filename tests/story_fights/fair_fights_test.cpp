@@ -3,7 +3,8 @@
 // then), wins each fight in most of ten seeded tries, played out on its map by
 // a plain player against the enemies' own AI and the game's own rolls, and
 // is hurt on the way in some of them. Where the leader fights beside his men
-// the player wins both going at the nearest enemy and taking on the men first.
+// the player wins both going at the nearest enemy and taking on the men first;
+// each way's tries are reported with how many hurt him.
 // A new hero of level 1 loses the Guardian's fight in many tries.
 // The hero comes to each fight with his hit points full. Before the band
 // leader and the demon he has felled the Guardian too; the thieves and the
@@ -102,8 +103,9 @@ Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& be
   const auto average = [&](uint32_t sum) { return std::to_string(tally.wins != 0 ? sum / tally.wins : 0); };
   tally.figures = std::string(fight.name) + (aim == Aim::Nearest ? ", at the nearest" : ", the leader last") +
                   ": level " + std::to_string(tally.level) + ", " + std::to_string(tally.wins) + " of " +
-                  std::to_string(Tries) + " won, " + average(hpLeft) + " of " + std::to_string(maxHp) +
-                  " hit points left and " + average(static_cast<uint32_t>(frames)) + " frames on average in a win";
+                  std::to_string(Tries) + " won, hurt in " + std::to_string(tally.hurt) + ", " + average(hpLeft) +
+                  " of " + std::to_string(maxHp) + " hit points left and " +
+                  average(static_cast<uint32_t>(frames)) + " frames on average in a win";
   std::cout << tally.figures << "\n";
   return tally;
 }
@@ -116,13 +118,15 @@ TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
   ASSERT_FALSE(road.empty());
   road.insert(road.end(), fight.onTheWay.begin(), fight.onTheWay.end());
   uint32_t hurt = 0;
+  std::string figures;
   for (const Aim aim : fight.aims) {
     const Tally tally = Play(fight, aim, road);
     EXPECT_EQ(tally.level, fight.heroLevel);
     EXPECT_GE(tally.wins, LeastWins) << tally.figures;
     hurt += tally.hurt;
+    figures += "\n" + tally.figures;
   }
-  EXPECT_GE(hurt, LeastHurt) << "a fight, not a walkover";
+  EXPECT_GE(hurt, LeastHurt) << "a fight, not a walkover:" << figures;
 }
 
 // Why the README sends a new player down the well first.
@@ -131,27 +135,26 @@ TEST(FairFights, ANewHeroOfLevelOneLosesTheGuardiansFightOften) {
   EXPECT_LE(tally.wins, NewHerosMostGuardianWins) << tally.figures;
 }
 
-// The road's wear on the new game's sword: the walk through the well, felling
-// each of its monsters once, and the tower's thieves' and Guardian's fights,
-// played one after the other in one game with the durability the one before
-// left, leave it a quarter of its durability or more in every try. Each plain
-// swing wears it by 2; the well is reckoned at WellSwings swings a monster
-// (its slimes fall in three blows, its golems and wyverns in a few more).
+// The road's wear on the new game's sword: the walk through the well, on each
+// of its floors every monster its pop points hold at once felled by the same
+// plain player, and the tower's thieves' and Guardian's fights, played one after
+// the other in one game with the durability the one before left, leave it a
+// quarter of its durability or more in every try.
 TEST(FairFights, TheRoadToTheGuardianLeavesTheSwordAQuarterOfItsDurability) {
-  constexpr int32_t SwingWear = 2, WellSwings = 8;
-  const std::vector<tower::Defeat> well = TheWell();
-  ASSERT_FALSE(well.empty());
   for (uint32_t seed = FirstSeed; seed < FirstSeed + Tries; ++seed) {
     HeadlessGame game;
     ASSERT_TRUE(tower::NewGame(game)) << game.Log();
-    tower::GainFrom(well);
     const auto sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
     ASSERT_TRUE(sword);
     const uint32_t full = sword->GetMaxDurability();
     ASSERT_EQ(sword->GetDurability(), full);
-    sword->AddDurability(-SwingWear * WellSwings * static_cast<int32_t>(well.size()));
-    std::string road = "seed " + std::to_string(seed) + ": " + std::to_string(full) + ", after the well " +
-                       std::to_string(sword->GetDurability());
+    std::string road = "seed " + std::to_string(seed) + ": " + std::to_string(full);
+    for (const char* floor : {tower::WellFirstFloor, tower::WellSecondFloor}) {
+      const int frames = tower::ClearFloor(game, floor, seed, MostFrames);
+      EXPECT_LT(frames, MostFrames) << road << ": the monsters of " << floor << " not all felled";
+      road += std::string(", after ") + floor + " " + std::to_string(sword->GetDurability());
+    }
+    EXPECT_LT(sword->GetDurability(), full) << road << ": the well's fights wore nothing";
     for (const FightCase* fight : {&Fights[0], &Fights[1]}) {
       THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
       hero.SetHp(hero.GetMaxHp());

@@ -7,12 +7,15 @@
 #include "Char/charstate/THeroNeutralState.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Field/TPopPoint.h"
 #include "Global/GameState.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "platform/d3d8_testing.h"
 #include "support/replay/route.h"
+#include "pop_point_rules.h"
 #include "tower_maps.h"
 
 namespace tower {
@@ -45,6 +48,35 @@ const TCharacter* NearestEnemy(const TCharacter& hero, const TCharacter* last) {
 // Ready for the next swing: not in one, nor thrown back by a strike.
 bool Stands(const TCharacter& hero) { return dynamic_cast<const THeroNeutralState*>(hero.GetState().get()) != nullptr; }
 
+// One frame of the plain player against the nearest enemy (but `last`);
+// `swung` tells whether he has pressed for the swing he is in.
+void PlayerFrame(Route& route, const TCharacter* last, bool& swung) {
+  const TCharacter* hero = route.Hero();
+  const TCharacter* enemy = hero != nullptr ? NearestEnemy(*hero, last) : nullptr;
+  if (enemy == nullptr) {
+    route.Wait(1);
+  } else if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
+    route.StepToward(enemy->GetPosition().x, enemy->GetPosition().z);
+    swung = false;
+  } else {
+    // One swing at a time: a press once he has left his stance for the
+    // last one and stands again (held on, the presses run the chain of
+    // motions, most of which carry no hit).
+    if (!Stands(*hero)) swung = false;
+    const bool press = !swung && Stands(*hero);
+    route.Hold(press ? Route::Confirm : 0, 1);
+    swung = swung || press;
+  }
+}
+
+// A pop point of the floor still to give or holding a monster.
+bool PopPointsLeft() {
+  for (const auto& [placement, point] : GetFieldManager()->GetObjectManager()->GetPopPoints()) {
+    if (point->IsActive()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim) {
@@ -62,26 +94,43 @@ FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uin
       outcome.won = true;
       break;
     }
-    const TCharacter* hero = route.Hero();
-    const TCharacter* enemy = hero != nullptr ? NearestEnemy(*hero, last) : nullptr;
-    if (enemy == nullptr) {
-      route.Wait(1);
-    } else if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
-      route.StepToward(enemy->GetPosition().x, enemy->GetPosition().z);
-      swung = false;
-    } else {
-      // One swing at a time: a press once he has left his stance for the
-      // last one and stands again (held on, the presses run the chain of
-      // motions, most of which carry no hit).
-      if (!Stands(*hero)) swung = false;
-      const bool press = !swung && Stands(*hero);
-      route.Hold(press ? Route::Confirm : 0, 1);
-      swung = swung || press;
-    }
+    PlayerFrame(route, last, swung);
   }
   outcome.heroHp = status.GetHp();
   platform::SetD3DCallLogging(true);
   return outcome;
+}
+
+int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap) {
+  DropEvent();
+  if (!Enter(game, SceneDungeon, map)) throw std::runtime_error(map + " did not load");
+  platform::ClearD3DCalls();
+  platform::SetD3DCallLogging(false);
+  Route route(game, seed);
+  // Every monster the floor's pop points hold at once, at its rule's least
+  // level, stands in its point's box from the start; the points themselves
+  // then wait (their rules space the monsters out by minutes).
+  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  for (const auto& [placement, rule] : field_steps::PopPointRules()) {
+    TPopPoint& point = *objects.GetPopPoints().at(placement);
+    point.Disable();
+    if (rule->monsterIds.empty()) continue;
+    for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) {
+      objects.SpawnEnemyInArea(rule->monsterIds.front(), rule->levelMin, point.GetBoxMin(), point.GetBoxMax(),
+                               D3DXVECTOR3(0, 0, 1), nullptr);
+    }
+  }
+  THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  bool swung = false;
+  int frames = 0;
+  for (; frames < cap; ++frames) {
+    const TCharacter* hero = route.Hero();
+    if (hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr) break;
+    status.SetHp(status.GetMaxHp());
+    PlayerFrame(route, nullptr, swung);
+  }
+  platform::SetD3DCallLogging(true);
+  return frames;
 }
 
 }  // namespace tower

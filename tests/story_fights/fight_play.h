@@ -1,4 +1,4 @@
-// A scripted fight of the tower played out on its map by a plain player: he
+// A scripted fight of the tower, or a dungeon floor's monsters, played out on its map by a plain player: he
 // walks at the nearest enemy (or, taking on the band first, at the nearest
 // but the leader while any other stands) and, once it is within his sword's
 // reach, swings at it, one swing at a time, never guarding, dodging or
@@ -26,5 +26,12 @@ struct FightOutcome {
 // `cap` frames (neither won nor lost then). Raises std::runtime_error when the
 // fight did not start.
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim);
+
+// The floor entered at its first entry and every monster its pop points hold
+// at once (at their rules' least levels) felled by the same player, the blows
+// drawn from the seed, or `cap` frames. His hit points are kept up: what the
+// walk does to him is not what it is played for. Answers the frames played;
+// raises std::runtime_error when the floor did not load.
+int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap);
 
 }  // namespace tower
