@@ -83,7 +83,8 @@ TEST(TownBodies, EveryPointOfAMapOnTheTownsMeshStandsClearOfItsHousesTreesWellAn
       }
     }
   }
-  EXPECT_GT(maps, 100u) << "the towns, their houses and scenes, the extra dungeon's floors";
+  // The interiors are rooms of their own (room_places_test.cpp).
+  EXPECT_GE(maps, 70u) << "the towns, their scenes, the extra dungeon's floors";
 }
 
 }  // namespace
