@@ -83,8 +83,8 @@ TEST(TownBodies, EveryPointOfAMapOnTheTownsMeshStandsClearOfItsHousesTreesWellAn
       }
     }
   }
-  // The interiors are rooms of their own (room_places_test.cpp).
-  EXPECT_GE(maps, 70u) << "the towns, their scenes, the extra dungeon's floors";
+  // The interiors and the story's rooms are places of their own (room_places_test.cpp).
+  EXPECT_GE(maps, 8u) << "the first town by day and by night, the town square in its six stages";
 }
 
 }  // namespace
