@@ -5,6 +5,7 @@
 
 #include "Utility/vornCRFileSystem.h"
 #include "sample_checks/item_reference_check.h"
+#include "sample_checks/place_mesh_check.h"
 #include "sample_checks/quest_reference_check.h"
 #include "sample_checks/sample_statements.h"
 #include "sample_checks/save_reference_check.h"
@@ -194,6 +195,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   CheckMonsterHitRows(sources, spaces, problems);
   CheckWorldReferences(sources, spaces, problems);
   CheckDrawCells(sources, problems);
+  CheckPlaceMeshes(sources, problems);
   CheckStatementReferences(sources, spaces, problems);
   CheckItemReferences(sources, spaces, problems);
   CheckQuestReferences(sources, spaces, problems);

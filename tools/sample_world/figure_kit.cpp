@@ -199,6 +199,23 @@ std::vector<Solid> WomanDress(const FigureColours& c) {
   return {skirt, Solid::Box({0.28f, 0.42f, 0.07f}, {0, b.headY - 0.2f, 0.13f}, c.hair, "torso")};
 }
 
+// A scholar is a person in a robe down to his ankles and a round cap; an
+// informant a person in a hooded cloak that hangs down his back: each told
+// apart from the townsfolk, and from the other, by his outline.
+std::vector<Solid> ScholarRobe(const FigureColours& c) {
+  const Build& b = PersonBuild;
+  Solid robe = Solid::Cylinder(0.25f, b.waistY - 0.1f, {0, 0.1f, 0}, c.main, "torso").Sides(12);
+  robe.size[2] = 0.2f;  // narrower at the waist than at the hem
+  return {robe, Solid::Cylinder(0.17f, 0.06f, {0, b.headY + 0.13f, 0}, c.trim, "torso").Sides(12),
+          Solid::Cylinder(0.12f, 0.1f, {0, b.headY + 0.19f, 0}, c.trim, "torso").Sides(12)};
+}
+
+std::vector<Solid> InformantCloak(const FigureColours& c) {
+  const Build& b = PersonBuild;
+  return {Solid::Box({0.5f, 1.0f, 0.06f}, {0, b.shoulderY - 0.45f, 0.16f}, c.trim, "torso"),
+          Solid::Sphere({0.2f, 0.2f, 0.19f}, {0, b.headY + 0.03f, 0.06f}, c.trim, "torso").Sides(12)};
+}
+
 // The head around its centre: the face looks to -z.
 std::vector<Solid> Head(const FigureColours& c, const Vec3& at, const std::string& piece) {
   auto shifted = [&](Vec3 p) { return Vec3{p[0] + at[0], p[1] + at[1], p[2] + at[2]}; };
@@ -395,7 +412,9 @@ Kind HumanoidKind(const Build& b) {
 }
 
 Kind KindOf(const std::string& figure) {
-  if (figure == "hero" || figure == "person" || figure == "woman") return HumanoidKind(PersonBuild);
+  if (figure == "hero" || figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant") {
+    return HumanoidKind(PersonBuild);
+  }
   if (figure == "golem" || figure == "guardian" || figure == "demon") return HumanoidKind(GolemBuild);
   if (figure == "slime") return {{{"body", {0, 0, 0}, ""}}, PosesOf(SlimePoseNamed), BodyNodes("body", 0.5f, 0.75f, 0.35f), {}};
   if (figure == "wyvern") {
@@ -409,7 +428,9 @@ Kind KindOf(const std::string& figure) {
     kind.poses = {{"closed", {}}, {"open", {{"lid", Turn(105)}}}};
     return kind;
   }
-  throw std::invalid_argument("figure \"" + figure + "\" is not hero, person, woman, golem, guardian, demon, slime, wyvern or chest");
+  throw std::invalid_argument("figure \"" + figure +
+                              "\" is not hero, person, woman, scholar, informant, golem, guardian, demon, slime, "
+                              "wyvern or chest");
 }
 
 // ---- motion styles -------------------------------------------------------------------
@@ -480,7 +501,7 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     return made;
   }
   if (part != "whole") throw wrongPart("whole");
-  if (figure == "person" || figure == "woman") {
+  if (figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant") {
     FigureColours feet = colours;
     feet.main = colours.trim & 0x7F7F7F;
     FigureColours hands = colours;
@@ -488,6 +509,8 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     made.solids = Joined({HeroBody(colours), HeroHands(hands, 0.065f), HeroFeet(feet),
                           Head(colours, {0, PersonBuild.headY, 0}, "torso")});
     if (figure == "woman") made.solids = Joined({made.solids, WomanDress(colours)});
+    if (figure == "scholar") made.solids = Joined({made.solids, ScholarRobe(colours)});
+    if (figure == "informant") made.solids = Joined({made.solids, InformantCloak(colours)});
   } else if (figure == "golem") {
     made.solids = Golem(colours);
   } else if (figure == "guardian") {

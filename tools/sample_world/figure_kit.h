@@ -12,6 +12,8 @@
 //   hero      body hands gloves feet face humanoid (the face is hung on node 6)
 //   person    whole                      humanoid, a colour per person
 //   woman     whole                      a person in a skirt, with long hair
+//   scholar   whole                      a person in a long robe and a round cap
+//   informant whole                      a person in a hooded cloak
 //   golem     whole                      humanoid of stone blocks
 //   guardian  whole                      the golem's humanoid in armour, with shield and blade
 //   demon     whole                      the golem's humanoid, horned, winged and tailed

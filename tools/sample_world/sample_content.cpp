@@ -11,6 +11,7 @@
 #include "sample_world/pattern_textures.h"
 #include "sample_world/plan_picture.h"
 #include "sample_world/place_meshes.h"
+#include "sample_world/room_manifest.h"
 #include "sample_world/sample_solids.h"
 #include "formats/ogg_vorbis_writer.h"
 #include "sample_world/picture_fills.h"
@@ -132,7 +133,9 @@ void CheckContentOptions(const ManifestEntry& entry) {
                      "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
-                     "wall", "tile", "emissive"});
+                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form"});
+    // A place's plan is laid out at load, so that a fault in it is found before anything is written.
+    if (entry.Option("shape", "") == "place") ManifestRoomSolids(entry);
   } else if (entry.kind == "sound" || entry.kind == "music") {
     entry.AllowOnly({"tone", "length", "notes", "step", "volume", "rate", "repeat"});
   }
@@ -232,11 +235,13 @@ PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, c
   for (const ManifestContainer& container : manifest.containers) {
     for (const ManifestEntry& mesh : container.entries) {
       if (mesh.kind != "mesh" || mesh.name != plan) continue;
-      if (mesh.Option("shape", "quad") != "solid") {
-        throw ManifestError(entry.place, entry.name + ": plan=" + plan + " is not a shape=solid mesh");
+      const std::string shape = mesh.Option("shape", "quad");
+      if (shape != "solid" && shape != "place") {
+        throw ManifestError(entry.place, entry.name + ": plan=" + plan + " is not a shape=solid or shape=place mesh");
       }
       try {
-        return MakePlanImage(imageName, width, height, ManifestSolids(mesh, "shapes"),
+        return MakePlanImage(imageName, width, height,
+                             shape == "place" ? ManifestRoomSolids(mesh) : ManifestSolids(mesh, "shapes"),
                              Colour(entry, "background", "#000000"));
       } catch (const std::invalid_argument& error) {
         throw ManifestError(entry.place, entry.name + ": " + error.what());
@@ -269,6 +274,16 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
     if (entry.Has("emissive")) mesh.subsets[0].material.emissive = Emissive(Colour(entry, "emissive", ""));
     return mesh;
   }
+  if (shape == "place") {
+    entry.AllowOnly({"texture", "shape", "subset", "area", "height", "thickness", "floor", "wall", "trim", "tile",
+                     "doors", "pieces", "shapes", "form"});
+    try {
+      return MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
+                          ToCp932(entry.Option("texture", ""), entry.place), ManifestRoomSolids(entry));
+    } catch (const std::invalid_argument& error) {
+      throw ManifestError(entry.place, entry.name + ": " + error.what());
+    }
+  }
   if (shape == "chip") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "walls", "height", "floor", "wall", "tile", "shapes"});
     ChipLook look;
@@ -289,7 +304,7 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
                        ToCp932(entry.Option("texture", ""), entry.place), look, solids);
   }
   if (shape != "floor" && shape != "room") {
-    throw ManifestError(entry.place, entry.name + ": shape= is quad, floor, room, strip, solid or chip");
+    throw ManifestError(entry.place, entry.name + ": shape= is quad, floor, room, strip, solid, chip or place");
   }
   entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "walls"});
   if (shape == "floor" && entry.Has("walls")) throw ManifestError(entry.place, entry.name + ": walls= needs shape=room");

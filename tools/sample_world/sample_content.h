@@ -32,7 +32,8 @@ PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, c
 // mesh <name.msh> shape=floor [size=WxD] [height=y] [origin=corner|centre] [texture=] [subset=OPAQUE]
 //   a flat floor facing up; "corner" puts it over x 0..W, z -D..0 (a map
 //   chip's square before it is placed)
-// (shape=room, strip, solid and chip as the manifests' README gives them)
+// (shape=room, strip, solid, chip and place as the manifests' README gives them;
+// place: the room kit, sample_world/room_manifest.h)
 MshMesh MakeMeshModel(const ManifestEntry& entry);
 
 // The option as a number within [minimum, maximum], the fallback when it is

@@ -12,6 +12,7 @@
 #include "sample_world/sample_characters.h"
 #include "sample_world/sample_content.h"
 #include "sample_world/sample_draw_cells.h"
+#include "sample_world/room_manifest.h"
 #include "sample_world/sample_world.h"
 
 namespace vorn_tools {
@@ -236,6 +237,8 @@ fs::path SampleSaveCopy(const fs::path& saveFile) { return fs::path(saveFile) +=
 SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
   SampleGameSources sources;
   sources.manifest = LoadManifest(manifestFile);
+  // A place's one line gives its collision forms as well.
+  AddRoomForms(sources.manifest);
   const Manifest& manifest = sources.manifest;
   for (size_t c = 0; c < manifest.containers.size(); ++c) {
     const ManifestContainer& container = manifest.containers[c];

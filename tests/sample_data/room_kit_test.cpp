@@ -1,0 +1,154 @@
+// The room kit: a place's plan as its picture and its collision forms. The
+// walls close the floor in every form, a door is drawn before its wall and
+// leaves the wall whole, each piece of furniture is held by the collision
+// forms round what is drawn of it (rugs and torches are not), and one mesh
+// line of the manifest gives the place's four meshes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sample_fixture.h"
+#include "sample_world/room_kit.h"
+#include "sample_world/room_manifest.h"
+
+using namespace vorn_tools;
+using sample_data_test::SampleFolder;
+
+namespace {
+
+// Whether the point lies inside the box (turned only about the upright).
+bool InsideBox(const Solid& box, const Vec3& p, float slack = 0) {
+  if (box.kind != SolidKind::Box) return false;
+  const float r = -box.turn[1] * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+  const float dx = p[0] - box.at[0], dz = p[2] - box.at[2];
+  const float lx = c * dx + s * dz, lz = -s * dx + c * dz;
+  return std::fabs(lx) <= box.size[0] / 2 + slack && std::fabs(p[1] - box.at[1]) <= box.size[1] / 2 + slack &&
+         std::fabs(lz) <= box.size[2] / 2 + slack;
+}
+
+bool InsideAny(const std::vector<Solid>& solids, const Vec3& p) {
+  return std::any_of(solids.begin(), solids.end(), [&](const Solid& s) { return InsideBox(s, p); });
+}
+
+RoomPlan Hall() {
+  RoomPlan plan;
+  plan.x0 = 10;
+  plan.z0 = -20;
+  plan.x1 = 22;
+  plan.z1 = -10;
+  plan.doors = {{'s', 16}, {'w', -15}};
+  return plan;
+}
+
+const RoomForm CollisionForms[] = {RoomForm::Body, RoomForm::Camera, RoomForm::Hit};
+
+TEST(RoomKit, TheWallsCloseTheFloorInEveryFormAndLeaveItFree) {
+  const RoomPlan plan = Hall();
+  for (RoomForm form : {RoomForm::Picture, RoomForm::Body, RoomForm::Camera, RoomForm::Hit}) {
+    const std::vector<Solid> solids = RoomSolids(plan, form);
+    // A tenth of a unit beyond each edge, at the heights the body and the
+    // camera's eye move at, doors included: always in a wall.
+    for (float y : {0.4f, 1.2f, 2.0f, 3.0f, 3.6f}) {
+      for (float x = 10.05f; x < 22; x += 0.5f) {
+        EXPECT_TRUE(InsideAny(solids, {x, y, -9.9f})) << "north of " << x << " at " << y;
+        EXPECT_TRUE(InsideAny(solids, {x, y, -20.1f})) << "south of " << x << " at " << y;
+      }
+      for (float z = -19.95f; z < -10; z += 0.5f) {
+        EXPECT_TRUE(InsideAny(solids, {9.9f, y, z})) << "west of " << z << " at " << y;
+        EXPECT_TRUE(InsideAny(solids, {22.1f, y, z})) << "east of " << z << " at " << y;
+      }
+    }
+    // The floor under the middle, nothing above it.
+    EXPECT_TRUE(InsideAny(solids, {16, -0.05f, -15}));
+    EXPECT_FALSE(InsideAny(solids, {16, 1.0f, -15}));
+  }
+}
+
+TEST(RoomKit, ADoorIsDrawnBeforeItsWallAndTheCollisionFormsHoldItsFrame) {
+  const RoomPlan plan = Hall();
+  const std::vector<Solid> picture = RoomSolids(plan, RoomForm::Picture);
+  // The leaf of the south door: a box between 0.02 and 0.2 in front of the
+  // wall's face, none of its faces on the face's plane.
+  const auto leaf = std::find_if(picture.begin(), picture.end(), [](const Solid& s) {
+    return InsideBox(s, {16, 1.2f, -19.93f}) && s.size[2] < 0.1f;
+  });
+  ASSERT_NE(leaf, picture.end());
+  EXPECT_GT(leaf->at[2] - leaf->size[2] / 2, -20.0f + 0.02f);
+  EXPECT_EQ(leaf->colour, RoomDoor{}.colour);
+  for (RoomForm form : CollisionForms) {
+    const std::vector<Solid> solids = RoomSolids(plan, form);
+    EXPECT_TRUE(InsideAny(solids, {16, 1.2f, -19.9f})) << "the door's frame";
+    EXPECT_TRUE(InsideAny(solids, {9.9f, 1.2f, -15})) << "the west door's wall";
+  }
+  RoomPlan off = plan;
+  off.doors = {{'e', -10.5f}};
+  EXPECT_THROW(RoomSolids(off, RoomForm::Picture), std::invalid_argument);
+  off.doors = {{'x', -15}};
+  EXPECT_THROW(RoomSolids(off, RoomForm::Body), std::invalid_argument);
+}
+
+TEST(RoomKit, EveryPieceIsHeldRoundWhatIsDrawnOfItAndRugsAndTorchesAreOnlyDrawn) {
+  for (const std::string& kind : RoomPieceKinds()) {
+    RoomPlan plan = Hall();
+    plan.doors.clear();
+    const RoomPlan bare = plan;
+    plan.pieces = {{kind, 15, -14, {0, 0, 0}, 90}};
+    const std::vector<Solid> drawn = RoomSolids(plan, RoomForm::Picture);
+    const size_t own = RoomSolids(bare, RoomForm::Picture).size();
+    ASSERT_GT(drawn.size(), own) << kind << " draws something";
+    const bool onlyDrawn = kind == "rug" || kind == "hatch" || kind == "torch";
+    for (RoomForm form : CollisionForms) {
+      const std::vector<Solid> held = RoomSolids(plan, form);
+      const size_t walls = RoomSolids(bare, form).size();
+      if (onlyDrawn) {
+        EXPECT_EQ(held.size(), walls) << kind;
+        continue;
+      }
+      ASSERT_EQ(held.size(), walls + 1) << kind;
+      // The middle of every drawn solid of the piece lies in its one box.
+      for (size_t k = own; k < drawn.size(); ++k) {
+        EXPECT_TRUE(InsideBox(held.back(), drawn[k].at, 0.2f))
+            << kind << ": drawn solid " << k - own << " at (" << drawn[k].at[0] << ", " << drawn[k].at[1] << ", "
+            << drawn[k].at[2] << ") is outside its box";
+      }
+    }
+  }
+  RoomPlan plan = Hall();
+  plan.pieces = {{"throne", 15, -14}};
+  EXPECT_THROW(RoomSolids(plan, RoomForm::Picture), std::invalid_argument);
+}
+
+TEST(RoomKit, OneMeshLineGivesThePlacesPictureAndItsThreeCollisionForms) {
+  SampleFolder sample;
+  sample.Write("game.manifest", u8"[archive main.cr]\n"
+                                u8"texture room.ptx/planks fill=planks size=32x32 from=#302010 to=#c0a070\n"
+                                u8"mesh hall.msh shape=place texture=room.ptx/planks area=10,-20,22,-10 "
+                                u8"doors=\"s 16; w -15 width=1.2\" pieces=\"counter 16,-11; table 14,-16 turn=90; "
+                                u8"torch 10.1,-12\"\n"
+                                u8"texture roommini.ptx/hall fill=plan plan=hall.msh size=192x176\n");
+  const SampleGameSources sources = sample.Load();
+  std::vector<std::string> names;
+  for (const ManifestEntry& entry : sources.manifest.containers.front().entries) {
+    if (entry.kind != "mesh") continue;
+    names.push_back(entry.name + " " + entry.Option("form", "picture") + (entry.Has("texture") ? " drawn" : ""));
+  }
+  EXPECT_THAT(names, testing::ElementsAre("hall.msh picture drawn", "0_hall.msh body", "1_hall.msh camera",
+                                          "2_hall.msh hit"));
+  WriteSampleGame(sources, sample.Game());
+  EXPECT_TRUE(std::filesystem::is_regular_file(sample.Game() / "main" / "cr" / "main.cr"));
+
+  sample.Write("game.manifest", u8"[archive main.cr]\n"
+                                u8"mesh hall.msh shape=place area=10,-20,22,-10 pieces=\"throne 16,-11\"\n");
+  EXPECT_THAT(sample.LoadError(), testing::AllOf(testing::HasSubstr("game.manifest:2"),
+                                                 testing::HasSubstr("no furniture of the kind \"throne\"")));
+  sample.Write("game.manifest", u8"[archive main.cr]\nmesh hall.msh shape=place area=10,-20,22,-10 doors=\"s\"\n");
+  EXPECT_THAT(sample.LoadError(), testing::HasSubstr("is not <n|s|e|w>"));
+  sample.Write("game.manifest", u8"[archive main.cr]\nmesh hall.msh shape=place area=22,-20,10,-10\n");
+  EXPECT_THAT(sample.LoadError(), testing::HasSubstr("x0 < x1"));
+}
+
+}  // namespace

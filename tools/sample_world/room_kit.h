@@ -1,0 +1,71 @@
+// The room kit: one plan of a place (its floor, the walls round it with the
+// doors it is entered by, its furniture and torches) made into the solids of
+// its picture and of its collision forms, so that every interior, cellar or
+// hall of the sample is laid out from a few lines rather than mesh by mesh.
+//
+// The walls stand outside the floor's rectangle, their inner faces on its
+// edges, taller than the field camera's eye climbs; a door is a closed leaf
+// in a frame a little in front of its wall (the wall behind it stays whole,
+// so neither the body nor the camera leaves the room through it). The body,
+// camera and hit forms hold the floor, the walls, the doors and every piece
+// of furniture as boxes round what is drawn; rugs, hatches and torches are
+// drawn only. No two drawn faces share a plane: a rug or a hatch lies a
+// little above the floor, a leaf a little before its wall.
+//
+//   RoomPlan plan;
+//   plan.x0 = 22; plan.z0 = -42; plan.x1 = 42; plan.z1 = -22;
+//   plan.doors.push_back({'s', 32});
+//   plan.pieces.push_back({"counter", 31, -24, {4, 1, 0.7f}});
+//   std::vector<Solid> picture = RoomSolids(plan, RoomForm::Picture);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sample_world/solid_shapes.h"
+
+namespace vorn_tools {
+
+// A door in a wall: the wall's side (n: z1, s: z0, w: x0, e: x1) and where
+// along it the door's middle stands (x on n and s, z on w and e).
+struct RoomDoor {
+  char side = 's';
+  float along = 0;
+  float width = 1.6f;
+  float height = 2.4f;
+  uint32_t colour = 0x6A4428;
+};
+
+// One piece of furniture: its kind, the middle of its foot on the floor, its
+// width, height and depth (0: the kind's own), a turn about the upright and
+// its colour (0: the kind's own).
+struct RoomPiece {
+  std::string kind;
+  float x = 0, z = 0;
+  Vec3 size{0, 0, 0};
+  float turn = 0;
+  uint32_t colour = 0;
+};
+
+struct RoomPlan {
+  float x0 = 0, z0 = -8, x1 = 8, z1 = 0;  // the floor: x0 < x1, z0 < z1
+  float wallHeight = 3.8f;
+  float wallThickness = 0.3f;
+  uint32_t floorColour = 0xC8A878, wallColour = 0xD8C8A8, trimColour = 0x6A4A30;
+  float tile = 0.5f;  // texture repeats per unit over the floor and the walls
+  std::vector<RoomDoor> doors;
+  std::vector<RoomPiece> pieces;
+  std::vector<Solid> extra;  // solids drawn and held as they are
+};
+
+enum class RoomForm { Picture, Body, Camera, Hit };
+
+// The kinds of furniture the kit knows, for messages.
+const std::vector<std::string>& RoomPieceKinds();
+
+// The solids of the plan in that form. A piece of an unknown kind, a door off
+// its wall or an empty floor throw std::invalid_argument naming it.
+std::vector<Solid> RoomSolids(const RoomPlan& plan, RoomForm form);
+
+}  // namespace vorn_tools

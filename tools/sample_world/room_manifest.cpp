@@ -1,0 +1,170 @@
+#include "sample_world/room_manifest.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "sample_world/sample_content.h"
+#include "sample_world/sample_solids.h"
+
+namespace vorn_tools {
+namespace {
+
+[[noreturn]] void Fail(const ManifestEntry& entry, const std::string& what) {
+  throw ManifestError(entry.place, entry.name + ": " + what);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  std::string part;
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+float Number(const ManifestEntry& entry, const std::string& item, const std::string& text) {
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (text.empty() || *end != 0) Fail(entry, "\"" + item + "\": \"" + text + "\" is not a number");
+  return value;
+}
+
+std::vector<float> Numbers(const ManifestEntry& entry, const std::string& item, const std::string& text, size_t count) {
+  std::vector<float> values;
+  for (const std::string& part : Split(text, ',')) values.push_back(Number(entry, item, part));
+  if (values.size() != count) {
+    Fail(entry, "\"" + item + "\": \"" + text + "\" is not " + std::to_string(count) + " numbers separated by ','");
+  }
+  return values;
+}
+
+// The items of a ';' list, each split into its words.
+std::vector<std::vector<std::string>> Items(const std::string& list) {
+  std::vector<std::vector<std::string>> items;
+  for (const std::string& item : Split(list, ';')) {
+    std::istringstream words(item);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) parts.push_back(word);
+    if (!parts.empty()) items.push_back(parts);
+  }
+  return items;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// key=value words after the first `fixed` words of an item.
+template <class Apply>
+void Options(const ManifestEntry& entry, const std::vector<std::string>& item, size_t fixed, const Apply& apply) {
+  for (size_t k = fixed; k < item.size(); ++k) {
+    const size_t equals = item[k].find('=');
+    if (equals == std::string::npos || !apply(item[k].substr(0, equals), item[k].substr(equals + 1))) {
+      Fail(entry, "\"" + Joined(item) + "\": no option \"" + item[k] + "\" here");
+    }
+  }
+}
+
+RoomDoor Door(const ManifestEntry& entry, const std::vector<std::string>& item) {
+  const std::string text = Joined(item);
+  if (item.size() < 2 || item[0].size() != 1 || std::string("nsew").find(item[0][0]) == std::string::npos) {
+    Fail(entry, "doors: \"" + text + "\" is not <n|s|e|w> <where along the wall> [width=] [height=] [colour=]");
+  }
+  RoomDoor door;
+  door.side = item[0][0];
+  door.along = Number(entry, text, item[1]);
+  Options(entry, item, 2, [&](const std::string& key, const std::string& value) {
+    if (key == "width") door.width = Number(entry, text, value);
+    else if (key == "height") door.height = Number(entry, text, value);
+    else if (key == "colour") door.colour = ParseManifestColour(entry, "colour", value);
+    else return false;
+    return true;
+  });
+  return door;
+}
+
+RoomPiece Piece(const ManifestEntry& entry, const std::vector<std::string>& item) {
+  const std::string text = Joined(item);
+  if (item.size() < 2) Fail(entry, "pieces: \"" + text + "\" is not <kind> <x>,<z> [size=w,h,d] [turn=] [colour=]");
+  RoomPiece piece;
+  piece.kind = item[0];
+  const std::vector<float> at = Numbers(entry, text, item[1], 2);
+  piece.x = at[0];
+  piece.z = at[1];
+  Options(entry, item, 2, [&](const std::string& key, const std::string& value) {
+    if (key == "size") {
+      const std::vector<float> size = Numbers(entry, text, value, 3);
+      piece.size = {size[0], size[1], size[2]};
+    } else if (key == "turn") {
+      piece.turn = Number(entry, text, value);
+    } else if (key == "colour") {
+      piece.colour = ParseManifestColour(entry, "colour", value);
+      if (piece.colour == 0) piece.colour = 0x010101;  // 0 means the kind's own
+    } else {
+      return false;
+    }
+    return true;
+  });
+  return piece;
+}
+
+}  // namespace
+
+RoomPlan ManifestRoomPlan(const ManifestEntry& entry) {
+  RoomPlan plan;
+  const std::vector<float> area = Numbers(entry, "area=", entry.Required("area"), 4);
+  plan.x0 = area[0];
+  plan.z0 = area[1];
+  plan.x1 = area[2];
+  plan.z1 = area[3];
+  if (!(plan.x1 > plan.x0 && plan.z1 > plan.z0)) Fail(entry, "area= is x0,z0,x1,z1 with x0 < x1 and z0 < z1");
+  plan.wallHeight = static_cast<float>(ManifestNumber(entry, "height", plan.wallHeight, 0.5, 50));
+  plan.wallThickness = static_cast<float>(ManifestNumber(entry, "thickness", plan.wallThickness, 0.05, 5));
+  plan.tile = static_cast<float>(ManifestNumber(entry, "tile", plan.tile, 0.01, 100));
+  if (entry.Has("floor")) plan.floorColour = ParseManifestColour(entry, "floor", entry.Required("floor"));
+  if (entry.Has("wall")) plan.wallColour = ParseManifestColour(entry, "wall", entry.Required("wall"));
+  if (entry.Has("trim")) plan.trimColour = ParseManifestColour(entry, "trim", entry.Required("trim"));
+  for (const auto& item : Items(entry.Option("doors", ""))) plan.doors.push_back(Door(entry, item));
+  for (const auto& item : Items(entry.Option("pieces", ""))) plan.pieces.push_back(Piece(entry, item));
+  if (entry.Has("shapes")) plan.extra = ManifestSolids(entry, "shapes");
+  return plan;
+}
+
+std::vector<Solid> ManifestRoomSolids(const ManifestEntry& entry) {
+  const std::string form = entry.Option("form", "picture");
+  RoomForm which = RoomForm::Picture;
+  if (form == "body") which = RoomForm::Body;
+  else if (form == "camera") which = RoomForm::Camera;
+  else if (form == "hit") which = RoomForm::Hit;
+  else if (form != "picture") Fail(entry, "form= is picture, body, camera or hit");
+  try {
+    return RoomSolids(ManifestRoomPlan(entry), which);
+  } catch (const std::invalid_argument& error) {
+    Fail(entry, error.what());
+  }
+}
+
+void AddRoomForms(Manifest& manifest) {
+  static const std::pair<const char*, const char*> Forms[] = {{"0_", "body"}, {"1_", "camera"}, {"2_", "hit"}};
+  for (ManifestContainer& container : manifest.containers) {
+    if (container.kind != ContainerKind::Archive) continue;
+    std::vector<ManifestEntry> entries;
+    for (ManifestEntry& entry : container.entries) {
+      entries.push_back(entry);
+      if (entry.kind != "mesh" || entry.Option("shape", "") != "place" || entry.Has("form")) continue;
+      for (const auto& [prefix, form] : Forms) {
+        ManifestEntry added = entry;
+        added.name = prefix + entry.name;
+        added.options["form"] = form;
+        // The collision forms are not drawn: no texture to look for.
+        added.options.erase("texture");
+        entries.push_back(added);
+      }
+    }
+    container.entries = std::move(entries);
+  }
+}
+
+}  // namespace vorn_tools

@@ -1,0 +1,34 @@
+// The room kit (sample_world/room_kit.h) as the manifests write it: one mesh
+// line gives a place's picture, and the build adds its body, camera and hit
+// forms ("0_", "1_" and "2_" before its name) from the same line.
+//
+//   mesh tavern.msh shape=place texture=room.ptx/planks area=22,-42,42,-22
+//       [height=3.8] [thickness=0.3] [floor=#rrggbb] [wall=#rrggbb] [trim=#rrggbb] [tile=0.5]
+//       [doors="s 32 [width=1.6] [height=2.4] [colour=#rrggbb]; w -30; ..."]
+//       [pieces="counter 31,-24 [size=4,1,0.7] [turn=0] [colour=#rrggbb]; torch 22.1,-28; ..."]
+//       [shapes="<solids as shape=solid takes them>"]
+//
+// area= is the floor's x0,z0,x1,z1; a door's side is n (z1), s (z0), w (x0)
+// or e (x1), followed by where along that wall its middle stands; a piece is
+// a kind of the kit and the middle of its foot. The added forms carry
+// form=body, camera or hit.
+#pragma once
+
+#include <vector>
+
+#include "sample_world/room_kit.h"
+#include "sample_world/sample_manifest.h"
+
+namespace vorn_tools {
+
+// The plan of a shape=place mesh entry; errors name the entry and the item.
+RoomPlan ManifestRoomPlan(const ManifestEntry& entry);
+
+// The solids of the entry in its form (form=, the picture when absent).
+std::vector<Solid> ManifestRoomSolids(const ManifestEntry& entry);
+
+// Adds, after every shape=place mesh entry of an archive, its three
+// collision forms as entries of their own.
+void AddRoomForms(Manifest& manifest);
+
+}  // namespace vorn_tools
