@@ -53,7 +53,7 @@ void ToggleMonsterHit(TBattleMethod& method, uint32_t monsterId, uint8_t number)
   TCharacter* owner = method.GetOwner();
   const CMesh8* mesh = owner->GetMainMesh();
   const uint32_t motion = mesh != nullptr ? (mesh->motion & 0xFF) : 0;
-  const uint32_t key = monsterId * 65536 + motion * 256 + number;
+  const uint32_t key = monsterId * THitManager::MonsterKeyStride + motion * 256 + number;
   // A monster's attack without its row makes no hit; raised, the failure
   // would end every frame of the field at this monster's update.
   if (!GetHitManager()->HasRecord(key, false)) {
