@@ -160,6 +160,7 @@ void THitManager::Clear() {
   liveHits.clear();
   characters.clear();
   eventHits.clear();
+  notes.Clear();
 }
 
 THitManager* GetHitManager() {

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 
+#include "Common/TOnceLog.h"
 #include "Hit/THitRecord.h"
 #include "VTL/smart_ptr.h"
 
@@ -93,8 +94,12 @@ class THitManager {
   const EventHitMap& GetEventHits() const { return eventHits; }
   // The character under the id, else the event hit object under it.
   void RemoveTarget(uint32_t id);
-  // Drops every live hit (unfinished) and every registered target.
+  // Drops every live hit (unfinished) and every registered target, and
+  // forgets the notes told.
   void Clear();
+  // The notes of the fights on this field (a blow without its row, ...),
+  // each told once until the next Clear.
+  TOnceLog& GetNotes() { return notes; }
 
  private:
   const RecordMap& RowsOf(Table table) const;
@@ -106,6 +111,7 @@ class THitManager {
   RecordMap weaponRows;
   RecordMap effectRows;
   RecordMap monsterRows;
+  TOnceLog notes;
   // Counts every change of the registries, so that Update notices one made
   // by a contact.
   uint32_t registryChanges = 0;
