@@ -120,6 +120,7 @@ void StandFor(HeadlessGame& game, TCharacter& hero, const D3DXVECTOR3& at, int f
 // The trap (event 215 at (10, 0, -10)) fires where its flame's sphere of 0.3
 // touches the hero; elsewhere on the floor the menu outlasts its turns.
 TEST(WellMenu, TheMenuStaysOpenAcrossTheFloorAwayFromTheTrapAndClosesBesideIt) {
+  constexpr uint32_t SlimePoint = 202;
   struct Spot {
     const char* where;
     D3DXVECTOR3 at;
@@ -139,6 +140,13 @@ TEST(WellMenu, TheMenuStaysOpenAcrossTheFloorAwayFromTheTrapAndClosesBesideIt) {
     TBattleLoop* floor = field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, field_steps::DungeonMap);
     ASSERT_NE(floor, nullptr) << game.Log();
     TCharacter& hero = *floor->GetHeroCharacter();
+    // The floor's slimes go and their pop point stays off: they move by the
+    // game's clock-seeded draws, and the watch over them is another trigger.
+    TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+    objects.DisablePopPoint(SlimePoint);
+    const TFieldObjectManager::CharacterMap slimes = objects.GetCharacters();
+    for (const auto& [id, slime] : slimes) slime->Terminate();
+    objects.GetCharacters().clear();
     StandFor(game, hero, spot.at, 5);
     ASSERT_FALSE(GetEventManager()->IsBusy()) << "nothing runs on arrival";
     hero.SetPosition(spot.at);
