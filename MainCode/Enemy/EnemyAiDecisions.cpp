@@ -1,11 +1,7 @@
 #include "Enemy/EnemyAiDecisions.h"
 
-#include <set>
-#include <utility>
-
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
-#include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Enemy/TEnemyAiTable.h"
 #include "Field/TFieldManager.h"
@@ -26,13 +22,10 @@ void Draw(uint32_t aiId, uint32_t subKey, EnemyAiAction& out) {
   const TEnemyAiSet* set = FindEnemyAiSet(aiId);
   if (set != nullptr && PickWeightedAiAction(*set, out, subKey)) return;
   out = {ENEMY_FIRST, 1};
-  static std::set<std::pair<uint32_t, uint32_t>> logged;
-  if (logged.insert({aiId, subKey}).second) {
-    Common::WriteLogLine(Common::MakeString("EnemyAi.tbl: no list for AI %lu, sub-key %lu; the monster takes "
-                                            "ENEMY_FIRST 1",
-                                            static_cast<unsigned long>(aiId), static_cast<unsigned long>(subKey)),
-                         "EnemyAi");
-  }
+  GetStatusManager()->GetNotes().Write(
+      Common::MakeString("EnemyAi.tbl: no list for AI %lu, sub-key %lu; the monster takes ENEMY_FIRST 1",
+                         static_cast<unsigned long>(aiId), static_cast<unsigned long>(subKey)),
+      "EnemyAi");
 }
 
 uint8_t ActionKindOf(const TCharacter& character) {

@@ -3,7 +3,8 @@
 // chasers of its target; a monster on the hero's side always uses its default
 // AI id. Both answer {ENEMY_FIND, 0}, drawing nothing, while the monster has
 // no target. An AI id or sub-key without a list answers {ENEMY_FIRST, 1}
-// (logged once per pair), drawing nothing.
+// (logged once a game per pair, with the status manager's notes), drawing
+// nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,8 @@
 #include "Enemy/MonsterAilments.h"
 
-#include <set>
-#include <utility>
-
 #include "Char/TCharacter.h"
 #include "Char/composite/TBattleMethod.h"
 #include "Common/GameNumerics.h"
-#include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Field/TBattleEffectObject.h"
 #include "Field/TFieldManager.h"
@@ -15,6 +11,7 @@
 #include "Hit/THit.h"
 #include "Status/TCharStatus.h"
 #include "Status/TMonsterData.h"
+#include "Status/TStatusManager.h"
 
 using namespace vornSDK;
 
@@ -45,16 +42,14 @@ void StartKind2(TBattleMethod& method, uint32_t level) {
 namespace {
 
 // A timed ailment's mark; a model without the part shows none, and the timer
-// counts on. Said once per monster kind and part, not every tenth frame.
+// counts on. Said once a game per monster kind and part, not every tenth frame.
 void PlayMark(const TMonsterData& data, TCharacter& owner, uint32_t effect, uint16_t part, const D3DXVECTOR3& offset,
               const D3DXVECTOR3& facing, float scale) {
   if (owner.HasExtensionFrame() && owner.HasPart(part)) {
     PlayAtPart(owner, effect, part, offset, facing, scale);
     return;
   }
-  static std::set<std::pair<uint32_t, uint16_t>> reported;
-  if (!reported.insert({data.MonsterId, part}).second) return;
-  Common::WriteLogLine(Common::MakeString("ailment mark %u: monster %u's model has no part %u; no mark is shown",
+  GetStatusManager()->GetNotes().Write(Common::MakeString("ailment mark %u: monster %u's model has no part %u; no mark is shown",
                                           static_cast<unsigned>(effect), static_cast<unsigned>(data.MonsterId),
                                           static_cast<unsigned>(part)));
 }

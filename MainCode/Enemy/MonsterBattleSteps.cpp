@@ -1,11 +1,8 @@
 #include "Enemy/MonsterBattleSteps.h"
 
-#include <set>
-
 #include "Char/TCharacter.h"
 #include "Char/TCharacterControl.h"
 #include "Char/composite/TBattleMethod.h"
-#include "Common/vornLog.h"
 #include "Common/vornString.h"
 #include "Enemy/MonsterAilments.h"
 #include "Global/EventServices.h"
@@ -53,22 +50,20 @@ void ToggleMonsterHit(TBattleMethod& method, uint32_t monsterId, uint8_t number)
   TCharacter* owner = method.GetOwner();
   const CMesh8* mesh = owner->GetMainMesh();
   const uint32_t motion = mesh != nullptr ? (mesh->motion & 0xFF) : 0;
-  const uint32_t key = monsterId * 65536 + motion * 256 + number;
+  const uint32_t key = monsterId * THitManager::MonsterKeyStride + motion * 256 + number;
   // A monster's attack without its row makes no hit; raised, the failure
   // would end every frame of the field at this monster's update.
-  if (!GetHitManager()->HasRecord(key, false)) {
-    static std::set<uint32_t> logged;
-    if (logged.insert(key).second) {
-      Common::WriteLogLine(Common::MakeString("EnemyHit.tbl: no row %lu (monster %lu, motion %lu, hit %u); the "
-                                              "attack makes no hit",
-                                              static_cast<unsigned long>(key), static_cast<unsigned long>(monsterId),
-                                              static_cast<unsigned long>(motion), static_cast<unsigned>(number)),
-                           "THitManager");
-    }
+  THitManager& hits = *GetHitManager();
+  if (!hits.HasRecord(key, false)) {
+    hits.GetNotes().Write(Common::MakeString("EnemyHit.tbl: no row %lu (monster %lu, motion %lu, hit %u); the attack "
+                                             "makes no hit",
+                                             static_cast<unsigned long>(key), static_cast<unsigned long>(monsterId),
+                                             static_cast<unsigned long>(motion), static_cast<unsigned>(number)),
+                          "THitManager");
     return;
   }
   VTL::smart_ptr<THit> hit;
-  GetHitManager()->AddHit(hit, key, owner, nullptr);
+  hits.AddHit(hit, key, owner, nullptr);
   method.hits[number] = hit;
 }
 

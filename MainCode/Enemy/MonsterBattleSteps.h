@@ -21,7 +21,8 @@ uint32_t ReactionContactEffect(const THitRecord& row);
 void CreateContactEffects(THit& hit, uint32_t effect, bool critical);
 // The first key of a number starts the hit of the current motion's row of
 // "EnemyHit.tbl" (monster x 65536 + motion x 256 + number), the second ends it.
-// A key the table lacks makes no hit and is logged once.
+// A key the table lacks makes no hit and is logged once a field (the hit
+// manager's notes).
 void ToggleMonsterHit(TBattleMethod& method, uint32_t monsterId, uint8_t number);
 // Sphere `index` of the kind: at the body, raised by its radius, for part 0;
 // else at model part - 1.

@@ -1,14 +1,12 @@
 #include "Enemy/TEnemyAttackAiTable.h"
 
-#include <set>
-
 #include "Common/TScrambledRow.h"
 #include "Common/TTableReader.h"
-#include "Common/vornLog.h"
 #include "Common/vornRandom.h"
 #include "Common/vornString.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
+#include "Status/TStatusManager.h"
 
 using namespace vornSDK;
 
@@ -24,13 +22,10 @@ bool SelectFromTable(uint32_t attackAiId, EnemyAttackAiChoice& out, uint8_t& noM
   const TEnemyAttackAiList* list = FindEnemyAttackAiList(attackAiId);
   if (list != nullptr) return list->Select(out, noMatch, status);
   noMatch = 1;
-  static std::set<uint32_t> logged;
-  if (logged.insert(attackAiId).second) {
-    Common::WriteLogLine(Common::MakeString("EnemyAttackAi.tbl: no choices for attack AI %lu; the monster does not "
-                                            "attack from it",
-                                            static_cast<unsigned long>(attackAiId)),
-                         "SelectEnemyAttack");
-  }
+  GetStatusManager()->GetNotes().Write(
+      Common::MakeString("EnemyAttackAi.tbl: no choices for attack AI %lu; the monster does not attack from it",
+                         static_cast<unsigned long>(attackAiId)),
+      "SelectEnemyAttack");
   return false;
 }
 

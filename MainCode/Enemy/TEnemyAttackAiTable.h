@@ -56,6 +56,7 @@ bool ReadEnemyAttackAiTable(vornSDK::Common::IByteStream& stream);
 // The list of an attack AI id, or null.
 const TEnemyAttackAiList* FindEnemyAttackAiList(uint32_t attackAiId);
 // A state's selection from its monster's attack AI id: false with noMatch 1
-// (logged once per id) when the id has no list.
+// (logged once a game per id, with the status manager's notes) when the id
+// has no list.
 bool SelectEnemyAttack(uint32_t attackAiId, EnemyAttackAiChoice& out, uint8_t& noMatch, const TEnemyStatus& status);
 bool SelectEnemyAttack(uint32_t attackAiId, EnemyAttackAiChoice& out, uint8_t& noMatch, const TAllyStatus& status);

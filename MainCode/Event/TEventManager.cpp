@@ -118,11 +118,11 @@ bool TEventManager::StartTriggeredEvent() {
   for (const auto& entry : triggers) snapshot.items.push_back(entry.second);
   for (const auto& trigger : snapshot.items) {
     if (!trigger->Update()) continue;
-    if (TEventObject* owner = trigger->GetOwner()) owner->RunEventScript();
-    // Statements that file nothing start no event: a trap's timed flame
-    // leaves the open menu as it is. An event that starts closes it.
-    if (pending.empty()) continue;
+    // A firing trigger takes the field back from the open menu before its
+    // statements run, whether or not they start an event.
     if (directCommand) CloseDirectCommand();
+    if (TEventObject* owner = trigger->GetOwner()) owner->RunEventScript();
+    if (pending.empty()) continue;
     running = true;
     DispatchCommands(false);
     if (FieldStopFlag == 0) RunEvent();

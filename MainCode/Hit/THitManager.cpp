@@ -39,37 +39,57 @@ THitManager::~THitManager() {
 
 void THitManager::LoadTables(Utility::CFileSystemManager& fileSystems) {
   ReadGameTable<THeroWeponHitRow>(fileSystems, "HeroWeponHit.tbl", "THitManager",
-                                 [this](const THeroWeponHitRow& row) { FileRecord(row.record); });
-  ReadGameTable<TEffectHitRow>(fileSystems, "EffectHit.tbl", "THitManager", [this](const TEffectHitRow& row) { FileRecord(row.record); });
+                                 [this](const THeroWeponHitRow& row) { FileRecord(Table::Weapon, row.record); });
+  ReadGameTable<TEffectHitRow>(fileSystems, "EffectHit.tbl", "THitManager",
+                               [this](const TEffectHitRow& row) { FileRecord(Table::Effect, row.record); });
   ReadGameTable<TEnemyHitRow>(fileSystems, "EnemyHit.tbl", "THitManager", [this](const TEnemyHitRow& row) {
-    // Monster 0 would give a key below the monster rows that no look-up reaches.
-    if (row.monsterNumber == 0) {
+    // Monster 0 gives keys below 65535 (all but attack 255, hit 255), which
+    // are looked up among the weapon rows: no look-up would reach the row.
+    if (TableOf(row.record.key, false) != Table::Monster) {
       WriteLogLine(MakeString("EnemyHit.tbl: row of monster 0 (key %lu) refused",
                               static_cast<unsigned long>(row.record.key)),
                    "THitManager");
       return;
     }
-    FileRecord(row.record);
+    FileRecord(Table::Monster, row.record);
   });
 }
 
-void THitManager::FileRecord(const THitRecord& record) {
-  RecordMap& rows = record.effectRecord != 0 ? effectRows : record.key >= FirstMonsterKey ? monsterRows : weaponRows;
-  rows[record.key] = VTL::smart_ptr<THitRecord>(new THitRecord(record));
+void THitManager::FileRecord(Table table, const THitRecord& record) {
+  RowsOf(table)[record.key] = VTL::smart_ptr<THitRecord>(new THitRecord(record));
 }
 
-const THitManager::RecordMap& THitManager::RowsOf(uint32_t key, bool carried) const {
-  return carried ? effectRows : key >= FirstMonsterKey ? monsterRows : weaponRows;
+void THitManager::FileRecord(const THitRecord& record) { FileRecord(TableOf(record.key, record.effectRecord != 0), record); }
+
+THitManager::Table THitManager::TableOf(uint32_t key, bool carried) {
+  if (carried) return Table::Effect;
+  return key >= FirstMonsterTableKey ? Table::Monster : Table::Weapon;
+}
+
+const THitManager::RecordMap& THitManager::RowsOf(Table table) const {
+  switch (table) {
+    case Table::Effect:
+      return effectRows;
+    case Table::Monster:
+      return monsterRows;
+    case Table::Weapon:
+      break;
+  }
+  return weaponRows;
+}
+
+THitManager::RecordMap& THitManager::RowsOf(Table table) {
+  return const_cast<RecordMap&>(static_cast<const THitManager&>(*this).RowsOf(table));
 }
 
 const THitRecord* THitManager::FindRecord(uint32_t key, bool carried) const {
-  const RecordMap& rows = RowsOf(key, carried);
+  const RecordMap& rows = RowsOf(TableOf(key, carried));
   const auto found = rows.find(key);
   if (found == rows.end()) VORN_THROW(CNullPointerException, "null");
   return found->second.get();
 }
 
-bool THitManager::HasRecord(uint32_t key, bool carried) const { return RowsOf(key, carried).count(key) != 0; }
+bool THitManager::HasRecord(uint32_t key, bool carried) const { return RowsOf(TableOf(key, carried)).count(key) != 0; }
 
 void THitManager::AddHit(VTL::smart_ptr<THit>& out, uint32_t key, TCharacter* owner, THitEffect* effect) {
   const THitRecord* record = FindRecord(key, effect != nullptr);
@@ -140,6 +160,7 @@ void THitManager::Clear() {
   liveHits.clear();
   characters.clear();
   eventHits.clear();
+  notes.Clear();
 }
 
 THitManager* GetHitManager() {

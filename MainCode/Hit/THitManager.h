@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 
+#include "Common/TOnceLog.h"
 #include "Hit/THitRecord.h"
 #include "VTL/smart_ptr.h"
 
@@ -28,8 +29,14 @@ class THitManager {
   using CharacterMap = std::map<uint32_t, TCharacter*>;
   using EventHitMap = std::map<uint32_t, vornSDK::VTL::smart_ptr<TEventHit>>;
 
-  // Keys from here on are monster rows.
-  static constexpr uint32_t FirstMonsterKey = 65536;
+  // The table a row was read from.
+  enum class Table { Weapon, Effect, Monster };
+
+  // A monster's rows are numbered from its number times this.
+  static constexpr uint32_t MonsterKeyStride = 65536;
+  // A key without an effect is looked up among the monster rows from here on
+  // (a weapon row of set 255, hit 255 sits below the stride and is never found).
+  static constexpr uint32_t FirstMonsterTableKey = 65535;
 
   // Reads the tables through the game's resource file systems.
   THitManager();
@@ -44,13 +51,18 @@ class THitManager {
   // damaged table keeps the rows before the damage (logged).
   void LoadTables(vornSDK::Utility::CFileSystemManager& fileSystems);
 
-  // Files a row in its table: the effect rows for an effect record, the
-  // monster rows for a key of 65536 or more, the weapon rows otherwise. A
-  // later row of one key replaces the earlier one.
+  // Files a row among the rows of the table it was read from. A later row of
+  // one key replaces the earlier one.
+  void FileRecord(Table table, const THitRecord& record);
+  // Files a row made in code where the look-up of its key finds it: among the
+  // effect rows for an effect record, else in the key's table.
   void FileRecord(const THitRecord& record);
-  // The row of the key: from the effect rows when an effect carries the hit,
-  // else the monster rows from key 65536 on, else the weapon rows. A key the
-  // table lacks raises CNullPointerException "null".
+  // The table the look-up of a key chooses: the effect rows when an effect
+  // carries the hit, else the monster rows from key 65535 on, else the weapon
+  // rows.
+  static Table TableOf(uint32_t key, bool carried);
+  // The row of the key from the table TableOf chooses. A key that table lacks
+  // raises CNullPointerException "null".
   const THitRecord* FindRecord(uint32_t key, bool carried) const;
   // Whether FindRecord finds the key.
   bool HasRecord(uint32_t key, bool carried) const;
@@ -82,11 +94,16 @@ class THitManager {
   const EventHitMap& GetEventHits() const { return eventHits; }
   // The character under the id, else the event hit object under it.
   void RemoveTarget(uint32_t id);
-  // Drops every live hit (unfinished) and every registered target.
+  // Drops every live hit (unfinished) and every registered target, and
+  // forgets the notes told.
   void Clear();
+  // The notes of the fights on this field (a blow without its row, ...),
+  // each told once until the next Clear.
+  TOnceLog& GetNotes() { return notes; }
 
  private:
-  const RecordMap& RowsOf(uint32_t key, bool carried) const;
+  const RecordMap& RowsOf(Table table) const;
+  RecordMap& RowsOf(Table table);
 
   EventHitMap eventHits;
   CharacterMap characters;
@@ -94,6 +111,7 @@ class THitManager {
   RecordMap weaponRows;
   RecordMap effectRows;
   RecordMap monsterRows;
+  TOnceLog notes;
   // Counts every change of the registries, so that Update notices one made
   // by a contact.
   uint32_t registryChanges = 0;

@@ -26,7 +26,8 @@ struct TEffectHitRow {
 
 struct TEnemyHitRow {
   THitRecord record;
-  // The stored monster number; 0 makes a key no look-up reaches.
+  // The stored monster number; 0 makes keys the look-up seeks among the
+  // weapon rows.
   uint16_t monsterNumber = 0;
   bool ReadRow(vornSDK::Common::IByteStream& stream);
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/TOnceLog.h"
 #include "Interface/InterfaceReadings.h"
 #include "Interface/TArrowMarker.h"
 #include "Interface/TCharacterPopup.h"
@@ -83,6 +84,9 @@ class TInterfaceManager {
   // adds nothing.
   vornSDK::DX8::CSprite* GetSprite(const std::string& name);
   bool HasSprite(const std::string& name) const { return sprites.count(name) != 0; }
+  // The notes about pictures the table lacks, each told once by this manager
+  // (a new game makes a fresh one).
+  TOnceLog& GetNotes() { return notes; }
   const std::map<std::string, vornSDK::DX8::CSprite>& GetSprites() const { return sprites; }
 
   // The named lists, made empty on first request; valid until ClearLists, a
@@ -167,6 +171,7 @@ class TInterfaceManager {
   std::map<std::string, vornSDK::VTL::smart_ptr<TTextList>> textLists;
   // The text sprites of the lines, in the order they were last drawn.
   std::vector<TKeptText> lineTexts;
+  TOnceLog notes;
 };
 
 // The manager, built on first use.

@@ -1,9 +1,7 @@
 #include "Item/ItemListRows.h"
 
 #include <iterator>
-#include <set>
 
-#include "Common/vornLog.h"
 #include "Common/vornString.h"
 
 namespace {
@@ -11,12 +9,8 @@ namespace {
 std::string FamilyPicture(TInterfaceManager& ui, const char* family, const TItem& item) {
   std::string name = vornSDK::Common::MakeString("%s%u", family, static_cast<unsigned>(item.weaponKind));
   if (ui.HasSprite(name)) return name;
-  static std::set<uint32_t> told;
-  if (told.insert(item.itemId).second) {
-    vornSDK::Common::WriteLogLine(vornSDK::Common::MakeString("ItemRowIcon: item %u has no picture \"%s\"; %s1 shown",
-                                                              static_cast<unsigned>(item.itemId), name.c_str(),
-                                                              family));
-  }
+  ui.GetNotes().Write(vornSDK::Common::MakeString("ItemRowIcon: item %u has no picture \"%s\"; %s1 shown",
+                                                  static_cast<unsigned>(item.itemId), name.c_str(), family));
   return std::string(family) + "1";
 }
 

@@ -13,7 +13,8 @@
 
 // The icon of the item's row: "equ" while it is worn, else its kind's picture
 // ("wepon%d" and "guard%d" by its icon number; a number the sprite table lacks
-// shows the family's first picture, logged once per item id).
+// shows the family's first picture, logged once per item id with the
+// interface manager's notes).
 std::string ItemRowIcon(TInterfaceManager& ui, const TItemManager& items, const TItem& item);
 // The name as a row shows it: "  %- 16s" (two spaces, then the name padded to
 // 16 bytes, never cut).

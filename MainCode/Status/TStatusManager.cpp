@@ -54,6 +54,7 @@ void TStatusManager::Reset() {
   heroStatus.Reset();
   enemyStatuses.clear();
   allyStatuses.clear();
+  notes.Clear();
 }
 
 void TStatusManager::RemoveStatus(uint32_t id) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Common/TOnceLog.h"
 #include "Status/TAllyStatus.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
@@ -45,9 +46,12 @@ class TStatusManager {
   TMonsterModel* GetMonsterModel(uint32_t monsterId);
   // Files a model set made elsewhere (built from parts, as the tests do).
   void FileMonsterModel(uint32_t monsterId, const vornSDK::VTL::smart_ptr<TMonsterModel>& model);
-  // New game: the hero status starts over and both registries are emptied;
-  // the monster data and the model sets stay.
+  // New game: the hero status starts over, both registries are emptied and
+  // the notes forgotten; the monster data and the model sets stay.
   void Reset();
+  // The notes about monster kinds met in play (a model without a mark's part,
+  // an AI without its list), each told once a game.
+  TOnceLog& GetNotes() { return notes; }
   // Removes the live status filed under the character id: the field enemy's
   // when there is one, else the ally's; nothing when neither is filed.
   void RemoveStatus(uint32_t id);
@@ -75,6 +79,7 @@ class TStatusManager {
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TMonsterModel>> monsterModels;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TEnemyStatus>> enemyStatuses;
   std::map<uint32_t, vornSDK::VTL::smart_ptr<TAllyStatus>> allyStatuses;
+  TOnceLog notes;
 };
 
 // The singleton, made on first use (reading the tables); released once at

@@ -63,7 +63,7 @@ TEST_F(HitTablesTest, KeysAreLookedUpInTheirOwnSpace) {
   HeroWeponHitRow first = WeaponRow(1, 2);
   HeroWeponHitRow second = WeaponRow(1, 2);
   second.element = 4;
-  t.weapon = MakeHeroWeponHitTable({WeaponRow(255, 255), first, second});
+  t.weapon = MakeHeroWeponHitTable({first, second});
   EffectHitRow carried;
   carried.key = 258;  // the same number as weapon row (1, 2)
   t.effect = MakeEffectHitTable({carried});
@@ -76,7 +76,6 @@ TEST_F(HitTablesTest, KeysAreLookedUpInTheirOwnSpace) {
   t.enemy = MakeEnemyHitTable({monster, unreachable});
   THitManager hits = Read(t);
 
-  EXPECT_EQ(hits.FindRecord(65535, false)->key, 65535u) << "weapon row (255, 255) is below the monster keys";
   EXPECT_EQ(hits.FindRecord(258, false)->element, 4) << "the later row of a key wins";
   EXPECT_EQ(hits.FindRecord(258, true)->effectRecord, 1) << "an effect's hit comes from the effect rows";
   const THitRecord* enemy = hits.FindRecord(2 * 65536 + 3 * 256 + 4, false);
@@ -84,6 +83,55 @@ TEST_F(HitTablesTest, KeysAreLookedUpInTheirOwnSpace) {
   EXPECT_EQ(enemy->pushMode, 2);
   EXPECT_EQ(hits.GetMonsterRows().size(), 1u) << "the row of monster 0 is refused";
   EXPECT_THROW(hits.FindRecord(3 * 256 + 4, false), vornSDK::Common::CNullPointerException);
+}
+
+// Keys from 65535 on are sought among the monster rows, so the weapon row of
+// set 255, hit 255 is read but never found, and a monster row of that key is.
+TEST_F(HitTablesTest, TheMonsterRowsAreSoughtFromKey65535On) {
+  HitTables t;
+  t.weapon = MakeHeroWeponHitTable({WeaponRow(255, 254), WeaponRow(255, 255)});
+  EffectHitRow carried;
+  carried.key = 65535;
+  t.effect = MakeEffectHitTable({carried});
+  EnemyHitRow first;
+  first.monster = 1;
+  t.enemy = MakeEnemyHitTable({first});
+  THitManager hits = Read(t);
+  EXPECT_EQ(hits.GetWeaponRows().count(65535), 1u) << "the weapon row is filed with the weapon rows";
+
+  using Table = THitManager::Table;
+  struct Case {
+    uint32_t key;
+    bool carried;
+    Table table;
+    bool found;
+  } cases[] = {{65534, false, Table::Weapon, true},
+               {65535, false, Table::Monster, false},
+               {65536, false, Table::Monster, true},
+               {65535, true, Table::Effect, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << (c.carried ? " carried" : ""));
+    EXPECT_EQ(THitManager::TableOf(c.key, c.carried), c.table);
+    ASSERT_EQ(hits.HasRecord(c.key, c.carried), c.found);
+    if (!c.found) {
+      EXPECT_THROW(hits.FindRecord(c.key, c.carried), vornSDK::Common::CNullPointerException);
+      continue;
+    }
+    const THitRecord* row = hits.FindRecord(c.key, c.carried);
+    EXPECT_EQ(row->key, c.key);
+    EXPECT_EQ(row->effectRecord, c.table == Table::Effect ? 1 : 0);
+    EXPECT_EQ(row->spareByte, c.table == Table::Monster ? 1 : 0) << "monster rows carry spare byte 1";
+  }
+
+  // Monster 0's attack 255, hit 255 is the one row of monster 0 a look-up reaches.
+  EnemyHitRow last;
+  last.monster = 0;
+  last.attack = 255;
+  last.hit = 255;
+  t.enemy = MakeEnemyHitTable({first, last});
+  THitManager withLast = Read(t);
+  ASSERT_TRUE(withLast.HasRecord(65535, false));
+  EXPECT_EQ(withLast.FindRecord(65535, false)->spareByte, 1);
 }
 
 TEST_F(HitTablesTest, ATableCutShortKeepsItsWholeRowsAndTheLaterTablesAreRead) {

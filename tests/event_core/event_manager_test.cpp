@@ -196,6 +196,53 @@ TEST_F(EventManagerTest, MainMenuRunsOutsideTheChannelsUntilItIsDoneAndADropClos
   EXPECT_FALSE(Manager().IsBusy());
 }
 
+// What the open menu looked like to a trigger's statements.
+struct MenuSeen {
+  int closes = 0;
+  bool busy = false;
+  bool ran = false;
+};
+MenuSeen menuSeen;
+int menuCloses = 0;
+void SeeMenuFilingNothing(uint32_t, std::string) { menuSeen = {menuCloses, GetEventManager()->IsBusy(), true}; }
+void SeeMenuThenFile(uint32_t number, std::string argument) {
+  SeeMenuFilingNothing(number, argument);
+  File(Trace_(), "event", EventChannelMain);
+}
+
+TEST_F(EventManagerTest, AFiringTriggerClosesTheOpenMenuBeforeItsStatementsRun) {
+  TScriptManager::Register("TestSeeMenu", SeeMenuFilingNothing);
+  TScriptManager::Register("TestSeeMenuThenFile", SeeMenuThenFile);
+  FieldMenuFactory.makeMainMenu = []() -> TEventCommand* {
+    return new ProbeCommand(*EventTest::current, "menu", EventChannelMain, 100);
+  };
+  FieldMenuFactory.closeFieldMenu = [] { ++menuCloses; };
+  // Statements that start no event close the menu as well as those that do.
+  for (const char* script : {"TestSeeMenu", "TestSeeMenuThenFile"}) {
+    SCOPED_TRACE(script);
+    ReleaseEventManager();
+    trace = FrameTrace();
+    menuSeen = MenuSeen();
+    menuCloses = 0;
+    PlaceTriggered(1, script);
+    Manager().StartEvent("MainMenu", "");
+    RunFrame(trace);  // the trigger's first pass: the menu runs
+    ASSERT_FALSE(menuSeen.ran);
+    ASSERT_TRUE(Manager().IsBusy());
+    RunFrame(trace);  // the trigger fires
+    ASSERT_TRUE(menuSeen.ran);
+    EXPECT_EQ(menuSeen.closes, 1) << "the menu was closed before the statements";
+    EXPECT_FALSE(menuSeen.busy) << "and the command released";
+    EXPECT_EQ(menuCloses, 1);
+    for (int frame = 0; frame < 4; ++frame) RunFrame(trace);
+    EXPECT_EQ(menuCloses, 1) << "a closed menu is not closed again";
+    const Trace seen = trace.Take();
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& step) { return step.command == "menu"; }), 1)
+        << "the menu ran in the first frame only";
+  }
+  FieldMenuFactory = TFieldMenuFactory();
+}
+
 TEST_F(EventManagerTest, UnknownNamesRunNothingAndStartNoEvent) {
   vorn_test::LogWatch log;
   for (const char* name : {"testnothing", "TestNothing ", ""}) {

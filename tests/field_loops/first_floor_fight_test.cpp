@@ -119,7 +119,7 @@ TEST(FirstFloorFight, EachMonsterOfItsPopPointsFallsInThreeBlowsAndNeedsTenForTh
 
     int monsterBlows = 0;
     for (const auto& [key, row] : hits.GetMonsterRows()) {
-      if (key / THitManager::FirstMonsterKey != monster) continue;
+      if (key / THitManager::MonsterKeyStride != monster) continue;
       ++monsterBlows;
       const smart_ptr<THit> blow = HitOf(*row, EnemySide, *enemy);
       const int blows = BlowsToFell(

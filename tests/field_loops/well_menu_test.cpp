@@ -1,8 +1,8 @@
 // The item menu on the well's first floor, after its box: the menu button
 // opens the menu over the running floor, アイテム lists the herb the box gave,
 // and the herb is used from there. The floor's trap spits its flame every 80
-// frames through a timed trigger whose statements start no event; the menu
-// stays open through its flames (only an event that starts closes it).
+// frames at a hero its flame reaches; a firing trigger closes the menu, so
+// the menu stays open anywhere away from the trap and closes beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
 #include "support/game/headless_game.h"
+#include "support/replay/filing_relay.h"
 
 namespace {
 
@@ -46,6 +47,15 @@ bool Drawn(const HeadlessGame& game, const std::string& text) {
 }
 
 bool MenuOpen() { return GetEventManager()->IsBusy() && MenuRequestFlag != 0; }
+
+// Counts the trap's flames (its statement's runs).
+struct TrapFlames : vorn_test::FilingRelay {
+  void ScriptRun(const std::string& name, uint32_t number, const std::string& argument) override {
+    if (name == "TrapAction") ++count;
+    FilingRelay::ScriptRun(name, number, argument);
+  }
+  int count = 0;
+};
 
 // A new game on the first floor with the hero before the box's lock, facing it.
 TBattleLoop* BeforeTheBox(HeadlessGame& game, TItemTreasureBox** box) {
@@ -96,6 +106,63 @@ TEST(WellMenu, AfterTheBoxTheMenuListsTheHerbThroughTheTrapsFlamesAndUsesIt) {
   EXPECT_FALSE(GetItemManager()->HasItemInBag(Herb)) << "the herb is used up";
   EXPECT_EQ(status.GetHp(), std::min<uint32_t>(1 + 30, status.GetMaxHp())) << "the herb heals 30";
   EXPECT_EQ(game.Close(), 0);
+}
+
+// The hero kept standing on the spot for the frames (set there before each:
+// the body pass would slide him off some spots).
+void StandFor(HeadlessGame& game, TCharacter& hero, const D3DXVECTOR3& at, int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    hero.SetPosition(at);
+    game.Step(1);
+  }
+}
+
+// The trap (event 215 at (10, 0, -10)) fires where its flame's sphere of 0.3
+// touches the hero; elsewhere on the floor the menu outlasts its turns.
+TEST(WellMenu, TheMenuStaysOpenAcrossTheFloorAwayFromTheTrapAndClosesBesideIt) {
+  constexpr uint32_t SlimePoint = 202;
+  struct Spot {
+    const char* where;
+    D3DXVECTOR3 at;
+    bool staysOpen;
+  } spots[] = {
+      {"the arrival", {2, 0, -2}, true},
+      {"the west room", {2, 0, -10}, true},
+      {"the east corridor", {9.5f, 0, -3.5f}, true},
+      {"two steps from the trap", {8, 0, -11}, true},
+      {"just out of the flame's reach", {9, 0, -9.6f}, true},
+      // Beside the trap, yet out of the exit's sphere at (11, 0, -11).
+      {"beside the trap", {9.5f, 0, -9.5f}, false},
+  };
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.where);
+    HeadlessGame game;
+    TBattleLoop* floor = field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, field_steps::DungeonMap);
+    ASSERT_NE(floor, nullptr) << game.Log();
+    TCharacter& hero = *floor->GetHeroCharacter();
+    // The floor's slimes go and their pop point stays off: they move by the
+    // game's clock-seeded draws, and the watch over them is another trigger.
+    TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+    objects.DisablePopPoint(SlimePoint);
+    const TFieldObjectManager::CharacterMap slimes = objects.GetCharacters();
+    for (const auto& [id, slime] : slimes) slime->Terminate();
+    objects.GetCharacters().clear();
+    StandFor(game, hero, spot.at, 5);
+    ASSERT_FALSE(GetEventManager()->IsBusy()) << "nothing runs on arrival";
+    hero.SetPosition(spot.at);
+    Press(game, MenuButton, 0);
+    ASSERT_TRUE(MenuOpen()) << "the menu button opens the menu";
+    TrapFlames flames;
+    StandFor(game, hero, spot.at, TrapTurns);
+    if (spot.staysOpen) {
+      EXPECT_TRUE(MenuOpen()) << "the menu outlasts the trap's turns";
+      EXPECT_EQ(flames.count, 0) << "the trap does not fire out of its reach";
+    } else {
+      EXPECT_FALSE(MenuOpen()) << "the trap's firing closed the menu";
+      EXPECT_GE(flames.count, 2) << "the trap fires every 80 frames while the hero stands in its reach";
+    }
+    EXPECT_EQ(game.Close(), 0);
+  }
 }
 
 }  // namespace

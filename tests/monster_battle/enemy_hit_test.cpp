@@ -132,6 +132,14 @@ TEST_F(MonsterBattleTest, AnAttackKeyWithoutItsRowMakesNoHitAndIsLoggedOnce) {
   const std::string added = log.Added();
   ASSERT_NE(added.find(row), std::string::npos) << added;
   EXPECT_EQ(added.find(row), added.rfind(row)) << "logged once";
+
+  // Once a field: the hit manager cleared for the next one tells it again.
+  GetHitManager()->Clear();
+  const vorn_test::LogWatch next;
+  for (int attack = 0; attack < 3; ++attack) ASSERT_NO_THROW(method.AddHit(7));
+  const std::string again = next.Added();
+  ASSERT_NE(again.find(row), std::string::npos) << again;
+  EXPECT_EQ(again.find(row), again.rfind(row)) << "logged once again";
 }
 
 TEST_F(MonsterBattleTest, TheLastHitPointsEndInDeathUnlessTheKindOrTrainingKeepsIt) {

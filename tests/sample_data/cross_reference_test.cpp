@@ -125,4 +125,28 @@ TEST(CrossReference, EveryMonsterHasTheHitRowsOfTheMotionsItPlays) {
                                 "has no enemyhit \"459009\" (sample/tables/EnemyStatus.tsv:3)"}));
 }
 
+// A monster's hit numbers of 128 and up are looked up as they are: the hero's
+// ring rule (one row per element) is not the monster's.
+TEST(CrossReference, AMonstersHighHitNumberIsAskedForItsOwnKeyOnly) {
+  struct Case {
+    const char8_t* rows;
+    Problems expected;
+  } cases[] = {
+      {u8"3\t1\t130\n", {}},
+      {u8"3\t1\t131\n3\t1\t132\n3\t1\t133\n3\t1\t134\n3\t1\t135\n3\t1\t136\n",
+       {"EnemyStatus.tbl row 1: monster 3 plays mon.ani, whose AddHit key of motion 1 (hit 130) has no enemyhit "
+        "\"196994\" (sample/tables/EnemyStatus.tsv:2)"}},
+  };
+  for (const Case& c : cases) {
+    SampleFolder sample;
+    sample.Write("game.manifest", u8"[archive main.cr]\ntable EnemyStatus.tbl\ntable EnemyHit.tbl\n"
+                                  u8"motions mon.ani frames=10,10 keys=\"1:AddHit:2:130\"\n");
+    sample.Write("tables/EnemyStatus.tsv", u8"MonsterId:u32:key=monster\tAnimationFile:text:ref=file\n3\tmon.ani\n");
+    sample.Write("tables/EnemyHit.tsv", std::u8string(u8"Monster:u16:keypart=enemyhit*65536\tAttack:u8:keypart=enemyhit*256\t"
+                                                      u8"Hit:u8:keypart=enemyhit*1\n") +
+                                            c.rows);
+    EXPECT_EQ(vorn_tools::CheckCrossReferences(sample.Load()), c.expected) << reinterpret_cast<const char*>(c.rows);
+  }
+}
+
 }  // namespace

@@ -55,8 +55,8 @@ void CheckMonsterHitRows(const SampleGameSources& sources, const NameSpaces& spa
     const std::string& motionsName = source.rows[r].cells[*motionsColumn].front();
     const ManifestEntry* motions = FindMotions(sources.manifest, motionsName);
     if (motions == nullptr) continue;  // the file reference is checked with the columns
-    const auto base = static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 0)) * 65536u;
-    const std::vector<uint32_t> keys = MotionHitKeys(*motions, base);
+    const auto monster = static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 0));
+    const std::vector<uint32_t> keys = MotionHitKeys(*motions, HitKeyOwner::Monster, monster);
     for (const uint32_t key : std::set<uint32_t>(keys.begin(), keys.end())) {
       if (hasRow(key)) continue;
       problems.push_back(source.tableName + " row " + std::to_string(r + 1) + ": monster " + id + " plays " +
@@ -183,7 +183,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
       }
       if (entry.kind == "motions" && entry.Has("hits")) {
         const std::string space = entry.Option("hits", "");
-        for (uint32_t key : MotionHitKeys(entry, 0)) {
+        for (uint32_t key : MotionHitKeys(entry, HitKeyOwner::Hero)) {
           if (!has(space, std::to_string(key))) {
             problems.push_back(entry.name + ", AddHit key: no " + space + " \"" + std::to_string(key) + "\" (" +
                                Describe(entry.place) + ")");

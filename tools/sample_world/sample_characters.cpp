@@ -315,7 +315,9 @@ std::vector<MtaRow> LookRows(const ManifestEntry& entry) {
 
 }  // namespace
 
-std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, uint32_t base) {
+std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owner, uint32_t monster) {
+  constexpr uint32_t FirstRingHit = 128;
+  constexpr uint32_t Elements = 6;
   std::vector<uint32_t> keys;
   for (const TKeySpec& spec : KeySpecs(entry)) {
     if (spec.kind != "AddHit") continue;
@@ -324,11 +326,15 @@ std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, uint32_t base) {
       const size_t comma = std::min(spec.value.find(',', at), spec.value.size());
       const auto number = static_cast<uint32_t>(std::strtoul(spec.value.substr(at, comma - at).c_str(), nullptr, 10));
       at = comma + 1;
-      const uint32_t key = base + spec.motion * 256u + number;
-      if (number < 128) {
+      if (owner == HitKeyOwner::Monster) {
+        keys.push_back(monster * 65536u + (spec.motion & 0xFFu) * 256u + number);
+        continue;
+      }
+      const uint32_t key = spec.motion * 256u + number;
+      if (number < FirstRingHit) {
         keys.push_back(key);
       } else {
-        for (uint32_t element = 1; element <= 6; ++element) keys.push_back(key + element);
+        for (uint32_t element = 1; element <= Elements; ++element) keys.push_back(key + element);
       }
     }
   }

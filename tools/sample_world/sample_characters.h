@@ -9,11 +9,13 @@
 //       a motion list of N motions (default: one per frame count), their frame
 //       counts taken from the list in turn, with the timed key rows given
 //       (value "1,2" for lists, "x,y,z" a translation, "flag,length" a no-hit
-//       window); with hits= every AddHit number n of motion m names the row
-//       m x 256 + n of that space (numbers from 128 on: the six rows n + 1 to
-//       n + 6, one per element). A monster's motions name no space: the game
-//       keys their hits by the monster that plays them, so each monster of
-//       EnemyStatus.tbl is checked for its own rows (the cross-reference check)
+//       window); with hits= (the hero's motions) every AddHit number n of
+//       motion m names the row m x 256 + n of that space (numbers from 128
+//       on, the ring's: the six rows n + 1 to n + 6, one per element). A
+//       monster's motions name no space: the game keys their hits by the
+//       monster that plays them, so each monster of EnemyStatus.tbl is
+//       checked for the row of each key, whatever its number (the
+//       cross-reference check)
 //   cloth <name.exm> [nodes=8] [poses=2]
 //       a cloth model of part nodes 0 to nodes - 1
 //   effect <file.mta>/<id> [name=] [frames=30]
@@ -35,8 +37,18 @@ void CheckCharacterOptions(const ManifestEntry& entry);
 
 Bytes MakeModelEntry(const ManifestEntry& entry);
 Bytes MakeMotionsEntry(const ManifestEntry& entry);
-// The hit rows a motions entry's AddHit keys name, above the base.
-std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, uint32_t base);
+// Whose motions a motions entry holds: the rows its AddHit keys ask for
+// follow the owner's rule.
+enum class HitKeyOwner {
+  // motion x 256 + hit; hits of 128 and up are the ring's, asked for with the
+  // hero's attack element added (hit + 1 ... hit + 6).
+  Hero,
+  // monster x 65536 + (motion, low 8 bits) x 256 + hit, whatever the hit.
+  Monster,
+};
+// The hit rows a motions entry's AddHit keys name for their owner (monster is
+// the monster number of a monster's motions).
+std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owner, uint32_t monster = 0);
 Bytes MakeClothEntry(const ManifestEntry& entry);
 // The definition of an effect entry; its id is the part after the slash.
 EffectTable MakeEffectDefinition(const ManifestEntry& entry);
