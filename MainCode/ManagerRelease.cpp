@@ -14,6 +14,7 @@
 #include "Input/TButtonTracker.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
+#include "Loop/ScreenSmash.h"
 #include "ManagerSteps.h"
 #include "MapManager/TMapWindow.h"
 #include "Quest/TQuestManager.h"
@@ -49,6 +50,8 @@ void ReleaseGameManagers() { RunManagerSteps(ReleaseOrder); }
 
 void ReleaseProcessGameState() {
   ReleaseGameManagers();
+  // A shatter waiting for a dungeon loop that never came.
+  ReleaseScreenSmash();
   ReleaseEnemyBookManager();
   ReleaseShopManager();
   ReleaseQuestManager();

@@ -92,6 +92,13 @@ void TSmashEffect::AttachScene(const vornSDK::DX8::CCamera* loopCamera, CFrame* 
   endCallback = end;
 }
 
+void TSmashEffect::DetachScene() {
+  if (CFrame* parent = root->GetParent()) parent->RemoveChild(root.get());
+  camera = nullptr;
+  startCallback.reset();
+  endCallback.reset();
+}
+
 void TSmashEffect::Call(TSmashCallback& callback) {
   if (!callback) return;
   // Released first: the callback runs once even if it raises.

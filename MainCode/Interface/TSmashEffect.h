@@ -48,6 +48,10 @@ class TSmashEffect : public TScreenEffect {
   void AttachScene(const vornSDK::DX8::CCamera* camera, vornSDK::DX8::CFrame* sceneFrame,
                    vornSDK::DX8::CFrame* cameraFrame, const TSmashCallback& start, const TSmashCallback& end);
   bool IsAttached() const { return camera != nullptr; }
+  // Taken off the scene it was attached to, which is going away: the root
+  // frame leaves its camera frame, the camera and the callbacks are
+  // forgotten. The effect keeps its phase until it is attached again.
+  void DetachScene();
 
   void OnAttach() override {}
   // The current phase once.

@@ -30,6 +30,13 @@ smart_ptr<TSmashEffect>& Holder() {
   return holder;
 }
 
+// Whether the held shatter has run a frame over the scene it is attached to:
+// until then it belongs to no map yet and may be handed over.
+bool& HeldHasRun() {
+  static bool run = false;
+  return run;
+}
+
 TSmashScene& KeptScene() {
   static TSmashScene scene;
   return scene;
@@ -108,6 +115,7 @@ void StartScreenSmash(const TSmashCallback& draw, uint32_t clearColour) {
     smart_ptr<TSmashEffect> effect(new TSmashEffect(capture, 1.0f, 1.0f, ScreenSmashCuts));
     if (HasKeptScene()) AttachToKeptScene(*effect);
     Holder() = effect;
+    HeldHasRun() = false;
     started = true;
   }
   VORN_CATCH_REPORT(WriteLogLine)
@@ -121,6 +129,7 @@ bool StepScreenSmash() {
     if (holder->IsFinished()) {
       ReleaseScreenSmash();
     } else if (holder->IsAttached()) {
+      HeldHasRun() = true;
       holder->Update();
     }
   }
@@ -159,8 +168,18 @@ void ReleaseScreenSmash() {
   VORN_CATCH_REPORT(WriteLogLine)
 }
 
+void HandOverScreenSmash() {
+  smart_ptr<TSmashEffect>& holder = Holder();
+  if (!holder || HeldHasRun()) return;
+  try {
+    holder->DetachScene();
+  }
+  VORN_CATCH_REPORT(WriteLogLine)
+}
+
 void DetachScreenSmash() {
-  ReleaseScreenSmash();
+  const smart_ptr<TSmashEffect>& holder = Holder();
+  if (holder && holder->IsAttached()) ReleaseScreenSmash();
   KeptScene() = TSmashScene{};
 }
 

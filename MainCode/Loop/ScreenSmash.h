@@ -2,7 +2,9 @@
 // which the field loops start, step, draw, attach and drop it. A shatter
 // started while a dungeon loop runs is attached to that loop's scene at once;
 // one started in a town waits in the holder until the next dungeon loop is
-// built. Only the dungeon loop steps and draws it.
+// built, and so does one started in the very frame in which a dungeon loop
+// hands over to the loading loop (a story scene's closing shatter before
+// its change of scene). Only the dungeon loop steps and draws it.
 //
 // Every operation runs inside the standard guard: a failure is written to the
 // log ("%s %s(%lu)" of the handler kind, file and line) and the field goes
@@ -33,7 +35,13 @@ void AttachScreenSmash(const vornSDK::DX8::CCamera* camera, vornSDK::DX8::CFrame
                        vornSDK::DX8::CFrame* cameraFrame, const TSmashCallback& start, const TSmashCallback& end);
 // Drops the running shatter.
 void ReleaseScreenSmash();
-// The dungeon loop ends: the shatter is dropped and its scene forgotten.
+// The dungeon loop hands over to the loading loop: a shatter that has not yet
+// run a frame over its scene (started in this frame) is taken off the scene
+// and waits for the next dungeon loop; one already running stays with the
+// loop and ends with it.
+void HandOverScreenSmash();
+// The dungeon loop ends: the shatter running over its scene is dropped (one
+// handed over waits on) and the scene is forgotten.
 void DetachScreenSmash();
 
 // The running shatter, or null.

@@ -111,7 +111,7 @@ uint32_t TBattleLoop::UpdateFrame() {
   }
   if (stopped) {
     RunStoppedField();
-    return TakeSceneRequest(true);
+    return TakeRequest();
   }
 
   FIELD_HOOK(updateHealOverTime)();
@@ -125,7 +125,13 @@ uint32_t TBattleLoop::UpdateFrame() {
   GetMapWindow()->RecordVisit();
   if (!FIELD_HOOK(isEventCameraActive)()) RunFieldCamera();
   viewCamera.Update(*cameraFrame);
-  return TakeSceneRequest(true);
+  return TakeRequest();
+}
+
+uint32_t TBattleLoop::TakeRequest() {
+  const uint32_t flags = TakeSceneRequest(true);
+  if ((flags & AppFrame::FrameRemoveSelf) != 0) HandOverScreenSmash();
+  return flags;
 }
 
 void TBattleLoop::RunFieldCamera() {

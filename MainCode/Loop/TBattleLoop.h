@@ -5,7 +5,8 @@
 // triggers, bodies, interface, shoulder camera; the command queues alone
 // while the field is stopped) and hands over to a new loading loop on the
 // scene request that leaves the field. A shatter running from the previous
-// scene goes on over this one.
+// scene goes on over this one; one started in the frame of the hand-over
+// goes on over the next.
 //
 // Only the frame update is guarded: a failure in it is logged and the field
 // goes on from the next frame. The constructor and the draw let failures
@@ -43,6 +44,9 @@ class TBattleLoop : public TFieldLoop {
   // The area's notice (with the labyrinth's floor) and the floor's time.
   void EnterArea();
   void RunFieldCamera();
+  // The scene request taken; on the hand-over, a shatter started in this
+  // frame goes on over the next map instead of ending with this loop.
+  uint32_t TakeRequest();
 
   uint32_t catchUpFrames = 0;
 };

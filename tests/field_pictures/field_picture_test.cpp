@@ -27,6 +27,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
+#include "Loop/ScreenSmash.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "field_loops/field_steps.h"
@@ -251,13 +252,13 @@ TEST(FieldPictures, TheTowersFirstFloorShowsItsHallTheHeroAndTheThievesInTheAmbu
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game)) << game.Log();
   // The ambush's scene plays on arrival, then its fight begins on the
-  // floor's fight map once the picture has shattered.
+  // floor's fight map once the picture has shattered and its pieces fallen.
   Request(game, SceneDungeon, "dun03_00_01.bmap");
   bool pressed = false;
   auto fighting = [&game] {
     const auto* field = GetFieldManager()->GetCurrentField();
     return game.FrontLoop<TBattleLoop>() != nullptr && field != nullptr && field->mapFile == "id_02_01.bmap" &&
-           !GetEventManager()->IsBusy() && GetInterfaceManager()->fadeLevel == 0.0f;
+           !GetEventManager()->IsBusy() && GetInterfaceManager()->fadeLevel == 0.0f && GetScreenSmash() == nullptr;
   };
   for (int frame = 0; frame < 3000 && !fighting(); ++frame) {
     const bool press = !pressed && GetMessageWindow()->pageMarkShown;

@@ -1,6 +1,7 @@
 // The holder of the running screen shatter: the capture into "!efSC" with its
 // format fallback, failures caught and logged, replacement, stepping to the
-// end, and the hand-off from a town to the next dungeon loop.
+// end, and the hand-off to the next dungeon loop from a town or from the
+// frame in which a dungeon loop hands over.
 #include <platform/d3d8_testing.h>
 
 #include <tuple>
@@ -220,6 +221,45 @@ TEST_F(ScreenSmashTest, TheDungeonLoopsEndDropsTheShatterAndForgetsItsScene) {
   StartScreenSmash(CallbackOf(drawn), 0);
   ASSERT_NE(GetScreenSmash(), nullptr);
   EXPECT_FALSE(GetScreenSmash()->IsAttached());
+}
+
+TEST_F(ScreenSmashTest, AShatterStartedInTheFrameItsDungeonHandsOverRunsOverTheNextDungeonLoop) {
+  AttachDungeon();
+  StartScreenSmash(CallbackOf(drawn), 0);
+  TSmashEffect* closing = GetScreenSmash();
+  ASSERT_NE(closing, nullptr);
+  HandOverScreenSmash();
+  DetachScreenSmash();  // the dungeon loop ends
+  ASSERT_EQ(GetScreenSmash(), closing);
+  EXPECT_FALSE(closing->IsAttached());
+  EXPECT_TRUE(eye->GetChildren().empty()) << "off the ended loop's camera frame";
+  EXPECT_TRUE(StepScreenSmash()) << "between the loops nothing holds";
+  EXPECT_EQ(closing->GetFlashAlpha(), 0.0f);
+
+  // The next dungeon loop.
+  const smart_ptr<CFrame> nextScene = vornSDK::DX8::CreateFrame("Scene", vorn_test::Identity());
+  const smart_ptr<CFrame> nextEye = vornSDK::DX8::CreateFrame("Camera", vorn_test::Identity());
+  nextScene->AddChild(nextEye);
+  CallCounter nextStarted, nextEnded;
+  AttachScreenSmash(&camera, nextScene.get(), nextEye.get(), CallbackOf(nextStarted), CallbackOf(nextEnded));
+  EXPECT_EQ(GetScreenSmash(), closing);
+  EXPECT_EQ(closing->GetRoot()->GetParent(), nextEye.get());
+  EXPECT_FALSE(StepScreenSmash()) << "the cracks hold the new field";
+  EXPECT_EQ(started.calls, 0);
+  EXPECT_EQ(nextStarted.calls, 1);
+  DetachScreenSmash();
+  EXPECT_EQ(GetScreenSmash(), nullptr) << "running over its map, it ends with that loop";
+}
+
+TEST_F(ScreenSmashTest, AShatterAlreadyRunningOverItsMapEndsWithItsLoopOnTheHandOver) {
+  AttachDungeon();
+  StartScreenSmash(CallbackOf(drawn), 0);
+  StepScreenSmash();
+  HandOverScreenSmash();
+  EXPECT_TRUE(GetScreenSmash()->IsAttached());
+  DetachScreenSmash();
+  EXPECT_EQ(GetScreenSmash(), nullptr);
+  EXPECT_TRUE(eye->GetChildren().empty());
 }
 
 }  // namespace

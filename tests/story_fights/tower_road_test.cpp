@@ -20,6 +20,7 @@
 #include "Global/GameState.h"
 #include "Interface/TInterfaceManager.h"
 #include "Item/TItemManager.h"
+#include "Loop/ScreenSmash.h"
 #include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
 #include "Status/TEnemyStatus.h"
@@ -36,13 +37,14 @@ using vorn_test::HeadlessGame;
 // Played (pages confirmed) until the map's loop runs with its arrival's event
 // over, the notices shown on the way kept; false at the cap.
 bool PlayOnTo(HeadlessGame& game, const std::string& map, std::set<std::string>& notices, int cap = 3000) {
-  // The arrival's own event starts in the map's first frames.
+  // The arrival's own event starts in the map's first frames, once the
+  // picture shattered into a fight has run out over it.
   constexpr int Settling = 10;
   int arrived = -1;
   const int frames = tower::Play(game, cap, [&](int frame) {
     const TNoticeBanner& banner = GetInterfaceManager()->GetNoticeBanner();
     if (banner.IsVisible()) notices.insert(banner.GetCurrentText());
-    if (arrived < 0 && On(map)) arrived = frame;
+    if (arrived < 0 && On(map) && GetScreenSmash() == nullptr) arrived = frame;
     return !(arrived >= 0 && frame - arrived >= Settling && !GetEventManager()->IsBusy() && FieldStopFlag == 0);
   });
   return frames < cap;
