@@ -83,7 +83,8 @@ TEST(TownBodies, EveryPointOfAMapOnTheTownsMeshStandsClearOfItsHousesTreesWellAn
       }
     }
   }
-  EXPECT_GT(maps, 100u) << "the towns, their houses and scenes, the extra dungeon's floors";
+  // The interiors and the story's rooms are places of their own (room_places_test.cpp).
+  EXPECT_GE(maps, 8u) << "the first town by day and by night, the town square in its six stages";
 }
 
 }  // namespace
