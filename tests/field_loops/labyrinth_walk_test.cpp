@@ -2,7 +2,8 @@
 // floor's three arrivals along its ways to the exit the map's events made its
 // way on, for each of the three layouts the floors share, the hero reaching
 // it and going on to the next floor; the field camera's eye stays out of the
-// stone all the while. Straight at the stone, the hero stops at its face.
+// stone all the while, also as the view is turned round where he arrives and
+// at each turn of the way. Straight at the stone, the hero stops at its face.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +110,27 @@ TEventObject* WayOn() {
   return nullptr;
 }
 
+constexpr uint32_t CameraLeft = 0x200;
+constexpr int MostTurnFrames = 900;
+
+// The camera key held until the eye has stood on every side of the hero
+// (east and west of him, north and south); whether it did.
+bool TurnRound(Route& route, const TCamera& camera) {
+  bool east = false, west = false, north = false, south = false;
+  for (int frame = 0; frame < MostTurnFrames && !(east && west && north && south); ++frame) {
+    route.Hold(CameraLeft, 1);
+    float x = 0, z = 0;
+    if (!route.HeroAt(x, z)) return false;
+    D3DXVECTOR3 eye;
+    camera.GetEyePosition(&eye);
+    east = east || eye.x > x + 0.5f;
+    west = west || eye.x < x - 0.5f;
+    north = north || eye.z > z + 0.5f;
+    south = south || eye.z < z - 0.5f;
+  }
+  return east && west && north && south;
+}
+
 struct Arrival {
   const char* map;
   uint32_t entry;
@@ -154,8 +176,14 @@ TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone
   const auto [goalX, goalZ] = route.ObjectAt(wayOn->GetNumber());
   const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(goalX, goalZ));
   ASSERT_FALSE(way.empty()) << "a way from the arrival to exit " << wayOn->GetNumber();
-  // All but the exit's own cell walked; the way's trigger takes him on.
-  ASSERT_NO_THROW(route.WalkThrough(Points(way.begin(), way.end() - 1))) << game.Log();
+  // The view turned round where he arrives and at every turn of the way;
+  // all but the exit's own cell walked, the way's trigger takes him on.
+  EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at the arrival";
+  for (size_t k = 0; k + 1 < way.size(); ++k) {
+    ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+    ASSERT_EQ(Route::MapNow(), arrival.map) << "still short of the way on";
+    EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at " << way[k].first << ", " << way[k].second;
+  }
   ASSERT_NO_THROW(route.TakeTheWay(wayOn->GetNumber(), "dun05_")) << game.Log();
   EXPECT_EQ(*GetFieldManager()->GetFloor(), 1u) << "on the next floor";
   EXPECT_TRUE(inStone.empty()) << inStone.size() << " frames, the first " << inStone.front();
