@@ -14,6 +14,7 @@
 #include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Event/TEventStatement.h"
 #include "Field/TBodyRegistry.h"
 #include "Field/TFieldManager.h"
 #include "Hit/TEventHit.h"
@@ -72,7 +73,7 @@ TEST(SampleMapEvents, TheFirstFloorsRecordsStandWithTheirVisualsCollisionAndTrig
 
   // Every trigger kind, one damage floor, three bodies attacks can strike.
   std::set<uint32_t> kinds;
-  for (uint32_t number = 210; number <= 223; ++number) {
+  for (uint32_t number : {210u, 211u, 212u, 213u, 214u, 215u, 216u, 217u, 218u, 219u, 220u, 222u, 223u}) {
     if (floor.Object(number).HasTrigger()) kinds.insert(floor.Object(number).GetTrigger()->GetKind());
   }
   EXPECT_EQ(kinds, (std::set<uint32_t>{1, 2, 3, 4, 5, 6, 7}));
@@ -135,8 +136,8 @@ TEST(SampleMapEvents, TheFirstFloorsRecordsStandWithTheirVisualsCollisionAndTrig
   TCollisionQuery beside = MakeCollisionQuery(D3DXVECTOR3(3.5f, 0.5f, -6), D3DXVECTOR3(0, 0, -2), 0.1f);
   EXPECT_FALSE(floor.map->GetBodyCollision()->IsBlocked(beside, 255));
 
-  // The gate's gimmick mesh carries its 10-frame motion; the trap, the barrel
-  // and the exit keep their settings and statements.
+  // The gate's gimmick mesh carries its 10-frame motion; the trap and the
+  // barrel keep their settings.
   TEventObject& gate = floor.Object(217);
   ASSERT_NE(gate.GetVisualMesh(), nullptr);
   ASSERT_TRUE(gate.GetVisualMesh()->GetMeshData().animation);
@@ -144,8 +145,14 @@ TEST(SampleMapEvents, TheFirstFloorsRecordsStandWithTheirVisualsCollisionAndTrig
   EXPECT_TRUE(floor.Object(215).IsTrap());
   EXPECT_EQ(floor.Object(215).GetTrapValues().first, 30u);
   EXPECT_TRUE(floor.Object(216).IsVisible()) << "a whole barrel stays";
-  ASSERT_FALSE(floor.Object(221).GetEventStatements().empty());
-  EXPECT_EQ(floor.Object(221).GetEventStatements()[0].scriptName, "MapChange");
+  // No way leads from the well onto the labyrinth's floors: only the barn
+  // room does.
+  for (const auto& [number, object] : events.GetEventObjects()) {
+    for (const TEventStatement& statement : object->GetEventStatements()) {
+      EXPECT_FALSE(statement.argument.starts_with("dun05_")) << "object " << number << ": " << statement.scriptName
+                                                             << ":" << statement.argument;
+    }
+  }
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -222,8 +222,8 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(dungeon.rows, 3u);
   EXPECT_EQ(dungeon.GetCell(1, 1), 0);
   EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
-  ASSERT_EQ(dungeon.eventRecords.size(), 20u)
-      << "a box, two exits, a pop point, fourteen map events, the stairs, the guild request's watch";
+  ASSERT_EQ(dungeon.eventRecords.size(), 19u)
+      << "a box, two exits, a pop point, thirteen map events, the stairs, the guild request's watch";
   EXPECT_EQ(dungeon.eventRecords[0].fileName, "TreasureBox.pev");
   EXPECT_EQ(dungeon.eventRecords[1].fileName, "exits.pev");
   EXPECT_EQ(dungeon.eventRecords[2].fileName, "PopPoint.pev");
@@ -286,7 +286,7 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   EXPECT_EQ(forge.eventRecords[3].eventText, "CopperWepon") << "the blacksmith's barrel";
   EXPECT_EQ(forge.eventRecords[4].eventText, "BlackSmithShop");
   EXPECT_EQ(forge.eventRecords[5].meshName, "npc05.tob") << "the trader";
-  EXPECT_EQ(dungeon.eventRecords[18].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
+  EXPECT_EQ(dungeon.eventRecords[17].eventText, "MapChange:dun01_02_00.bmap:0") << "the stairs down";
   EXPECT_EQ(TMapPart("dun01_02_00.bmap", fileSystems).placements.count(0), 1u);
 }
 

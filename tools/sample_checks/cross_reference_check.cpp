@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Utility/vornCRFileSystem.h"
+#include "sample_checks/dungeon_floor_check.h"
 #include "sample_checks/item_reference_check.h"
 #include "sample_checks/place_mesh_check.h"
 #include "sample_checks/quest_reference_check.h"
@@ -193,6 +194,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
     }
   }
   CheckMonsterHitRows(sources, spaces, problems);
+  CheckDungeonFloors(sources, problems);
   CheckWorldReferences(sources, spaces, problems);
   CheckDrawCells(sources, problems);
   CheckPlaceMeshes(sources, problems);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "sample_world/labyrinth_floor.h"
 #include "sample_world/sample_content.h"
 #include "sample_world/sample_solids.h"
 
@@ -129,6 +130,13 @@ RoomPlan ManifestRoomPlan(const ManifestEntry& entry) {
   for (const auto& item : Items(entry.Option("doors", ""))) plan.doors.push_back(Door(entry, item));
   for (const auto& item : Items(entry.Option("pieces", ""))) plan.pieces.push_back(Piece(entry, item));
   if (entry.Has("shapes")) plan.extra = ManifestSolids(entry, "shapes");
+  if (entry.Has("ways")) {
+    try {
+      AddLabyrinthRock(ParseLabyrinthWays(entry.Required("ways")), plan);
+    } catch (const std::invalid_argument& error) {
+      Fail(entry, error.what());
+    }
+  }
   return plan;
 }
 

@@ -1,0 +1,225 @@
+// The labyrinth's floors walked as a player walks them: from each of a
+// floor's three arrivals along its ways to the exit the map's events made its
+// way on, for each of the three layouts the floors share, the hero reaching
+// it and going on to the next floor; the field camera's eye stays out of the
+// stone all the while, also as the view is turned round where he arrives and
+// at each turn of the way. Straight at the stone, the hero stops at its face.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Event/TEventStatement.h"
+#include "Field/TCamera.h"
+#include "Field/TFieldManager.h"
+#include "Loop/TBattleLoop.h"
+#include "field_steps.h"
+#include "sample_world/labyrinth_floor.h"
+#include "sample_world/room_manifest.h"
+#include "sample_world/sample_manifest.h"
+#include "support/game/headless_game.h"
+#include "support/replay/route.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+using vorn_test::Route;
+using Cell = std::pair<int, int>;  // column, row
+using Points = std::vector<std::pair<float, float>>;
+
+constexpr uint32_t Seed = 88;
+
+// The floor's plan as the sample writes it: its mesh's area and ways.
+struct Floor {
+  vorn_tools::RoomPlan plan;
+  vorn_tools::LabyrinthWays ways;
+
+  float Cell() const { return (plan.x1 - plan.x0) / static_cast<float>(ways.front().size()); }
+  ::Cell CellOf(float x, float z) const {
+    return {static_cast<int>((x - plan.x0) / Cell()), static_cast<int>((plan.z1 - z) / Cell())};
+  }
+  std::pair<float, float> Middle(::Cell c) const {
+    return {plan.x0 + (static_cast<float>(c.first) + 0.5f) * Cell(), plan.z1 - (static_cast<float>(c.second) + 0.5f) * Cell()};
+  }
+  bool Way(::Cell c) const {
+    return c.second >= 0 && c.second < static_cast<int>(ways.size()) && c.first >= 0 &&
+           c.first < static_cast<int>(ways.front().size()) && ways[c.second][c.first] == '.';
+  }
+};
+
+Floor FloorOf(const std::string& map) {
+  const vorn_tools::Manifest manifest = vorn_tools::LoadManifest(VORN_SAMPLE_MANIFEST);
+  std::string mesh;
+  std::map<std::string, const vorn_tools::ManifestEntry*> meshes;
+  for (const auto& container : manifest.containers) {
+    for (const auto& entry : container.entries) {
+      if (entry.kind == "map" && entry.name == map) mesh = entry.Required("mesh");
+      if (entry.kind == "mesh") meshes[entry.name] = &entry;
+    }
+  }
+  const auto found = meshes.find(mesh);
+  if (found == meshes.end() || !found->second->Has("ways")) throw std::runtime_error(map + ": no labyrinth mesh");
+  return {vorn_tools::ManifestRoomPlan(*found->second), vorn_tools::ParseLabyrinthWays(found->second->Required("ways"))};
+}
+
+// The middles of the cells of a shortest way from one cell to the other,
+// only where it turns, the last one the goal's.
+Points WayBetween(const Floor& floor, Cell from, Cell to) {
+  std::map<Cell, Cell> came{{from, from}};
+  std::vector<Cell> queue{from};
+  for (size_t k = 0; k < queue.size() && !came.count(to); ++k) {
+    const Cell c = queue[k];
+    for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+      const Cell next{c.first + step.first, c.second + step.second};
+      if (floor.Way(next) && !came.count(next)) {
+        came[next] = c;
+        queue.push_back(next);
+      }
+    }
+  }
+  if (!came.count(to)) return {};
+  std::vector<Cell> cells{to};
+  while (cells.back() != from) cells.push_back(came[cells.back()]);
+  std::reverse(cells.begin(), cells.end());
+  Points points;
+  for (size_t k = 1; k < cells.size(); ++k) {
+    const bool last = k + 1 == cells.size();
+    const bool turns = !last && (cells[k + 1].first - cells[k].first != cells[k].first - cells[k - 1].first ||
+                                 cells[k + 1].second - cells[k].second != cells[k].second - cells[k - 1].second);
+    if (turns || last) points.push_back(floor.Middle(cells[k]));
+  }
+  return points;
+}
+
+// The exit whose statements go on to the next floor.
+TEventObject* WayOn() {
+  for (const uint32_t number : {1u, 2u, 3u}) {
+    TEventObject* exit = GetEventManager()->GetEventObject(number);
+    if (exit == nullptr) continue;
+    for (const TEventStatement& statement : exit->GetEventStatements()) {
+      if (statement.scriptName == "ExtraMapChange") return exit;
+    }
+  }
+  return nullptr;
+}
+
+constexpr uint32_t CameraLeft = 0x200;
+constexpr int MostTurnFrames = 900;
+
+// The camera key held until the eye has stood on every side of the hero
+// (east and west of him, north and south); whether it did.
+bool TurnRound(Route& route, const TCamera& camera) {
+  bool east = false, west = false, north = false, south = false;
+  for (int frame = 0; frame < MostTurnFrames && !(east && west && north && south); ++frame) {
+    route.Hold(CameraLeft, 1);
+    float x = 0, z = 0;
+    if (!route.HeroAt(x, z)) return false;
+    D3DXVECTOR3 eye;
+    camera.GetEyePosition(&eye);
+    east = east || eye.x > x + 0.5f;
+    west = west || eye.x < x - 0.5f;
+    north = north || eye.z > z + 0.5f;
+    south = south || eye.z < z - 0.5f;
+  }
+  return east && west && north && south;
+}
+
+struct Arrival {
+  const char* map;
+  uint32_t entry;
+};
+
+class LabyrinthWalk : public testing::TestWithParam<Arrival> {
+ protected:
+  // A new game, armed, set down at the arrival.
+  TBattleLoop* Arrive(const Arrival& arrival) {
+    if (!field_steps::NewGame(game)) return nullptr;
+    field_steps::WearWeaponAndRing();
+    field_steps::Request(game, SceneDungeon, arrival.map, arrival.entry);
+    if (!field_steps::StepUntil(game, [&] { return game.FrontLoop<TBattleLoop>() != nullptr; }, 30)) return nullptr;
+    game.Step(30);
+    return game.FrontLoop<TBattleLoop>();
+  }
+
+  HeadlessGame game;
+};
+
+TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone) {
+  const Arrival& arrival = GetParam();
+  const Floor floor = FloorOf(arrival.map);
+  TBattleLoop* loop = Arrive(arrival);
+  ASSERT_NE(loop, nullptr) << game.Log();
+  ASSERT_EQ(*GetFieldManager()->GetFloor(), 0u);
+  Route route(game, Seed);
+  const TCamera& camera = *loop->GetFieldCamera();
+  std::vector<std::string> inStone;
+  route.OnFrame([&](uint64_t frame) {
+    if (Route::MapNow() != arrival.map || game.FrontLoop<TBattleLoop>() != loop) return;
+    D3DXVECTOR3 eye;
+    camera.GetEyePosition(&eye);
+    if (eye.y < floor.plan.wallHeight && !floor.Way(floor.CellOf(eye.x, eye.z))) {
+      inStone.push_back(std::to_string(frame) + ": the eye at " + std::to_string(eye.x) + ", " + std::to_string(eye.z));
+    }
+  });
+  float x = 0, z = 0;
+  ASSERT_TRUE(route.HeroAt(x, z));
+  ASSERT_TRUE(floor.Way(floor.CellOf(x, z))) << "he arrives on a way";
+  const TEventObject* wayOn = WayOn();
+  ASSERT_NE(wayOn, nullptr);
+  const auto [goalX, goalZ] = route.ObjectAt(wayOn->GetNumber());
+  const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(goalX, goalZ));
+  ASSERT_FALSE(way.empty()) << "a way from the arrival to exit " << wayOn->GetNumber();
+  // The view turned round where he arrives and at every turn of the way;
+  // all but the exit's own cell walked, the way's trigger takes him on.
+  EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at the arrival";
+  for (size_t k = 0; k + 1 < way.size(); ++k) {
+    ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+    ASSERT_EQ(Route::MapNow(), arrival.map) << "still short of the way on";
+    EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at " << way[k].first << ", " << way[k].second;
+  }
+  ASSERT_NO_THROW(route.TakeTheWay(wayOn->GetNumber(), "dun05_")) << game.Log();
+  EXPECT_EQ(*GetFieldManager()->GetFloor(), 1u) << "on the next floor";
+  EXPECT_TRUE(inStone.empty()) << inStone.size() << " frames, the first " << inStone.front();
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// Each layout (floor n takes layout n mod 3) from each of its arrivals.
+INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthWalk,
+                         testing::Values(Arrival{"dun05_00_00.bmap", 0}, Arrival{"dun05_00_00.bmap", 1},
+                                         Arrival{"dun05_00_00.bmap", 2}, Arrival{"dun05_01_00.bmap", 0},
+                                         Arrival{"dun05_01_00.bmap", 1}, Arrival{"dun05_01_00.bmap", 2},
+                                         Arrival{"dun05_02_00.bmap", 0}, Arrival{"dun05_02_00.bmap", 1},
+                                         Arrival{"dun05_02_00.bmap", 2}),
+                         [](const testing::TestParamInfo<Arrival>& info) {
+                           return std::string(info.param.map).substr(6, 2) + "_entry" +
+                                  std::to_string(info.param.entry);
+                         });
+
+TEST_F(LabyrinthWalk, WalkedStraightAtTheStoneTheHeroStopsAtItsFace) {
+  const Arrival arrival{"dun05_00_00.bmap", 0};
+  const Floor floor = FloorOf(arrival.map);
+  ASSERT_NE(Arrive(arrival), nullptr) << game.Log();
+  Route route(game, Seed);
+  float x = 0, z = 0;
+  ASSERT_TRUE(route.HeroAt(x, z));
+  // The nearest stone west of the arrival, and the middle of its cell.
+  Cell stone = floor.CellOf(x, z);
+  while (floor.Way(stone)) --stone.first;
+  ASSERT_GE(stone.first, 0);
+  const auto [stoneX, stoneZ] = floor.Middle(stone);
+  const float face = floor.plan.x0 + static_cast<float>(stone.first + 1) * floor.Cell();
+  EXPECT_THROW(route.WalkTo(stoneX, stoneZ, 0.4f, 600), std::runtime_error) << "something stops him";
+  ASSERT_TRUE(route.HeroAt(x, z));
+  EXPECT_GT(x, face) << "he stands on the way before the stone's face";
+  EXPECT_LT(x, face + 1.0f) << "he walked up to it";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The check of the dungeon floors: a floor drawn with a town's mesh, a map
+// change onto a labyrinth floor from any map but the barn room, and a
+// placement or event object of a labyrinth floor off its ways are refused,
+// each naming the map; the sample's own floors pass.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sample_checks/dungeon_floor_check.h"
+#include "sample_fixture.h"
+
+using sample_data_test::SampleFolder;
+using sample_data_test::Utf8;
+
+namespace {
+
+// A town, the barn room, a well floor and one labyrinth floor of 3 x 3
+// cells of 4 units (x 20..32, z -32..-20), rock in the middle.
+const std::string kPlaces = R"(
+[archive main.cr]
+map twn00f_00_00a.bmap mesh=town.msh
+map dun05_ext00.bmap mesh=barn.msh events="1:ways.pev:1:0,0,0"
+map dun01_01_00.bmap mesh=well.msh events="5:ways.pev:3:0,0,0"
+mesh maze.msh shape=place area=20,-32,32,-20 ways=".../.#./..."
+map dun05_07_00.bmap mesh=maze.msh placements="0:22,0,-22:0,0,1" events="1:ways.pev:2:30,0,-30"
+pev ways.pev
+)";
+
+// Records 1 and 2 change the map onto labyrinth floors, 3 onto the barn room.
+const std::string kWays = "Id:u32\tName:text\tEvent:text\n"
+                          "1\tdown\tMapChange:dun05_00_00.bmap:0\n"
+                          "2\ton\tExtraMapChange\n"
+                          "3\tbarn\tMapChange:dun05_ext00.bmap:0\n"
+                          "4\tstray\tMapChange:dun05_00_00.bmap:0\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::vector<std::string> Check(const std::string& manifest) {
+  SampleFolder sample;
+  sample.Write("game.manifest", std::u8string(manifest.begin(), manifest.end()));
+  sample.Write("events/ways.tsv", std::u8string(kWays.begin(), kWays.end()));
+  std::vector<std::string> problems;
+  vorn_tools::CheckDungeonFloors(sample.Load(), problems);
+  return problems;
+}
+
+TEST(DungeonFloorCheck, TownMeshesStrayWaysInAndSpotsInTheRockAreRefused) {
+  struct Case {
+    std::string from, to;
+    std::string refused;  // what the one problem says, empty when the places pass
+  } cases[] = {
+      {"", "", ""},
+      {"map dun01_01_00.bmap mesh=well.msh", "map dun01_01_00.bmap mesh=town.msh",
+       "dun01_01_00.bmap: a dungeon floor drawn with the town's mesh town.msh (of twn00f_00_00a.bmap)"},
+      {"mesh=maze.msh placements", "mesh=town.msh placements",
+       "dun05_07_00.bmap: a dungeon floor drawn with the town's mesh town.msh"},
+      {"5:ways.pev:3:", "5:ways.pev:4:",
+       "dun01_01_00.bmap, entry 5, ways.pev record 4: MapChange leads onto dun05_00_00.bmap, a floor of the "
+       "labyrinth, which only the barn room dun05_ext00.bmap leads to"},
+      {"0:22,0,-22:", "0:26,0,-26:", "dun05_07_00.bmap: placement 0 at 26, -26 is not on a way of maze.msh"},
+      {"0:22,0,-22:", "0:20.2,0,-22:", "dun05_07_00.bmap: placement 0 at 20.2, -22 is not on a way of maze.msh"},
+      {"1:ways.pev:2:30,0,-30", "1:ways.pev:2:25,0,-27", "dun05_07_00.bmap: event object 1 at 25, -27 is not on"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> problems = Check(Replaced(kPlaces, c.from, c.to));
+    if (c.refused.empty()) {
+      EXPECT_THAT(problems, testing::IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.to << ": " << testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], testing::HasSubstr(c.refused)) << c.to;
+  }
+}
+
+TEST(DungeonFloorCheck, TheSamplesFloorsAreTheirOwnPlacesReachedOnlyThroughTheBarnRoom) {
+  std::vector<std::string> problems;
+  vorn_tools::CheckDungeonFloors(vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST), problems);
+  EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+TEST(DungeonFloorCheck, TheLabyrinthsFloorsAreTheNumberedOnes) {
+  for (const char* map : {"dun05_00_00.bmap", "dun05_49_00.bmap", "dun05_59_00.bmap"}) {
+    EXPECT_TRUE(vorn_tools::IsLabyrinthFloor(map)) << map;
+  }
+  for (const char* map : {"dun05_ext00.bmap", "dun01_01_00.bmap", "dun05_00_01.bmap", "dun05_5_00.bmap"}) {
+    EXPECT_FALSE(vorn_tools::IsLabyrinthFloor(map)) << map;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The dungeon floors' places and ways in. A dungeon floor ("dun...") is a
+// place of its own, not drawn with a town's mesh (the towns being the story's
+// towns "twn..." and the first town, as a new game (id_00.bmap) and a loaded
+// game (hus00f_07_00.bmap) enter it). The labyrinth's floors
+// ("dun05_<nn>_00.bmap") are reached only through the barn room
+// (dun05_ext00.bmap): no statement of any other map changes the map onto
+// one of them. On a floor laid out as a labyrinth of the room kit (its mesh
+// a place with ways=), every placement and event object stands on a way.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sample_world/sample_game_writer.h"
+
+namespace vorn_tools {
+
+// Whether the map is one of the labyrinth's floors (the boss room among them).
+bool IsLabyrinthFloor(const std::string& map);
+
+void CheckDungeonFloors(const SampleGameSources& sources, std::vector<std::string>& problems);
+
+}  // namespace vorn_tools
