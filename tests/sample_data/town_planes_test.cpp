@@ -3,7 +3,8 @@
 // one plane, or nearly so, where the depth buffer cannot tell which is in
 // front and they tear and flicker; and every decal on the ground stays below
 // the shadows, which lie 0.01 above the ground a figure stands on, so that a
-// shadow is neither drawn in the plane of a road nor hidden under one.
+// shadow is neither drawn in the plane of a road nor hidden under one, and
+// none below the ground, where the grass would hide it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +77,10 @@ TEST_P(TownPlanes, NoTwoOverlappingTopsShareAPlaneAndEveryDecalLiesUnderTheShado
   }
   ASSERT_GE(tops.size(), 2u) << GetParam() << ": its ground and a road at least";
   for (size_t i = 0; i < tops.size(); ++i) {
+    if (tops[i].y < -0.0005f && tops[i].y > -DecalTop) {
+      ADD_FAILURE() << GetParam() << ": the top of the " << tops[i].what << " at " << tops[i].y
+                    << " lies under the ground";
+    }
     if (tops[i].y > 0.0005f && tops[i].y < DecalTop) {
       EXPECT_LT(tops[i].y, ShadowLift - SamePlane) << GetParam() << ": the top of the " << tops[i].what << " at "
                                                    << tops[i].y << " covers or meets the shadows at " << ShadowLift;
