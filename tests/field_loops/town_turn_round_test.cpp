@@ -31,7 +31,7 @@ constexpr uint32_t CameraLeft = 0x200;
 constexpr float NearPlaneReach = 0.13f;
 // How far from a solid's side the hero is set down, and how far he must
 // stand from every other one.
-constexpr float Beside = 0.9f, Clearance = 0.45f;
+constexpr float Beside = 0.9f, Clearance = 0.45f, Apart = 1.5f;
 constexpr int SettleFrames = 20;
 constexpr int TurnFrames = 125;  // 3 degrees a frame: the whole way round
 
@@ -115,10 +115,12 @@ TEST_P(TownTurnRound, TheEyeAndTheViewStayOutOfEveryDrawnSolidAsTheViewTurnsRoun
       if (spot.x < 1 || spot.x > 63 || spot.z > -1 || spot.z < -63) continue;
       bool clear = !drawn_solids::NearAWalkInTrigger(sources, map, spot, 2.0f);
       for (const PlacedSolid& other : bodies) clear = clear && !drawn_solids::Inside(other, spot, Clearance);
+      // Spots of neighbouring solids a pace apart stand for each other.
+      for (const D3DXVECTOR3& taken : spots) clear = clear && std::hypot(taken.x - spot.x, taken.z - spot.z) > Apart;
       if (clear) spots.push_back(spot);
     }
   }
-  ASSERT_GE(spots.size(), 40u);
+  ASSERT_GE(spots.size(), 30u);
 
   int looked = 0;
   std::vector<std::string> inside;
@@ -147,7 +149,7 @@ TEST_P(TownTurnRound, TheEyeAndTheViewStayOutOfEveryDrawnSolidAsTheViewTurnsRoun
     }
   }
   game.HoldButtons(0);
-  EXPECT_GT(looked, 40 * TurnFrames / 2);
+  EXPECT_GT(looked, 30 * TurnFrames / 2);
   EXPECT_TRUE(inside.empty()) << inside.size() << " frames of " << looked << ", the first: " << inside.front()
                               << (inside.size() > 1 ? "\nthe last: " + inside.back() : "");
   EXPECT_EQ(game.Close(), 0);
