@@ -20,6 +20,7 @@
 
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
+#include "Char/TCharacterControl.h"
 #include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
@@ -127,9 +128,18 @@ constexpr float GuardDepth = 0.13f;
 TEST(FieldPictures, TheSwingStartsItsTrailAtTheSwordRaisedInTheHerosHand) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
-  ASSERT_NE(NewGameIn<TBattleLoop>(game, 0, DungeonMap), nullptr) << game.Log();
+  TBattleLoop* floor = NewGameIn<TBattleLoop>(game, 0, DungeonMap);
+  ASSERT_NE(floor, nullptr) << game.Log();
   game.Step(20);
   TCharacter& hero = *GetEventManager()->GetHero();
+  // The hero turns to the north wall, two paces ahead, so that the camera
+  // behind him has the west way's length to stand back in (the way is four
+  // units wide, and the camera keeps inside it).
+  const D3DXVECTOR3 north(0, 0, 1);
+  hero.GetControl().SetDirection(north);
+  game.Step(1);
+  floor->GetFieldCamera()->ResetBehind(floor->TargetMatrix(), TBattleLoop::BehindYaw(north));
+  game.Step(20);
   // The trail is shown from the swing's third frame on; two frames later the
   // sword stands raised over the hero's head where its trail begins.
   game.ScriptButtons({ConfirmButton});
