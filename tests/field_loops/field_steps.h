@@ -15,6 +15,8 @@
 #include "Char/TCharacter.h"
 
 #include "Event/TEventManager.h"
+#include "Field/TCamera.h"
+#include "Input/TButtonTracker.h"
 #include "GameData/NewGameReset.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
@@ -109,6 +111,24 @@ inline TTownLoop* IntoTheTownFromTheTitle(vorn_test::HeadlessGame& game) {
   for (int i = 0; i < 400 && game.FrontLoop<TTownLoop>() == nullptr; ++i) game.Step(1);
   game.HoldButtons(0);
   return game.FrontLoop<TTownLoop>();
+}
+
+// The pad word that moves the hero most nearly toward the point (x, z): the
+// pad is read against the camera's view, up carrying him away from it.
+inline uint32_t PadToward(const TCamera& camera, const D3DXVECTOR3& hero, float x, float z) {
+  D3DXVECTOR3 view;
+  camera.GetViewDirection(&view);
+  const D3DXVECTOR3 right(view.z, 0, -view.x);
+  const float wantX = x - hero.x, wantZ = z - hero.z;
+  const float length = std::sqrt(wantX * wantX + wantZ * wantZ);
+  const float ahead = (wantX * view.x + wantZ * view.z) / length;
+  const float aside = (wantX * right.x + wantZ * right.z) / length;
+  uint32_t word = 0;
+  if (ahead > 0.38f) word |= ButtonUp;
+  if (ahead < -0.38f) word |= ButtonDown;
+  if (aside > 0.38f) word |= ButtonRight;
+  if (aside < -0.38f) word |= ButtonLeft;
+  return word;
 }
 
 }  // namespace field_steps

@@ -166,23 +166,6 @@ TEST(RoomWalk, TheViewTurnedRoundAlongEveryWallOfEveryRoomKeepsTheEyeInsideIt) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-// The pad word that moves the hero most nearly toward the point.
-uint32_t PadToward(const TCamera& camera, const D3DXVECTOR3& hero, float x, float z) {
-  D3DXVECTOR3 view;
-  camera.GetViewDirection(&view);
-  const D3DXVECTOR3 right(view.z, 0, -view.x);
-  const float wantX = x - hero.x, wantZ = z - hero.z;
-  const float length = std::sqrt(wantX * wantX + wantZ * wantZ);
-  const float ahead = (wantX * view.x + wantZ * view.z) / length;
-  const float aside = (wantX * right.x + wantZ * right.z) / length;
-  uint32_t word = 0;
-  if (ahead > 0.38f) word |= ButtonUp;
-  if (ahead < -0.38f) word |= ButtonDown;
-  if (aside > 0.38f) word |= ButtonRight;
-  if (aside < -0.38f) word |= ButtonLeft;
-  return word;
-}
-
 // Walks toward the point until the hero is within reach of it or the map
 // changes; whether he got there.
 bool WalkTo(HeadlessGame& game, float x, float z, float reach, const std::string& map) {
@@ -194,7 +177,7 @@ bool WalkTo(HeadlessGame& game, float x, float z, float reach, const std::string
       game.HoldButtons(0);
       return true;
     }
-    game.HoldButtons(PadToward(*town->GetFieldCamera(), at, x, z));
+    game.HoldButtons(field_steps::PadToward(*town->GetFieldCamera(), at, x, z));
     game.Step();
   }
   game.HoldButtons(0);

@@ -69,24 +69,6 @@ bool Inside(const Solid& solid, const D3DXVECTOR3& p) {
   return std::sqrt(dx * dx + dz * dz) < solid.size[0] && p.y > solid.at[1] && p.y < solid.at[1] + solid.size[1];
 }
 
-// The pad word that moves the hero most nearly toward the point: the pad
-// is read against the camera's view, up carrying him away from it.
-uint32_t PadToward(const TCamera& camera, const D3DXVECTOR3& hero, const Point& to) {
-  D3DXVECTOR3 view;
-  camera.GetViewDirection(&view);
-  const D3DXVECTOR3 right(view.z, 0, -view.x);
-  const float wantX = to.x - hero.x, wantZ = to.z - hero.z;
-  const float length = std::sqrt(wantX * wantX + wantZ * wantZ);
-  const float ahead = (wantX * view.x + wantZ * view.z) / length;
-  const float aside = (wantX * right.x + wantZ * right.z) / length;
-  uint32_t word = 0;
-  if (ahead > 0.38f) word |= ButtonUp;
-  if (ahead < -0.38f) word |= ButtonDown;
-  if (aside > 0.38f) word |= ButtonRight;
-  if (aside < -0.38f) word |= ButtonLeft;
-  return word;
-}
-
 TEST(TownCameraWalk, TheEyeNeverStandsInAHouseATreeOrTheWellWhileTheHeroWalksRoundThem) {
   const std::vector<Solid> things = Things();
   ASSERT_GE(things.size(), 12u) << "five houses, six trees and the well at least";
@@ -106,7 +88,7 @@ TEST(TownCameraWalk, TheEyeNeverStandsInAHouseATreeOrTheWellWhileTheHeroWalksRou
       for (; frame < FramesToAPoint; ++frame) {
         const D3DXVECTOR3 at = hero.GetPosition();
         if (std::hypot(to.x - at.x, to.z - at.z) < 0.5f) break;
-        game.HoldButtons(PadToward(camera, at, to));
+        game.HoldButtons(field_steps::PadToward(camera, at, to.x, to.z));
         game.Step();
         ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "the walk stays in the town";
         D3DXVECTOR3 eye;

@@ -1,6 +1,5 @@
-// The check of the dungeon floors: a floor drawn with a town's mesh, a map
-// change onto a labyrinth floor from any map but the barn room, and a
-// placement or event object of a labyrinth floor off its ways are refused,
+// The check of the dungeon floors: a map change onto a labyrinth floor from
+// any map but the barn room, and a placement or event object of a labyrinth floor off its ways are refused,
 // each naming the map; the sample's own floors pass.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,16 +49,12 @@ std::vector<std::string> Check(const std::string& manifest) {
   return problems;
 }
 
-TEST(DungeonFloorCheck, TownMeshesStrayWaysInAndSpotsInTheRockAreRefused) {
+TEST(DungeonFloorCheck, StrayWaysInAndSpotsInTheRockAreRefused) {
   struct Case {
     std::string from, to;
     std::string refused;  // what the one problem says, empty when the places pass
   } cases[] = {
       {"", "", ""},
-      {"map dun01_01_00.bmap mesh=well.msh", "map dun01_01_00.bmap mesh=town.msh",
-       "dun01_01_00.bmap: a dungeon floor drawn with the town's mesh town.msh (of twn00f_00_00a.bmap)"},
-      {"mesh=maze.msh placements", "mesh=town.msh placements",
-       "dun05_07_00.bmap: a dungeon floor drawn with the town's mesh town.msh"},
       {"5:ways.pev:3:", "5:ways.pev:4:",
        "dun01_01_00.bmap, entry 5, ways.pev record 4: MapChange leads onto dun05_00_00.bmap, a floor of the "
        "labyrinth, which only the barn room dun05_ext00.bmap leads to"},

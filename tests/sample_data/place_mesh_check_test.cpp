@@ -1,7 +1,8 @@
-// The check that every place is its own: an interior or a story map drawn
-// with a town's mesh is refused, naming the map and the town whose mesh it
-// borrows; the towns themselves (the story's, and the first town as a new
-// and a loaded game enter it) and places of their own pass.
+// The check that every place is its own: an interior, a story map or a
+// dungeon floor drawn with a town's mesh is refused, naming the map and the
+// town whose mesh it borrows; the towns themselves (the story's, and the
+// first town as a new and a loaded game enter it) and places of their own
+// pass.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::vector<std::string> Check(const std::string& maps) {
   return problems;
 }
 
-TEST(PlaceMeshCheck, AnInteriorOrAStoryMapOnATownsMeshIsRefusedAndOwnPlacesPass) {
+TEST(PlaceMeshCheck, AnInteriorAStoryMapOrADungeonFloorOnATownsMeshIsRefusedAndOwnPlacesPass) {
   const std::string towns = "map twn00f_00_00a.bmap mesh=town.msh\nmap id_00.bmap mesh=first.msh\n"
                             "map hus00f_07_00.bmap mesh=first.msh\n";
   struct Case {
@@ -37,6 +38,10 @@ TEST(PlaceMeshCheck, AnInteriorOrAStoryMapOnATownsMeshIsRefusedAndOwnPlacesPass)
        {"hus00f_05_00.bmap: an interior drawn with the town's mesh first.msh (of id_00.bmap)"}},
       {"map id_07.bmap mesh=town.msh", {"id_07.bmap: a story map drawn with the town's mesh town.msh"}},
       {"map dream_00.bmap mesh=first.msh", {"dream_00.bmap: a story map drawn with the town's mesh first.msh"}},
+      {"map dun01_01_00.bmap mesh=town.msh",
+       {"dun01_01_00.bmap: a dungeon floor drawn with the town's mesh town.msh (of twn00f_00_00a.bmap)"}},
+      {"map dun05_07_00.bmap mesh=first.msh", {"dun05_07_00.bmap: a dungeon floor drawn with the town's mesh first.msh"}},
+      {"map dun05_07_00.bmap mesh=maze.msh", {}},
       {"map hus00f_01_00.bmap mesh=tavern.msh", {}},
       {"map id_07.bmap mesh=darktavern.msh", {}},
       {"map twn00f_00_00b.bmap mesh=town.msh", {}},

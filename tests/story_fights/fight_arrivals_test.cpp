@@ -16,35 +16,23 @@
 #include "Loop/TBattleLoop.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "field_steps.h"
+#include "support/picture_sight.h"
 #include "tower_maps.h"
 
 namespace {
 
 using vorn_test::HeadlessGame;
 
-constexpr float ViewWidth = 640, ViewHeight = 480;
 // A figure's chest, at the hero's height and at the demon's and the
 // Guardian's greater one; the most of a person the fog may hide.
 constexpr float Chest = 1.3f;
 constexpr float MostFog = 2.0f / 3;
 
-// Where a point of the world falls in the picture of the field camera.
-struct Sight {
-  float x = 0, y = 0, depth = 0;
-  bool beyondFar = false;
-};
+using Sight = vorn_test::PictureSight;
 
+// Where a point of the world falls in the picture of the field camera.
 Sight Look(const D3DXVECTOR3& world) {
-  const D3DXMATRIX& viewProjection = GetCurrentCamera()->GetViewCamera()->GetViewProjectionMatrix();
-  D3DXVECTOR4 p;
-  D3DXVec3Transform(&p, &world, &viewProjection);
-  Sight sight;
-  sight.depth = p.w;
-  if (p.w <= 0) return sight;
-  sight.x = (p.x / p.w + 1) * ViewWidth / 2;
-  sight.y = (1 - p.y / p.w) * ViewHeight / 2;
-  sight.beyondFar = p.z > p.w;
-  return sight;
+  return vorn_test::SightOf(GetCurrentCamera()->GetViewCamera()->GetViewProjectionMatrix(), world);
 }
 
 // How wide half of a body of the radius at the point is drawn, in pixels.
@@ -64,7 +52,7 @@ std::string Unseen(const TCharacter& hero, const TCharacter& foe) {
   const std::string at = " (at " + std::to_string(it.x) + ", " + std::to_string(it.y) + ", " +
                          std::to_string(it.depth) + " deep; the hero at " + std::to_string(him.x) + ")";
   if (it.depth <= 0) return "behind the eye";
-  if (it.x < 0 || it.x > ViewWidth || it.y < 0 || it.y > ViewHeight) return "outside the picture" + at;
+  if (!it.InThePicture()) return "outside the picture" + at;
   if (it.beyondFar) return "beyond the far plane" + at;
   const vornSDK::DX8::CD3D8& device = vornSDK::DX8::CD3D8::GetInstance();
   if (device.fogEnabled && device.fogEnd > device.fogStart &&

@@ -39,11 +39,11 @@
 #include "field_steps.h"
 #include "handover_world.h"
 #include "scene_worlds.h"
+#include "support/picture_sight.h"
 #include "support/replay/route.h"
 
 namespace {
 
-constexpr float ViewWidth = 640, ViewHeight = 480;
 // The hero's chest and head; a scene figure's chest is his at its scale.
 constexpr float HeroChest = 1.32f, HeroHead = 1.62f;
 // The hero nearer than this fills the picture with the back of his head.
@@ -161,33 +161,20 @@ bool FacesTheEye(const Place& place, const Person& person) {
   return toEye.x * person.facing.x + toEye.z * person.facing.z > 0;
 }
 
-// Where a point falls in the picture of the place.
-struct Sight {
-  float x = 0, y = 0, depth = 0;
-  bool beyondFar = false;
-  bool InFront() const { return depth > 0; }
-  bool InThePicture() const { return InFront() && x >= 0 && x <= ViewWidth && y >= 0 && y <= ViewHeight; }
-  std::string At() const { return " (at " + Number(x) + ", " + Number(y) + ", " + Number(depth) + " deep)"; }
-};
+using Sight = vorn_test::PictureSight;
 
-Sight Look(const Place& place, const D3DXVECTOR3& world) {
-  const D3DXMATRIX viewProjection = ViewProjection(place);
-  D3DXVECTOR4 p;
-  D3DXVec3Transform(&p, &world, &viewProjection);
-  Sight sight;
-  sight.depth = p.w;
-  if (p.w <= 0) return sight;
-  sight.x = (p.x / p.w + 1) * ViewWidth / 2;
-  sight.y = (1 - p.y / p.w) * ViewHeight / 2;
-  sight.beyondFar = p.z > p.w;
-  return sight;
+std::string At(const Sight& sight) {
+  return " (at " + Number(sight.x) + ", " + Number(sight.y) + ", " + Number(sight.depth) + " deep)";
 }
+
+// Where a point falls in the picture of the place.
+Sight Look(const Place& place, const D3DXVECTOR3& world) { return vorn_test::SightOf(ViewProjection(place), world); }
 
 // What is wrong with the person as the place shows them, "" when nothing.
 std::string Unseen(const Place& place, const Person& person) {
   const Sight sight = Look(place, person.chest);
   if (!sight.InFront()) return "behind the eye";
-  const std::string at = sight.At();
+  const std::string at = At(sight);
   if (!sight.InThePicture()) return "outside the picture" + at;
   if (sight.beyondFar) return "beyond the far plane" + at;
   const vornSDK::DX8::CD3D8& device = vornSDK::DX8::CD3D8::GetInstance();
@@ -206,7 +193,7 @@ std::string HeroInTheWay(const Place& place) {
   const D3DXVECTOR3 head = events.GetEventObject(Hero)->GetFrame()->GetPosition() + D3DXVECTOR3(0, HeroHead, 0);
   const Sight sight = Look(place, head);
   if (!sight.InThePicture() || sight.depth >= NearestDepth) return "";
-  return "the back of the hero's head fills the picture" + sight.At();
+  return "the back of the hero's head fills the picture" + At(sight);
 }
 
 // The map built at the entry as a new game's loading loop builds it, and the

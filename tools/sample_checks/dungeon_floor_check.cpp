@@ -1,9 +1,7 @@
 #include "sample_checks/dungeon_floor_check.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -16,12 +14,6 @@ namespace vorn_tools {
 namespace {
 
 constexpr const char* BarnRoom = "dun05_ext00.bmap";
-const char* const FirstTown[] = {"id_00.bmap", "hus00f_07_00.bmap"};
-
-bool IsTown(const std::string& map) {
-  return map.starts_with("twn") || std::find(std::begin(FirstTown), std::end(FirstTown), map) != std::end(FirstTown);
-}
-
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::istringstream in(text);
@@ -74,7 +66,6 @@ bool IsLabyrinthFloor(const std::string& map) {
 }
 
 void CheckDungeonFloors(const SampleGameSources& sources, std::vector<std::string>& problems) {
-  std::map<std::string, std::string> townOfMesh;
   std::map<std::string, const ManifestEntry*> meshes;
   std::vector<const ManifestEntry*> maps;
   for (const ManifestContainer& container : sources.manifest.containers) {
@@ -82,17 +73,11 @@ void CheckDungeonFloors(const SampleGameSources& sources, std::vector<std::strin
       if (entry.kind == "mesh") meshes.emplace(entry.name, &entry);
       if (entry.kind != "map" || !entry.Has("mesh")) continue;
       maps.push_back(&entry);
-      if (IsTown(entry.name)) townOfMesh.emplace(entry.Required("mesh"), entry.name);
     }
   }
   for (const ManifestEntry* map : maps) {
     if (!map->name.starts_with("dun")) continue;
-    const std::string& mesh = map->Required("mesh");
-    if (const auto town = townOfMesh.find(mesh); town != townOfMesh.end()) {
-      problems.push_back(map->name + ": a dungeon floor drawn with the town's mesh " + mesh + " (of " + town->second +
-                         "); it needs a place of its own (" + Describe(map->place) + ")");
-    }
-    const auto found = meshes.find(mesh);
+    const auto found = meshes.find(map->Required("mesh"));
     if (found != meshes.end() && found->second->Has("ways")) CheckLabyrinthSpots(*map, *found->second, problems);
   }
   for (const SampleStatement& statement : CollectSampleStatements(sources)) {

@@ -1,7 +1,5 @@
-// The dungeon floors' places and ways in. A dungeon floor ("dun...") is a
-// place of its own, not drawn with a town's mesh (the towns being the story's
-// towns "twn..." and the first town, as a new game (id_00.bmap) and a loaded
-// game (hus00f_07_00.bmap) enter it). The labyrinth's floors
+// The dungeon floors' ways in and spots (that a floor is a place of its own,
+// not a town's mesh, is the place check's, place_mesh_check.h). The labyrinth's floors
 // ("dun05_<nn>_00.bmap") are reached only through the barn room
 // (dun05_ext00.bmap): no statement of any other map changes the map onto
 // one of them. On a floor laid out as a labyrinth of the room kit (its mesh

@@ -20,7 +20,8 @@ struct OwnPlace {
   const char* prefix;
   const char* what;
 };
-const OwnPlace OwnPlaces[] = {{"hus", "an interior"}, {"id_", "a story map"}, {"dream_", "a story map"}};
+const OwnPlace OwnPlaces[] = {
+    {"hus", "an interior"}, {"id_", "a story map"}, {"dream_", "a story map"}, {"dun", "a dungeon floor"}};
 
 // What a map that must be a place of its own is; empty for the others.
 std::string PlaceKind(const std::string& map) {
