@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -50,18 +51,64 @@ std::vector<Spot> SpotsOf(const ManifestEntry& map) {
   return spots;
 }
 
-// A person or an arrival needs room round it on its way, not only its foot.
+// A person or an arrival needs room round it on its way, not only its foot;
+// so does a monster anywhere in a pop point's box (the sample's monsters are
+// no wider than this).
 constexpr float WayMargin = 0.5f;
+constexpr const char* BossRoom = "dun05_49_00.bmap";
+constexpr const char* ExtraPopPoints = "ExtraPopPoint.pev";
+constexpr const char* BoxSpots = "TreasurePoint.pev";
+
+bool IsPopPoint(const BmapEventEntry& event) {
+  return event.pevFile == ExtraPopPoints || event.pevFile == "PopPoint.pev";
+}
+
+// Whether the whole of a pop point's box (its size in x and z round its
+// place) is on the ways: a monster may be set down anywhere in it.
+bool BoxOnLabyrinthWays(const LabyrinthWays& ways, const RoomPlan& plan, const BmapEventEntry& event) {
+  constexpr float Step = 0.25f;
+  const float halfX = std::abs(event.scale[0]) / 2, halfZ = std::abs(event.scale[2]) / 2;
+  const int columns = static_cast<int>(std::ceil(2 * halfX / Step)), rows = static_cast<int>(std::ceil(2 * halfZ / Step));
+  for (int i = 0; i <= columns; ++i) {
+    for (int j = 0; j <= rows; ++j) {
+      const float x = event.position[0] - halfX + (columns == 0 ? 0 : 2 * halfX * static_cast<float>(i) / static_cast<float>(columns));
+      const float z = event.position[2] - halfZ + (rows == 0 ? 0 : 2 * halfZ * static_cast<float>(j) / static_cast<float>(rows));
+      if (!OnLabyrinthWay(ways, plan, x, z, WayMargin)) return false;
+    }
+  }
+  return true;
+}
 
 void CheckLabyrinthSpots(const ManifestEntry& map, const ManifestEntry& mesh, std::vector<std::string>& problems) {
   const RoomPlan plan = ManifestRoomPlan(mesh);
   const LabyrinthWays ways = ParseLabyrinthWays(mesh.Required("ways"));
+  const std::string where = " (" + Describe(map.place) + ")";
   for (const Spot& spot : SpotsOf(map)) {
     if (OnLabyrinthWay(ways, plan, spot.x, spot.z, WayMargin)) continue;
     std::ostringstream at;
     at << spot.x << ", " << spot.z;
-    problems.push_back(map.name + ": " + spot.what + " at " + at.str() + " is not on a way of " + mesh.name +
-                       " (" + Describe(map.place) + ")");
+    problems.push_back(map.name + ": " + spot.what + " at " + at.str() + " is not on a way of " + mesh.name + where);
+  }
+  bool popPoints = false, boxSpots = false;
+  for (const BmapEventEntry& event : MapEventEntries(map)) {
+    popPoints = popPoints || event.pevFile == ExtraPopPoints;
+    boxSpots = boxSpots || event.pevFile == BoxSpots;
+    if (!IsPopPoint(event) || !OnLabyrinthWay(ways, plan, event.position[0], event.position[2], WayMargin) ||
+        BoxOnLabyrinthWays(ways, plan, event)) {
+      continue;
+    }
+    std::ostringstream box;
+    box << event.scale[0] << " x " << event.scale[2];
+    problems.push_back(map.name + ": the box of pop point " + std::to_string(event.entryValue) + " (" + box.str() +
+                       ") reaches off the ways of " + mesh.name + where);
+  }
+  // The boss room's monsters come with its fight; every other floor's from
+  // its own pop points. A floor without spots gets none of its random boxes.
+  if (!popPoints && IsLabyrinthFloor(map.name) && map.name != BossRoom) {
+    problems.push_back(map.name + ": a floor of the labyrinth without a pop point of " + ExtraPopPoints + where);
+  }
+  if (!boxSpots && IsLabyrinthFloor(map.name)) {
+    problems.push_back(map.name + ": a floor of the labyrinth without a spot of " + BoxSpots + " for its boxes" + where);
   }
 }
 
