@@ -66,13 +66,19 @@ bool IsPopPoint(const BmapEventEntry& event) {
 // Whether the whole of a pop point's box (its size in x and z round its
 // place) is on the ways: a monster may be set down anywhere in it.
 bool BoxOnLabyrinthWays(const LabyrinthWays& ways, const RoomPlan& plan, const BmapEventEntry& event) {
+  // Points a quarter of a unit apart at most, the box's edges among them.
   constexpr float Step = 0.25f;
-  const float halfX = std::abs(event.scale[0]) / 2, halfZ = std::abs(event.scale[2]) / 2;
-  const int columns = static_cast<int>(std::ceil(2 * halfX / Step)), rows = static_cast<int>(std::ceil(2 * halfZ / Step));
-  for (int i = 0; i <= columns; ++i) {
-    for (int j = 0; j <= rows; ++j) {
-      const float x = event.position[0] - halfX + (columns == 0 ? 0 : 2 * halfX * static_cast<float>(i) / static_cast<float>(columns));
-      const float z = event.position[2] - halfZ + (rows == 0 ? 0 : 2 * halfZ * static_cast<float>(j) / static_cast<float>(rows));
+  const auto across = [&](int axis) {
+    const float size = std::abs(event.scale[axis]);
+    const int steps = std::max(1, static_cast<int>(std::ceil(size / Step)));
+    std::vector<float> points;
+    for (int k = 0; k <= steps; ++k) {
+      points.push_back(event.position[axis] - size / 2 + size * static_cast<float>(k) / static_cast<float>(steps));
+    }
+    return points;
+  };
+  for (const float x : across(0)) {
+    for (const float z : across(2)) {
       if (!OnLabyrinthWay(ways, plan, x, z, WayMargin)) return false;
     }
   }
@@ -108,7 +114,8 @@ void CheckLabyrinthSpots(const ManifestEntry& map, const ManifestEntry& mesh, st
     problems.push_back(map.name + ": a floor of the labyrinth without a pop point of " + ExtraPopPoints + where);
   }
   if (!boxSpots && IsLabyrinthFloor(map.name)) {
-    problems.push_back(map.name + ": a floor of the labyrinth without a spot of " + BoxSpots + " for its boxes" + where);
+    problems.push_back(map.name + ": a floor of the labyrinth without a spot of " + BoxSpots + " for its boxes" +
+                       where);
   }
 }
 
