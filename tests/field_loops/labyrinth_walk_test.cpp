@@ -4,6 +4,8 @@
 // it and going on to the next floor; the field camera's eye stays out of the
 // stone all the while, also as the view is turned round where he arrives and
 // at each turn of the way. Straight at the stone, the hero stops at its face.
+// Deeper in, a floor's monsters stand on its ways, each of those its floor
+// may field, and the hero walks up to its boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,11 @@
 #include "Event/TEventStatement.h"
 #include "Field/TCamera.h"
 #include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
+#include "Field/TTreasureBox.h"
 #include "Loop/TBattleLoop.h"
+#include "Status/TEnemyStatus.h"
+#include "Status/TStatusManager.h"
 #include "field_steps.h"
 #include "sample_world/labyrinth_floor.h"
 #include "sample_world/room_manifest.h"
@@ -221,5 +227,81 @@ TEST_F(LabyrinthWalk, WalkedStraightAtTheStoneTheHeroStopsAtItsFace) {
   EXPECT_LT(x, face + 1.0f) << "he walked up to it";
   EXPECT_EQ(game.Close(), 0);
 }
+
+struct Deeper {
+  const char* map;
+  uint16_t floor;
+};
+
+class LabyrinthObjects : public testing::TestWithParam<Deeper> {
+ protected:
+  HeadlessGame game;
+};
+
+// Whether the floor may field the monster: its own monsters up to four floors
+// back (from the sample's fifth floor on, the fifth floor's set), or its boss.
+bool FieldedOn(uint16_t floor, uint32_t monster) {
+  const uint32_t top = std::min<uint32_t>(floor, 5);
+  return (monster <= top && monster + 4 >= top && monster >= 1) || monster == 5000 + top;
+}
+
+TEST_P(LabyrinthObjects, ItsMonstersStandOnTheWaysAndItsBoxesCanBeWalkedTo) {
+  const Deeper& deeper = GetParam();
+  const Floor floor = FloorOf(deeper.map);
+  ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
+  field_steps::WearWeaponAndRing();
+  GetFieldManager()->SetFloor(deeper.floor);
+  field_steps::Request(game, SceneDungeon, deeper.map, 0);
+  ASSERT_TRUE(field_steps::StepUntil(game, [&] { return game.FrontLoop<TBattleLoop>() != nullptr; }, 30));
+  game.Step(30);
+  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+
+  // One monster from each of the floor's three pop points, on a way with
+  // room round its body.
+  std::vector<TEnemyStatus*> monsters;
+  for (const auto& [id, character] : objects.GetCharacters()) {
+    if (!GetStatusManager()->HasEnemyStatus(id)) continue;
+    TEnemyStatus* status = GetStatusManager()->GetEnemyStatus(id);
+    monsters.push_back(status);
+    const D3DXVECTOR3 at = character->GetPosition();
+    EXPECT_TRUE(vorn_tools::OnLabyrinthWay(floor.ways, floor.plan, at.x, at.z, 0.45f))
+        << "monster " << status->MonsterId << " at " << at.x << ", " << at.z;
+    EXPECT_TRUE(FieldedOn(deeper.floor, status->MonsterId)) << "monster " << status->MonsterId;
+  }
+  EXPECT_EQ(monsters.size(), 3u) << game.Log();
+
+  // The floor's random boxes stand on its spots; with the monsters gone the
+  // hero walks along the ways up to each.
+  for (TEnemyStatus* monster : monsters) monster->Hp = 0;
+  game.Step(120);
+  std::vector<std::pair<float, float>> boxes;
+  for (const auto& box : objects.GetTreasureBoxes()) {
+    const D3DXVECTOR3 at = box->GetRootFrame()->GetPosition();
+    boxes.emplace_back(at.x, at.z);
+  }
+  ASSERT_FALSE(boxes.empty()) << "the floor's record asks for one or two";
+  Route route(game, Seed);
+  for (const auto& [boxX, boxZ] : boxes) {
+    float x = 0, z = 0;
+    ASSERT_TRUE(route.HeroAt(x, z));
+    const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(boxX, boxZ));
+    for (size_t k = 0; k + 1 < way.size(); ++k) {
+      ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+    }
+    ASSERT_NO_THROW(route.WalkTo(boxX, boxZ, 1.6f)) << "up to the box at " << boxX << ", " << boxZ << game.Log();
+    ASSERT_TRUE(route.HeroAt(x, z));
+    EXPECT_LT(std::hypot(x - boxX, z - boxZ), 1.6f);
+  }
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// Each layout, at floors before and past the sample's fifth.
+INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthObjects,
+                         testing::Values(Deeper{"dun05_00_00.bmap", 1}, Deeper{"dun05_01_00.bmap", 3},
+                                         Deeper{"dun05_02_00.bmap", 7}),
+                         [](const testing::TestParamInfo<Deeper>& info) {
+                           return std::string(info.param.map).substr(6, 2) + "_floor" +
+                                  std::to_string(info.param.floor);
+                         });
 
 }  // namespace

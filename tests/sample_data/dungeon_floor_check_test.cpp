@@ -1,6 +1,8 @@
 // The check of the dungeon floors: a map change onto a labyrinth floor from
-// any map but the barn room, and a placement or event object of a labyrinth floor off its ways are refused,
-// each naming the map; the sample's own floors pass.
+// any map but the barn room, a placement or event object of a labyrinth
+// floor off its ways, a pop point whose box reaches into the rock and a floor
+// without pop points or box spots are refused, each naming the map; the
+// sample's own floors pass.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,14 +18,15 @@ using sample_data_test::Utf8;
 namespace {
 
 // A town, the barn room, a well floor and one labyrinth floor of 3 x 3
-// cells of 4 units (x 20..32, z -32..-20), rock in the middle.
+// cells of 4 units (x 20..32, z -32..-20), rock in the middle, with a pop
+// point of 2 x 2 in its south-west corner and a box spot in its north-east.
 const std::string kPlaces = R"(
 [archive main.cr]
 map twn00f_00_00a.bmap mesh=town.msh
 map dun05_ext00.bmap mesh=barn.msh events="1:ways.pev:1:0,0,0"
 map dun01_01_00.bmap mesh=well.msh events="5:ways.pev:3:0,0,0"
 mesh maze.msh shape=place area=20,-32,32,-20 ways=".../.#./..."
-map dun05_07_00.bmap mesh=maze.msh placements="0:22,0,-22:0,0,1" events="1:ways.pev:2:30,0,-30"
+map dun05_07_00.bmap mesh=maze.msh placements="0:22,0,-22:0,0,1" events="1:ways.pev:2:30,0,-30;80:ExtraPopPoint.pev:1:22,0,-30:0,0,1:2,0,2;70:TreasurePoint.pev:1:30,0,-22"
 pev ways.pev
 )";
 
@@ -61,6 +64,16 @@ TEST(DungeonFloorCheck, StrayWaysInAndSpotsInTheRockAreRefused) {
       {"0:22,0,-22:", "0:26,0,-26:", "dun05_07_00.bmap: placement 0 at 26, -26 is not on a way of maze.msh"},
       {"0:22,0,-22:", "0:20.2,0,-22:", "dun05_07_00.bmap: placement 0 at 20.2, -22 is not on a way of maze.msh"},
       {"1:ways.pev:2:30,0,-30", "1:ways.pev:2:25,0,-27", "dun05_07_00.bmap: event object 1 at 25, -27 is not on"},
+      {"1:22,0,-30:0,0,1:2,0,2", "1:26,0,-26:0,0,1:2,0,2",
+       "dun05_07_00.bmap: event object 80 at 26, -26 is not on a way of maze.msh"},
+      {"1:22,0,-30:0,0,1:2,0,2", "1:22,0,-30:0,0,1:4,0,2",
+       "dun05_07_00.bmap: the box of pop point 80 (4 x 2) reaches off the ways of maze.msh"},
+      {"1:22,0,-30:0,0,1:2,0,2", "1:21,0,-30:0,0,1:2,0,2", "the box of pop point 80 (2 x 2) reaches off"},
+      {"1:30,0,-22\"", "1:26,0,-26\"", "dun05_07_00.bmap: event object 70 at 26, -26 is not on a way of maze.msh"},
+      {";80:ExtraPopPoint.pev:1:22,0,-30:0,0,1:2,0,2", "",
+       "dun05_07_00.bmap: a floor of the labyrinth without a pop point of ExtraPopPoint.pev"},
+      {";70:TreasurePoint.pev:1:30,0,-22", "",
+       "dun05_07_00.bmap: a floor of the labyrinth without a spot of TreasurePoint.pev for its boxes"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> problems = Check(Replaced(kPlaces, c.from, c.to));

@@ -1,6 +1,7 @@
 #include "sample_checks/dungeon_floor_check.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -42,18 +43,71 @@ std::vector<Spot> SpotsOf(const ManifestEntry& map) {
   return spots;
 }
 
-// A person or an arrival needs room round it on its way, not only its foot.
+// A person or an arrival needs room round it on its way, not only its foot;
+// so does a monster anywhere in a pop point's box (the sample's monsters are
+// no wider than this).
 constexpr float WayMargin = 0.5f;
+constexpr const char* BossRoom = "dun05_49_00.bmap";
+constexpr const char* ExtraPopPoints = "ExtraPopPoint.pev";
+constexpr const char* BoxSpots = "TreasurePoint.pev";
+
+bool IsPopPoint(const BmapEventEntry& event) {
+  return event.pevFile == ExtraPopPoints || event.pevFile == "PopPoint.pev";
+}
+
+// Whether the whole of a pop point's box (its size in x and z round its
+// place) is on the ways: a monster may be set down anywhere in it.
+bool BoxOnLabyrinthWays(const LabyrinthWays& ways, const RoomPlan& plan, const BmapEventEntry& event) {
+  // Points a quarter of a unit apart at most, the box's edges among them.
+  constexpr float Step = 0.25f;
+  const auto across = [&](int axis) {
+    const float size = std::abs(event.scale[axis]);
+    const int steps = std::max(1, static_cast<int>(std::ceil(size / Step)));
+    std::vector<float> points;
+    for (int k = 0; k <= steps; ++k) {
+      points.push_back(event.position[axis] - size / 2 + size * static_cast<float>(k) / static_cast<float>(steps));
+    }
+    return points;
+  };
+  for (const float x : across(0)) {
+    for (const float z : across(2)) {
+      if (!OnLabyrinthWay(ways, plan, x, z, WayMargin)) return false;
+    }
+  }
+  return true;
+}
 
 void CheckLabyrinthSpots(const ManifestEntry& map, const ManifestEntry& mesh, std::vector<std::string>& problems) {
   const RoomPlan plan = ManifestRoomPlan(mesh);
   const LabyrinthWays ways = ParseLabyrinthWays(mesh.Required("ways"));
+  const std::string where = " (" + Describe(map.place) + ")";
   for (const Spot& spot : SpotsOf(map)) {
     if (OnLabyrinthWay(ways, plan, spot.x, spot.z, WayMargin)) continue;
     std::ostringstream at;
     at << spot.x << ", " << spot.z;
-    problems.push_back(map.name + ": " + spot.what + " at " + at.str() + " is not on a way of " + mesh.name +
-                       " (" + Describe(map.place) + ")");
+    problems.push_back(map.name + ": " + spot.what + " at " + at.str() + " is not on a way of " + mesh.name + where);
+  }
+  bool popPoints = false, boxSpots = false;
+  for (const BmapEventEntry& event : MapEventEntries(map)) {
+    popPoints = popPoints || event.pevFile == ExtraPopPoints;
+    boxSpots = boxSpots || event.pevFile == BoxSpots;
+    if (!IsPopPoint(event) || !OnLabyrinthWay(ways, plan, event.position[0], event.position[2], WayMargin) ||
+        BoxOnLabyrinthWays(ways, plan, event)) {
+      continue;
+    }
+    std::ostringstream box;
+    box << event.scale[0] << " x " << event.scale[2];
+    problems.push_back(map.name + ": the box of pop point " + std::to_string(event.entryValue) + " (" + box.str() +
+                       ") reaches off the ways of " + mesh.name + where);
+  }
+  // The boss room's monsters come with its fight; every other floor's from
+  // its own pop points. A floor without spots gets none of its random boxes.
+  if (!popPoints && IsLabyrinthFloor(map.name) && map.name != BossRoom) {
+    problems.push_back(map.name + ": a floor of the labyrinth without a pop point of " + ExtraPopPoints + where);
+  }
+  if (!boxSpots && IsLabyrinthFloor(map.name)) {
+    problems.push_back(map.name + ": a floor of the labyrinth without a spot of " + BoxSpots + " for its boxes" +
+                       where);
   }
 }
 

@@ -3,7 +3,9 @@
 // ("dun05_<nn>_00.bmap") are reached only through the barn room
 // (dun05_ext00.bmap): no statement of any other map changes the map onto
 // one of them. On a floor laid out as a labyrinth of the room kit (its mesh
-// a place with ways=), every placement and event object stands on a way.
+// a place with ways=), every placement and event object stands on a way, and
+// every pop point's box lies on the ways as a whole; each floor has spots for
+// its random boxes and, but for the boss room, pop points of its own.
 #pragma once
 
 #include <string>
