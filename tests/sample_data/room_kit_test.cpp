@@ -151,4 +151,30 @@ TEST(RoomKit, OneMeshLineGivesThePlacesPictureAndItsThreeCollisionForms) {
   EXPECT_THAT(sample.LoadError(), testing::HasSubstr("x0 < x1"));
 }
 
+// A desk two wide and half a unit deep, turned a quarter about the upright,
+// and a figure of half a unit coming up to it: it stands against the desk's
+// faces, not in them, whichever way round the desk is turned; the floor
+// under it holds nobody off.
+TEST(RoomKit, AFigureReachesIntoTheFootOfATurnedPieceWidenedByItsRadius) {
+  RoomPlan plan = Hall();
+  plan.pieces = {{"desk", 16, -15, {2, 0.78f, 0.5f}, 90}};
+  const std::vector<Solid> body = RoomSolids(plan, RoomForm::Body);
+  const Solid& floor = body.front();
+  const Solid& desk = body.back();
+  struct Case {
+    float x, z;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {16.74f, -15, true}, {16.76f, -15, false},  // half its depth and the radius east of the middle
+      {15.26f, -15, true}, {15.24f, -15, false},  // and west
+      {16, -13.51f, true}, {16, -13.49f, false},  // half its width and the radius north
+      {16.7f, -13.55f, true}, {16.8f, -13.4f, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReachesInto(desk, c.x, c.z, 0.5f), c.reaches) << "a figure at (" << c.x << ", " << c.z << ")";
+    EXPECT_FALSE(ReachesInto(floor, c.x, c.z, 0.5f)) << "the floor at (" << c.x << ", " << c.z << ")";
+  }
+}
+
 }  // namespace

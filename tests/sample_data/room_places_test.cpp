@@ -33,13 +33,6 @@ struct Point {
   float x, z;
 };
 
-bool Overlaps(const Solid& box, const Point& at) {
-  const float r = -box.turn[1] * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
-  const float dx = at.x - box.at[0], dz = at.z - box.at[2];
-  const float lx = c * dx + s * dz, lz = -s * dx + c * dz;
-  return std::fabs(lx) < box.size[0] / 2 + Clearance && std::fabs(lz) < box.size[2] / 2 + Clearance;
-}
-
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::istringstream in(text);
@@ -76,14 +69,7 @@ Point DoorPoint(const RoomPlan& plan, const vorn_tools::RoomDoor& door) {
 
 TEST(RoomPlaces, EveryPointOfARoomStandsOnItsFloorClearOfItsFurnitureAndEveryWayOutBeforeADoor) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  std::map<std::string, const ManifestEntry*> places;  // by mesh name: the body form
-  for (const auto& container : sources.manifest.containers) {
-    for (const auto& entry : container.entries) {
-      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && entry.Option("form", "") == "body") {
-        places[entry.name.substr(2)] = &entry;
-      }
-    }
-  }
+  const std::map<std::string, const ManifestEntry*> places = vorn_tools::RoomBodyForms(sources.manifest);
   ASSERT_GE(places.size(), 11u);
   size_t maps = 0, waysOut = 0;
   for (const auto& container : sources.manifest.containers) {
@@ -113,7 +99,7 @@ TEST(RoomPlaces, EveryPointOfARoomStandsOnItsFloorClearOfItsFurnitureAndEveryWay
                     at.z < plan.z1 - Clearance)
             << map.name << " " << what << " at (" << at.x << ", " << at.z << ") is not on the room's floor";
         for (const Solid& solid : furniture) {
-          EXPECT_FALSE(Overlaps(solid, at)) << map.name << " " << what << " at (" << at.x << ", " << at.z
+          EXPECT_FALSE(vorn_tools::ReachesInto(solid, at.x, at.z, Clearance)) << map.name << " " << what << " at (" << at.x << ", " << at.z
                                             << ") stands in the furniture at (" << solid.at[0] << ", "
                                             << solid.at[2] << ")";
         }

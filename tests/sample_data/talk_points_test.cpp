@@ -1,17 +1,23 @@
 // Every talk point of the sample's maps (an event whose trigger asks for the
 // check button while the hero looks at it) answers a hero who walks up to
 // its person and faces them: from right in front, where the bodies touch,
-// out to a pace further, and from the side as well as straight on. A talk
-// point that stood between a close hero and the person would lie behind him.
+// out to a pace further, and from the side as well as straight on. Where a
+// desk or a counter stands between them, the hero comes as near as his body
+// lets him, against it, and is answered from there. A talk point that stood
+// between a close hero and the person would lie behind him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Map/TMapPart.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
+#include "sample_world/room_manifest.h"
 #include "sample_world/sample_game_writer.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +32,8 @@ constexpr float HeroRadius = 0.5f;
 // answered, and how far to either side of straight on he may come from.
 constexpr float Pace = 0.8f;
 constexpr float SideAngle = 0.7853982f;
+// How much further than touching a desk or a counter keeps the hero off.
+constexpr float Furniture = 1.5f;
 
 bool IsFigure(const TMapEventRecord& record) {
   return record.characterFlag != 0 || (!record.meshName.empty() && record.meshName != TMapEventRecord::NoMeshName);
@@ -52,12 +60,21 @@ TEST(TalkPoints, EveryTalkPointAnswersAHeroWhoStandsBeforeItsPersonAndFacesThem)
   ASSERT_TRUE(archive->Open(dir.Native() + "main/cr/main.cr"));
   Utility::CFileSystemManager files;
   files.AddFileSystem(archive);
+  const std::map<std::string, const vorn_tools::ManifestEntry*> rooms = vorn_tools::RoomBodyForms(sources.manifest);
 
   size_t points = 0, bare = 0;
   for (const vorn_tools::ManifestContainer& container : sources.manifest.containers) {
     for (const vorn_tools::ManifestEntry& entry : container.entries) {
       if (entry.kind != "map") continue;
       const TMapPart map(entry.name, files);
+      const auto room = rooms.find(entry.Option("mesh", ""));
+      const std::vector<vorn_tools::Solid> solids =
+          room == rooms.end() ? std::vector<vorn_tools::Solid>{} : vorn_tools::ManifestRoomSolids(*room->second);
+      const auto standsClear = [&](const D3DXVECTOR3& at) {
+        return std::none_of(solids.begin(), solids.end(), [&](const vorn_tools::Solid& solid) {
+          return vorn_tools::ReachesInto(solid, at.x, at.z, HeroRadius);
+        });
+      };
       for (const TMapEventRecord& point : map.eventRecords) {
         if (point.triggerKind != LookAndCheck) continue;
         ++points;
@@ -82,9 +99,18 @@ TEST(TalkPoints, EveryTalkPointAnswersAHeroWhoStandsBeforeItsPersonAndFacesThem)
         const float touching = person->bodyRadius + HeroRadius;
         bool answered = true;
         for (float side = -SideAngle; side <= SideAngle + 1e-4f && answered; side += SideAngle / 4) {
-          for (float reach = touching; reach <= touching + Pace + 1e-4f && answered; reach += 0.1f) {
-            const D3DXVECTOR3 hero{person->position.x + reach * std::cos(ahead + side), person->position.y,
-                                   person->position.z + reach * std::sin(ahead + side)};
+          const auto heroAt = [&](float reach) {
+            return D3DXVECTOR3{person->position.x + reach * std::cos(ahead + side), person->position.y,
+                               person->position.z + reach * std::sin(ahead + side)};
+          };
+          float nearest = touching;
+          while (nearest <= touching + Furniture && !standsClear(heroAt(nearest))) nearest += 0.05f;
+          EXPECT_LE(nearest, touching + Furniture)
+              << entry.name << ": no room to stand before " << person->number << " at (" << person->position.x
+              << ", " << person->position.z << ") for its talk point " << point.number;
+          for (float reach = nearest; reach <= nearest + Pace + 1e-4f && answered; reach += 0.1f) {
+            const D3DXVECTOR3 hero = heroAt(reach);
+            if (!standsClear(hero)) continue;
             answered = Answers(point, hero, person->position);
             EXPECT_TRUE(answered) << entry.name << " talk point " << point.number << " at (" << point.position.x
                                   << ", " << point.position.z << ") does not answer a hero at (" << hero.x << ", "

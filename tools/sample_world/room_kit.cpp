@@ -335,4 +335,12 @@ std::vector<Solid> RoomSolids(const RoomPlan& plan, RoomForm form) {
   return out;
 }
 
+bool ReachesInto(const Solid& box, float x, float z, float radius) {
+  if (box.at[1] + box.size[1] / 2 <= 0.01f) return false;
+  const float r = -box.turn[1] * Pi / 180.0f, c = std::cos(r), s = std::sin(r);
+  const float dx = x - box.at[0], dz = z - box.at[2];
+  const float lx = c * dx + s * dz, lz = -s * dx + c * dz;
+  return std::fabs(lx) < box.size[0] / 2 + radius && std::fabs(lz) < box.size[2] / 2 + radius;
+}
+
 }  // namespace vorn_tools

@@ -68,4 +68,10 @@ const std::vector<std::string>& RoomPieceKinds();
 // its wall or an empty floor throw std::invalid_argument naming it.
 std::vector<Solid> RoomSolids(const RoomPlan& plan, RoomForm form);
 
+// Whether an upright figure of `radius` standing on the floor at (x, z)
+// reaches into `box`, a box of the kit's collision forms (turned about the
+// upright only): its foot widened by the radius on every side. What lies at
+// or below the floor (the floor itself) is stood on, never reached into.
+bool ReachesInto(const Solid& box, float x, float z, float radius);
+
 }  // namespace vorn_tools

@@ -154,6 +154,20 @@ std::vector<Solid> ManifestRoomSolids(const ManifestEntry& entry) {
   }
 }
 
+std::map<std::string, const ManifestEntry*> RoomBodyForms(const Manifest& manifest) {
+  static const std::string Prefix = "0_";
+  std::map<std::string, const ManifestEntry*> forms;
+  for (const ManifestContainer& container : manifest.containers) {
+    for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && entry.Option("form", "") == "body" &&
+          entry.name.compare(0, Prefix.size(), Prefix) == 0) {
+        forms[entry.name.substr(Prefix.size())] = &entry;
+      }
+    }
+  }
+  return forms;
+}
+
 void AddRoomForms(Manifest& manifest) {
   static const std::pair<const char*, const char*> Forms[] = {{"0_", "body"}, {"1_", "camera"}, {"2_", "hit"}};
   for (ManifestContainer& container : manifest.containers) {

@@ -16,6 +16,8 @@
 // form=body, camera or hit.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "sample_world/room_kit.h"
@@ -28,6 +30,11 @@ RoomPlan ManifestRoomPlan(const ManifestEntry& entry);
 
 // The solids of the entry in its form (form=, the picture when absent).
 std::vector<Solid> ManifestRoomSolids(const ManifestEntry& entry);
+
+// The body forms of the manifest's places by the mesh name a map entry
+// draws them with (mesh=guild.msh): what a figure in the room stands on and
+// keeps clear of. The manifest must hold the added forms (AddRoomForms).
+std::map<std::string, const ManifestEntry*> RoomBodyForms(const Manifest& manifest);
 
 // Adds, after every shape=place mesh entry of an archive, its three
 // collision forms as entries of their own.
