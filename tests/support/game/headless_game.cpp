@@ -142,6 +142,10 @@ HeadlessGame::HeadlessGame() : HeadlessGame(Options()) {}
 
 HeadlessGame::HeadlessGame(Options chosen) : options(std::move(chosen)) {
   PrepareProcess();
+  // The recording device keeps every call and draw of the process until it
+  // is cleared: an earlier game's are not this one's, and kept over a whole
+  // test program they ran to gigabytes.
+  platform::ClearD3DCalls();
   logStart = ReadLog().size();
   boxes = std::make_shared<platform::ScriptedMessageBoxBackend>();
   previousBoxes = platform::SetMessageBoxBackend(boxes);
