@@ -2,9 +2,12 @@
 // written as UTF-8 text, as an editor saves them.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "Utility/vornCRFileSystem.h"
+#include "Utility/vornFileSystemManager.h"
 #include "sample_world/sample_game_writer.h"
 #include "support/temp_dir.h"
 
@@ -34,6 +37,26 @@ class SampleFolder {
 
  private:
   vorn_test::TempDir dir;
+};
+
+// The sample game as the build writes it, in a temporary folder, its main
+// archive opened as the file system its maps and tables are read from.
+class WrittenSample {
+ public:
+  WrittenSample() : sources(vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST)) {
+    vorn_tools::WriteSampleGame(sources, dir.Path());
+    const std::string path = dir.Native() + "main/cr/main.cr";
+    vornSDK::VTL::smart_ptr<vornSDK::Utility::CRFileSystem> archive(new vornSDK::Utility::CRFileSystem);
+    if (!archive->Open(path)) throw std::runtime_error("the written sample's archive does not open: " + path);
+    files.AddFileSystem(archive);
+  }
+
+ private:
+  vorn_test::TempDir dir;
+
+ public:
+  const vorn_tools::SampleGameSources sources;
+  vornSDK::Utility::CFileSystemManager files;
 };
 
 }  // namespace sample_data_test

@@ -19,7 +19,7 @@
 #include "Utility/vornFileSystemManager.h"
 #include "sample_world/room_manifest.h"
 #include "sample_world/sample_game_writer.h"
-#include "support/temp_dir.h"
+#include "sample_fixture.h"
 
 namespace {
 
@@ -53,13 +53,9 @@ bool Answers(const TMapEventRecord& point, const D3DXVECTOR3& hero, const D3DXVE
 }
 
 TEST(TalkPoints, EveryTalkPointAnswersAHeroWhoStandsBeforeItsPersonAndFacesThem) {
-  vorn_test::TempDir dir;
-  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  vorn_tools::WriteSampleGame(sources, dir.Path());
-  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  ASSERT_TRUE(archive->Open(dir.Native() + "main/cr/main.cr"));
-  Utility::CFileSystemManager files;
-  files.AddFileSystem(archive);
+  sample_data_test::WrittenSample sample;
+  const vorn_tools::SampleGameSources& sources = sample.sources;
+  Utility::CFileSystemManager& files = sample.files;
   const std::map<std::string, const vorn_tools::ManifestEntry*> rooms = vorn_tools::RoomBodyForms(sources.manifest);
 
   size_t points = 0, bare = 0;

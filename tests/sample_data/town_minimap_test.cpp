@@ -14,7 +14,7 @@
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
 #include "sample_world/sample_game_writer.h"
-#include "support/temp_dir.h"
+#include "sample_fixture.h"
 
 namespace {
 
@@ -72,13 +72,9 @@ bool Inside(const Picture& picture, Pixel p) {
 }
 
 TEST(TownMinimaps, EveryPointOfATownMapLiesOnItsPictureAndTheFirstTownsStartIsDrawn) {
-  vorn_test::TempDir dir;
-  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  vorn_tools::WriteSampleGame(sources, dir.Path());
-  VTL::smart_ptr<Utility::CRFileSystem> archive(new Utility::CRFileSystem);
-  ASSERT_TRUE(archive->Open(dir.Native() + "main/cr/main.cr"));
-  Utility::CFileSystemManager files;
-  files.AddFileSystem(archive);
+  sample_data_test::WrittenSample sample;
+  const vorn_tools::SampleGameSources& sources = sample.sources;
+  Utility::CFileSystemManager& files = sample.files;
 
   std::map<std::string, Picture> pictures;
   size_t townMaps = 0;
