@@ -7,30 +7,18 @@
 #include <string>
 
 #include <platform/not_supported.h>
+#include <platform/paths.h>
 
 #include "file_object.h"
 
 namespace platform {
-namespace {
-
-bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool IsProgramName(std::string_view windowsName) {
   const size_t cut = windowsName.find_last_of("\\/:");
   const std::string_view name = cut == std::string_view::npos ? windowsName : windowsName.substr(cut + 1);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view extension = name.substr(dot);
-  return SameAsciiIgnoringCase(extension, ".exe") || SameAsciiIgnoringCase(extension, ".com");
+  return SameNameIgnoringCase(extension, ".exe") || SameNameIgnoringCase(extension, ".com");
 }
 
 void MakeProgramRunnable(int fd, const char* function, const std::string& nativePath) {
