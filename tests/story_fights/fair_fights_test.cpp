@@ -139,7 +139,8 @@ TEST(FairFights, ANewHeroOfLevelOneLosesTheGuardiansFightOften) {
 // of its floors every monster its pop points hold at once felled by the same
 // plain player, and the tower's thieves' and Guardian's fights, played one after
 // the other in one game with the durability the one before left, leave it a
-// quarter of its durability or more in every try.
+// quarter of its durability or more in every try. A lost fight ends the try's
+// road: the game is over there, and a player takes it up again from his save.
 TEST(FairFights, TheRoadToTheGuardianLeavesTheSwordAQuarterOfItsDurability) {
   for (uint32_t seed = FirstSeed; seed < FirstSeed + Tries; ++seed) {
     HeadlessGame game;
@@ -161,6 +162,7 @@ TEST(FairFights, TheRoadToTheGuardianLeavesTheSwordAQuarterOfItsDurability) {
       const tower::FightOutcome outcome = tower::FightOut(game, fight->map, seed, MostFrames, Aim::Nearest);
       road += std::string(", after the ") + fight->name + (outcome.won ? " (won) " : " (lost) ") +
               std::to_string(sword->GetDurability());
+      if (!outcome.won) break;
     }
     std::cout << road << "\n";
     EXPECT_GE(sword->GetDurability() * 4, full) << road;

@@ -80,6 +80,8 @@ bool PopPointsLeft() {
 }  // namespace
 
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim) {
+  // A fallen hero's game is over: no trigger answers, so no fight would start.
+  if (GameOverFlag != 0) throw std::runtime_error("the game is over: no fight starts on " + map);
   if (!IntoTheFight(game, map)) throw std::runtime_error("the fight on " + map + " did not start");
   // The recording device's log of a fight's calls would fill the memory.
   platform::ClearD3DCalls();

@@ -24,7 +24,7 @@ struct FightOutcome {
 
 // The fight on the map, its enemies and blows drawn from the seed, at most
 // `cap` frames (neither won nor lost then). Raises std::runtime_error when the
-// fight did not start.
+// fight did not start, or may not: after a lost fight the game is over.
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim);
 
 // The floor entered at its first entry and every monster its pop points hold

@@ -36,9 +36,15 @@ TEST(FightShatter, EachScenesClosingShatterRunsOverItsFightMapBeforeTheFightBegi
     vorn_test::TakeRequestedSe();
 
     std::vector<TSmashEffect::Phase> phases;
+    // Taken after every frame: the sound manager keeps only the last few
+    // dozen asked for, and a band closing in under the falling pieces asks
+    // for many.
+    std::vector<uint32_t> sounds;
     int frames = 0, held = 0;
     for (; GetScreenSmash() == shatter && frames < 400; ++frames) {
       game.Step(1);
+      const std::vector<uint32_t> asked = vorn_test::TakeRequestedSe();
+      sounds.insert(sounds.end(), asked.begin(), asked.end());
       if (GetScreenSmash() != shatter) break;
       if (phases.empty() || phases.back() != shatter->GetPhase()) phases.push_back(shatter->GetPhase());
       if (!shatter->IsHoldingField()) continue;
@@ -53,9 +59,8 @@ TEST(FightShatter, EachScenesClosingShatterRunsOverItsFightMapBeforeTheFightBegi
     EXPECT_GE(held, 6 + 6 + 3);
     EXPECT_LE(held, 12 + 6 + 4);
     EXPECT_GT(frames, held) << "pieces still falling over the running field";
-    const std::vector<uint32_t> sounds = vorn_test::TakeRequestedSe();
     const auto cracks = std::find(sounds.begin(), sounds.end(), CracksSound);
-    EXPECT_NE(cracks, sounds.end());
+    EXPECT_NE(cracks, sounds.end()) << "the cracks' sound";
     EXPECT_NE(std::find(cracks, sounds.end(), FallSound), sounds.end()) << "the fall's sound after the cracks'";
 
     for (int frame = 0; frame < 60 && tower::EnemyOn(tower::FightLeaderPoint(opening.fightMap)) == nullptr; ++frame) {
