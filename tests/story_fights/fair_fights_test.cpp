@@ -3,8 +3,8 @@
 // then), wins each fight in most of ten seeded tries, played out on its map by
 // a plain player against the enemies' own AI and the game's own rolls, and
 // is hurt on the way in some of them. Where the leader fights beside his men
-// the player wins both going at the nearest enemy and taking on the men first;
-// each way's tries are reported with how many hurt him.
+// the player wins both going at the nearest enemy and taking on the men first,
+// and is hurt in some tries of each way.
 // A new hero of level 1 loses the Guardian's fight in many tries.
 // The hero comes to each fight with his hit points full. Before the band
 // leader and the demon he has felled the Guardian too; the thieves and the
@@ -117,16 +117,14 @@ TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
   std::vector<tower::Defeat> road = TheWell();
   ASSERT_FALSE(road.empty());
   road.insert(road.end(), fight.onTheWay.begin(), fight.onTheWay.end());
-  uint32_t hurt = 0;
-  std::string figures;
   for (const Aim aim : fight.aims) {
     const Tally tally = Play(fight, aim, road);
     EXPECT_EQ(tally.level, fight.heroLevel);
     EXPECT_GE(tally.wins, LeastWins) << tally.figures;
-    hurt += tally.hurt;
-    figures += "\n" + tally.figures;
+    // Each way on its own: one that hurts him often must not cover another
+    // that never does.
+    EXPECT_GE(tally.hurt, LeastHurt) << tally.figures << ": a fight, not a walkover";
   }
-  EXPECT_GE(hurt, LeastHurt) << "a fight, not a walkover:" << figures;
 }
 
 // Why the README sends a new player down the well first.
