@@ -20,8 +20,8 @@ bool Fail(DWORD error) {
 bool FailForPath(const std::string& native) { return Fail(platform::ErrorForPath(errno, native)); }
 
 // Copies the bytes and the permission bits (so the read-only attribute) and
-// the last write time, as Windows does.
-bool CopyContents(const std::string& from, const std::string& to) {
+// the last write time, as Windows does; a copy under a program's name can run.
+bool CopyContents(const std::string& from, const std::string& to, const char* newWindowsName, const char* function) {
   if (platform::ConsumeFault(platform::Fault::FileOpen)) return false;
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return FailForPath(from);
@@ -66,6 +66,7 @@ bool CopyContents(const std::string& from, const std::string& to) {
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     futimens(out, times);
     if (fchmod(out, info.st_mode & 07777) != 0) ok = Fail(platform::Win32ErrorFromErrno(errno));
+    else if (platform::IsProgramName(newWindowsName)) platform::MakeProgramRunnable(out, function, to);
   }
   const DWORD error = GetLastError();
   close(in);
@@ -133,7 +134,7 @@ BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfEx
     if (S_ISDIR(target.st_mode) || platform::IsReadOnly(target)) return Fail(ERROR_ACCESS_DENIED);
     if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) return Fail(ERROR_SHARING_VIOLATION);
   }
-  return CopyContents(*from, *to) ? TRUE : FALSE;
+  return CopyContents(*from, *to, newFileName, "CopyFileA") ? TRUE : FALSE;
 }
 
 BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
@@ -154,11 +155,14 @@ BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
     *to = (slash == std::string::npos ? std::string() : to->substr(0, slash + 1)) +
           (cut == std::string::npos ? requested : requested.substr(cut + 1));
   }
-  if (rename(from->c_str(), to->c_str()) == 0) return TRUE;
+  if (rename(from->c_str(), to->c_str()) == 0) {
+    if (platform::IsProgramName(newFileName)) platform::MakeProgramFileRunnable("MoveFileA", *to);
+    return TRUE;
+  }
   if (errno != EXDEV) return FailForPath(errno == ENOENT ? *to : *from);
   // Across file systems only files move, by copy and delete.
   if (S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
-  if (!CopyContents(*from, *to)) return FALSE;
+  if (!CopyContents(*from, *to, newFileName, "MoveFileA")) return FALSE;
   if (unlink(from->c_str()) != 0) return Fail(platform::Win32ErrorFromErrno(errno));
   return TRUE;
 }
@@ -187,6 +191,7 @@ BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags
     if (errno == EXDEV) return Fail(ERROR_NOT_SAME_DEVICE);
     return FailForPath(errno == ENOENT ? *to : *from);
   }
+  if (platform::IsProgramName(newFileName)) platform::MakeProgramFileRunnable("MoveFileExA", *to);
   if (flags & MOVEFILE_WRITE_THROUGH) {
     const std::string folder = to->substr(0, to->find_last_of('/') + 1);
     const int directory = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -62,6 +62,8 @@ bool IsProgramName(std::string_view windowsName);
 // Gives the open file the run bits wherever it has read bits; a mode that
 // cannot be changed is said in the log under the function's name.
 void MakeProgramRunnable(int fd, const char* function, const std::string& nativePath);
+// The same for a file by its native path (a copy or a move put it there).
+void MakeProgramFileRunnable(const char* function, const std::string& nativePath);
 FILETIME FileTimeOf(const struct timespec& time);
 
 }  // namespace platform

@@ -344,8 +344,11 @@ class ScriptedBoxes final : public MessageBoxBackend {
     if (!queued) answer = DefaultMessageBoxAnswer(style);
     char styleText[16];
     std::snprintf(styleText, sizeof styleText, "0x%x", style);
-    core_->Say("box caption " + Quote(caption ? caption : "") + " text " + Quote(text ? text : "") + " style " +
-               styleText + " answer " + std::to_string(answer) + (queued ? "" : " (no answer queued)"));
+    const std::string given = text ? text : "";
+    const std::string shown = DesktopFormOfMessage(given);
+    core_->Say("box caption " + Quote(caption ? caption : "") + " text " + Quote(given) +
+               (shown != given ? " shown " + Quote(shown) : std::string()) + " style " + styleText + " answer " +
+               std::to_string(answer) + (queued ? "" : " (no answer queued)"));
     return answer;
   }
 

@@ -140,6 +140,28 @@ TEST_F(InstallerRun, ReadOnlyFileRefusedStopsWithItsName) {
   EXPECT_FALSE(fs::exists(game() / "tolvek.exe.ran"));
 }
 
+// The questions and the refusal name the game's files as the Linux desktop
+// writes paths; the program's own texts keep the Windows form.
+TEST_F(InstallerRun, ReadOnlyQuestionsShowTheNativePaths) {
+  Pack();
+  std::ofstream(game() / "main" / "tk00.exe") << "old game";
+  fs::permissions(game() / "main" / "tk00.exe", fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(game() / "main", fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:yes;box:no"), 0);
+  EXPECT_EQ(ReadText(game() / "main" / "tk00.exe"), "old game");
+  const std::string transcript = Transcript();
+  const std::string native = game().string();
+  for (const std::string& shown :
+       {Utf8(u8"shown \"コピー先フォルダ ") + native + Utf8(u8"/main/ は読取専用です。\\r\\n"),
+        Utf8(u8"shown \"コピー先ファイルに読取専用ファイルを検出しました。\\r\\n読み取り専用属性を解除してコピーを続けますか？"
+             u8"\\r\\n コピー先:") + native + "/main/tk00.exe\" style 0x40024",
+        Utf8(u8"選択されました。\\r\\n コピー先:") + native + "/main/tk00.exe\" style 0x40010"})
+    EXPECT_NE(transcript.find(shown), std::string::npos) << shown << "\n" << transcript;
+  EXPECT_NE(transcript.find(Utf8(u8" コピー先:") + platform::WindowsPath(native) + "\\main\\tk00.exe\" shown"),
+            std::string::npos)
+      << transcript;
+}
+
 TEST_F(InstallerRun, DamagedEntryReportsTheExtractionFailure) {
   writer.AddPackedFile("main\\broken.dat", vorn_tools::ToBytes("not a zlib stream"));
   Pack();

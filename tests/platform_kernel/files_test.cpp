@@ -107,6 +107,55 @@ TEST_F(FilesTest, AProgramWrittenUnderItsNameCanRun) {
   EXPECT_EQ(access((temp_.Path() / "streamed.exe").c_str(), X_OK), 0);
 }
 
+// A file copied or moved under a program's name can run as one written there
+// (run bits wherever the source has read bits); under other names the
+// source's mode is kept.
+TEST_F(FilesTest, AProgramCopiedOrMovedUnderItsNameCanRun) {
+  enum How { kCopy, kCopyReplacing, kMove, kMoveReplacing };
+  struct Case {
+    How how;
+    const char* to;
+    mode_t sourceMode;
+    mode_t after;
+  } cases[] = {
+      {kCopy, "copy.exe", 0640, 0750},
+      {kCopy, "LOUD.EXE", 0600, 0700},
+      {kCopy, "tool.Com", 0644, 0755},
+      {kCopy, "sealed.exe", 0440, 0550},  // still read-only
+      {kCopy, "copy.dat", 0640, 0640},
+      {kCopy, "tool", 0750, 0750},
+      {kCopyReplacing, "old.exe", 0640, 0750},
+      {kCopyReplacing, "old.dat", 0640, 0640},
+      {kMove, "moved.exe", 0640, 0750},
+      {kMove, "moved.dat", 0640, 0640},
+      {kMoveReplacing, "replaced.exe", 0644, 0755},
+      {kMoveReplacing, "replaced.dat", 0644, 0644},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const std::string source = "source" + std::to_string(n++) + ".bin";
+    temp_.WriteFile(source, "program");
+    ASSERT_EQ(chmod((temp_.Path() / source).c_str(), c.sourceMode), 0);
+    if (c.how == kCopyReplacing || c.how == kMoveReplacing) {
+      temp_.WriteFile(c.to, "old");
+      ASSERT_EQ(chmod((temp_.Path() / c.to).c_str(), 0600), 0);
+    }
+    switch (c.how) {
+      case kCopy: ASSERT_TRUE(CopyFileA(W(source).c_str(), W(c.to).c_str(), TRUE)); break;
+      case kCopyReplacing: ASSERT_TRUE(CopyFileA(W(source).c_str(), W(c.to).c_str(), FALSE)); break;
+      case kMove: ASSERT_TRUE(MoveFileA(W(source).c_str(), W(c.to).c_str())); break;
+      case kMoveReplacing:
+        ASSERT_TRUE(MoveFileExA(W(source).c_str(), W(c.to).c_str(), MOVEFILE_REPLACE_EXISTING));
+        break;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat((temp_.Path() / c.to).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+    EXPECT_EQ(temp_.ReadFile(c.to), "program");
+  }
+}
+
 TEST_F(FilesTest, ReadWriteSeekAndSize) {
   HANDLE file = CreateFileA(W("data.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -96,6 +96,20 @@ TEST_F(GtkDesktopTest, TheWindowsCloseButtonClosesTheDialog) {
   EXPECT_FALSE(IsWindow(dialog));
 }
 
+// A message box names the game's folder as the folder chooser shows it.
+TEST_F(GtkDesktopTest, MessageBoxesShowThePathsTheyNameAsTheChooserDoes) {
+  vorn_test::TempDir dir;
+  MakeGame(dir, "game");
+  EnvScope log("VORN_MESSAGEBOX", "log");  // the box's text, read where the log backend writes it
+  const std::string native = (dir.Path() / "game" / "main").string();
+  const std::string text = "コピー先フォルダ " + Windows(native) + "\\ は読取専用です。\r\n続けますか？";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "テスト", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST), IDYES);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(Line("コピー先フォルダ ") + native + Line("/ は読取専用です。\r\n続けますか？")), std::string::npos)
+      << said;
+}
+
 struct ChooserRun {
   std::string game;
   std::atomic<HWND> dialog{nullptr};

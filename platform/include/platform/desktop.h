@@ -1,6 +1,7 @@
 // The desktop behind the program's dialogs, the folder browser and
 // ShellExecuteA. One desktop serves at a time:
-//  - gtk: GTK 3 windows on the display, the desktop's opener (xdg-open);
+//  - gtk: GTK 3 windows on the display, the desktop's opener (xdg-open), the
+//    user layer's message boxes with the paths they name written natively;
 //  - scripted (tests): queued answers, and a transcript of every dialog, box,
 //    enable state and started program; nothing is shown or started;
 //  - log (no display): like scripted without answers (dialogs are closed,
@@ -80,6 +81,13 @@ std::shared_ptr<Desktop> CurrentDesktop();
 // user layer's (null puts those back to the environment's choice).
 std::shared_ptr<Desktop> SetDesktop(std::shared_ptr<Desktop> desktop);
 
+// A message box's text as the desktops show it: every absolute Windows path
+// it names in the native form, as the folder chooser shows folders ("C:\x\"
+// or "\x\y" whose first folder exists; code page 932, '/'), everything else
+// as written. A path ends at a blank unless a longer run names an existing
+// entry or one in an existing folder.
+std::string DesktopFormOfMessage(const std::string& cp932Text);
+
 // Starts the opener program with the target as its one argument; answers
 // ShellExecuteA's result (42 when started, SE_ERR_NOASSOC when the opener
 // cannot run). The child is reaped in the background.
@@ -110,7 +118,8 @@ void SetOpenerProgram(std::string program);
 //   browser show "\path" [(no such folder)]   the program moved the selection
 //   browser select "\path" | select (no file-system path)    the user did
 //   browser press ok | press cancel | no answer: cancel
-//   box caption "..." text "..." style 0x40044 answer 6 [(no answer queued)]
+//   box caption "..." text "..." [shown "..."] style 0x40044 answer 6 [(no answer queued)]
+//     (shown: the text as the desktops show it, when its paths read otherwise)
 //   open "file" verb "" parameters "" directory ""
 class ScriptedDesktop : public Desktop, public std::enable_shared_from_this<ScriptedDesktop> {
  public:
