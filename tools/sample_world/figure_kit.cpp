@@ -501,7 +501,7 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     return made;
   }
   if (part != "whole") throw wrongPart("whole");
-  if (figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant") {
+  if (IsFacedFigure(figure)) {
     FigureColours feet = colours;
     feet.main = colours.trim & 0x7F7F7F;
     FigureColours hands = colours;
@@ -523,6 +523,56 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     made.solids = Wyvern(colours);
   } else {
     made.solids = Chest(colours);
+  }
+  return made;
+}
+
+bool IsFacedFigure(const std::string& figure) {
+  return figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant";
+}
+
+std::array<float, 2> FigureCellTexel(FigureCell cell) {
+  const auto k = static_cast<uint32_t>(cell);
+  const float side = static_cast<float>(FigurePaletteSide), cellSide = static_cast<float>(FigurePaletteCell);
+  const uint32_t across = FigurePaletteSide / FigurePaletteCell;
+  return {((k % across) + 0.5f) * cellSide / side, ((k / across) + 0.5f) * cellSide / side};
+}
+
+Figure MakePaletteFigure(const std::string& figure) {
+  if (!IsFacedFigure(figure)) {
+    throw std::invalid_argument("figure \"" + figure + "\" has no face to draw from a palette; person, woman, scholar "
+                                "or informant does");
+  }
+  // Built with marker colours that no fixed colour of the kit uses, then each
+  // marked solid is sent to its cell: white over the cell of its colour (the
+  // shoes, the trim at half).
+  FigureColours marks;
+  marks.main = 0x00FD00;
+  marks.trim = 0x00FE00;
+  marks.skin = 0x00FC00;
+  marks.hair = 0x00FB00;
+  const uint32_t shoes = marks.trim & 0x7F7F7F;
+  Figure made = MakeFigure(figure, "whole", marks);
+  for (Solid& solid : made.solids) {
+    FigureCell cell = FigureCell::White;
+    uint32_t colour = 0xFFFFFF;
+    if (solid.colour == marks.main) {
+      cell = FigureCell::Clothes;
+    } else if (solid.colour == marks.trim) {
+      cell = FigureCell::Trim;
+    } else if (solid.colour == shoes) {
+      cell = FigureCell::Trim;
+      colour = 0x7F7F7F;
+    } else if (solid.colour == marks.skin) {
+      cell = FigureCell::Skin;
+    } else if (solid.colour == marks.hair) {
+      cell = FigureCell::Hair;
+    } else {
+      colour = solid.colour;
+    }
+    solid.colour = colour;
+    solid.atTexel = true;
+    solid.texel = FigureCellTexel(cell);
   }
   return made;
 }
