@@ -25,6 +25,10 @@
 // frames: "stand" (breathing), "walk", "run", "runstart", "swing" (raise and
 // strike), "recover", "cast", "castend", "flinch", "fall", "lie", "getup",
 // "kneel", "reach", "guard", "blink" (the face), "closed", "open", "opened".
+// A humanoid's walk and run keep a sole on the floor in every frame: their
+// poses stand the figure on its lower sole, and each stride passes through a
+// pose with the legs together, so that the legs' blend from one step to the
+// next does not lift both feet off the shadow beneath them.
 #pragma once
 
 #include <array>
