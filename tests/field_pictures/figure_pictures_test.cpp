@@ -1,8 +1,9 @@
 // People as a player sees them on the OpenGL device: the girl ニスティ and
-// the young man アレン, as her named page opens on the street where she runs
-// off, each with a face of their own above their clothes (her rose dress, his
-// green coat), in the field and as busts beside the window; compared with
-// the stored picture within a tolerance.
+// the young man アレン, as her first page opens in each of the two scenes on
+// the street where she runs off (unnamed, then named), each with a face of
+// their own above their clothes (her rose dress, his green coat), in the
+// field and as busts beside the window; compared with the stored pictures
+// within a tolerance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,21 +61,30 @@ struct Person {
   const char* who;
 };
 
-TEST(FigurePictures, TheGirlAndTheYoungManSpeakWithFacesOfTheirOwnAboveTheirClothes) {
+struct CoupleShot {
+  const char* map;
+  const char* speaker;  // the plate of the girl's first page
+  const char* golden;
+};
+
+class FigurePictures : public testing::TestWithParam<CoupleShot> {};
+
+TEST_P(FigurePictures, TheGirlAndTheYoungManSpeakWithFacesOfTheirOwnAboveTheirClothes) {
+  const CoupleShot& shot = GetParam();
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
   ASSERT_TRUE(NewGame(game)) << game.Log();
-  Request(game, SceneTown, "id_61.bmap", 0);
+  Request(game, SceneTown, shot.map, 0);
   bool reached = false;
   for (int frame = 0; frame < 2000 && !reached; ++frame) {
     const TMessageWindow& window = *GetMessageWindow();
-    reached = window.pageMarkShown && window.speakerName == "ニスティ" && GetInterfaceManager()->fadeLevel == 0.0f;
+    reached = window.pageMarkShown && window.speakerName == shot.speaker && GetInterfaceManager()->fadeLevel == 0.0f;
     if (!reached) game.Step(1);
   }
   ASSERT_TRUE(reached) << game.Log();
   const vorn_test::Picture picture = game.ReadBackPicture();
-  vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/couple_named.ppm",
-                                 "field_couple_named.ppm", Tolerance);
+  vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/" + shot.golden + ".ppm",
+                                 std::string("field_") + shot.golden + ".ppm", Tolerance);
   const D3DXMATRIX& view = GetCurrentCamera()->GetViewCamera()->GetViewProjectionMatrix();
   const Person people[] = {{50001, 0.9f, 0xF080A0, 0xF4D0B0, "the girl"}, {50002, 1.0f, 0x30A070, 0xE0B088, "the young man"}};
   for (const Person& person : people) {
@@ -89,5 +99,10 @@ TEST(FigurePictures, TheGirlAndTheYoungManSpeakWithFacesOfTheirOwnAboveTheirClot
   }
   EXPECT_EQ(game.Close(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RunawayScenes, FigurePictures,
+                         testing::Values(CoupleShot{"id_60.bmap", "？？？", "couple_unnamed"},
+                                         CoupleShot{"id_61.bmap", "ニスティ", "couple_named"}),
+                         [](const testing::TestParamInfo<CoupleShot>& info) { return std::string(info.param.golden); });
 
 }  // namespace
