@@ -80,12 +80,10 @@ std::string FaultOf(const Entries& entries, const ManifestEntry& model, const st
     if (texture->Option("fill", "") != "figure") {
       return "the texture " + textureName + " is no colour set (fill=figure): face, hair and clothes in one colour";
     }
-    const auto colour = [&](const char* key, const char* fallback) {
-      return ParseManifestColour(*texture, key, texture->Option(key, fallback));
-    };
-    clothes = colour("colour", "#ffffff");
-    skin = colour("skin", "#f0c8a0");
-    hair = colour("hair", "#503020");
+    const FigureColours set = FigureSetColours(*texture);
+    clothes = set.main;
+    skin = set.skin;
+    hair = set.hair;
   } else {
     if (texture != nullptr) {
       if (const std::optional<uint32_t> tint = TintOf(*texture)) {

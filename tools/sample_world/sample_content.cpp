@@ -127,6 +127,18 @@ uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what
   return static_cast<uint32_t>(value);
 }
 
+FigureColours FigureSetColours(const ManifestEntry& texture) {
+  FigureColours set;
+  const auto colour = [&](const char* key, uint32_t& value) {
+    if (texture.Has(key)) value = ParseManifestColour(texture, key, texture.Option(key, ""));
+  };
+  colour("colour", set.main);
+  colour("trim", set.trim);
+  colour("skin", set.skin);
+  colour("hair", set.hair);
+  return set;
+}
+
 void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
@@ -166,10 +178,11 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
       throw ManifestError(entry.place, entry.name + ": fill=figure is " + std::to_string(FigurePaletteSide) + "x" +
                                            std::to_string(FigurePaletteSide));
     }
-    image.palette[static_cast<size_t>(FigureCell::Clothes)] = Colour(entry, "colour", "#ffffff");
-    image.palette[static_cast<size_t>(FigureCell::Trim)] = Colour(entry, "trim", "#b8b8c0");
-    image.palette[static_cast<size_t>(FigureCell::Skin)] = Colour(entry, "skin", "#f0c8a0");
-    image.palette[static_cast<size_t>(FigureCell::Hair)] = Colour(entry, "hair", "#503020");
+    const FigureColours set = FigureSetColours(entry);
+    image.palette[static_cast<size_t>(FigureCell::Clothes)] = set.main;
+    image.palette[static_cast<size_t>(FigureCell::Trim)] = set.trim;
+    image.palette[static_cast<size_t>(FigureCell::Skin)] = set.skin;
+    image.palette[static_cast<size_t>(FigureCell::Hair)] = set.hair;
     image.palette[static_cast<size_t>(FigureCell::White)] = 0xFFFFFF;
     const uint32_t across = FigurePaletteSide / FigurePaletteCell;
     for (uint32_t y = 0; y < height; ++y) {
