@@ -223,7 +223,8 @@ TEST(FigureKit, TheSlimeStaysLightForAFightOfThirty) {
 TEST(FigureKit, StylesSpreadTheirPosesOverTheFramesAndNameOnlyKnownPoses) {
   const std::vector<AniMotion> motions = MakeStyledMotions({40, 16, 1}, {"walk", "swing", "stand"});
   ASSERT_EQ(motions.size(), 3u);
-  EXPECT_EQ(motions[0].keys, (std::vector<std::pair<uint16_t, std::string>>{{0, "stepL"}, {20, "stepR"}, {39, "stepL"}}));
+  EXPECT_EQ(motions[0].keys, (std::vector<std::pair<uint16_t, std::string>>{
+                                {0, "stepL"}, {10, "stride"}, {20, "stepR"}, {29, "stride"}, {39, "stepL"}}));
   EXPECT_EQ(motions[1].keys.front().second, "stand");
   EXPECT_EQ(motions[1].keys.back(), (std::pair<uint16_t, std::string>{15, "strike"}));
   EXPECT_EQ(motions[2].keys.size(), 1u);  // a one-frame motion holds one pose
@@ -235,6 +236,35 @@ TEST(FigureKit, StylesSpreadTheirPosesOverTheFramesAndNameOnlyKnownPoses) {
     for (const auto& [frame, pose] : styled[0].keys) EXPECT_TRUE(known.count(pose)) << style;
   }
   EXPECT_THROW(MakeStyledMotions({10}, {"dance"}), std::invalid_argument);
+}
+
+// Walking and running, a humanoid keeps a sole on the floor in every frame
+// the game shows, its vertices blended between the keys of the style: the
+// lowest point of the figure stays at the floor, where its shadow lies.
+TEST(FigureKit, AWalkingOrRunningHumanoidKeepsASoleOnTheFloorInEveryFrame) {
+  const std::pair<const char*, const char*> figures[] = {{"hero", "feet"}, {"person", "whole"}, {"woman", "whole"},
+                                                         {"golem", "whole"}, {"guardian", "whole"}, {"demon", "whole"}};
+  for (const auto& [figure, part] : figures) {
+    const MshMesh mesh = MakeFigureMsh("f", "", MakeFigure(figure, part, {}));
+    const auto poseIndex = [&](const std::string& pose) {
+      return std::find(mesh.frameNames.begin(), mesh.frameNames.end(), pose) - mesh.frameNames.begin();
+    };
+    for (const char* style : {"walk", "run", "runstart"}) {
+      const AniMotion motion = MakeStyledMotions({30}, {style})[0];
+      for (size_t k = 0; k + 1 < motion.keys.size(); ++k) {
+        const auto& [from, fromPose] = motion.keys[k];
+        const auto& [to, toPose] = motion.keys[k + 1];
+        const std::vector<MshVertex>& a = mesh.frames.at(poseIndex(fromPose));
+        const std::vector<MshVertex>& b = mesh.frames.at(poseIndex(toPose));
+        for (uint16_t frame = from; frame <= to; ++frame) {
+          const float t = static_cast<float>(frame - from) / static_cast<float>(to - from);
+          float lowest = 1e9f;
+          for (size_t v = 0; v < a.size(); ++v) lowest = std::min(lowest, a[v].y + (b[v].y - a[v].y) * t);
+          EXPECT_NEAR(lowest, 0.0f, 0.02f) << figure << " " << part << ", " << style << " frame " << frame;
+        }
+      }
+    }
+  }
 }
 
 TEST(PlaceMeshes, AChipsWallsStandOnTheNamedSidesFacingInward) {

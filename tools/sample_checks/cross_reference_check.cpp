@@ -5,6 +5,7 @@
 
 #include "Utility/vornCRFileSystem.h"
 #include "sample_checks/dungeon_floor_check.h"
+#include "sample_checks/figure_colour_check.h"
 #include "sample_checks/item_reference_check.h"
 #include "sample_checks/place_mesh_check.h"
 #include "sample_checks/quest_reference_check.h"
@@ -198,6 +199,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   CheckWorldReferences(sources, spaces, problems);
   CheckDrawCells(sources, problems);
   CheckPlaceMeshes(sources, problems);
+  CheckFigureColours(sources, problems);
   CheckStatementReferences(sources, spaces, problems);
   CheckItemReferences(sources, spaces, problems);
   CheckQuestReferences(sources, spaces, problems);

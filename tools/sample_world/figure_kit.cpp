@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <utility>
 #include <stdexcept>
 
 namespace vorn_tools {
@@ -11,7 +13,8 @@ namespace {
 // ---- poses ---------------------------------------------------------------------------
 
 const std::vector<std::string> Creature = {"stand", "breathe", "stepL", "stepR", "runL",   "runR",  "raise", "strike",
-                                           "cast",  "hurt",    "fallen", "kneel", "reach", "guard", "blink", "knees"};
+                                           "cast",  "hurt",    "fallen", "kneel", "reach", "guard", "blink", "knees",
+                                           "stride", "dash"};
 const std::vector<std::string> ChestPoses = {"closed", "open"};
 
 PieceMove Turn(float x, float y = 0, float z = 0) { return {{x, y, z}, {1, 1, 1}, {0, 0, 0}}; }
@@ -48,6 +51,11 @@ const std::map<std::string, HumanoidPose>& HumanoidPoses() {
       // Down on both knees, bowed: the hips sink so that the shins lie in the
       // floor, the thighs upright above them.
       {"knees", {40, 36, -25, -25, -30, 0, 12, {0, -0.48f, 0}, 0, -10}},
+      // Halfway through a step and a running stride, the legs passing each
+      // other under the hips: a leg swung straight through from one step to
+      // the next would lift its sole off the floor.
+      {"stride", {4, 2, 0, 0, -4, 0, 6, {0, 0, 0}, 0, 12}},
+      {"dash", {11, 6, 0, 0, -14, 0, 10, {0, 0, 0}, 0, 10}},
   };
   return poses;
 }
@@ -55,9 +63,12 @@ const std::map<std::string, HumanoidPose>& HumanoidPoses() {
 // Proportions of a humanoid rig: the hero and the town's people, or the golem.
 struct Build {
   float shoulderX, shoulderY, hipX, hipY, waistY, headY, handY, footY;
+  float heelZ, toeZ;  // how far the soles reach behind and before the leg
 };
-const Build PersonBuild{0.27f, 1.42f, 0.11f, 0.9f, 0.95f, 1.62f, 0.86f, 0.06f};
-const Build GolemBuild{0.62f, 1.5f, 0.28f, 0.82f, 0.9f, 1.9f, 0.62f, 0.1f};
+const Build PersonBuild{0.27f, 1.42f, 0.11f, 0.9f, 0.95f, 1.62f, 0.86f, 0.06f, 0.095f, -0.175f};
+const Build GolemBuild{0.62f, 1.5f, 0.28f, 0.82f, 0.9f, 1.9f, 0.62f, 0.1f, 0.21f, -0.29f};
+// The demon stands on the golem's frame with shorter, clawed feet.
+const Build DemonBuild{0.62f, 1.5f, 0.28f, 0.82f, 0.9f, 1.9f, 0.62f, 0.1f, 0.12f, -0.24f};
 
 std::vector<RigPiece> HumanoidRig(const Build& b) {
   // The right side is -x: the figure faces -z.
@@ -102,6 +113,8 @@ Pose SlimePoseNamed(const std::string& name) {
       {"guard", Squash(1.1f, 0.86f, 1.1f)},
       {"blink", Squash(1, 1, 1)},
       {"knees", Squash(1.16f, 0.8f, 1.16f)},
+      {"stride", Squash(1, 1.01f, 1, {0, 0.05f, -0.015f})},
+      {"dash", Squash(1.01f, 1.02f, 1.01f, {0, 0.11f, -0.025f})},
   };
   return {name, {{"body", body.at(name)}}};
 }
@@ -132,6 +145,8 @@ Pose WyvernPoseNamed(const std::string& name) {
       {"guard", {80, 20, 0, 8, 0, 0, {0, 0, 0.05f}, 0, 0}},
       {"blink", {20, 0, 0, 0, 0, 0, {0, 0, 0}, 0, 0}},
       {"knees", {6, -12, 0, -6, 20, 20, {0, -0.18f, 0}, 0, 0}},
+      {"stride", {18, 0, 0, 0, 2.5f, 2.5f, {0, 0.13f, 0}, 0, 0}},
+      {"dash", {17, -2, 0, -8, 2.5f, 2.5f, {0, 0.26f, 0}, 0, 0}},
   };
   const WyvernPose& p = poses.at(name);
   Pose pose{name, {}};
@@ -402,10 +417,32 @@ struct Kind {
   std::map<std::string, float> blade;  // pose -> the weapon hand's pitch
 };
 
+// The poses of walking and running swing both legs from the hips, and a leg
+// without a knee lifts its sole as it swings: the whole figure sinks until
+// the lower sole stands on the floor, where its shadow lies.
+const char* const GaitPoses[] = {"stepL", "stepR", "runL", "runR", "stride", "dash"};
+
+void StandOnTheLowerSole(const Build& b, const std::vector<RigPiece>& rig, Pose& pose) {
+  const std::map<std::string, Transform> placed = PoseTransforms(rig, pose);
+  float lowest = 0;
+  bool first = true;
+  for (const auto& [leg, x] : {std::pair<const char*, float>{"legR", -b.hipX}, {"legL", b.hipX}}) {
+    for (float z : {b.heelZ, b.toeZ}) {
+      const float y = placed.at(leg).Point({x, 0, z})[1];
+      lowest = first ? y : std::min(lowest, y);
+      first = false;
+    }
+  }
+  pose.moves[""].offset[1] -= lowest;
+}
+
 Kind HumanoidKind(const Build& b) {
   Kind kind{HumanoidRig(b), {}, HumanoidNodes(b), {}};
   for (const std::string& name : Creature) {
     kind.poses.push_back(HumanoidPoseNamed(name));
+    if (std::find(std::begin(GaitPoses), std::end(GaitPoses), name) != std::end(GaitPoses)) {
+      StandOnTheLowerSole(b, kind.rig, kind.poses.back());
+    }
     kind.blade[name] = HumanoidPoses().at(name).blade;
   }
   return kind;
@@ -415,7 +452,8 @@ Kind KindOf(const std::string& figure) {
   if (figure == "hero" || figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant") {
     return HumanoidKind(PersonBuild);
   }
-  if (figure == "golem" || figure == "guardian" || figure == "demon") return HumanoidKind(GolemBuild);
+  if (figure == "golem" || figure == "guardian") return HumanoidKind(GolemBuild);
+  if (figure == "demon") return HumanoidKind(DemonBuild);
   if (figure == "slime") return {{{"body", {0, 0, 0}, ""}}, PosesOf(SlimePoseNamed), BodyNodes("body", 0.5f, 0.75f, 0.35f), {}};
   if (figure == "wyvern") {
     std::vector<NodeSpec> nodes = BodyNodes("body", 0.6f, 1.25f, 0.92f);
@@ -439,8 +477,8 @@ Kind KindOf(const std::string& figure) {
 const std::map<std::string, std::vector<std::pair<float, std::string>>>& Styles() {
   static const std::map<std::string, std::vector<std::pair<float, std::string>>> styles = {
       {"stand", {{0, "stand"}, {0.5f, "breathe"}, {1, "stand"}}},
-      {"walk", {{0, "stepL"}, {0.5f, "stepR"}, {1, "stepL"}}},
-      {"run", {{0, "runL"}, {0.5f, "runR"}, {1, "runL"}}},
+      {"walk", {{0, "stepL"}, {0.25f, "stride"}, {0.5f, "stepR"}, {0.75f, "stride"}, {1, "stepL"}}},
+      {"run", {{0, "runL"}, {0.25f, "dash"}, {0.5f, "runR"}, {0.75f, "dash"}, {1, "runL"}}},
       {"runstart", {{0, "stand"}, {1, "runL"}}},
       {"swing", {{0, "stand"}, {0.3f, "raise"}, {0.65f, "strike"}, {1, "strike"}}},
       {"recover", {{0, "strike"}, {1, "stand"}}},
@@ -501,7 +539,7 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     return made;
   }
   if (part != "whole") throw wrongPart("whole");
-  if (figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant") {
+  if (IsFacedFigure(figure)) {
     FigureColours feet = colours;
     feet.main = colours.trim & 0x7F7F7F;
     FigureColours hands = colours;
@@ -523,6 +561,56 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     made.solids = Wyvern(colours);
   } else {
     made.solids = Chest(colours);
+  }
+  return made;
+}
+
+bool IsFacedFigure(const std::string& figure) {
+  return figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant";
+}
+
+std::array<float, 2> FigureCellTexel(FigureCell cell) {
+  const auto k = static_cast<uint32_t>(cell);
+  const float side = static_cast<float>(FigurePaletteSide), cellSide = static_cast<float>(FigurePaletteCell);
+  const uint32_t across = FigurePaletteSide / FigurePaletteCell;
+  return {((k % across) + 0.5f) * cellSide / side, ((k / across) + 0.5f) * cellSide / side};
+}
+
+Figure MakePaletteFigure(const std::string& figure) {
+  if (!IsFacedFigure(figure)) {
+    throw std::invalid_argument("figure \"" + figure + "\" has no face to draw from a palette; person, woman, scholar "
+                                "or informant does");
+  }
+  // Built with marker colours that no fixed colour of the kit uses, then each
+  // marked solid is sent to its cell: white over the cell of its colour (the
+  // shoes, the trim at half).
+  FigureColours marks;
+  marks.main = 0x00FD00;
+  marks.trim = 0x00FE00;
+  marks.skin = 0x00FC00;
+  marks.hair = 0x00FB00;
+  const uint32_t shoes = marks.trim & 0x7F7F7F;
+  Figure made = MakeFigure(figure, "whole", marks);
+  for (Solid& solid : made.solids) {
+    FigureCell cell = FigureCell::White;
+    uint32_t colour = 0xFFFFFF;
+    if (solid.colour == marks.main) {
+      cell = FigureCell::Clothes;
+    } else if (solid.colour == marks.trim) {
+      cell = FigureCell::Trim;
+    } else if (solid.colour == shoes) {
+      cell = FigureCell::Trim;
+      colour = 0x7F7F7F;
+    } else if (solid.colour == marks.skin) {
+      cell = FigureCell::Skin;
+    } else if (solid.colour == marks.hair) {
+      cell = FigureCell::Hair;
+    } else {
+      colour = solid.colour;
+    }
+    solid.colour = colour;
+    solid.atTexel = true;
+    solid.texel = FigureCellTexel(cell);
   }
   return made;
 }

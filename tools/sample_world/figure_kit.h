@@ -25,8 +25,13 @@
 // frames: "stand" (breathing), "walk", "run", "runstart", "swing" (raise and
 // strike), "recover", "cast", "castend", "flinch", "fall", "lie", "getup",
 // "kneel", "reach", "guard", "blink" (the face), "closed", "open", "opened".
+// A humanoid's walk and run keep a sole on the floor in every frame: their
+// poses stand the figure on its lower sole, and each stride passes through a
+// pose with the legs together, so that the legs' blend from one step to the
+// next does not lift both feet off the shadow beneath them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +67,23 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
 // the shadows of its render mode.
 inline constexpr const char* FigureDrawOrder = "ORDER1";
 MshMesh MakeFigureMsh(const std::string& name, const std::string& texture, const Figure& figure);
+
+// People of one figure told apart by the texture they are drawn with: a
+// palette figure takes its clothes, trim, skin and hair from the cells of its
+// texture (a picture of fill=figure, one per person), so that a record's own
+// texture dresses the figure without tinting its face. Its other solids
+// (belt, eyes, mouth) keep their own colours over a white cell.
+enum class FigureCell : uint8_t { Clothes, Trim, Skin, Hair, White };
+inline constexpr uint32_t FigurePaletteSide = 16;  // pixels; cells of 4 x 4 in a 4 x 4 grid
+inline constexpr uint32_t FigurePaletteCell = 4;
+// The texture point at the middle of the cell.
+std::array<float, 2> FigureCellTexel(FigureCell cell);
+// The figures with a head and a face of their own: person, woman, scholar
+// and informant.
+bool IsFacedFigure(const std::string& figure);
+// A faced figure drawn from the cells of its texture; std::invalid_argument
+// for any other figure.
+Figure MakePaletteFigure(const std::string& figure);
 
 // The cloth model of a figure: nodes 0 to 7 posed with the figure's poses
 // (0 the weapon hand, with the blade along the node's -z; 1 the other hand;

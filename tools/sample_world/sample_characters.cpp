@@ -247,22 +247,10 @@ std::vector<MtaRow> GameKeyRows(const ManifestEntry& entry) {
   return rows;
 }
 
-FigureColours ColoursOf(const ManifestEntry& entry) {
-  FigureColours colours;
-  const auto colour = [&](const char* key, uint32_t& value) {
-    if (entry.Has(key)) value = ParseManifestColour(entry, key, entry.Option(key, ""));
-  };
-  colour("colour", colours.main);
-  colour("trim", colours.trim);
-  colour("skin", colours.skin);
-  colour("hair", colours.hair);
-  colour("eyes", colours.eyes);
-  return colours;
-}
-
 Figure FigureOf(const ManifestEntry& entry) {
   try {
-    return MakeFigure(entry.Required("figure"), entry.Option("part", "whole"), ColoursOf(entry));
+    if (DrawsFromPalette(entry)) return MakePaletteFigure(entry.Required("figure"));
+    return MakeFigure(entry.Required("figure"), entry.Option("part", "whole"), FigureColoursOf(entry));
   } catch (const std::invalid_argument& e) {
     throw ManifestError(entry.place, entry.name + ": " + e.what());
   }
@@ -315,6 +303,25 @@ std::vector<MtaRow> LookRows(const ManifestEntry& entry) {
 
 }  // namespace
 
+bool DrawsFromPalette(const ManifestEntry& entry) {
+  const std::string palette = entry.Option("palette", "no");
+  if (palette != "yes" && palette != "no") throw ManifestError(entry.place, entry.name + ": palette= is yes or no");
+  return palette == "yes";
+}
+
+FigureColours FigureColoursOf(const ManifestEntry& entry) {
+  FigureColours colours;
+  const auto colour = [&](const char* key, uint32_t& value) {
+    if (entry.Has(key)) value = ParseManifestColour(entry, key, entry.Option(key, ""));
+  };
+  colour("colour", colours.main);
+  colour("trim", colours.trim);
+  colour("skin", colours.skin);
+  colour("hair", colours.hair);
+  colour("eyes", colours.eyes);
+  return colours;
+}
+
 std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owner, uint32_t monster) {
   constexpr uint32_t FirstRingHit = 128;
   constexpr uint32_t Elements = 6;
@@ -354,7 +361,11 @@ std::vector<uint32_t> EffectKeySpawns(const ManifestEntry& entry) {
 
 void CheckCharacterOptions(const ManifestEntry& entry) {
   if (entry.kind == "model" && entry.Has("figure")) {
-    entry.AllowOnly({"figure", "part", "texture", "colour", "trim", "skin", "hair", "eyes"});
+    if (DrawsFromPalette(entry)) {
+      entry.AllowOnly({"figure", "texture", "palette"});
+    } else {
+      entry.AllowOnly({"figure", "part", "texture", "colour", "trim", "skin", "hair", "eyes", "palette"});
+    }
     FigureOf(entry);
   } else if (entry.kind == "model") {
     entry.AllowOnly({"poses", "texture"});

@@ -28,6 +28,7 @@
 
 #include "formats/byte_buffer.h"
 #include "formats/effect_mta_writer.h"
+#include "sample_world/figure_kit.h"
 #include "sample_world/sample_manifest.h"
 
 namespace vorn_tools {
@@ -36,6 +37,13 @@ namespace vorn_tools {
 void CheckCharacterOptions(const ManifestEntry& entry);
 
 Bytes MakeModelEntry(const ManifestEntry& entry);
+// Whether a figure model entry is drawn from the cells of its texture
+// (palette=yes: a faced figure dressed by each record's own fill=figure
+// picture); a value other than yes or no throws naming the entry.
+bool DrawsFromPalette(const ManifestEntry& entry);
+// The colours a figure model entry gives (colour=, trim=, skin=, hair=,
+// eyes=), the kit's own where it gives none.
+FigureColours FigureColoursOf(const ManifestEntry& entry);
 Bytes MakeMotionsEntry(const ManifestEntry& entry);
 // Whose motions a motions entry holds: the rows its AddHit keys ask for
 // follow the owner's rule.

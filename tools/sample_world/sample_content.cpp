@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/msh_writer.h"
+#include "sample_world/figure_kit.h"
 #include "sample_world/pattern_textures.h"
 #include "sample_world/plan_picture.h"
 #include "sample_world/place_meshes.h"
@@ -126,11 +127,23 @@ uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what
   return static_cast<uint32_t>(value);
 }
 
+FigureColours FigureSetColours(const ManifestEntry& texture) {
+  FigureColours set;
+  const auto colour = [&](const char* key, uint32_t& value) {
+    if (texture.Has(key)) value = ParseManifestColour(texture, key, texture.Option(key, ""));
+  };
+  colour("colour", set.main);
+  colour("trim", set.trim);
+  colour("skin", set.skin);
+  colour("hair", set.hair);
+  return set;
+}
+
 void CheckContentOptions(const ManifestEntry& entry) {
   if (entry.kind == "texture") {
     entry.AllowOnly({"fill", "size", "colour", "alpha", "type", "from", "to", "direction", "text", "background",
                      "height", "font", "rows", "box", "border", "width", "radius", "open", "thickness", "outline",
-                     "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align"});
+                     "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align", "trim", "skin", "hair"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
                      "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form", "ways"});
@@ -157,6 +170,28 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
     image.type = static_cast<uint32_t>(Number(entry, "type", alpha == 255 ? 0 : 1, 0, 3));
     image.palette[0] = Colour(entry, "colour", "#ffffff");
     if (PtxTypeHasAlpha(image.type)) image.alpha.assign(image.indices.size(), alpha);
+  } else if (fill == "figure") {
+    // A person's colours for a palette figure: clothes, trim, skin and hair
+    // in the first four cells, white in the others.
+    entry.AllowOnly({"fill", "size", "colour", "trim", "skin", "hair"});
+    if (width != FigurePaletteSide || height != FigurePaletteSide) {
+      throw ManifestError(entry.place, entry.name + ": fill=figure is " + std::to_string(FigurePaletteSide) + "x" +
+                                           std::to_string(FigurePaletteSide));
+    }
+    const FigureColours set = FigureSetColours(entry);
+    image.palette[static_cast<size_t>(FigureCell::Clothes)] = set.main;
+    image.palette[static_cast<size_t>(FigureCell::Trim)] = set.trim;
+    image.palette[static_cast<size_t>(FigureCell::Skin)] = set.skin;
+    image.palette[static_cast<size_t>(FigureCell::Hair)] = set.hair;
+    image.palette[static_cast<size_t>(FigureCell::White)] = 0xFFFFFF;
+    const uint32_t across = FigurePaletteSide / FigurePaletteCell;
+    for (uint32_t y = 0; y < height; ++y) {
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t cell = (y / FigurePaletteCell) * across + x / FigurePaletteCell;
+        image.indices[static_cast<size_t>(y) * width + x] =
+            static_cast<uint8_t>(std::min<uint32_t>(cell, static_cast<uint32_t>(FigureCell::White)));
+      }
+    }
   } else if (fill == "gradient") {
     entry.AllowOnly({"fill", "size", "from", "to", "direction", "type"});
     image.type = static_cast<uint32_t>(Number(entry, "type", 0, 0, 3));
@@ -222,7 +257,7 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
     FillPatternImage(entry, image);
   } else {
     throw ManifestError(entry.place, entry.name + ": fill=" + fill +
-                                         " is not flat, gradient, text, frame, disc, ring, diamond, arrow, hand, "
+                                         " is not flat, figure, gradient, text, frame, disc, ring, diamond, arrow, hand, "
                                          "checker, grid, spark, icon, tiles, bricks, planks, blob, beam or streak");
   }
   return image;

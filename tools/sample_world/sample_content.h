@@ -8,6 +8,7 @@
 #include "formats/byte_buffer.h"
 #include "formats/msh_writer.h"
 #include "formats/ptx_writer.h"
+#include "sample_world/figure_kit.h"
 #include "sample_world/sample_manifest.h"
 
 namespace vorn_tools {
@@ -40,6 +41,10 @@ MshMesh MakeMeshModel(const ManifestEntry& entry);
 // not given; anything else throws naming the entry.
 double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
                       double maximum);
+
+// The colours of a person's colour set, a texture of fill=figure (colour=
+// the clothes, trim=, skin=, hair=), the figure kit's own where it gives none.
+FigureColours FigureSetColours(const ManifestEntry& texture);
 
 // "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
 uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text);

@@ -366,7 +366,8 @@ MshMesh MakeSolidMsh(const std::string& name, const std::string& subset, const s
       for (const RawVertex& v : p.raw.vertices) {
         const Vec3 position = t.Point(v.position);
         const Vec3 normal = Normalised(t.Direction(v.normal));
-        vertices.push_back({position[0], position[1], position[2], Shaded(p.solid->colour, normal), v.u, v.v});
+        const float u = p.solid->atTexel ? p.solid->texel[0] : v.u, w = p.solid->atTexel ? p.solid->texel[1] : v.v;
+        vertices.push_back({position[0], position[1], position[2], Shaded(p.solid->colour, normal), u, w});
       }
     }
     mesh.frames.push_back(std::move(vertices));
