@@ -41,8 +41,8 @@ TEST(WellStairs, TheStairsLeadDownToTheSecondFloorAndBackUp) {
     const char* map;
     D3DXVECTOR3 arrival;
   } steps[] = {
-      {{11, 0, -4}, "dun01_02_00.bmap", {2, 0, -2}},
-      {{7, 0, -1}, field_steps::DungeonMap, {9.5f, 0, -3.5f}},
+      {{14.5f, 0, -6}, "dun01_02_00.bmap", {2, 0, -2}},
+      {{7, 0, -1}, field_steps::DungeonMap, {12.25f, 0, -5.25f}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.map);

@@ -34,8 +34,8 @@ TEST(MonsterWalk, ASpawnedSlimeClosesOnTheHero) {
   const TFieldManager::CharacterMap::mapped_type slime = field->GetEnemies()->begin()->second;
   TCharacter* hero = dungeon->GetHeroCharacter();
   // The east corridor: the hero at its upper entry point, the slime below it.
-  hero->SetPosition({9.5f, 0.0f, -3.5f});
-  slime->SetPosition({9.0f, 0.0f, -8.5f});
+  hero->SetPosition({12.25f, 0.0f, -5.25f});
+  slime->SetPosition({12.0f, 0.0f, -10.5f});
   slime->GetControl().SetDirection({0.0f, 0.0f, 1.0f});
   const D3DXVECTOR3 start = slime->GetPosition();
   const float apart = FlatDistance(start, hero->GetPosition());

@@ -16,7 +16,8 @@ using vorn_test::HeadlessGame;
 using namespace field_steps;
 
 // A straight run of wall over several chips: a body starts by one end and
-// stops where the far end (a corner, or a crate standing by the wall) holds it.
+// stops where the far end (a corner, or a crate, the notice board or the
+// training stone standing by the wall) holds it.
 struct WallRun {
   const char* map;
   const char* name;
@@ -66,11 +67,15 @@ constexpr const char* SecondFloor = "dun01_02_00.bmap";
 INSTANTIATE_TEST_SUITE_P(
     WellFloors, WallSlide,
     ::testing::Values(
-        WallRun{DungeonMap, "first floor, north wall, east", {0.5f, 0, -0.5f}, {11.5f, 0, -0.5f}, {0, 0, -1}},
-        WallRun{DungeonMap, "first floor, north wall, west", {11.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, -1}},
-        WallRun{DungeonMap, "first floor, west wall to the crate", {0.5f, 0, -0.5f}, {0.5f, 0, -6.05f}, {1, 0, 0}},
+        WallRun{DungeonMap, "first floor, north wall, east to the board", {0.5f, 0, -0.5f}, {10.1f, 0, -0.5f},
+                {0, 0, -1}},
+        WallRun{DungeonMap, "first floor, north wall, west", {10.1f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, -1}},
+        WallRun{DungeonMap, "first floor, west wall to the crate", {0.5f, 0, -0.5f}, {0.5f, 0, -8.05f}, {1, 0, 0}},
         WallRun{SecondFloor, "second floor, north wall, east", {0.5f, 0, -0.5f}, {15.5f, 0, -0.5f}, {0, 0, -1}},
         WallRun{SecondFloor, "second floor, east wall, south", {15.5f, 0, -0.5f}, {15.5f, 0, -15.5f}, {-1, 0, 0}},
-        WallRun{SecondFloor, "second floor, west wall, south", {0.5f, 0, -0.5f}, {0.5f, 0, -15.5f}, {1, 0, 0}}));
+        WallRun{SecondFloor, "second floor, west wall to the training stone", {0.5f, 0, -0.5f}, {0.5f, 0, -3.1f},
+                {1, 0, 0}},
+        WallRun{SecondFloor, "second floor, west wall, south of the stone", {0.5f, 0, -4.9f}, {0.5f, 0, -15.5f},
+                {1, 0, 0}}));
 
 }  // namespace

@@ -117,7 +117,7 @@ void StandFor(HeadlessGame& game, TCharacter& hero, const D3DXVECTOR3& at, int f
   }
 }
 
-// The trap (event 215 at (10, 0, -10)) fires where its flame's sphere of 0.3
+// The trap (event 215 at (13, 0, -13)) fires where its flame's sphere of 0.3
 // touches the hero; elsewhere on the floor the menu outlasts its turns.
 TEST(WellMenu, TheMenuStaysOpenAcrossTheFloorAwayFromTheTrapAndClosesBesideIt) {
   constexpr uint32_t SlimePoint = 202;
@@ -126,13 +126,12 @@ TEST(WellMenu, TheMenuStaysOpenAcrossTheFloorAwayFromTheTrapAndClosesBesideIt) {
     D3DXVECTOR3 at;
     bool staysOpen;
   } spots[] = {
-      {"the arrival", {2, 0, -2}, true},
-      {"the west room", {2, 0, -10}, true},
-      {"the east corridor", {9.5f, 0, -3.5f}, true},
-      {"two steps from the trap", {8, 0, -11}, true},
-      {"just out of the flame's reach", {9, 0, -9.6f}, true},
-      // Beside the trap, yet out of the exit's sphere at (11, 0, -11).
-      {"beside the trap", {9.5f, 0, -9.5f}, false},
+      {"the arrival", {3, 0, -3}, true},
+      {"the west room", {3, 0, -13}, true},
+      {"the east corridor", {12.25f, 0, -5.25f}, true},
+      {"two steps from the trap", {11, 0, -14}, true},
+      {"just out of the flame's reach", {12, 0, -12.6f}, true},
+      {"beside the trap", {12.5f, 0, -12.5f}, false},
   };
   for (const Spot& spot : spots) {
     SCOPED_TRACE(spot.where);

@@ -1,11 +1,15 @@
 // The field camera in the old well: on both floors the hero stands a pace
-// from the middle of every wall of every chip, and the view is turned round
-// him with a camera key. The eye keeps inside the rooms and ways: in no frame
-// does the line from the point the camera looks at to its view pass through
-// a wall the picture draws, nor does the view stand over a cell with no floor.
+// from the middle of every wall of every chip and of every face of a block
+// standing on one, and the view is turned round him with a camera key. The
+// eye keeps inside the rooms and ways: in no frame does the line from the
+// point the camera looks at to its view pass through a wall the picture
+// draws, nor does the view stand over a cell with no floor; and the ways are
+// wide enough that, looking at him across one, the eye keeps back from him.
+// The notice board of the first floor never hides the hero from the eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -30,6 +34,13 @@ constexpr float Chip = 4.0f;
 constexpr float FromTheWall = 1.0f;
 constexpr int SettleFrames = 30;
 constexpr int TurnFrames = 125;  // 3 degrees a frame: the whole way round
+// The frames in which the eye stands within 30 degrees of straight out from
+// the hero's wall, across the way: there the camera has the way's width
+// less the hero's pace and its own half unit for its distance (a way of
+// four units leaves it 2.5, one of six 4.5), unless the way opens on a
+// crossing behind him. Over half of those frames it keeps more than 4.
+constexpr float AcrossTheWay = 0.866f;
+constexpr float LeastAcross = 4.0f;
 
 // One wall of a chip as drawn: the line along x (fixed z) or along z (fixed
 // x) from `from` to `to`, `height` high.
@@ -38,11 +49,27 @@ struct Wall {
   float at, from, to, height;
 };
 
+// A spot a pace from a wall, and the way from that wall into the room.
+struct Spot {
+  D3DXVECTOR3 at, away;
+};
+
 struct Floor {
   std::vector<std::vector<bool>> hasFloor;  // [row][column]
   std::vector<Wall> walls;
-  std::vector<D3DXVECTOR3> spots;
+  std::vector<Spot> spots;
+  std::vector<Spot> blockSpots;  // a pace from the middle of a block's face
+  std::vector<std::array<float, 4>> blocks;  // x0, z0, x1, z1
 };
+
+// Whether a hero set down at the point would stand in a block.
+bool InABlock(const Floor& floor, const D3DXVECTOR3& p) {
+  constexpr float Body = 0.5f;
+  for (const auto& b : floor.blocks) {
+    if (p.x > b[0] - Body && p.x < b[2] + Body && p.z > b[1] - Body && p.z < b[3] + Body) return true;
+  }
+  return false;
+}
 
 Floor ReadFloor(const vorn_tools::Manifest& manifest, const std::string& map) {
   Floor floor;
@@ -59,23 +86,47 @@ Floor ReadFloor(const vorn_tools::Manifest& manifest, const std::string& map) {
       if (chip == nullptr) continue;
       const float height = std::stof(chip->Option("height", "2.5"));
       const float x0 = Chip * c, z0 = -Chip * r, mid = Chip / 2;
+      // The blocks standing on the chip, as its camera form (or, without
+      // one, its body form) holds them: their four faces are walls too.
+      for (const char* form : {"1_", "0_"}) {
+        const std::string stem = form + vorn_tools::ChipStem(set, grid[r][c]) + ".msh";
+        const vorn_tools::ManifestEntry* solid = drawn_solids::FindEntry(manifest, "mesh", stem);
+        if (solid == nullptr) continue;
+        if (solid->Has("shapes")) {
+          for (const vorn_tools::Solid& box : vorn_tools::ManifestSolids(*solid, "shapes")) {
+            if (box.kind != vorn_tools::SolidKind::Box || box.size[1] < 2) continue;
+            const float cx = x0 + box.at[0], cz = z0 + box.at[2], hx = box.size[0] / 2, hz = box.size[2] / 2;
+            const float top = box.at[1] + box.size[1] / 2;
+            floor.walls.push_back({true, cz + hz, cx - hx, cx + hx, top});
+            floor.walls.push_back({true, cz - hz, cx - hx, cx + hx, top});
+            floor.walls.push_back({false, cx - hx, cz - hz, cz + hz, top});
+            floor.walls.push_back({false, cx + hx, cz - hz, cz + hz, top});
+            floor.blocks.push_back({cx - hx, cz - hz, cx + hx, cz + hz});
+            floor.blockSpots.push_back({{cx, 0, cz + hz + FromTheWall}, {0, 0, 1}});
+            floor.blockSpots.push_back({{cx, 0, cz - hz - FromTheWall}, {0, 0, -1}});
+            floor.blockSpots.push_back({{cx - hx - FromTheWall, 0, cz}, {-1, 0, 0}});
+            floor.blockSpots.push_back({{cx + hx + FromTheWall, 0, cz}, {1, 0, 0}});
+          }
+        }
+        break;
+      }
       for (const char side : chip->Option("walls", "")) {
         switch (side) {
           case 'n':
             floor.walls.push_back({true, z0, x0, x0 + Chip, height});
-            floor.spots.push_back({x0 + mid, 0, z0 - FromTheWall});
+            floor.spots.push_back({{x0 + mid, 0, z0 - FromTheWall}, {0, 0, -1}});
             break;
           case 's':
             floor.walls.push_back({true, z0 - Chip, x0, x0 + Chip, height});
-            floor.spots.push_back({x0 + mid, 0, z0 - Chip + FromTheWall});
+            floor.spots.push_back({{x0 + mid, 0, z0 - Chip + FromTheWall}, {0, 0, 1}});
             break;
           case 'w':
             floor.walls.push_back({false, x0, z0 - Chip, z0, height});
-            floor.spots.push_back({x0 + FromTheWall, 0, z0 - mid});
+            floor.spots.push_back({{x0 + FromTheWall, 0, z0 - mid}, {1, 0, 0}});
             break;
           case 'e':
             floor.walls.push_back({false, x0 + Chip, z0 - Chip, z0, height});
-            floor.spots.push_back({x0 + Chip - FromTheWall, 0, z0 - mid});
+            floor.spots.push_back({{x0 + Chip - FromTheWall, 0, z0 - mid}, {-1, 0, 0}});
             break;
         }
       }
@@ -118,7 +169,12 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
   int looked = 0;
   std::vector<float> distances;
   std::vector<std::string> behind;
-  for (const D3DXVECTOR3& spot : floor.spots) {
+  std::vector<Spot> spots = floor.spots;
+  for (const Spot& spot : floor.blockSpots) {
+    if (!InABlock(floor, spot.at)) spots.push_back(spot);
+  }
+  std::vector<float> across;
+  for (const auto& [spot, away] : spots) {
     if (drawn_solids::NearAWayOut(sources, map, spot, 0.6f)) continue;
     hero.SetPosition(spot);
     game.HoldButtons(0);
@@ -133,7 +189,12 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
       const D3DXVECTOR3 view = camera.GetViewNode()->GetPosition();
       D3DXVECTOR3 eye;
       camera.GetEyePosition(&eye);
-      distances.push_back(std::hypot(eye.x - target.x, eye.z - target.z));
+      const float flat = std::hypot(eye.x - target.x, eye.z - target.z);
+      distances.push_back(flat);
+      // The eye on the room's side, looking at the hero across the way.
+      if (flat > 0.01f && ((eye.x - target.x) * away.x + (eye.z - target.z) * away.z) / flat > AcrossTheWay) {
+        across.push_back(flat);
+      }
       ++looked;
       bool out = !OverFloor(floor, view);
       for (const Wall& wall : floor.walls) out = out || Crosses(wall, target, view);
@@ -150,6 +211,13 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
   RecordProperty("eye_distance_tenth", std::to_string(distances[distances.size() / 10]));
   std::cout << map << ": eye from the target over " << looked << " frames: a tenth under "
             << distances[distances.size() / 10] << ", half under " << distances[distances.size() / 2] << "\n";
+  std::sort(across.begin(), across.end());
+  ASSERT_GE(across.size(), 100u) << "frames with the eye across the way";
+  const float acrossMedian = across[across.size() / 2], acrossTenth = across[across.size() / 10];
+  RecordProperty("eye_across_median", std::to_string(acrossMedian));
+  std::cout << map << ": across the way over " << across.size() << " frames: a tenth under " << acrossTenth
+            << ", half under " << acrossMedian << "\n";
+  EXPECT_GT(acrossMedian, LeastAcross) << "the eye, looking across a way at a hero a pace from its wall, keeps back";
   EXPECT_TRUE(behind.empty()) << behind.size() << " frames of " << looked << " behind a wall, the first: "
                               << behind.front() << (behind.size() > 1 ? "\nthe last: " + behind.back() : "");
   EXPECT_EQ(game.Close(), 0);
@@ -160,5 +228,90 @@ INSTANTIATE_TEST_SUITE_P(BothFloors, WellTurnRound, ::testing::Values("dun01_01_
                            const std::string name = info.param;
                            return name.substr(0, name.find('.'));
                          });
+
+// Whether the line from a to b passes through the solid.
+bool Blocks(const drawn_solids::PlacedSolid& solid, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  constexpr int Samples = 64;
+  for (int i = 1; i < Samples; ++i) {
+    if (drawn_solids::Inside(solid, a + (b - a) * (static_cast<float>(i) / Samples), 0)) return true;
+  }
+  return false;
+}
+
+// The notice board of the first floor keeps out of the camera's line: with
+// the hero at spots round it, every one a hero can stand on, the view turned
+// round him, the board never stands between the eye and his body.
+TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
+  constexpr const char* Map = "dun01_01_00.bmap";
+  constexpr uint32_t Board = 220;
+  constexpr float Round = 1.6f, HeroRadius = 0.5f;
+  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+  const Floor floor = ReadFloor(sources.manifest, Map);
+  HeadlessGame game;
+  TBattleLoop* loop = field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, Map);
+  ASSERT_NE(loop, nullptr) << game.Log();
+  game.Step(10);
+  TCharacter& hero = *loop->GetHeroCharacter();
+  THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  const auto object = GetEventManager()->GetEventObjects().find(Board);
+  ASSERT_NE(object, GetEventManager()->GetEventObjects().end());
+  const D3DXVECTOR3 at = object->second->GetFrame()->GetPosition();
+  std::vector<drawn_solids::PlacedSolid> board;
+  for (const drawn_solids::PlacedSolid& solid : drawn_solids::DrawnSolids(sources, Map)) {
+    if (solid.what == "board.msh") board.push_back(solid);
+  }
+  ASSERT_FALSE(board.empty());
+
+  // Spots round the board where the hero's body fits: clear of the walls
+  // and of the board itself.
+  std::vector<D3DXVECTOR3> spots;
+  for (int step = 0; step < 8; ++step) {
+    const float angle = step * 3.14159265f / 4;
+    const D3DXVECTOR3 spot(at.x + Round * std::cos(angle), 0, at.z + Round * std::sin(angle));
+    bool fits = OverFloor(floor, spot) && !InABlock(floor, spot);
+    for (const Wall& wall : floor.walls) {
+      const float across = std::fabs((wall.alongX ? spot.z : spot.x) - wall.at);
+      const float along = wall.alongX ? spot.x : spot.z;
+      fits = fits && !(across < HeroRadius && along > std::min(wall.from, wall.to) && along < std::max(wall.from, wall.to));
+    }
+    for (const drawn_solids::PlacedSolid& solid : board) {
+      fits = fits && !drawn_solids::Inside(solid, {spot.x, 1.0f, spot.z}, HeroRadius);
+    }
+    if (fits) spots.push_back(spot);
+  }
+  ASSERT_GE(spots.size(), 3u) << "spots round the board";
+
+  int looked = 0;
+  std::vector<std::string> hidden;
+  for (const D3DXVECTOR3& spot : spots) {
+    hero.SetPosition(spot);
+    game.HoldButtons(0);
+    game.Step(SettleFrames);
+    game.HoldButtons(CameraLeft);
+    for (int frame = 0; frame < TurnFrames; ++frame) {
+      status.SetHp(status.GetMaxHp());
+      game.Step();
+      ASSERT_EQ(game.FrontLoop<TBattleLoop>(), loop) << "the turn at (" << spot.x << ", " << spot.z << ") stays";
+      if (GetEventManager()->IsEventCameraActive()) continue;
+      D3DXVECTOR3 eye;
+      loop->GetFieldCamera()->GetEyePosition(&eye);  // a scene's end builds it anew
+      const D3DXVECTOR3 body = hero.GetPosition() + D3DXVECTOR3(0, 0.9f, 0);
+      ++looked;
+      for (const drawn_solids::PlacedSolid& solid : board) {
+        if (!Blocks(solid, eye, body)) continue;
+        std::ostringstream seen;
+        seen << "at (" << spot.x << ", " << spot.z << ") frame " << frame << ": the eye at (" << eye.x << ", " << eye.y
+             << ", " << eye.z << "), the hero at (" << body.x << ", " << body.z << ")";
+        hidden.push_back(seen.str());
+        break;
+      }
+    }
+  }
+  game.HoldButtons(0);
+  EXPECT_GT(looked, static_cast<int>(spots.size()) * TurnFrames / 2);
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " frames of " << looked << " with the board before the hero, the first: "
+                              << hidden.front() << (hidden.size() > 1 ? "\nthe last: " + hidden.back() : "");
+  EXPECT_EQ(game.Close(), 0);
+}
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST(FieldPictures, TheWellFloorShowsItsWallsAndASlimeStruckByTheSword) {
   HeadlessGame game;
   ASSERT_NE(NewGameIn<TBattleLoop>(game, 0, DungeonMap), nullptr) << game.Log();
   TFieldObjectManager* objects = GetFieldManager()->GetObjectManager();
-  // The hero starts at (2, 0, -2) facing -z: the slime stands just ahead.
-  const D3DXVECTOR3 ahead(2.0f, 0.0f, -3.6f);
+  // The hero starts at (3, 0, -3) facing -z: the slime stands just ahead.
+  const D3DXVECTOR3 ahead(3.0f, 0.0f, -4.6f);
   objects->SpawnEnemyInArea(1, 1, ahead, ahead, D3DXVECTOR3(0, 0, 1), nullptr);
   game.Step(20);
   game.ScriptButtons({ConfirmButton});
@@ -132,9 +132,9 @@ TEST(FieldPictures, TheSwingStartsItsTrailAtTheSwordRaisedInTheHerosHand) {
   ASSERT_NE(floor, nullptr) << game.Log();
   game.Step(20);
   TCharacter& hero = *GetEventManager()->GetHero();
-  // The hero turns to the north wall, two paces ahead, so that the camera
-  // behind him has the west way's length to stand back in (the way is four
-  // units wide, and the camera keeps inside it).
+  // The hero turns to the north wall, three paces ahead, so that the camera
+  // behind him has the west way's length to stand back in (the camera keeps
+  // inside the way).
   const D3DXVECTOR3 north(0, 0, 1);
   hero.GetControl().SetDirection(north);
   game.Step(1);

@@ -60,7 +60,7 @@ const Spot Spots[] = {
     {"dun03_03_00.bmap", "by_the_corridor_wall", 56.6f, -101.4f},
     {"dun03_04_00.bmap", "arrival", 40, -40},
     {"dun03_04_00.bmap", "far_end", 62, -44},
-    {"dun01_01_00.bmap", "arrival", 2, -2},
+    {"dun01_01_00.bmap", "arrival", 3, -3},
     {"dun01_02_00.bmap", "arrival", 2, -2},
     {"dun01_02_00.bmap", "before_the_way_on", 5, -11},
 };

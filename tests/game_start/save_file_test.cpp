@@ -164,7 +164,7 @@ TEST_F(SaveFileTest, TheFileHasTheLayoutOfItsWriter) {
                                                            {"dun03_02_00.bmap", Bytes(24 * 32, 0)},
                                                            {"dun03_03_00.bmap", Bytes(25 * 37, 0)},
                                                            {"dun03_04_00.bmap", Bytes(17 * 14, 0)},
-                                                           {"dun01_01_00.bmap", Bytes(9, 0)},
+                                                           {"dun01_01_00.bmap", Bytes(16, 0)},
                                                            {"dun01_02_00.bmap", Bytes(16, 0)}}));
   EXPECT_EQ(Bytes(payload.end() - 14 - static_cast<std::ptrdiff_t>(blocks.size()), payload.end() - 14), blocks);
 }

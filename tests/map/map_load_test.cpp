@@ -425,12 +425,12 @@ TEST_F(MapLoadTest, TheSampleGamesMapsLoad) {
   auto dungeon = Load("dun01_01_00.bmap");
   auto* marker = dynamic_cast<TDungeonMapMarker*>(dungeon->GetMapMarker().get());
   ASSERT_NE(marker, nullptr);
-  EXPECT_EQ(marker->GetCellSprites().size(), 9u);
+  EXPECT_EQ(marker->GetCellSprites().size(), 16u);
   for (auto* world : {&dungeon->GetBodyCollision(), &dungeon->GetCameraCollision(), &dungeon->GetHitCollision()}) {
     (*world)->Build();
   }
   EXPECT_FLOAT_EQ(HeightAt(*dungeon->GetBodyCollision(), 2, -2), 0.0f);
-  EXPECT_FLOAT_EQ(HeightAt(*dungeon->GetBodyCollision(), 6, -6), -100.0f) << "the empty cell";
+  EXPECT_FLOAT_EQ(HeightAt(*dungeon->GetBodyCollision(), 8, -8), 2.5f) << "the top of the block in the middle";
   EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");
 
   auto town = Load("hus00f_07_00.bmap");

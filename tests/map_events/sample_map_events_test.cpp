@@ -89,11 +89,11 @@ TEST(SampleMapEvents, TheFirstFloorsRecordsStandWithTheirVisualsCollisionAndTrig
   EXPECT_EQ(pillar.GetVisualMesh()->name, "EventVisual");
   ASSERT_NE(pillar.GetShadowMesh(), nullptr);
   const D3DXVECTOR3 shadowAt = Translation(pillar.GetShadowNode()->localMatrix);
-  EXPECT_NEAR(shadowAt.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(shadowAt.x, 4.5f, 1e-4f);
   EXPECT_NEAR(shadowAt.y, 0.01f, 1e-4f) << "0.01 above the ground";
   EXPECT_NEAR(shadowAt.z, -5.0f, 1e-4f);
   // It fades as the camera comes near.
-  floor.eye->localMatrix._41 = 1.0f;
+  floor.eye->localMatrix._41 = 4.5f;
   floor.eye->localMatrix._43 = -5.0f + 3.75f;
   floor.eye->SetDirty();
   events.UpdateObjectVisuals();
@@ -131,9 +131,9 @@ TEST(SampleMapEvents, TheFirstFloorsRecordsStandWithTheirVisualsCollisionAndTrig
             door.GetTrigger()->GetHitBody());
 
   // The crate's body mesh joins the static world: a walk through it is blocked.
-  TCollisionQuery through = MakeCollisionQuery(D3DXVECTOR3(1, 0.5f, -6), D3DXVECTOR3(0, 0, -2), 0.1f);
+  TCollisionQuery through = MakeCollisionQuery(D3DXVECTOR3(1, 0.5f, -8), D3DXVECTOR3(0, 0, -2), 0.1f);
   EXPECT_TRUE(floor.map->GetBodyCollision()->IsBlocked(through, 255));
-  TCollisionQuery beside = MakeCollisionQuery(D3DXVECTOR3(3.5f, 0.5f, -6), D3DXVECTOR3(0, 0, -2), 0.1f);
+  TCollisionQuery beside = MakeCollisionQuery(D3DXVECTOR3(3.5f, 0.5f, -8), D3DXVECTOR3(0, 0, -2), 0.1f);
   EXPECT_FALSE(floor.map->GetBodyCollision()->IsBlocked(beside, 255));
 
   // The gate's gimmick mesh carries its 10-frame motion; the trap and the

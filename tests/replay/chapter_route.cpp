@@ -94,7 +94,7 @@ void OnToTheTavern(Route& route) {
   route.WalkTo(32, -36, 0.3f);
   route.UntilMap("dun01_01_00.bmap", 1000);
   route.UntilFieldSettled();
-  route.WalkTo(2, -6, 0.3f);
+  route.WalkTo(1.6f, -7, 0.3f);
   route.UntilMap("id_00.bmap", 1000);
   route.UntilFieldSettled();
   route.Note("The first town's cross road west on to the town square, its west door into the tavern.");

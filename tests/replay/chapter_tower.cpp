@@ -132,7 +132,7 @@ void DownTheTower(Route& route) {
 void HomeToTheInn(Route& route) {
   route.Note("The well's stairs up, its first floor's way up into the first town.");
   route.TakeTheWay(WellStairsUp, "dun01_01_00.bmap");
-  route.GoThrough({{8, -0.8f}, {3, -0.8f}, {2, -3}});
+  route.GoThrough({{10, -3.5f}, {4, -3.5f}});
   route.TakeTheWay(WellWayUp, "id_00.bmap");
   route.Note("The first town's inn: the night's rest (yes) and the second dream, waking on the night street.");
   RestAtTheInn(route);
@@ -171,7 +171,7 @@ void BackUpTheTower(Route& route) {
   route.TakeTheWay(6, -32, "id_00.bmap");
   route.GoThrough({{24, -32}, {32, -34}});
   route.TakeTheWay(TownWell, "dun01_01_00.bmap");
-  route.GoThrough({{3, -0.8f}, {10.5f, -0.8f}});
+  route.GoThrough({{4.5f, -1.8f}, {11, -1.8f}, {15, -2.5f}});
   route.TakeTheWay(WellStairsDown, "dun01_02_00.bmap");
   route.Note("The second floor's way on into the tower, up its stairs to the fifth floor.");
   route.TakeTheWay(WellWayOn, "dun03_00_01.bmap");

@@ -196,15 +196,15 @@ void TheWellsFirstFloor(Route& route) {
   route.Note("walls hide the hero from it until then); the slime comes at the hero, who steps into its strike and");
   route.Note("swings until it dies, fades, drops its item and gives its experience; the item taken with the check");
   route.Note("button.");
-  route.WalkThrough({{4.4f, -1.8f}, {6.75f, -0.5f}, {8, -0.5f}}, 0.3f);
+  route.WalkThrough({{6.4f, -2.7f}, {8.75f, -1.0f}, {10, -1.0f}}, 0.3f);
   FightTheSlime(route);
   route.Wait(20);
   PickUpTheDrop(route);
   route.Note("West along the south wall to the treasure box, opened with the check button; on to the floor's west");
   route.Note("end and onto the way up into the town.");
-  route.WalkThrough({{8.1f, -2.85f}}, 0.4f);
+  route.WalkThrough({{10.15f, -4.3f}}, 0.4f);
   OpenTheBox(route);
-  route.WalkThrough({{2.3f, -3.2f}}, 0.4f);
+  route.WalkThrough({{3.45f, -4.8f}}, 0.4f);
   route.TakeTheWay(WayUp, "id_00.bmap");
 }
 

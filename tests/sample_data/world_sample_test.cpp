@@ -218,9 +218,9 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
 
   const TMapPart dungeon("dun01_01_00.bmap", fileSystems);
   EXPECT_EQ(dungeon.kind, 1u);
-  EXPECT_EQ(dungeon.columns, 3u);
-  EXPECT_EQ(dungeon.rows, 3u);
-  EXPECT_EQ(dungeon.GetCell(1, 1), 0);
+  EXPECT_EQ(dungeon.columns, 4u);
+  EXPECT_EQ(dungeon.rows, 4u);
+  EXPECT_NE(dungeon.GetCell(1, 1), 0) << "a quarter of the block in the middle, on its floor";
   EXPECT_EQ(dungeon.GetCollisionCellWidth(), 4.0f);
   ASSERT_EQ(dungeon.eventRecords.size(), 19u)
       << "a box, two exits, a pop point, thirteen map events, the stairs, the guild request's watch";
