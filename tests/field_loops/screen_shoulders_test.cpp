@@ -1,7 +1,8 @@
 // The shoulders page the detail of a screen opened over the field (the storage
-// keeper's screens, a shop's lists): while one is open, holding either shoulder
-// leaves the field camera's angle behind it as it was, in a town and in a
-// dungeon; once the screen has gone the same shoulder turns the camera again.
+// keeper's screens, a shop's lists, the blacksmith's): while one is open,
+// holding either shoulder leaves the field camera's angle behind it as it was,
+// in a town and in a dungeon; once the screen has gone the same shoulder turns
+// the camera again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +94,7 @@ void OpenWeaponShop(HeadlessGame& game) {
   GetShopManager()->RebuildAllStock();  // as the title's new game does
   OpenAtCounter(game, 110, 0.0f, -1.0f);
 }
+void OpenBlacksmith(HeadlessGame& game) { OpenAtCounter(game, 110, 0.0f, -1.0f); }
 // The keeper's script as the dungeon's barn starts it, at the floor's entry.
 void StartStorageKeeper(HeadlessGame& game) {
   game.Step(SettleFrames);
@@ -106,6 +108,7 @@ const Case Cases[] = {
      {{0, "loot"}, {Decide, "lootbarn"}, {Decide, "bugitem"}, {Decide, "bugitem"}}},
     {"the weapon shop's counter in the town", 1, TownMap, OpenWeaponShop,
      {{0, "loot"}, {Decide, "loot"}, {Decide, "item"}}},
+    {"the blacksmith's counter in the forge", 1, "hus00f_05_00.bmap", OpenBlacksmith, {{0, "loot"}, {Decide, "menu"}}},
     {"the storage keeper in the dungeon", 0, DungeonMap, StartStorageKeeper,
      {{0, "loot"}, {Decide, "lootbarn"}, {Decide, "bugitem"}, {Decide, "bugitem"}}},
 };
