@@ -3,8 +3,8 @@
 // 100 to the loaded save's hero, who keeps the tower pass in storage; the
 // tower gate walks a new game's hero, who has none, back to point 10; and
 // after the stone the square is at its next stage, where the later routes
-// and chapter lines play; the return feather's arrival beside the teleport
-// point.
+// and chapter lines play; the return feather's arrival with the teleport
+// point in sight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "field_loops/field_steps.h"
 #include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
+#include "support/replay/route.h"
 
 namespace {
 
@@ -175,23 +176,45 @@ TEST(SquareRoad, TheLoadedHeroHiresTheGuideForADayAndTheStoneTakesTheSquareToIts
   EXPECT_EQ(game.Close(), 0);
 }
 
-// The return feather's way home from a dungeon floor ends beside the square's
-// teleport point: the hero stays on the square until he steps onto it, which
-// takes him back to where he held the feather up.
-TEST(SquareRoad, TheReturnFeatherLeavesTheHeroOnTheSquareBesideTheTeleportPoint) {
+// The return feather's way home from a dungeon floor ends on the square with
+// the teleport point glowing a few paces ahead of the hero: he may turn round
+// and walk off, or step aside, and stays on the square; walking onto the
+// point takes him back to where he held the feather up.
+TEST(SquareRoad, TheReturnFeatherLeavesTheHeroOnTheSquareWithTheTeleportPointInSightAndOutOfHisWay) {
   HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TBattleLoop>(game, SceneDungeon, field_steps::DungeonMap), nullptr) << game.Log();
   game.Step(30);
   GetEventManager()->StartEvent("ReturnChange", "");
   ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr && MapNow() == Square; }, 200))
       << MapNow();
-  for (int frame = 0; frame < 120; ++frame) {
-    game.Step(1);
-    ASSERT_EQ(MapNow(), Square) << "frame " << frame << " on the square";
+  ASSERT_TRUE(StepUntil(game, [] { return !GetEventManager()->IsBusy(); }, 200));
+  TCharacter& hero = *game.FrontLoop<TTownLoop>()->GetHeroCharacter();
+  const D3DXVECTOR3 arrival = hero.GetPosition(), facing = hero.GetDirection();
+  const D3DXVECTOR3 point = PositionOf(2);
+  // In sight: ahead of him or beside him, some paces off, and glowing.
+  const float away = std::hypot(point.x - arrival.x, point.z - arrival.z);
+  EXPECT_GE(away, 3.0f) << "the teleport point at (" << point.x << ", " << point.z << ")";
+  EXPECT_LE(away, 8.0f) << "the teleport point at (" << point.x << ", " << point.z << ")";
+  EXPECT_GE(((point.x - arrival.x) * facing.x + (point.z - arrival.z) * facing.z) / away, -0.1f)
+      << "the teleport point lies behind the arriving hero";
+  const auto glowing = [] {
+    const auto& effects = GetEventManager()->GetEffectSet().GetRunningEffects();
+    return std::any_of(effects.begin(), effects.end(), [](const auto& effect) { return effect->GetDefinitionId() == 689; });
+  };
+  // Turned round, a few paces back; then a few paces to either side.
+  vorn_test::Route route(game, 7);
+  const std::pair<float, float> walks[] = {{arrival.x - facing.x * 3, arrival.z - facing.z * 3},
+                                           {arrival.x, arrival.z},
+                                           {arrival.x + facing.z * 3, arrival.z - facing.x * 3},
+                                           {arrival.x - facing.z * 3, arrival.z + facing.x * 3}};
+  for (const auto& [x, z] : walks) {
+    EXPECT_TRUE(route.WalkTo(x, z)) << "to (" << x << ", " << z << ")";
+    ASSERT_EQ(MapNow(), Square) << "walking to (" << x << ", " << z << ")";
+    EXPECT_TRUE(glowing()) << "the teleport point's glow, at (" << x << ", " << z << ")";
   }
   const auto& started = GetEventManager()->GetStartedEvents();
   EXPECT_TRUE(std::none_of(started.begin(), started.end(), [](const auto& event) { return event.first == "TP"; }));
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition(PositionOf(2));
+  route.WalkTo(point.x, point.z);
   EXPECT_TRUE(StepUntil(game, [] { return MapNow() == field_steps::DungeonMap; }, 200)) << "the teleport point";
   EXPECT_EQ(game.Close(), 0);
 }

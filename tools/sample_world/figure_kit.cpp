@@ -448,6 +448,21 @@ Kind HumanoidKind(const Build& b) {
   return kind;
 }
 
+// How much smaller than its build a monster figure is drawn, so that at its
+// table scale (which also sizes its body, its spheres, its auras and its
+// steps in a fight) it stands whole in the monster book's fixed view. The
+// mesh's rig, poses and solids shrink alike about its feet; its cloth model
+// keeps the build's nodes, where its hits and part spheres are placed, so
+// that it fights as it did.
+float DrawnSize(const std::string& figure) {
+  if (figure == "golem" || figure == "guardian") return 0.8f;
+  if (figure == "demon") return 0.72f;
+  if (figure == "wyvern") return 0.75f;
+  return 1.0f;
+}
+
+Vec3 Times(const Vec3& v, float f) { return {v[0] * f, v[1] * f, v[2] * f}; }
+
 Kind KindOf(const std::string& figure) {
   if (figure == "hero" || figure == "person" || figure == "woman" || figure == "scholar" || figure == "informant") {
     return HumanoidKind(PersonBuild);
@@ -561,6 +576,15 @@ Figure MakeFigure(const std::string& figure, const std::string& part, const Figu
     made.solids = Wyvern(colours);
   } else {
     made.solids = Chest(colours);
+  }
+  const float f = DrawnSize(figure);
+  for (RigPiece& piece : made.rig) piece.pivot = Times(piece.pivot, f);
+  for (Pose& pose : made.poses) {
+    for (auto& [piece, move] : pose.moves) move.offset = Times(move.offset, f);
+  }
+  for (Solid& solid : made.solids) {
+    solid.size = Times(solid.size, f);
+    solid.at = Times(solid.at, f);
   }
   return made;
 }
