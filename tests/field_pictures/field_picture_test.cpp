@@ -77,6 +77,43 @@ TEST(FieldPictures, TheTownAtTheStartShowsTheHeroTheSquareAndTheRoad) {
   EXPECT_EQ(game.Close(), 0);
 }
 
+// The town square's sand road ends at the hall in the north, the magic
+// guild, whose way in stands before the door drawn in its south face: seen
+// from between the square's four posts, the door, its frame and its step
+// stand at the road's end, a house front where the hero is taken inside.
+TEST(FieldPictures, TheSquareShowsTheGuildsDoorAtTheEndOfItsRoad) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game)) << game.Log();
+  Request(game, SceneTown, "twn00f_00_00a.bmap", 0);
+  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 30)) << game.Log();
+  TTownLoop* town = game.FrontLoop<TTownLoop>();
+  TCharacter& hero = *GetEventManager()->GetHero();
+  const D3DXVECTOR3 north(0, 0, 1);
+  hero.SetPosition(D3DXVECTOR3(30.5f, 0, -17.8f));
+  hero.GetControl().SetDirection(north);
+  game.Step(1);
+  town->GetFieldCamera()->ResetBehind(town->TargetMatrix(), TTownLoop::BehindYaw(north));
+  // Past the town's name shown on arrival.
+  game.Step(240);
+  ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "still on the square";
+  const vorn_test::Picture picture = game.ReadBackPicture();
+  vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/square_guild_door.ppm",
+                                 "field_square_guild_door.ppm", Tolerance);
+  // The door's brown wood right of the hero's head, where the hall's pale
+  // wall stood without it.
+  size_t wood = 0;
+  for (UINT y = 150; y < 280; ++y) {
+    for (UINT x = 340; x < 460; ++x) {
+      const D3DCOLOR p = picture.pixels[y * picture.width + x];
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      wood += r > g + 10 && g > b + 5 && r < 150 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(wood, 6000u) << "the guild's door at the road's end";
+  EXPECT_EQ(game.Close(), 0);
+}
+
 TEST(FieldPictures, TheWellFloorShowsItsWallsAndASlimeStruckByTheSword) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;

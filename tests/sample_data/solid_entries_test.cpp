@@ -18,6 +18,7 @@
 #include "sample_world/pattern_textures.h"
 #include "sample_world/place_meshes.h"
 #include "sample_world/sample_content.h"
+#include "sample_world/sample_solids.h"
 #include "sample_world/solid_shapes.h"
 
 using namespace vorn_tools;
@@ -298,7 +299,10 @@ TEST(SolidEntries, RefuseWhatTheKitDoesNotKnow) {
       {u8"cloth a.exm figure=ghost", "figure \"ghost\""},
       {u8"motions a.ani frames=10 styles=\"0:dance\"", "is not motion:style"},
       {u8"motions a.ani frames=10 styles=\"3:walk\"", "names motion 3 past the 1 motions"},
-      {u8"mesh a.msh shape=solid shapes=\"pyramid size=1,1,1\"", "the kind is box, cylinder, sphere or cone"},
+      {u8"mesh a.msh shape=solid shapes=\"pyramid size=1,1,1\"", "the kind is box, cylinder, sphere, cone or door"},
+      {u8"mesh a.msh shape=solid shapes=\"door at=0,0,0\"", "a door needs at= and facing="},
+      {u8"mesh a.msh shape=solid shapes=\"door at=0,0,0 facing=up\"", "facing= is n, s, e or w"},
+      {u8"mesh a.msh shape=solid shapes=\"door at=0,0,0 facing=n size=1,2,1\"", "a door takes no \"size=1,2,1\""},
       {u8"mesh a.msh shape=solid shapes=\"box radius=1\"", "a box takes no \"radius=1\""},
       {u8"mesh a.msh shape=solid shapes=\"sphere radius=-1\"", "is not above 0"},
       {u8"mesh a.msh shape=solid shapes=\"box at=1,2\"", "\"1,2\" is not x,y,z"},
@@ -323,6 +327,30 @@ TEST(SolidEntries, RefuseWhatTheKitDoesNotKnow) {
       }
     }
     EXPECT_THAT(error, ::testing::HasSubstr(c.error)) << sample_data_test::Utf8(c.entry);
+  }
+}
+
+// A door's pieces each stand out of the wall on the side the door faces, by
+// no more than a house's body form reaches past its walls, and reach back
+// into the wall (the handle into the leaf): none lies in the wall's plane or
+// the leaf's, where the two would tear.
+TEST(SolidEntries, EachPieceOfADoorStandsALittleProudOfItsWallOnTheSideItFaces) {
+  for (const char facing : {'n', 's', 'e', 'w'}) {
+    vorn_tools::ManifestDoor door;
+    door.at = {10, 0, -5};
+    door.facing = facing;
+    const std::vector<vorn_tools::Solid> pieces = vorn_tools::DoorSolids(door);
+    ASSERT_FALSE(pieces.empty());
+    const int axis = facing == 'n' || facing == 's' ? 2 : 0;
+    const float out = facing == 'n' || facing == 'e' ? 1.0f : -1.0f;
+    for (const vorn_tools::Solid& piece : pieces) {
+      const float a = out * (piece.at[axis] - piece.size[axis] / 2 - door.at[axis]);
+      const float b = out * (piece.at[axis] + piece.size[axis] / 2 - door.at[axis]);
+      // The leaf's front stands 0.06 out.
+      EXPECT_LT(std::min(a, b), 0.055f) << facing << ": a piece at " << piece.at[0] << ", " << piece.at[2];
+      EXPECT_GT(std::max(a, b), 0.01f) << facing << ": a piece at " << piece.at[0] << ", " << piece.at[2];
+      EXPECT_LE(std::max(a, b), 0.1501f) << facing << ": a piece at " << piece.at[0] << ", " << piece.at[2];
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Char/TCharacter.h"
+#include "Char/TCharacterControl.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
@@ -31,7 +32,7 @@ namespace {
 
 using vorn_test::HeadlessGame;
 
-constexpr uint32_t Left = 0x4, Confirm = 0x10, Fast = 0x20, Check = 0x80;
+constexpr uint32_t Up = 0x1, Confirm = 0x10, Fast = 0x20, Check = 0x80;
 constexpr const char* Square = "twn00f_00_00a.bmap";
 constexpr const char* Tavern = "hus00f_01_00.bmap";
 
@@ -94,13 +95,18 @@ TEST(TavernRoad, FromTheSquareIntoTheTavernWhereTwoWalkEveryoneAnswersAndThePass
   field_steps::Request(game, SceneTown, Square);
   game.Step(2);
   ASSERT_EQ(MapNow(), Square);
-  // A step short of the west door, facing it.
+  // On the west road a few steps short of the tavern's door, which faces it.
   TCharacter& walker = *game.FrontLoop<TTownLoop>()->GetHeroCharacter();
-  walker.SetPosition({27.0f, 0.0f, -32.0f});
+  const D3DXVECTOR3 north(0, 0, 1);
+  walker.SetPosition({19.0f, 0.0f, -29.0f});
+  walker.GetControl().SetDirection(north);
   game.Step(1);
-  game.HoldButtons(Left);
+  TTownLoop* square = game.FrontLoop<TTownLoop>();
+  square->GetFieldCamera()->ResetBehind(square->TargetMatrix(), TTownLoop::BehindYaw(north));
+  game.Step(1);
+  game.HoldButtons(Up);
   ASSERT_TRUE(StepUntil(game, [] { return MapNow() == Tavern && GetEventManager()->HasEventObject(50017); }, 600))
-      << "the square's west door leads into the tavern; the hero stands at "
+      << "the tavern's door off the west road leads into it; on " << MapNow() << " the hero stands at "
       << GetEventManager()->GetEventObject(0)->GetFrame()->GetPosition().x << ","
       << GetEventManager()->GetEventObject(0)->GetFrame()->GetPosition().z;
   game.HoldButtons(0);

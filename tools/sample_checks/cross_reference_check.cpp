@@ -11,6 +11,7 @@
 #include "sample_checks/quest_reference_check.h"
 #include "sample_checks/sample_statements.h"
 #include "sample_checks/save_reference_check.h"
+#include "sample_checks/town_door_check.h"
 #include "sample_world/sample_characters.h"
 #include "sample_world/sample_draw_cells.h"
 #include "sample_checks/world_reference_check.h"
@@ -200,6 +201,7 @@ std::vector<std::string> CheckCrossReferences(const SampleGameSources& sources) 
   CheckDrawCells(sources, problems);
   CheckPlaceMeshes(sources, problems);
   CheckFigureColours(sources, problems);
+  CheckTownDoors(sources, problems);
   CheckStatementReferences(sources, spaces, problems);
   CheckItemReferences(sources, spaces, problems);
   CheckQuestReferences(sources, spaces, problems);

@@ -11,10 +11,6 @@ namespace {
 // are those of a scene map and of an interior.
 const char* const FirstTown[] = {"id_00.bmap", "hus00f_07_00.bmap"};
 
-bool IsTown(const std::string& map) {
-  return map.starts_with("twn") || std::find(std::begin(FirstTown), std::end(FirstTown), map) != std::end(FirstTown);
-}
-
 // The maps that must be places of their own, by the start of their names.
 struct OwnPlace {
   const char* prefix;
@@ -25,7 +21,7 @@ const OwnPlace OwnPlaces[] = {
 
 // What a map that must be a place of its own is; empty for the others.
 std::string PlaceKind(const std::string& map) {
-  if (IsTown(map)) return "";
+  if (IsTownMap(map)) return "";
   for (const OwnPlace& place : OwnPlaces) {
     if (map.starts_with(place.prefix)) return place.what;
   }
@@ -43,10 +39,14 @@ void ForEachMap(const SampleGameSources& sources, const Visit& visit) {
 
 }  // namespace
 
+bool IsTownMap(const std::string& map) {
+  return map.starts_with("twn") || std::find(std::begin(FirstTown), std::end(FirstTown), map) != std::end(FirstTown);
+}
+
 void CheckPlaceMeshes(const SampleGameSources& sources, std::vector<std::string>& problems) {
   std::map<std::string, std::string> townOfMesh;  // a town's mesh -> the first town drawn with it
   ForEachMap(sources, [&](const ManifestEntry& map) {
-    if (IsTown(map.name)) townOfMesh.emplace(map.Required("mesh"), map.name);
+    if (IsTownMap(map.name)) townOfMesh.emplace(map.Required("mesh"), map.name);
   });
   ForEachMap(sources, [&](const ManifestEntry& map) {
     const std::string kind = PlaceKind(map.name);

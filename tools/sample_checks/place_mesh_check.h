@@ -13,6 +13,9 @@
 
 namespace vorn_tools {
 
+// Whether the map is a town: the story's ("twn...") or the first town.
+bool IsTownMap(const std::string& map);
+
 void CheckPlaceMeshes(const SampleGameSources& sources, std::vector<std::string>& problems);
 
 }  // namespace vorn_tools

@@ -47,7 +47,7 @@ Solid ParseSolid(const ManifestEntry& entry, const std::string& text) {
   static const std::map<std::string, SolidKind> kinds = {
       {"box", SolidKind::Box}, {"cylinder", SolidKind::Cylinder}, {"sphere", SolidKind::Sphere}, {"cone", SolidKind::Cone}};
   const auto found = kinds.find(kind);
-  if (found == kinds.end()) Fail(entry, text, "the kind is box, cylinder, sphere or cone");
+  if (found == kinds.end()) Fail(entry, text, "the kind is box, cylinder, sphere, cone or door");
   Solid solid;
   solid.kind = found->second;
   solid.size = solid.kind == SolidKind::Box ? Vec3{1, 1, 1} : Vec3{0.5f, 1, solid.kind == SolidKind::Sphere ? 0.5f : 0};
@@ -107,18 +107,101 @@ Solid ParseSolid(const ManifestEntry& entry, const std::string& text) {
   return solid;
 }
 
-}  // namespace
+ManifestDoor ParseDoor(const ManifestEntry& entry, const std::string& text) {
+  std::istringstream words(text);
+  std::string word;
+  words >> word;  // the kind
+  ManifestDoor door;
+  bool placed = false, faced = false;
+  while (words >> word) {
+    const size_t equals = word.find('=');
+    const std::string key = word.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+    if (key == "at" && equals != std::string::npos) {
+      door.at = Triple(entry, text, value);
+      placed = true;
+    } else if (key == "facing" && value.size() == 1 && std::string("nsew").find(value[0]) != std::string::npos) {
+      door.facing = value[0];
+      faced = true;
+    } else if (key == "facing") {
+      Fail(entry, text, "facing= is n, s, e or w");
+    } else if (key == "width") {
+      door.width = Positive(entry, text, value);
+    } else if (key == "height") {
+      door.height = Positive(entry, text, value);
+    } else if (key == "colour" && equals != std::string::npos) {
+      door.colour = ParseManifestColour(entry, "colour", value);
+    } else if (key == "frame" && equals != std::string::npos) {
+      door.frame = ParseManifestColour(entry, "frame", value);
+    } else {
+      Fail(entry, text, "a door takes no \"" + word + "\"");
+    }
+  }
+  if (!placed || !faced) Fail(entry, text, "a door needs at= and facing=");
+  return door;
+}
 
-std::vector<Solid> ManifestSolids(const ManifestEntry& entry, const std::string& key) {
-  std::vector<Solid> solids;
+bool IsDoor(const std::string& item) { return item.rfind("door", 0) == 0 && (item.size() == 4 || item[4] == ' '); }
+
+// Every item of the entry's option, each trimmed.
+std::vector<std::string> Items(const ManifestEntry& entry, const std::string& key) {
+  std::vector<std::string> items;
   std::istringstream in(entry.Required(key));
   std::string item;
   while (std::getline(in, item, ';')) {
-    if (item.find_first_not_of(' ') == std::string::npos) continue;
-    solids.push_back(ParseSolid(entry, item.substr(item.find_first_not_of(' '))));
+    const size_t first = item.find_first_not_of(' ');
+    if (first != std::string::npos) items.push_back(item.substr(first));
+  }
+  return items;
+}
+
+}  // namespace
+
+std::vector<Solid> DoorSolids(const ManifestDoor& door) {
+  // Along the wall (u), out of it (v) and up; the wall's face at v = 0.
+  const bool alongX = door.facing == 'n' || door.facing == 's';
+  const float out = door.facing == 'n' || door.facing == 'e' ? 1.0f : -1.0f;
+  const auto box = [&](float along, float u, float y0, float y1, float v0, float v1, uint32_t colour) {
+    const float v = out * (v0 + v1) / 2;
+    const Vec3 at = alongX ? Vec3{door.at[0] + u, door.at[1] + (y0 + y1) / 2, door.at[2] + v}
+                           : Vec3{door.at[0] + v, door.at[1] + (y0 + y1) / 2, door.at[2] + u};
+    const Vec3 size = alongX ? Vec3{along, y1 - y0, v1 - v0} : Vec3{v1 - v0, y1 - y0, along};
+    return Solid::Box(size, at, colour);
+  };
+  const float w = door.width, h = door.height, half = w / 2;
+  // Each piece reaches back into the wall and sinks a little into the piece
+  // it stands on, so no face of the door lies in the plane of another.
+  constexpr float Step = 0.12f, Post = 0.14f, Lintel = 0.14f;
+  return {
+      box(w + 0.5f, 0, -0.02f, Step, -0.1f, 0.15f, 0xA09888),                        // the step
+      box(w, 0, Step - 0.01f, h + 0.01f, -0.08f, 0.06f, door.colour),                // the leaf
+      box(Post, -(half + Post / 2), Step - 0.01f, h + 0.01f, -0.08f, 0.1f, door.frame),  // the posts
+      box(Post, half + Post / 2, Step - 0.01f, h + 0.01f, -0.08f, 0.1f, door.frame),
+      box(w + 2 * Post, 0, h, h + Lintel, -0.08f, 0.1f, door.frame),                 // the lintel
+      box(0.07f, half * 0.6f, 1.0f, 1.07f, 0.05f, 0.1f, 0xD0B040),                   // the handle
+  };
+}
+
+std::vector<Solid> ManifestSolids(const ManifestEntry& entry, const std::string& key) {
+  std::vector<Solid> solids;
+  for (const std::string& item : Items(entry, key)) {
+    if (!IsDoor(item)) {
+      solids.push_back(ParseSolid(entry, item));
+      continue;
+    }
+    for (const Solid& piece : DoorSolids(ParseDoor(entry, item))) solids.push_back(piece);
   }
   if (solids.empty()) throw ManifestError(entry.place, entry.name + ": " + key + "= names no solid");
   return solids;
+}
+
+std::vector<ManifestDoor> ManifestDoors(const ManifestEntry& entry, const std::string& key) {
+  std::vector<ManifestDoor> doors;
+  if (!entry.Has(key)) return doors;
+  for (const std::string& item : Items(entry, key)) {
+    if (IsDoor(item)) doors.push_back(ParseDoor(entry, item));
+  }
+  return doors;
 }
 
 }  // namespace vorn_tools

@@ -8,6 +8,12 @@
 // of the base), turn=x,y,z (degrees), colour=#rrggbb, sides=3-32 and tile=
 // (texture repeats per unit); a box's split=1-64 cuts each face into a grid;
 // a cylinder's open=bottom, top or both leaves those ends without a cap.
+// A door of a house, "door at=x,y,z facing=n|s|e|w [width=1.2] [height=2]
+// [colour=#rrggbb] [frame=#rrggbb]", stands on the wall's face at `at` (the
+// middle of its foot) and opens toward `facing` (n: +z, s: -z, e: +x, w: -x):
+// a leaf, its posts and lintel and a step before it, each a little proud of
+// the wall so that none lies in the wall's plane (0.15 at most, inside a
+// house's body form), and each reaching back into the wall.
 #pragma once
 
 #include <string>
@@ -18,7 +24,23 @@
 
 namespace vorn_tools {
 
-// The solids of the entry's option `key`; errors name the entry and the solid.
+struct ManifestDoor {
+  Vec3 at{0, 0, 0};
+  char facing = 'n';
+  float width = 1.2f;
+  float height = 2.0f;
+  uint32_t colour = 0x6A4428;
+  uint32_t frame = 0x4A3020;
+};
+
+// The solids of the entry's option `key`, each door as its pieces; errors
+// name the entry and the solid.
 std::vector<Solid> ManifestSolids(const ManifestEntry& entry, const std::string& key);
+
+// The doors among the solids of the entry's option `key` (none without it).
+std::vector<ManifestDoor> ManifestDoors(const ManifestEntry& entry, const std::string& key);
+
+// The pieces a door is drawn with.
+std::vector<Solid> DoorSolids(const ManifestDoor& door);
 
 }  // namespace vorn_tools
