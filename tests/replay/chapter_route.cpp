@@ -55,6 +55,8 @@ using vorn_test::Route;
 
 // The way out of the tavern, the magic guild and the barracks.
 constexpr uint32_t RoomWayOut = 1;
+// The square's ways in at the magic guild's and the barracks' doors.
+constexpr uint32_t GuildDoor = 3, BarracksDoor = 40;
 // The seed the route plays under (the pad names it).
 constexpr uint32_t ChapterSeed = 31;
 
@@ -115,10 +117,9 @@ void TheGuildMastersPass(Route& route) {
 void TheMagicGuild(Route& route) {
   route.Note("Out of the tavern; across the square to the magic guild's door; Shesti's talk at her desk.");
   OutRoundTheWell(route, RoomWayOut, "twn00f_00_00a.bmap");
-  route.WalkThrough({{29.5f, -28.5f}}, 0.5f);
-  route.WalkTo(32, -25, 0.3f);
-  route.UntilMap("hus00f_08_00.bmap", 1000);
-  route.UntilFieldSettled();
+  // Up the sand road between the posts to the hall's door.
+  route.WalkThrough({{29.5f, -28.5f}, {32, -26.5f}}, 0.5f);
+  route.TakeTheWay(GuildDoor, "hus00f_08_00.bmap");
   route.WalkTo(32, -27.3f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
@@ -130,10 +131,9 @@ void TheMagicGuild(Route& route) {
 // general ミロゼ's talk, and back out onto the square.
 void TheBarracks(Route& route) {
   route.Note("The square's barracks door; the general's talk; back out onto the square.");
-  route.WalkThrough({{28, -33}}, 0.5f);
-  route.WalkTo(23, -37, 0.3f);
-  route.UntilMap("hus00f_10_00.bmap", 1000);
-  route.UntilFieldSettled();
+  // Back down the sand road clear of its posts, then west to the barracks' door.
+  route.WalkThrough({{32, -26.5f}, {28, -33}}, 0.5f);
+  route.TakeTheWay(BarracksDoor, "hus00f_10_00.bmap");
   route.WalkTo(32, -27.9f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);

@@ -144,18 +144,19 @@ void TheScholarAndTheStone(Route& route) {
   route.WalkTo(16, -30, 0.3f);
   route.Until("the town square", [] { return Route::MapNow().rfind("twn00f_00_00", 0) == 0; }, 1000);
   route.UntilFieldSettled();
-  // Round the west side of his house to its door in the north wall.
-  route.GoThrough({{12, -26}, {15.8f, -20.3f}});
+  // Round the west side of his house and along its north wall, clear of his
+  // neighbour ルシーノ's door, then up to his own.
+  route.GoThrough({{12, -26}, {15.3f, -17.5f}, {20.5f, -17.5f}});
   route.TakeTheWay(ElwosDoor, "hus00f_04_00");
   route.WalkTo(32, -27.8f, 0.3f);
   route.Face(32, -26);
   route.Check({}, 6000);
   route.Note("Out of his room; the stone on the square's south-west: the square moves on.");
   OutRoundTheWell(route, ElwosWayOut, "twn00f_00_00a.bmap");
-  // Out between his door and his neighbour's, and down the west side of his
-  // house; the stone, before the house in the square's south-west, answers
+  // Out along the north wall clear of his neighbour's door, and down the west
+  // side of his house; the stone, before the house in the square's south-west, answers
   // a look from close by.
-  route.GoThrough({{16, -18.2f}, {16, -26}, {16, -28}, {20, -36}});
+  route.GoThrough({{20.5f, -17.5f}, {15.3f, -17.5f}, {15.3f, -26}, {16, -28}, {20, -36}});
   if (route.GoTo(22, -40.6f, 0.3f)) {
     route.Face(22, -42);
     if (!GetEventManager()->IsBusy()) route.Press(Route::CheckButton, 1);
