@@ -12,7 +12,7 @@
 #include "sample_checks/dungeon_floor_check.h"
 #include "sample_fixture.h"
 
-using sample_data_test::SampleFolder;
+using sample_data_test::Replaced;
 using sample_data_test::Utf8;
 
 namespace {
@@ -37,19 +37,8 @@ const std::string kWays = "Id:u32\tName:text\tEvent:text\n"
                           "3\tbarn\tMapChange:dun05_ext00.bmap:0\n"
                           "4\tstray\tMapChange:dun05_00_00.bmap:0\n";
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::vector<std::string> Check(const std::string& manifest) {
-  SampleFolder sample;
-  sample.Write("game.manifest", std::u8string(manifest.begin(), manifest.end()));
-  sample.Write("events/ways.tsv", std::u8string(kWays.begin(), kWays.end()));
-  std::vector<std::string> problems;
-  vorn_tools::CheckDungeonFloors(sample.Load(), problems);
-  return problems;
+  return sample_data_test::RefusalsOf(vorn_tools::CheckDungeonFloors, manifest, kWays);
 }
 
 TEST(DungeonFloorCheck, StrayWaysInAndSpotsInTheRockAreRefused) {

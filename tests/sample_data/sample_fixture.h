@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
@@ -38,6 +39,25 @@ class SampleFolder {
  private:
   vorn_test::TempDir dir;
 };
+
+// `text` with its first `from` replaced by `to` (as it was when absent).
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// What one check of the sample check refuses in a sample of a manifest and
+// one table of ways (events/ways.tsv).
+template <class Check>
+std::vector<std::string> RefusalsOf(Check check, const std::string& manifest, const std::string& ways) {
+  SampleFolder sample;
+  sample.Write("game.manifest", std::u8string(manifest.begin(), manifest.end()));
+  sample.Write("events/ways.tsv", std::u8string(ways.begin(), ways.end()));
+  std::vector<std::string> problems;
+  check(sample.Load(), problems);
+  return problems;
+}
 
 // The sample game as the build writes it, in a temporary folder, its main
 // archive opened as the file system its maps and tables are read from.

@@ -11,7 +11,7 @@
 #include "sample_checks/town_door_check.h"
 #include "sample_fixture.h"
 
-using sample_data_test::SampleFolder;
+using sample_data_test::Replaced;
 
 namespace {
 
@@ -33,19 +33,8 @@ const std::string kWays = "Id:u32\tName:text\tMesh:text\tEvent:text\n"
                           "2\tdown\t\tMapChange:dun01_01_00.bmap:0\n"
                           "3\tgate\tgate00.msh\tTownChange:hus00f_01_00.bmap:0\n";
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::vector<std::string> Check(const std::string& manifest) {
-  SampleFolder sample;
-  sample.Write("game.manifest", std::u8string(manifest.begin(), manifest.end()));
-  sample.Write("events/ways.tsv", std::u8string(kWays.begin(), kWays.end()));
-  std::vector<std::string> problems;
-  vorn_tools::CheckTownDoors(sample.Load(), problems);
-  return problems;
+  return sample_data_test::RefusalsOf(vorn_tools::CheckTownDoors, manifest, kWays);
 }
 
 TEST(TownDoorCheck, AWayIndoorsOffTheStreetBeforeItsDoorIsRefused) {

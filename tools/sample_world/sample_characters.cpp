@@ -309,18 +309,7 @@ bool DrawsFromPalette(const ManifestEntry& entry) {
   return palette == "yes";
 }
 
-FigureColours FigureColoursOf(const ManifestEntry& entry) {
-  FigureColours colours;
-  const auto colour = [&](const char* key, uint32_t& value) {
-    if (entry.Has(key)) value = ParseManifestColour(entry, key, entry.Option(key, ""));
-  };
-  colour("colour", colours.main);
-  colour("trim", colours.trim);
-  colour("skin", colours.skin);
-  colour("hair", colours.hair);
-  colour("eyes", colours.eyes);
-  return colours;
-}
+FigureColours FigureColoursOf(const ManifestEntry& entry) { return FigureSetColours(entry); }
 
 std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owner, uint32_t monster) {
   constexpr uint32_t FirstRingHit = 128;

@@ -136,6 +136,7 @@ FigureColours FigureSetColours(const ManifestEntry& texture) {
   colour("trim", set.trim);
   colour("skin", set.skin);
   colour("hair", set.hair);
+  colour("eyes", set.eyes);
   return set;
 }
 

@@ -42,8 +42,9 @@ MshMesh MakeMeshModel(const ManifestEntry& entry);
 double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
                       double maximum);
 
-// The colours of a person's colour set, a texture of fill=figure (colour=
-// the clothes, trim=, skin=, hair=), the figure kit's own where it gives none.
+// The colours an entry gives a figure (colour= the clothes, trim=, skin=,
+// hair=, eyes=): a person's colour set (a texture of fill=figure) or a figure
+// model entry; the figure kit's own where it gives none.
 FigureColours FigureSetColours(const ManifestEntry& texture);
 
 // "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
