@@ -7,11 +7,10 @@
 #include <string>
 
 #include "EnemyBookManager/TEnemyBookManager.h"
-#include "Event/TEventManager.h"
-#include "Event/TEventObject.h"
 #include "Loop/TTownLoop.h"
 #include "Screen/TEnemyBookLoop.h"
 #include "field_loops/field_steps.h"
+#include "menu_road.h"
 #include "support/game/headless_game.h"
 #include "support/golden_picture.h"
 
@@ -19,7 +18,7 @@ namespace {
 
 using vorn_test::HeadlessGame;
 
-constexpr uint32_t Right = 0x8, Check = 0x80;
+constexpr uint32_t Right = 0x8;
 constexpr uint32_t GolemBookNumber = 120;
 
 void Press(HeadlessGame& game, uint32_t buttons, int after) {
@@ -41,13 +40,7 @@ TEST(BookPicture, TheGolemStandsWholeBesideTheList) {
   HeadlessGame game;
   ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, "hus00f_07_00.bmap"), nullptr) << game.Log();
   GetEnemyBookManager()->GetEntry(GolemBookNumber)->AddDefeat();
-  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(106)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
-  game.Step(2);
-  Press(game, Check, 2);
-  for (int frame = 0; frame < 200 && game.FrontLoop<TEnemyBookLoop>() == nullptr; ++frame) game.Step();
-  ASSERT_NE(game.FrontLoop<TEnemyBookLoop>(), nullptr);
-  game.Step(60);
+  ASSERT_TRUE(presentation_test::AtTheMonsterBook(game));
   // The golem's category.
   Press(game, Right, 40);
   ASSERT_EQ(game.FrontLoop<TEnemyBookLoop>()->GetSelectedMonster(), 2u);

@@ -14,7 +14,6 @@
 
 #include "Char/TCharacter.h"
 #include "Item/TItemManager.h"
-#include "Event/TEventObject.h"
 #include "Loop/TTownLoop.h"
 #include "Screen/TEnemyBookLoop.h"
 #include "Screen/TQuitLoop.h"
@@ -125,13 +124,7 @@ TEST(MenuLayout, NoCursorOrIconCoversAGlyph) {
   ASSERT_EQ(game.FrontLoop<TQuitLoop>(), nullptr);
 
   // The monster book from its stand.
-  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(106)->GetFrame()->GetPosition();
-  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
-  game.Step(2);
-  Press(game, Check, 2);
-  for (int frame = 0; frame < 200 && game.FrontLoop<TEnemyBookLoop>() == nullptr; ++frame) game.Step();
-  ASSERT_NE(game.FrontLoop<TEnemyBookLoop>(), nullptr);
-  game.Step(60);
+  ASSERT_TRUE(presentation_test::AtTheMonsterBook(game));
   // The book sends the cursor to its row's own position, where the row's
   // book number begins: only its arrows are checked.
   ExpectNothingCovered(game, "monster book", CursorOnText());

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "Loop/TTownLoop.h"
+#include "Screen/TEnemyBookLoop.h"
 #include "Screen/TTitleLoop.h"
 #include "support/game/headless_game.h"
 
@@ -48,6 +51,19 @@ inline bool AtTheSaveQuestion(vorn_test::HeadlessGame& game) {
   for (int frame = 0; frame < 200 && !GetMessageWindow()->cursorShown; ++frame) game.Step();
   game.Step(25);
   return GetMessageWindow()->cursorShown;
+}
+
+// In a town with the monster book's stand (event object 106): the book
+// opened from beside its stand and its slides come to rest.
+inline bool AtTheMonsterBook(vorn_test::HeadlessGame& game) {
+  const D3DXVECTOR3 at = GetEventManager()->GetEventObject(106)->GetFrame()->GetPosition();
+  game.FrontLoop<TTownLoop>()->GetHeroCharacter()->SetPosition({at.x + 1.0f, at.y, at.z});
+  game.Step(2);
+  Press(game, Check, 2);
+  for (int frame = 0; frame < 200 && game.FrontLoop<TEnemyBookLoop>() == nullptr; ++frame) game.Step();
+  if (game.FrontLoop<TEnemyBookLoop>() == nullptr) return false;
+  game.Step(60);
+  return true;
 }
 
 }  // namespace presentation_test

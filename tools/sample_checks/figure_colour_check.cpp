@@ -80,7 +80,7 @@ std::string FaultOf(const Entries& entries, const ManifestEntry& model, const st
     if (texture->Option("fill", "") != "figure") {
       return "the texture " + textureName + " is no colour set (fill=figure): face, hair and clothes in one colour";
     }
-    const FigureColours set = FigureSetColours(*texture);
+    const FigureColours set = FigureColoursOf(*texture);
     clothes = set.main;
     skin = set.skin;
     hair = set.hair;

@@ -633,7 +633,6 @@ Figure MakePaletteFigure(const std::string& figure) {
       colour = solid.colour;
     }
     solid.colour = colour;
-    solid.atTexel = true;
     solid.texel = FigureCellTexel(cell);
   }
   return made;

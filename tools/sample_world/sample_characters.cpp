@@ -309,8 +309,6 @@ bool DrawsFromPalette(const ManifestEntry& entry) {
   return palette == "yes";
 }
 
-FigureColours FigureColoursOf(const ManifestEntry& entry) { return FigureSetColours(entry); }
-
 std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owner, uint32_t monster) {
   constexpr uint32_t FirstRingHit = 128;
   constexpr uint32_t Elements = 6;

@@ -41,9 +41,6 @@ Bytes MakeModelEntry(const ManifestEntry& entry);
 // (palette=yes: a faced figure dressed by each record's own fill=figure
 // picture); a value other than yes or no throws naming the entry.
 bool DrawsFromPalette(const ManifestEntry& entry);
-// The colours a figure model entry gives (colour=, trim=, skin=, hair=,
-// eyes=), the kit's own where it gives none.
-FigureColours FigureColoursOf(const ManifestEntry& entry);
 Bytes MakeMotionsEntry(const ManifestEntry& entry);
 // Whose motions a motions entry holds: the rows its AddHit keys ask for
 // follow the owner's rule.

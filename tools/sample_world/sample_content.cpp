@@ -127,10 +127,10 @@ uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what
   return static_cast<uint32_t>(value);
 }
 
-FigureColours FigureSetColours(const ManifestEntry& texture) {
+FigureColours FigureColoursOf(const ManifestEntry& entry) {
   FigureColours set;
   const auto colour = [&](const char* key, uint32_t& value) {
-    if (texture.Has(key)) value = ParseManifestColour(texture, key, texture.Option(key, ""));
+    if (entry.Has(key)) value = ParseManifestColour(entry, key, entry.Option(key, ""));
   };
   colour("colour", set.main);
   colour("trim", set.trim);
@@ -179,7 +179,7 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
       throw ManifestError(entry.place, entry.name + ": fill=figure is " + std::to_string(FigurePaletteSide) + "x" +
                                            std::to_string(FigurePaletteSide));
     }
-    const FigureColours set = FigureSetColours(entry);
+    const FigureColours set = FigureColoursOf(entry);
     image.palette[static_cast<size_t>(FigureCell::Clothes)] = set.main;
     image.palette[static_cast<size_t>(FigureCell::Trim)] = set.trim;
     image.palette[static_cast<size_t>(FigureCell::Skin)] = set.skin;

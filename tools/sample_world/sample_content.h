@@ -45,7 +45,7 @@ double ManifestNumber(const ManifestEntry& entry, const std::string& key, double
 // The colours an entry gives a figure (colour= the clothes, trim=, skin=,
 // hair=, eyes=): a person's colour set (a texture of fill=figure) or a figure
 // model entry; the figure kit's own where it gives none.
-FigureColours FigureSetColours(const ManifestEntry& texture);
+FigureColours FigureColoursOf(const ManifestEntry& entry);
 
 // "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
 uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text);

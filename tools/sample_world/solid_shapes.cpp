@@ -366,7 +366,7 @@ MshMesh MakeSolidMsh(const std::string& name, const std::string& subset, const s
       for (const RawVertex& v : p.raw.vertices) {
         const Vec3 position = t.Point(v.position);
         const Vec3 normal = Normalised(t.Direction(v.normal));
-        const float u = p.solid->atTexel ? p.solid->texel[0] : v.u, w = p.solid->atTexel ? p.solid->texel[1] : v.v;
+        const float u = p.solid->texel ? (*p.solid->texel)[0] : v.u, w = p.solid->texel ? (*p.solid->texel)[1] : v.v;
         vertices.push_back({position[0], position[1], position[2], Shaded(p.solid->colour, normal), u, w});
       }
     }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,7 @@ struct Solid {
   static constexpr uint8_t OpenBottom = 1, OpenTop = 2;
   // Every vertex at this one point of the texture (u, v) instead of the
   // face's own: the solid takes its colour from one cell of a palette picture.
-  bool atTexel = false;
-  std::array<float, 2> texel{0, 0};
+  std::optional<std::array<float, 2>> texel;
 
   static Solid Box(Vec3 size, Vec3 at, uint32_t colour, std::string piece = "");
   static Solid Cylinder(float radius, float height, Vec3 at, uint32_t colour, std::string piece = "");
