@@ -147,14 +147,16 @@ TEST_F(ClassChangeTest, InTheExtraDungeonTheChangeIsRefusedAfterAFloorChangeAndM
     Hero().EnterExtraClass();
     GetFieldManager()->SetFloor(c.floor);
     GetQuestManager()->AcceptQuest(BreadRequest);
-    TBarnMenu& menu = OpenService(ClassChangeOption);
+    OpenService(ClassChangeOption);
     Press(Down);
     TakeRequestedSe();
     Frame(Decide);
     EXPECT_EQ(TakeRequestedSe(), std::vector<uint32_t>{c.se});
     const std::vector<std::string> lines = TypedLines();
     ASSERT_EQ(lines.size(), c.lines);
-    if (c.floor != 0) EXPECT_EQ(lines[0], "キャロドの迷宮の途中ではクラスチェンジできません。");
+    if (c.floor != 0) {
+      EXPECT_EQ(lines[0], "キャロドの迷宮の途中ではクラスチェンジできません。");
+    }
     EXPECT_TRUE(Hero().IsExtraClass());
     EXPECT_EQ(Hero().GetCurrentClass().classBit, c.classBit);
     EXPECT_EQ(GetQuestManager()->GetAcceptedQuest(), BreadRequest) << "requests stay in the extra dungeon";

@@ -82,7 +82,7 @@ Points WayBetween(const Floor& floor, Cell from, Cell to) {
   std::vector<Cell> queue{from};
   for (size_t k = 0; k < queue.size() && !came.count(to); ++k) {
     const Cell c = queue[k];
-    for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+    for (const Cell& step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
       const Cell next{c.first + step.first, c.second + step.second};
       if (floor.Way(next) && !came.count(next)) {
         came[next] = c;
