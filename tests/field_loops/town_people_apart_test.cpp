@@ -51,6 +51,11 @@ TEST_P(TownPeopleApart, TheHeroWalkingIntoAPersonNeverOverlapsHim) {
     }
   }
   ASSERT_GE(people.size(), 3u);
+  // Only the bodies count here: the ways and gates a push may take the hero
+  // onto are switched off.
+  for (const auto& [number, object] : GetEventManager()->GetEventObjects()) {
+    if (object->GetCharacter() == nullptr) object->DisableTrigger();
+  }
   int walked = 0;
   for (TCharacter* person : people) {
     const D3DXVECTOR3 at = person->GetPosition();

@@ -114,6 +114,46 @@ TEST(FieldPictures, TheSquareShowsTheGuildsDoorAtTheEndOfItsRoad) {
   EXPECT_EQ(game.Close(), 0);
 }
 
+// The square's east wall holds the gates out of the town, each keeper
+// standing at his own: seen from the square looking east, the gates' stone
+// pillars and lintels rise over the wall with the people before them.
+struct GateView {
+  const char* golden;
+  D3DXVECTOR3 at;
+};
+
+class SquareGatePictures : public ::testing::TestWithParam<GateView> {};
+
+TEST_P(SquareGatePictures, TheEastWallShowsItsGatesWithTheirKeepersBeforeThem) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(NewGame(game)) << game.Log();
+  Request(game, SceneTown, "twn00f_00_00a.bmap", 0);
+  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 30)) << game.Log();
+  TTownLoop* town = game.FrontLoop<TTownLoop>();
+  TCharacter& hero = *GetEventManager()->GetHero();
+  const D3DXVECTOR3 east(1, 0, 0);
+  hero.SetPosition(GetParam().at);
+  hero.GetControl().SetDirection(east);
+  game.Step(1);
+  town->GetFieldCamera()->ResetBehind(town->TargetMatrix(), TTownLoop::BehindYaw(east));
+  game.Step(240);
+  ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "still on the square";
+  const vorn_test::Picture picture = game.ReadBackPicture();
+  vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/" + GetParam().golden + ".ppm",
+                                 std::string("field_") + GetParam().golden + ".ppm", Tolerance);
+  // The gates' grey-brown stone, which the plain wall's paler blocks lack.
+  EXPECT_GT(PixelsNear(picture, 0x9C948A), 4000u) << "the gates' pillars";
+  EXPECT_EQ(game.Close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EastWall, SquareGatePictures,
+                         ::testing::Values(GateView{"square_gates_north", {55, 0, -17}},
+                                           GateView{"square_gates_south", {55, 0, -46}}),
+                         [](const ::testing::TestParamInfo<GateView>& info) {
+                           return std::string(info.param.golden).substr(sizeof("square_gates_") - 1);
+                         });
+
 TEST(FieldPictures, TheWellFloorShowsItsWallsAndASlimeStruckByTheSword) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;

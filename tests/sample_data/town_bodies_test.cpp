@@ -1,7 +1,9 @@
 // Every map on the town's mesh shares its body form: the houses, trees, the
 // well and the posts the hero walks round. Each placement and event point of
 // those maps must stand clear of them, or the hero could never reach a
-// trigger, and a figure placed there would stand inside a wall.
+// trigger, and a figure placed there would stand inside a wall. An event
+// that is only drawn, neither a figure nor a trigger (a gate in the town's
+// wall, a house's door), stands where its picture belongs, in a wall too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,6 +81,7 @@ TEST(TownBodies, EveryPointOfAMapOnTheTownsMeshStandsClearOfItsHousesTreesWellAn
       };
       for (const auto& [id, placement] : map.placements) expectClear(placement.position, "placement " + std::to_string(id));
       for (const TMapEventRecord& record : map.eventRecords) {
+        if (record.characterFlag == 0 && record.triggerKind == 0) continue;
         expectClear(record.position, "event " + std::to_string(record.number));
       }
     }

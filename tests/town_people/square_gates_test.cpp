@@ -1,0 +1,163 @@
+// The square's gates in tk00: every keeper stands at the gate he keeps,
+// drawn in the square's east wall (or at the house door its man keeps), each
+// gate's trigger lies just before it, the people who wait for a pass stand
+// by the gate they wait at, and nobody on the square stands in a row of
+// evenly spaced people, as a crowd set out on a grid would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Char/TCharacter.h"
+#include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Loop/TTownLoop.h"
+#include "dx/dx8_3d/vornFrame.h"
+#include "field_loops/field_steps.h"
+#include "support/game/headless_game.h"
+
+namespace {
+
+using vorn_test::HeadlessGame;
+
+constexpr const char* Square = "twn00f_00_00a.bmap";
+
+// The square's drawn gates, by the number of the object that draws each.
+constexpr uint32_t RientsBarracks = 50120, CastleGate = 50121, BarsaPassage = 50122, RiboPalace = 50123,
+                   SejenmCathedral = 50124, ZemeaBarracks = 50125, TowerGate = 50126, TandridgeCatacombs = 50127,
+                   EnroadCavern = 50128, HouseDoor = 50129, ScholarsDoor = 50130;
+
+D3DXVECTOR3 PositionOf(uint32_t number) {
+  return GetEventManager()->GetEventObject(number)->GetFrame()->GetPosition();
+}
+
+float Apart(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class SquareGates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(field_steps::NewGameIn<TTownLoop>(game, SceneTown, Square), nullptr) << game.Log();
+    game.Step(2);
+  }
+
+  // The gate drawn by the object: shown, with a mesh of its own. Its
+  // position is the foot of its door; its facing points out of it.
+  ::testing::AssertionResult Drawn(uint32_t gate) {
+    TEventObject* object = GetEventManager()->GetEventObject(gate);
+    if (object == nullptr) return ::testing::AssertionFailure() << "no object " << gate << " on " << Square;
+    if (!object->IsVisible() || object->GetVisualMesh() == nullptr) {
+      return ::testing::AssertionFailure() << "object " << gate << " draws nothing";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Where the point stands from the gate: how far out in front of it and how
+  // far along its face.
+  static void FromTheGate(uint32_t gate, const D3DXVECTOR3& at, float* out, float* along) {
+    const D3DXVECTOR3 door = GetEventManager()->GetEventObject(gate)->GetFrame()->GetPosition();
+    const D3DXVECTOR3 facing = OutOf(gate);
+    const float dx = at.x - door.x, dz = at.z - door.z;
+    *out = dx * facing.x + dz * facing.z;
+    *along = std::fabs(dx * facing.z - dz * facing.x);
+  }
+
+  // The way out of the gate's door, along the ground.
+  static D3DXVECTOR3 OutOf(uint32_t gate) {
+    const D3DXMATRIX& world = *GetEventManager()->GetEventObject(gate)->GetFrame()->GetWorldMatrix();
+    const float length = std::hypot(world._31, world._33);
+    return {world._31 / length, 0, world._33 / length};
+  }
+
+  HeadlessGame game;
+};
+
+TEST_F(SquareGates, EveryKeeperStandsBeforeTheGateHeKeeps) {
+  const struct {
+    uint32_t keeper;
+    const char* name;
+    uint32_t gate;
+  } keepers[] = {
+      {50022, "ゼンデ", BarsaPassage},         {50026, "マクス", RiboPalace},
+      {52010, "マウロージ", SejenmCathedral},  {52011, "ジェトゥ", SejenmCathedral},
+      {52012, "アルロ", TandridgeCatacombs},   {52013, "アンジーニ", EnroadCavern},
+      {51009, "ディトマン", RientsBarracks},   {51010, "ノイヴィ", RientsBarracks},
+      {52009, "デフィオ", ZemeaBarracks},      {51011, "城内門番１", CastleGate},
+      {51012, "城内門番２", CastleGate},       {50008, "ジウバ", TowerGate},
+      {50018, "レック", HouseDoor},
+  };
+  for (const auto& row : keepers) {
+    ASSERT_TRUE(Drawn(row.gate)) << row.name << "'s gate";
+    float out = 0, along = 0;
+    FromTheGate(row.gate, PositionOf(row.keeper), &out, &along);
+    EXPECT_TRUE(out > 0.4f && out < 2.0f && along < 2.2f)
+        << row.name << " (" << row.keeper << ") stands " << out << " out of and " << along << " along his gate";
+    // He faces the square, his back to the gate.
+    const D3DXVECTOR3 looks = GetEventManager()->GetEventObject(row.keeper)->GetCharacter()->GetDirection();
+    const D3DXVECTOR3 away = OutOf(row.gate);
+    EXPECT_GT(looks.x * away.x + looks.z * away.z, 0.5f) << row.name << " looks (" << looks.x << ", " << looks.z << ")";
+  }
+}
+
+TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByTheirGates) {
+  const struct {
+    uint32_t object;
+    const char* what;
+    uint32_t gate;
+    float reach;
+  } before[] = {
+      {50100, "the tower's gate trigger", TowerGate, 1.0f},
+      {50101, "the catacombs' gate trigger", TandridgeCatacombs, 1.0f},
+      {50102, "the empire's gate trigger", RientsBarracks, 1.0f},
+      {50103, "the palace's gate trigger", RiboPalace, 1.0f},
+      {50104, "the house's gate trigger", HouseDoor, 1.0f},
+      {50105, "the castle's second gate trigger", CastleGate, 1.0f},
+      {50106, "the castle's first gate trigger", CastleGate, 1.0f},
+      {50014, "キリサス, who asks for a pass", RientsBarracks, 4.0f},
+      {51007, "ミヒャル, who cannot give one", CastleGate, 4.0f},
+  };
+  for (const auto& row : before) {
+    ASSERT_TRUE(Drawn(row.gate)) << row.what;
+    float out = 0, along = 0;
+    FromTheGate(row.gate, PositionOf(row.object), &out, &along);
+    EXPECT_TRUE(out > 0 && std::hypot(out, along) < row.reach + 1.6f)
+        << row.what << " stands " << out << " out of and " << along << " along its gate";
+  }
+  // テオラーリ's round takes him in at the ゼメア barracks' door and out
+  // again, then in at his own house's door and out.
+  ASSERT_TRUE(Drawn(ScholarsDoor));
+  for (const auto& [point, door] : {std::pair{2110u, ZemeaBarracks}, std::pair{2111u, ZemeaBarracks},
+                                    std::pair{2115u, ScholarsDoor}, std::pair{2116u, ScholarsDoor}}) {
+    float out = 0, along = 0;
+    FromTheGate(door, GetEventManager()->GetEventPoint(point).position, &out, &along);
+    EXPECT_TRUE(out > 0 && out < 1.0f && along < 0.3f) << "point " << point << ": " << out << " out, " << along;
+  }
+}
+
+TEST_F(SquareGates, NoThreePeopleStandInAnEvenlySpacedRow) {
+  std::vector<std::pair<uint32_t, D3DXVECTOR3>> people;
+  const TCharacter* hero = GetEventManager()->GetHero();
+  for (const auto& [number, object] : GetEventManager()->GetEventObjects()) {
+    if (object->GetCharacter() != nullptr && object->GetCharacter() != hero && object->IsVisible()) {
+      people.emplace_back(number, object->GetFrame()->GetPosition());
+    }
+  }
+  ASSERT_GE(people.size(), 20u);
+  std::ostringstream rows;
+  for (const auto& a : people) {
+    for (const auto& b : people) {
+      for (const auto& c : people) {
+        if (a.first >= c.first || b.first == a.first || b.first == c.first) continue;
+        const D3DXVECTOR3 middle((a.second.x + c.second.x) / 2, 0, (a.second.z + c.second.z) / 2);
+        if (Apart(a.second, c.second) <= 8.0f && Apart(b.second, middle) < 0.3f) {
+          rows << " " << a.first << "-" << b.first << "-" << c.first;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(rows.str(), "") << "people in a row";
+}
+
+}  // namespace
