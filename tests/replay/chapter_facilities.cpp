@@ -315,8 +315,9 @@ void AStreetTalk(Route& route) {
   OutRoundTheWell(route, TavernWayOut, "twn00f_00_00a.bmap");
   // North of the square's two ways east, which play the girl's scenes.
   route.WalkThrough({{35, -29.5f}, {41, -28}, {46, -27}}, 0.5f);
-  route.WalkTo(46, -25.3f, 0.3f);
-  route.Face(46, -24);
+  // Up to him from the south, beside the hunter he talks with.
+  route.WalkTo(46.6f, -25.0f, 0.3f);
+  route.Face(46.2f, -23.6f);
   route.Check({}, 6000);
   route.WalkThrough({{46, -27}, {41, -28}, {35, -29.5f}}, 0.5f);
 }

@@ -143,8 +143,8 @@ void TheBarracks(Route& route) {
 
 
 // The square's first way east, where the girl runs off; the streets east to
-// the tower's gate (its guard lets a hero with the pass through) and the way
-// behind it onto the tower's first floor.
+// the tower's gate in the east wall (its trigger lets a hero with the pass
+// through) and the way in it onto the tower's first floor.
 void StreetsAndTheTowerGate(Route& route) {
   route.Note("The square's first way east: the girl who runs off.");
   route.GoTo(38, -34.6f, 0.5f);
@@ -159,10 +159,10 @@ void StreetsAndTheTowerGate(Route& route) {
   route.GoTo(49.2f, -39, 0.5f);
   route.GoTo(52, -42, 0.5f);
   route.GoTo(59, -48, 0.3f);
-  // Round the guard, onto the way: the tower's first floor plays the
-  // thieves' ambush as the hero arrives, into their fight.
-  route.GoTo(61, -46.2f, 0.4f);
-  if (Route::MapNow() == "twn00f_00_00a.bmap") route.GoTo(63, -48, 0.2f);
+  // Past the guide at the pillar, through the open gate onto the way: the
+  // tower's first floor plays the thieves' ambush as the hero arrives, into
+  // their fight.
+  route.GoTo(63, -48, 0.2f);
   if (Route::MapNow() != "id_02_01.bmap") route.PlayEvent({}, 6000, true, 200);
   route.UntilMap("id_02_01.bmap", 1000);
 }
