@@ -1,8 +1,8 @@
 // The square's gates in tk00: every keeper stands at the gate he keeps,
 // drawn in the square's east wall (or at the house door its man keeps), each
 // gate's trigger lies just before it, the people who wait for a pass stand
-// by the gate they wait at, and nobody on the square stands in a row of
-// evenly spaced people, as a crowd set out on a grid would.
+// by the gate they wait at, and at both of the square's stages nobody stands
+// in a row of evenly spaced people, as a crowd set out on a grid would.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +24,7 @@ namespace {
 using vorn_test::HeadlessGame;
 
 constexpr const char* Square = "twn00f_00_00a.bmap";
+constexpr uint32_t StoneFlag = 7;
 
 // The square's drawn gates, by the number of the object that draws each.
 constexpr uint32_t RientsBarracks = 50120, CastleGate = 50121, BarsaPassage = 50122, RiboPalace = 50123,
@@ -136,7 +137,20 @@ TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByThei
   }
 }
 
-TEST_F(SquareGates, NoThreePeopleStandInAnEvenlySpacedRow) {
+struct SquareStage {
+  const char* map;
+  uint16_t stone;  // the flag the stone sets, which brings the square to its next stage
+};
+
+class SquarePeople : public ::testing::TestWithParam<SquareStage> {};
+
+TEST_P(SquarePeople, NoThreeStandInAnEvenlySpacedRow) {
+  HeadlessGame game;
+  ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
+  GetEventManager()->SetGlobalFlag(StoneFlag, GetParam().stone);
+  field_steps::Request(game, SceneTown, GetParam().map);
+  ASSERT_TRUE(field_steps::StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 60)) << game.Log();
+  game.Step(2);
   std::vector<std::pair<uint32_t, D3DXVECTOR3>> people;
   const TCharacter* hero = GetEventManager()->GetHero();
   for (const auto& [number, object] : GetEventManager()->GetEventObjects()) {
@@ -157,7 +171,14 @@ TEST_F(SquareGates, NoThreePeopleStandInAnEvenlySpacedRow) {
       }
     }
   }
-  EXPECT_EQ(rows.str(), "") << "people in a row";
+  EXPECT_EQ(rows.str(), "") << "people in a row on " << GetParam().map;
+  EXPECT_EQ(game.Close(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothStages, SquarePeople,
+                         ::testing::Values(SquareStage{"twn00f_00_00a.bmap", 0}, SquareStage{"twn00f_00_00b.bmap", 1}),
+                         [](const ::testing::TestParamInfo<SquareStage>& info) {
+                           return info.param.stone == 0 ? std::string("first") : std::string("after_the_stone");
+                         });
 
 }  // namespace
