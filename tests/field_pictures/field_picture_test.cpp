@@ -23,6 +23,7 @@
 #include "Char/TCharacterControl.h"
 #include "Char/TCharacterModel.h"
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
 #include "Event/TMessageWindow.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -77,6 +78,28 @@ TEST(FieldPictures, TheTownAtTheStartShowsTheHeroTheSquareAndTheRoad) {
   EXPECT_EQ(game.Close(), 0);
 }
 
+// The square as the hero sees it standing at `at` and looking along
+// `looking`, the camera settled behind him and the town's name shown on
+// arrival gone.
+::testing::AssertionResult SeeTheSquare(HeadlessGame& game, const D3DXVECTOR3& at, const D3DXVECTOR3& looking,
+                                        vorn_test::Picture* picture) {
+  if (!NewGame(game)) return ::testing::AssertionFailure() << game.Log();
+  Request(game, SceneTown, "twn00f_00_00a.bmap", 0);
+  if (!StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 30)) {
+    return ::testing::AssertionFailure() << "the square did not load: " << game.Log();
+  }
+  TTownLoop* town = game.FrontLoop<TTownLoop>();
+  TCharacter& hero = *GetEventManager()->GetHero();
+  hero.SetPosition(at);
+  hero.GetControl().SetDirection(looking);
+  game.Step(1);
+  town->GetFieldCamera()->ResetBehind(town->TargetMatrix(), TTownLoop::BehindYaw(looking));
+  game.Step(240);
+  if (game.FrontLoop<TTownLoop>() != town) return ::testing::AssertionFailure() << "the hero left the square";
+  *picture = game.ReadBackPicture();
+  return ::testing::AssertionSuccess();
+}
+
 // The town square's sand road ends at the hall in the north, the magic
 // guild, whose way in stands before the door drawn in its south face: seen
 // from between the square's four posts, the door, its frame and its step
@@ -84,20 +107,8 @@ TEST(FieldPictures, TheTownAtTheStartShowsTheHeroTheSquareAndTheRoad) {
 TEST(FieldPictures, TheSquareShowsTheGuildsDoorAtTheEndOfItsRoad) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
-  ASSERT_TRUE(NewGame(game)) << game.Log();
-  Request(game, SceneTown, "twn00f_00_00a.bmap", 0);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 30)) << game.Log();
-  TTownLoop* town = game.FrontLoop<TTownLoop>();
-  TCharacter& hero = *GetEventManager()->GetHero();
-  const D3DXVECTOR3 north(0, 0, 1);
-  hero.SetPosition(D3DXVECTOR3(30.5f, 0, -17.8f));
-  hero.GetControl().SetDirection(north);
-  game.Step(1);
-  town->GetFieldCamera()->ResetBehind(town->TargetMatrix(), TTownLoop::BehindYaw(north));
-  // Past the town's name shown on arrival.
-  game.Step(240);
-  ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "still on the square";
-  const vorn_test::Picture picture = game.ReadBackPicture();
+  vorn_test::Picture picture;
+  ASSERT_TRUE(SeeTheSquare(game, D3DXVECTOR3(30.5f, 0, -17.8f), D3DXVECTOR3(0, 0, 1), &picture));
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/square_guild_door.ppm",
                                  "field_square_guild_door.ppm", Tolerance);
   // The door's brown wood right of the hero's head, where the hall's pale
@@ -117,6 +128,9 @@ TEST(FieldPictures, TheSquareShowsTheGuildsDoorAtTheEndOfItsRoad) {
 // The square's east wall holds the gates out of the town, each keeper
 // standing at his own: seen from the square looking east, the gates' stone
 // pillars and lintels rise over the wall with the people before them.
+// The objects that draw the gates in the square's east wall.
+constexpr uint32_t FirstGate = 50120, LastGate = 50128;
+
 struct GateView {
   const char* golden;
   D3DXVECTOR3 at;
@@ -127,23 +141,22 @@ class SquareGatePictures : public ::testing::TestWithParam<GateView> {};
 TEST_P(SquareGatePictures, TheEastWallShowsItsGatesWithTheirKeepersBeforeThem) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
-  ASSERT_TRUE(NewGame(game)) << game.Log();
-  Request(game, SceneTown, "twn00f_00_00a.bmap", 0);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 30)) << game.Log();
-  TTownLoop* town = game.FrontLoop<TTownLoop>();
-  TCharacter& hero = *GetEventManager()->GetHero();
-  const D3DXVECTOR3 east(1, 0, 0);
-  hero.SetPosition(GetParam().at);
-  hero.GetControl().SetDirection(east);
-  game.Step(1);
-  town->GetFieldCamera()->ResetBehind(town->TargetMatrix(), TTownLoop::BehindYaw(east));
-  game.Step(240);
-  ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "still on the square";
-  const vorn_test::Picture picture = game.ReadBackPicture();
+  vorn_test::Picture picture;
+  ASSERT_TRUE(SeeTheSquare(game, GetParam().at, D3DXVECTOR3(1, 0, 0), &picture));
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/" + GetParam().golden + ".ppm",
                                  std::string("field_") + GetParam().golden + ".ppm", Tolerance);
-  // The gates' grey-brown stone, which the plain wall's paler blocks lack.
-  EXPECT_GT(PixelsNear(picture, 0x9C948A), 4000u) << "the gates' pillars";
+  // Against the same view with the gates hidden: their pillars, lintels and
+  // doors cover a good part of the picture.
+  for (uint32_t gate = FirstGate; gate <= LastGate; ++gate) {
+    if (TEventObject* object = GetEventManager()->GetEventObject(gate)) object->Hide();
+  }
+  game.Step(1);
+  const vorn_test::Picture without = game.ReadBackPicture();
+  size_t covered = 0;
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    covered += vorn_test::PixelsDiffer(picture.pixels[i], without.pixels[i], 24) ? 1 : 0;
+  }
+  EXPECT_GT(covered, 20000u) << "pixels the gates draw";
   EXPECT_EQ(game.Close(), 0);
 }
 
