@@ -157,12 +157,13 @@ void BM_TowerFloorFrameGl(benchmark::State& state) {
 }
 BENCHMARK(BM_TowerFloorFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-// The town loop of a new game at the town's entry; null when the game did not start.
-std::unique_ptr<TTownLoop> SliceTown(StartedGame& started) {
+// The town loop of a new game at the map's entry (the first town unless
+// named); null when the game did not start.
+std::unique_ptr<TTownLoop> SliceTown(StartedGame& started, const char* map = "id_00.bmap") {
   if (!started.started) return nullptr;
   ResetGameData();
   WearWeaponAndRing();
-  return std::make_unique<TTownLoop>(started.game.get(), "id_00.bmap", 0);
+  return std::make_unique<TTownLoop>(started.game.get(), map, 0);
 }
 
 void TownFrame(TTownLoop& town) {
@@ -200,6 +201,21 @@ void BM_SliceTownFrameGl(benchmark::State& state) {
   GetFieldManager()->LeaveMap();
 }
 BENCHMARK(BM_SliceTownFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
+// The town square, the busiest town: its people on their rounds and the gates
+// in its east wall.
+void BM_SquareFrameGl(benchmark::State& state) {
+  StartedGame started(platform::D3DBackend::Gl);
+  std::unique_ptr<TTownLoop> square = SliceTown(started, "twn00f_00_00a.bmap");
+  if (!square) {
+    state.SkipWithError("the game did not start on the OpenGL device");
+    return;
+  }
+  for (int i = 0; i < 100; ++i) TownFrame(*square);
+  RunOnGl(state, [&] { TownFrame(*square); });
+  GetFieldManager()->LeaveMap();
+}
+BENCHMARK(BM_SquareFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
 
