@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "Char/TCharacter.h"
+#include "Char/TCharacterControl.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
 #include "Loop/TTownLoop.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_loops/field_steps.h"
@@ -25,6 +27,7 @@ using vorn_test::HeadlessGame;
 
 constexpr const char* Square = "twn00f_00_00a.bmap";
 constexpr uint32_t StoneFlag = 7;
+constexpr uint32_t ConfirmButton = 0x10, CheckButton = 0x80;
 
 // The square's drawn gates, by the number of the object that draws each.
 constexpr uint32_t RientsBarracks = 50120, CastleGate = 50121, BarsaPassage = 50122, RiboPalace = 50123,
@@ -100,6 +103,47 @@ TEST_F(SquareGates, EveryKeeperStandsBeforeTheGateHeKeeps) {
     const D3DXVECTOR3 away = OutOf(row.gate);
     EXPECT_GT(looks.x * away.x + looks.z * away.z, 0.5f) << row.name << " looks (" << looks.x << ", " << looks.z << ")";
   }
+}
+
+// Spoken to from in front, each keeper answers under his own plate: his
+// gate's trigger beside him does not take the hero first.
+TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
+  const struct {
+    uint32_t keeper;
+    const char* plate;
+  } keepers[] = {
+      {50022, "【削岩斧】のゼンデ"},          {50026, "迷宮案内のマクス"},
+      {52010, "ゼメア教国番兵 マウロージ"},   {52011, "ゼメア教国番兵 ジェトゥ"},
+      {52012, "ゼメア教国番兵 アルロ"},       {52013, "ゼメア教国番兵 アンジーニ"},
+      {51009, "リアンツ帝国番兵 ディトマン"}, {51010, "リアンツ帝国番兵 ノイヴィ"},
+      {52009, "ゼメア教国番兵 デフィオ"},     {50008, "切れ者のジウバ"},
+      {50018, "気楽なレック"},
+  };
+  TCharacter& hero = *GetEventManager()->GetHero();
+  for (const auto& row : keepers) {
+    ASSERT_TRUE(field_steps::StepUntil(game, [] { return !GetEventManager()->IsBusy(); }, 600)) << row.plate;
+    const D3DXVECTOR3 at = PositionOf(row.keeper);
+    const D3DXVECTOR3 looks = GetEventManager()->GetEventObject(row.keeper)->GetCharacter()->GetDirection();
+    hero.SetPosition({at.x + looks.x * 1.2f, 0, at.z + looks.z * 1.2f});
+    hero.GetControl().SetDirection({-looks.x, 0, -looks.z});
+    game.Step(2);
+    GetMessageWindow()->speakerName.clear();
+    game.ScriptButtons({CheckButton, 0});
+    std::string plate;
+    for (int frame = 0; frame < 120 && plate.empty(); ++frame) {
+      game.Step();
+      plate = GetMessageWindow()->speakerName;
+    }
+    EXPECT_EQ(plate, row.plate) << "spoken to at (" << at.x << ", " << at.z << ")";
+    // Through the talk, a press at each page mark.
+    for (int frame = 0; frame < 3000 && GetEventManager()->IsEventRunning(); ++frame) {
+      game.HoldButtons(GetMessageWindow()->pageMarkShown && frame % 2 == 0 ? ConfirmButton : 0);
+      game.Step();
+    }
+    game.HoldButtons(0);
+    EXPECT_FALSE(GetEventManager()->IsEventRunning()) << row.plate << "'s talk ends";
+  }
+  EXPECT_EQ(game.Close(), 0);
 }
 
 TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByTheirGates) {

@@ -46,6 +46,13 @@ D3DXVECTOR3 PositionOf(uint32_t number) {
 
 using field_steps::StepUntil;
 
+// A step before the tower's gate in the east wall, within its trigger's
+// reach and short of the way in the gate itself.
+D3DXVECTOR3 BeforeTheTowerGate() {
+  const D3DXVECTOR3 trigger = PositionOf(50100);
+  return {trigger.x - 1.2f, trigger.y, trigger.z};
+}
+
 void Enter(HeadlessGame& game, const char* map) {
   field_steps::Request(game, SceneTown, map);
   ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr && MapNow() == map; }, 60));
@@ -114,7 +121,7 @@ TEST(SquareRoad, ThePeopleKeepTheirRoutinesAndTheirTalksPlayOnTheCheckButton) {
 
   // Without the tower pass the gate walks the hero back to point 10.
   TCharacter& hero = *game.FrontLoop<TTownLoop>()->GetHeroCharacter();
-  hero.SetPosition(PositionOf(50100));
+  hero.SetPosition(BeforeTheTowerGate());
   ASSERT_TRUE(StepUntil(game, [] { return GetEventManager()->IsEventRunning(); }, 20)) << "the gate stops the hero";
   for (int frame = 0; frame < 1500 && GetEventManager()->IsEventRunning(); ++frame) {
     game.HoldButtons(GetMessageWindow()->pageMarkShown && frame % 2 == 0 ? Confirm : 0);
@@ -155,7 +162,7 @@ TEST(SquareRoad, TheLoadedHeroHiresTheGuideForADayAndTheStoneTakesTheSquareToIts
 
   // With the pass held the tower gate lets him through without a word.
   TCharacter& hero = *game.FrontLoop<TTownLoop>()->GetHeroCharacter();
-  hero.SetPosition(PositionOf(50100));
+  hero.SetPosition(BeforeTheTowerGate());
   game.Step(5);
   EXPECT_FALSE(GetEventManager()->IsEventRunning());
   EXPECT_FALSE(GetEventManager()->GetEventObject(50100)->GetTrigger()->IsEnabled());
