@@ -189,9 +189,10 @@ void BM_SliceTownFrameRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_SliceTownFrameRecording)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
-void BM_SliceTownFrameGl(benchmark::State& state) {
+// The town's frames on the OpenGL device after the loop's first 100.
+void RunTownOnGl(benchmark::State& state, const char* map) {
   StartedGame started(platform::D3DBackend::Gl);
-  std::unique_ptr<TTownLoop> town = SliceTown(started);
+  std::unique_ptr<TTownLoop> town = SliceTown(started, map);
   if (!town) {
     state.SkipWithError("the game did not start on the OpenGL device");
     return;
@@ -200,21 +201,13 @@ void BM_SliceTownFrameGl(benchmark::State& state) {
   RunOnGl(state, [&] { TownFrame(*town); });
   GetFieldManager()->LeaveMap();
 }
+
+void BM_SliceTownFrameGl(benchmark::State& state) { RunTownOnGl(state, "id_00.bmap"); }
 BENCHMARK(BM_SliceTownFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 // The town square, the busiest town: its people on their rounds and the gates
 // in its east wall.
-void BM_SquareFrameGl(benchmark::State& state) {
-  StartedGame started(platform::D3DBackend::Gl);
-  std::unique_ptr<TTownLoop> square = SliceTown(started, "twn00f_00_00a.bmap");
-  if (!square) {
-    state.SkipWithError("the game did not start on the OpenGL device");
-    return;
-  }
-  for (int i = 0; i < 100; ++i) TownFrame(*square);
-  RunOnGl(state, [&] { TownFrame(*square); });
-  GetFieldManager()->LeaveMap();
-}
+void BM_SquareFrameGl(benchmark::State& state) { RunTownOnGl(state, "twn00f_00_00a.bmap"); }
 BENCHMARK(BM_SquareFrameGl)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
