@@ -1,8 +1,9 @@
 // The square's gates in tk00: every keeper stands at the gate he keeps,
-// drawn in the square's east wall (or at the house door its man keeps), each
-// gate's trigger lies just before it, the people who wait for a pass stand
-// by the gate they wait at, and at both of the square's stages nobody stands
-// in a row of evenly spaced people, as a crowd set out on a grid would.
+// drawn in the square's east wall (or at the house door its man keeps), and
+// answers when spoken to from in front; each gate's trigger lies in its
+// door's mouth, the people who wait for a pass stand by the gate they wait
+// at, and at both of the square's stages nobody stands in a row of evenly
+// spaced people, as a crowd set out on a grid would.
 #include <gtest/gtest.h>
 
 #include <cmath>
