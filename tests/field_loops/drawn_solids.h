@@ -58,13 +58,10 @@ inline std::string RecordCell(const vorn_tools::SampleGameSources& sources, cons
                               const std::string& column) {
   const vorn_tools::SampleTable* table = vorn_tools::FindSampleTable(sources, pev);
   if (table == nullptr) return "";
-  const std::optional<size_t> id = vorn_tools::FindColumn(table->source, "Id");
   const std::optional<size_t> wanted = vorn_tools::FindColumn(table->source, column);
-  if (!id || !wanted) return "";
-  for (const vorn_tools::TableRow& row : table->source.rows) {
-    if (row.cells[*id][0] == std::to_string(record)) return row.cells[*wanted].empty() ? "" : row.cells[*wanted][0];
-  }
-  return "";
+  const vorn_tools::TableRow* row = vorn_tools::FindPevRecord(*table, record);
+  if (!wanted || row == nullptr) return "";
+  return row->cells[*wanted].empty() ? "" : row->cells[*wanted][0];
 }
 
 // What the running map draws: its mesh's standing solids and those of every

@@ -68,7 +68,34 @@ inline void ExpectTheFieldGoesOn(vorn_test::HeadlessGame& game, TCharacter& hero
   EXPECT_GT(flatDistance(hero.GetPosition(), heroBefore), 1.0f) << "the hero walks";
 }
 
-// A new game with its weapon and ring worn, at the start of the game.
+// The hero set down at the spot, the field let settle for `settle` frames,
+// then the view turned round him with the camera key for `frames` frames
+// (3 degrees each: 125 go the whole way round). `before` runs before each of
+// those steps (a fight's blows kept from ending the turn); `look` sees each
+// frame, by its number, in which the field camera and not a scene's has the
+// view. Fails, naming the spot, when another loop takes over mid-turn.
+template <class Loop>
+::testing::AssertionResult TurnTheViewRound(vorn_test::HeadlessGame& game, TCharacter& hero, const Loop* loop,
+                                            const D3DXVECTOR3& spot, int settle, int frames,
+                                            const std::function<void()>& before,
+                                            const std::function<void(int frame)>& look) {
+  constexpr uint32_t CameraLeft = 0x200;
+  hero.SetPosition(spot);
+  game.HoldButtons(0);
+  game.Step(settle);
+  game.HoldButtons(CameraLeft);
+  for (int frame = 0; frame < frames; ++frame) {
+    if (before) before();
+    game.Step();
+    if (game.FrontLoop<Loop>() != loop) {
+      return ::testing::AssertionFailure() << "the turn at (" << spot.x << ", " << spot.z << ") left its loop";
+    }
+    if (GetEventManager()->IsEventCameraActive()) continue;
+    look(frame);
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Steps until `holds` is true, at most `frames` frames; its last answer.
 inline bool StepUntil(vorn_test::HeadlessGame& game, const std::function<bool()>& holds, int frames) {
   for (int frame = 0; frame < frames; ++frame) {
@@ -78,6 +105,7 @@ inline bool StepUntil(vorn_test::HeadlessGame& game, const std::function<bool()>
   return holds();
 }
 
+// A new game with its weapon and ring worn, at the start of the game.
 inline bool NewGame(vorn_test::HeadlessGame& game) {
   if (!game.Start()) return false;
   game.Step(1);

@@ -26,7 +26,6 @@ using vorn_test::HeadlessGame;
 using vorn_tools::Solid;
 using vorn_tools::SolidKind;
 
-constexpr uint32_t CameraLeft = 0x200;
 // The near plane's corners lie this far from the view point.
 constexpr float NearPlaneReach = 0.13f;
 // How far from a solid's side the hero is set down, and how far he must
@@ -125,14 +124,7 @@ TEST_P(TownTurnRound, TheEyeAndTheViewStayOutOfEveryDrawnSolidAsTheViewTurnsRoun
   int looked = 0;
   std::vector<std::string> inside;
   for (const D3DXVECTOR3& spot : spots) {
-    hero.SetPosition(spot);
-    game.HoldButtons(0);
-    game.Step(SettleFrames);
-    game.HoldButtons(CameraLeft);
-    for (int frame = 0; frame < TurnFrames; ++frame) {
-      game.Step();
-      ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "the turn at (" << spot.x << ", " << spot.z << ") stays in the town";
-      if (GetEventManager()->IsEventCameraActive()) continue;
+    ASSERT_TRUE(field_steps::TurnTheViewRound(game, hero, town, spot, SettleFrames, TurnFrames, {}, [&](int frame) {
       D3DXVECTOR3 eye;
       camera.GetEyePosition(&eye);
       const D3DXVECTOR3 view = camera.GetViewNode()->GetPosition();
@@ -146,7 +138,7 @@ TEST_P(TownTurnRound, TheEyeAndTheViewStayOutOfEveryDrawnSolidAsTheViewTurnsRoun
         break;
       }
       ++looked;
-    }
+    }));
   }
   game.HoldButtons(0);
   EXPECT_GT(looked, 30 * TurnFrames / 2);

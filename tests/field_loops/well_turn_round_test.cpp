@@ -29,7 +29,6 @@ namespace {
 
 using vorn_test::HeadlessGame;
 
-constexpr uint32_t CameraLeft = 0x200;
 constexpr float Chip = 4.0f;
 constexpr float FromTheWall = 1.0f;
 constexpr int SettleFrames = 30;
@@ -174,17 +173,11 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
     if (!InABlock(floor, spot.at)) spots.push_back(spot);
   }
   std::vector<float> across;
-  for (const auto& [spot, away] : spots) {
+  const auto keepAlive = [&] { status.SetHp(status.GetMaxHp()); };  // the slimes' blows end no turn
+  for (const Spot& each : spots) {
+    const D3DXVECTOR3 spot = each.at, away = each.away;
     if (drawn_solids::NearAWayOut(sources, map, spot, 0.6f)) continue;
-    hero.SetPosition(spot);
-    game.HoldButtons(0);
-    game.Step(SettleFrames);
-    game.HoldButtons(CameraLeft);
-    for (int frame = 0; frame < TurnFrames; ++frame) {
-      status.SetHp(status.GetMaxHp());  // the slimes' blows end no turn
-      game.Step();
-      ASSERT_EQ(game.FrontLoop<TBattleLoop>(), loop) << "the turn at (" << spot.x << ", " << spot.z << ") stays";
-      if (GetEventManager()->IsEventCameraActive()) continue;  // a gimmick's scene has the view
+    ASSERT_TRUE(field_steps::TurnTheViewRound(game, hero, loop, spot, SettleFrames, TurnFrames, keepAlive, [&](int frame) {
       const D3DXVECTOR3 target = camera.GetTargetNode()->GetPosition();
       const D3DXVECTOR3 view = camera.GetViewNode()->GetPosition();
       D3DXVECTOR3 eye;
@@ -198,12 +191,12 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
       ++looked;
       bool out = !OverFloor(floor, view);
       for (const Wall& wall : floor.walls) out = out || Crosses(wall, target, view);
-      if (!out) continue;
+      if (!out) return;
       std::ostringstream seen;
       seen << "at (" << spot.x << ", " << spot.z << ") frame " << frame << ": the view at (" << view.x << ", "
            << view.y << ", " << view.z << ") from (" << target.x << ", " << target.y << ", " << target.z << ")";
       behind.push_back(seen.str());
-    }
+    }));
   }
   game.HoldButtons(0);
   std::sort(distances.begin(), distances.end());
@@ -283,16 +276,9 @@ TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
 
   int looked = 0;
   std::vector<std::string> hidden;
+  const auto keepAlive = [&] { status.SetHp(status.GetMaxHp()); };
   for (const D3DXVECTOR3& spot : spots) {
-    hero.SetPosition(spot);
-    game.HoldButtons(0);
-    game.Step(SettleFrames);
-    game.HoldButtons(CameraLeft);
-    for (int frame = 0; frame < TurnFrames; ++frame) {
-      status.SetHp(status.GetMaxHp());
-      game.Step();
-      ASSERT_EQ(game.FrontLoop<TBattleLoop>(), loop) << "the turn at (" << spot.x << ", " << spot.z << ") stays";
-      if (GetEventManager()->IsEventCameraActive()) continue;
+    ASSERT_TRUE(field_steps::TurnTheViewRound(game, hero, loop, spot, SettleFrames, TurnFrames, keepAlive, [&](int frame) {
       D3DXVECTOR3 eye;
       loop->GetFieldCamera()->GetEyePosition(&eye);  // a scene's end builds it anew
       const D3DXVECTOR3 body = hero.GetPosition() + D3DXVECTOR3(0, 0.9f, 0);
@@ -305,7 +291,7 @@ TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
         hidden.push_back(seen.str());
         break;
       }
-    }
+    }));
   }
   game.HoldButtons(0);
   EXPECT_GT(looked, static_cast<int>(spots.size()) * TurnFrames / 2);

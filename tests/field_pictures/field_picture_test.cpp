@@ -53,6 +53,19 @@ size_t PixelsNear(const vorn_test::Picture& picture, D3DCOLOR colour) {
 
 constexpr uint32_t WalkButton = 0x1;
 
+// How many pixels of the region (x0, y0) to (x1, y1) the test holds.
+size_t PixelsWhere(const vorn_test::Picture& picture, UINT x0, UINT y0, UINT x1, UINT y1,
+                   const std::function<bool(int r, int g, int b)>& holds) {
+  size_t count = 0;
+  for (UINT y = y0; y < y1; ++y) {
+    for (UINT x = x0; x < x1; ++x) {
+      const D3DCOLOR p = picture.pixels[y * picture.width + x];
+      count += holds((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 // Drawn 3D differs a little between Mesa versions at edges; the shapes must stay.
 const vorn_test::PictureTolerance Tolerance{24, 3.0};
 
@@ -67,14 +80,7 @@ TEST(FieldPictures, TheTownAtTheStartShowsTheHeroTheSquareAndTheRoad) {
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/town_start.ppm",
                                  "field_town_start.ppm", Tolerance);
   // The hero's clothes (blue) stand in the middle of the picture.
-  size_t clothes = 0;
-  for (UINT y = 200; y < 420; ++y) {
-    for (UINT x = 260; x < 380; ++x) {
-      const D3DCOLOR p = picture.pixels[y * picture.width + x];
-      clothes += (p & 0xFF) > ((p >> 16) & 0xFF) + 40 ? 1 : 0;
-    }
-  }
-  EXPECT_GT(clothes, 1500u);
+  EXPECT_GT(PixelsWhere(picture, 260, 200, 380, 420, [](int r, int, int b) { return b > r + 40; }), 1500u);
   EXPECT_EQ(game.Close(), 0);
 }
 
@@ -113,14 +119,8 @@ TEST(FieldPictures, TheSquareShowsTheGuildsDoorAtTheEndOfItsRoad) {
                                  "field_square_guild_door.ppm", Tolerance);
   // The door's brown wood right of the hero's head, where the hall's pale
   // wall stood without it.
-  size_t wood = 0;
-  for (UINT y = 150; y < 280; ++y) {
-    for (UINT x = 340; x < 460; ++x) {
-      const D3DCOLOR p = picture.pixels[y * picture.width + x];
-      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      wood += r > g + 10 && g > b + 5 && r < 150 ? 1 : 0;
-    }
-  }
+  const size_t wood =
+      PixelsWhere(picture, 340, 150, 460, 280, [](int r, int g, int b) { return r > g + 10 && g > b + 5 && r < 150; });
   EXPECT_GT(wood, 6000u) << "the guild's door at the road's end";
   EXPECT_EQ(game.Close(), 0);
 }
@@ -185,19 +185,6 @@ TEST(FieldPictures, TheWellFloorShowsItsWallsAndASlimeStruckByTheSword) {
   EXPECT_GT(PixelsNear(picture, 0x40A040), 1000u);
   EXPECT_GT(PixelsNear(picture, 0x8C8C98), 3000u);
   EXPECT_EQ(game.Close(), 0);
-}
-
-// How many pixels of the region (x0, y0) to (x1, y1) the test holds.
-size_t PixelsWhere(const vorn_test::Picture& picture, UINT x0, UINT y0, UINT x1, UINT y1,
-                   const std::function<bool(int r, int g, int b)>& holds) {
-  size_t count = 0;
-  for (UINT y = y0; y < y1; ++y) {
-    for (UINT x = x0; x < x1; ++x) {
-      const D3DCOLOR p = picture.pixels[y * picture.width + x];
-      count += holds((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
-    }
-  }
-  return count;
 }
 
 // Where a point of the world is drawn, in back-buffer pixels.

@@ -74,29 +74,25 @@ bool HasFace(const ManifestEntry& model) {
 std::string FaultOf(const Entries& entries, const ManifestEntry& model, const std::string& textureName) {
   const auto found = entries.textures.find(textureName);
   const ManifestEntry* texture = found == entries.textures.end() ? nullptr : found->second;
-  uint32_t clothes = 0, skin = 0, hair = 0;
-  if (DrawsFromPalette(model)) {
+  const bool palette = DrawsFromPalette(model);
+  if (palette) {
     if (texture == nullptr) return "";
     if (texture->Option("fill", "") != "figure") {
       return "the texture " + textureName + " is no colour set (fill=figure): face, hair and clothes in one colour";
     }
-    const FigureColours set = FigureColoursOf(*texture);
-    clothes = set.main;
-    skin = set.skin;
-    hair = set.hair;
-  } else {
-    if (texture != nullptr) {
-      if (const std::optional<uint32_t> tint = TintOf(*texture)) {
-        return "the texture " + textureName + " (" + Hex(*tint) + ") paints face, hair and clothes in one colour";
-      }
+  } else if (texture != nullptr) {
+    if (const std::optional<uint32_t> tint = TintOf(*texture)) {
+      return "the texture " + textureName + " (" + Hex(*tint) + ") paints face, hair and clothes in one colour";
     }
-    const FigureColours colours = FigureColoursOf(model);
-    clothes = colours.main;
-    skin = colours.skin;
-    hair = colours.hair;
   }
-  if (Alike(skin, clothes)) return "its skin " + Hex(skin) + " is its clothes' colour " + Hex(clothes);
-  if (Alike(hair, clothes)) return "its hair " + Hex(hair) + " is its clothes' colour " + Hex(clothes);
+  // A palette figure wears its texture's colour set, any other its entry's colours.
+  const FigureColours colours = FigureColoursOf(palette ? *texture : model);
+  if (Alike(colours.skin, colours.main)) {
+    return "its skin " + Hex(colours.skin) + " is its clothes' colour " + Hex(colours.main);
+  }
+  if (Alike(colours.hair, colours.main)) {
+    return "its hair " + Hex(colours.hair) + " is its clothes' colour " + Hex(colours.main);
+  }
   return "";
 }
 

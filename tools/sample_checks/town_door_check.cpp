@@ -1,7 +1,6 @@
 #include "sample_checks/town_door_check.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -65,12 +64,8 @@ bool DrawsItsOwnWay(const SampleGameSources& sources, const BmapEventEntry& even
   const SampleTable* pev = FindSampleTable(sources, event.pevFile);
   if (pev == nullptr) return false;
   const std::optional<size_t> mesh = FindColumn(pev->source, "Mesh");
-  if (!mesh) return false;
-  for (const TableRow& row : pev->source.rows) {
-    if (std::strtoul(row.cells[0][0].c_str(), nullptr, 0) != event.recordId) continue;
-    return !row.cells[*mesh].empty() && !row.cells[*mesh].front().empty();
-  }
-  return false;
+  const TableRow* row = FindPevRecord(*pev, event.recordId);
+  return mesh && row != nullptr && !row->cells[*mesh].empty() && !row->cells[*mesh].front().empty();
 }
 
 }  // namespace

@@ -82,9 +82,7 @@ void CheckWorldReferences(const SampleGameSources& sources, const NameSpaces& sp
           problems.push_back(entry.name + ", events: no event records \"" + event.pevFile + "\"" + where);
           continue;
         }
-        bool found = false;
-        for (const TableRow& row : pev->source.rows) found |= static_cast<uint32_t>(std::strtoul(row.cells[0][0].c_str(), nullptr, 0)) == event.recordId;
-        if (!found) {
+        if (FindPevRecord(*pev, event.recordId) == nullptr) {
           problems.push_back(entry.name + ", events: " + event.pevFile + " has no record " +
                              std::to_string(event.recordId) + where);
         }

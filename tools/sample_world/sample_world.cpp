@@ -198,6 +198,13 @@ const SampleTable* FindSampleTable(const SampleGameSources& sources, const std::
   return FindSource(sources, tableName);
 }
 
+const TableRow* FindPevRecord(const SampleTable& pev, uint32_t record) {
+  for (const TableRow& row : pev.source.rows) {
+    if (std::strtoul(row.cells[0][0].c_str(), nullptr, 0) == record) return &row;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // Every option of a map entry, checked, as the map file's fields.

@@ -51,6 +51,9 @@ std::vector<BmapEventEntry> MapEventEntries(const ManifestEntry& entry);
 std::vector<uint32_t> MapPlacementIds(const ManifestEntry& entry);
 // The source of the table or ".pev" file of that name; null when none is.
 const SampleTable* FindSampleTable(const SampleGameSources& sources, const std::string& tableName);
+// The first row of the ".pev" source whose Id (its first cell) is the record's
+// number; null when none is.
+const TableRow* FindPevRecord(const SampleTable& pev, uint32_t record);
 // Refuses columns a record has not, or of another type.
 void CheckPevSource(const TableSource& source);
 Bytes MakePevFile(const TableSource& source);
