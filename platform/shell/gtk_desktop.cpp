@@ -5,7 +5,6 @@
 #include <platform/desktop_testing.h>
 #include <platform/paths.h>
 
-#include <mutex>
 
 #include "gtk_views.h"
 #include "shell_internal.h"
@@ -117,37 +116,16 @@ class GtkFolderChooser final : public FolderChooser {
   }
 };
 
-// The user layer's boxes on the display, with the paths their texts name
-// written as the folder chooser writes them.
-class GtkMessageBoxes final : public MessageBoxBackend {
- public:
-  int Show(HWND owner, const char* text, const char* caption, UINT style) override {
-    return Boxes()->Show(owner, DesktopFormOfMessage(text ? text : "").c_str(), caption, style);
-  }
-
- private:
-  // Chosen by the first box, as the user layer chooses its own.
-  std::shared_ptr<MessageBoxBackend> Boxes() {
-    std::lock_guard guard(lock_);
-    if (!boxes_) boxes_ = MakeDefaultMessageBoxBackend();
-    return boxes_;
-  }
-  std::mutex lock_;
-  std::shared_ptr<MessageBoxBackend> boxes_;
-};
-
 class GtkDesktop final : public Desktop {
  public:
   std::string Name() const override { return "gtk"; }
   std::shared_ptr<DialogBackend> Dialogs() override { return dialogs_; }
   std::shared_ptr<FolderChooser> Folders() override { return folders_; }
   INT_PTR Open(const ShellOpenRequest& request) override { return OpenWithOpener(request); }
-  std::shared_ptr<MessageBoxBackend> MessageBoxes() override { return boxes_; }
 
  private:
   std::shared_ptr<DialogBackend> dialogs_ = std::make_shared<GtkDialogs>();
   std::shared_ptr<FolderChooser> folders_ = std::make_shared<GtkFolderChooser>();
-  std::shared_ptr<MessageBoxBackend> boxes_ = std::make_shared<GtkMessageBoxes>();
 };
 
 }  // namespace

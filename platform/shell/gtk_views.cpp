@@ -1,5 +1,6 @@
 // GTK windows for dialogs built from templates.
 #include <platform/codepage.h>
+#include <platform/desktop_paths.h>
 #include <platform/resources.h>
 
 #include <cctype>
