@@ -1,7 +1,8 @@
 // The game's program entry: one running copy per program path, the program
 // folder as the current directory, then the application object's run. What
-// escapes it is shown in one message box and logged; the program then ends
-// with 0.
+// escapes it is shown in one message box and logged. A run that ended in a
+// failure's box ends the program with ExitAfterFailure, so that the start
+// program and a shell script can tell it from a quit.
 #include <windows.h>
 
 #include "Common/vornException.h"
@@ -15,6 +16,10 @@
 using namespace vornSDK::Common;
 using namespace vornSDK::Thread;
 
+namespace {
+constexpr int ExitAfterFailure = 1;
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
   // The report retries itself as "unknown CatchHandler" when it fails.
   try {
@@ -26,7 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     SetCurrentDirectoryA(GetModuleDirectory().c_str());
     TMainClass game;
     // -1 when the configuration is missing, else the quit message's code.
-    return game.Run(vornSDK::Window::CWndBase::GamePump);
+    const int32_t code = game.Run(vornSDK::Window::CWndBase::GamePump);
+    return game.RunFailed() ? ExitAfterFailure : code;
   } VORN_CATCH_REPORT(ShowMessageAndLog)
-  return 0;
+  return ExitAfterFailure;
 }

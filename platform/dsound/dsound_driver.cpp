@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <platform/notices.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -30,16 +33,43 @@ constexpr uint16_t kSdlFrames = 1024;
 
 class SdlDriver final : public dsound::Driver {
  public:
-  ~SdlDriver() override {
-    if (device_) SDL_CloseAudioDevice(device_);  // waits for a running callback
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  ~SdlDriver() override { Close(); }
 
+  // The output SDL_AUDIODRIVER (or SDL's own choice) names; without one that
+  // opens (no sound server or card, an unknown driver name) SDL's dummy
+  // output, which takes the mix at a real output's pace and plays nothing.
+  // False when not even that opens.
   bool Open(DWORD& rate) {
     // SDL would otherwise take Ctrl-C and SIGTERM for an event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::string reason;
+    if (OpenOutput(rate, reason)) return true;
+    Close();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string silentReason;
+    const bool silent = OpenOutput(rate, silentReason);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!silent) {
+      Close();
+      std::fprintf(stderr, "platform: DirectSoundCreate8: no audio output: %s; no silent output either: %s\n",
+                   reason.c_str(), silentReason.c_str());
+      return false;
+    }
+    Notice("DirectSoundCreate8: no sound output opens (" + reason + "); the sound plays to silence");
+    return true;
+  }
+
+  void Start(const std::shared_ptr<dsound::Mixer>& mixer) override {
+    SDL_LockAudioDevice(device_);
+    mixer_ = mixer.get();
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+ private:
+  bool OpenOutput(DWORD& rate, std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "platform: DirectSoundCreate8: no audio output: %s\n", SDL_GetError());
+      reason = SDL_GetError();
       return false;
     }
     subsystem_ = true;
@@ -53,21 +83,20 @@ class SdlDriver final : public dsound::Driver {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-      std::fprintf(stderr, "platform: DirectSoundCreate8: no audio output: %s\n", SDL_GetError());
+      reason = std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + ": " + SDL_GetError();
       return false;
     }
     rate = static_cast<DWORD>(have.freq);
     return true;
   }
 
-  void Start(const std::shared_ptr<dsound::Mixer>& mixer) override {
-    SDL_LockAudioDevice(device_);
-    mixer_ = mixer.get();
-    SDL_UnlockAudioDevice(device_);
-    SDL_PauseAudioDevice(device_, 0);
+  void Close() {
+    if (device_) SDL_CloseAudioDevice(device_);  // waits for a running callback
+    device_ = 0;
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
   }
 
- private:
   static void SDLCALL Callback(void* self, Uint8* stream, int len) {
     auto* driver = static_cast<SdlDriver*>(self);
     float* out = reinterpret_cast<float*>(stream);

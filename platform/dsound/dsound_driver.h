@@ -17,8 +17,9 @@ class Driver {
   virtual void Start(const std::shared_ptr<Mixer>& mixer) = 0;
 };
 
-// The output rate the driver was opened with, and the driver; null (with the
-// reason in the log) when no output can be opened.
+// The output rate the driver was opened with, and the driver. An SDL driver
+// without a sound output that opens plays to SDL's silent dummy output (said
+// once as a notice); null (the reason on stderr) when not even that opens.
 struct OpenedDriver {
   std::unique_ptr<Driver> driver;
   DWORD rate = 0;

@@ -5,7 +5,6 @@
 #include <platform/desktop_testing.h>
 #include <platform/paths.h>
 
-#include <mutex>
 
 #include "gtk_views.h"
 #include "shell_internal.h"
@@ -50,6 +49,35 @@ void OnFolderMoved(GtkFileChooser*, gpointer data) {
   if (GtkView* view = FindView(static_cast<HWND>(data))) Report(*view);
 }
 
+// Enter on a typed location: the chooser answers the typed folder but tells
+// nobody, so it is reported as a click on it would be.
+void OnLocationEntered(GtkEntry*, gpointer data) {
+  if (GtkView* view = FindView(static_cast<HWND>(data))) Report(*view);
+}
+
+// Keeps the location line's completion to its list. Inline completion runs a
+// step after each typed character; when that character entered another
+// folder, the line has dropped the folder's names by then (a Gtk-CRITICAL on
+// the terminal), and a guess put in while typing goes on ahead of the keys.
+void KeepCompletionToTheList(GObject* completion, GParamSpec*, gpointer) {
+  if (gtk_entry_completion_get_inline_completion(GTK_ENTRY_COMPLETION(completion)))
+    gtk_entry_completion_set_inline_completion(GTK_ENTRY_COMPLETION(completion), FALSE);
+}
+
+// The chooser makes its location line when it is first asked for (Ctrl+L, a
+// typed "/"), and gives it the focus.
+void OnFocusMoved(GtkWindow*, GtkWidget* widget, gpointer data) {
+  GtkView* view = FindView(static_cast<HWND>(data));
+  if (!view || !widget || !GTK_IS_ENTRY(widget) || !gtk_widget_is_ancestor(widget, view->folderChooser)) return;
+  if (g_object_get_data(G_OBJECT(widget), "vorn-location")) return;
+  g_object_set_data(G_OBJECT(widget), "vorn-location", widget);
+  g_signal_connect(widget, "activate", G_CALLBACK(OnLocationEntered), data);
+  if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(widget))) {
+    g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepCompletionToTheList), nullptr);
+    KeepCompletionToTheList(G_OBJECT(completion), nullptr, nullptr);
+  }
+}
+
 class GtkFolderChooser final : public FolderChooser {
  public:
   bool Open(HWND dialog, WORD, const DialogTemplate& dialogTemplate) override {
@@ -61,6 +89,7 @@ class GtkFolderChooser final : public FolderChooser {
       g_signal_connect(chooser, "current-folder-changed", G_CALLBACK(OnFolderMoved), dialog);
       g_signal_connect(chooser, "selection-changed", G_CALLBACK(OnFolderMoved), dialog);
       view.folderChooser = chooser;
+      g_signal_connect(view.window, "set-focus", G_CALLBACK(OnFocusMoved), dialog);
       return chooser;
     };
     GtkView* view = OpenView(dialog, dialogTemplate, tree);
@@ -87,37 +116,16 @@ class GtkFolderChooser final : public FolderChooser {
   }
 };
 
-// The user layer's boxes on the display, with the paths their texts name
-// written as the folder chooser writes them.
-class GtkMessageBoxes final : public MessageBoxBackend {
- public:
-  int Show(HWND owner, const char* text, const char* caption, UINT style) override {
-    return Boxes()->Show(owner, DesktopFormOfMessage(text ? text : "").c_str(), caption, style);
-  }
-
- private:
-  // Chosen by the first box, as the user layer chooses its own.
-  std::shared_ptr<MessageBoxBackend> Boxes() {
-    std::lock_guard guard(lock_);
-    if (!boxes_) boxes_ = MakeDefaultMessageBoxBackend();
-    return boxes_;
-  }
-  std::mutex lock_;
-  std::shared_ptr<MessageBoxBackend> boxes_;
-};
-
 class GtkDesktop final : public Desktop {
  public:
   std::string Name() const override { return "gtk"; }
   std::shared_ptr<DialogBackend> Dialogs() override { return dialogs_; }
   std::shared_ptr<FolderChooser> Folders() override { return folders_; }
   INT_PTR Open(const ShellOpenRequest& request) override { return OpenWithOpener(request); }
-  std::shared_ptr<MessageBoxBackend> MessageBoxes() override { return boxes_; }
 
  private:
   std::shared_ptr<DialogBackend> dialogs_ = std::make_shared<GtkDialogs>();
   std::shared_ptr<FolderChooser> folders_ = std::make_shared<GtkFolderChooser>();
-  std::shared_ptr<MessageBoxBackend> boxes_ = std::make_shared<GtkMessageBoxes>();
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // GTK windows for dialogs built from templates.
 #include <platform/codepage.h>
+#include <platform/desktop_paths.h>
 #include <platform/resources.h>
 
 #include <cctype>
@@ -200,12 +201,29 @@ GtkView::Item MakeItem(HWND dialog, const DialogItemTemplate& item, HWND itemWin
   return made;
 }
 
+// GTK keeps the folder chooser's settings (sort order, sizes) in the
+// desktop's settings store, reached over the session bus. Without a session
+// bus (a bare X server) the store cannot be written and says so on the
+// terminal at every close; the settings then last as long as the program.
+void KeepSettingsInMemoryWithoutASessionBus() {
+  if (g_getenv("GSETTINGS_BACKEND")) return;
+  if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
+  if (const char* runtime = g_getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    gchar* bus = g_build_filename(runtime, "bus", nullptr);
+    const bool found = g_file_test(bus, G_FILE_TEST_EXISTS);
+    g_free(bus);
+    if (found) return;
+  }
+  g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+}
+
 }  // namespace
 
 bool StartGtk() {
   static std::once_flag once;
   static bool started = false;
   std::call_once(once, [] {
+    KeepSettingsInMemoryWithoutASessionBus();
     started = gtk_init_check(nullptr, nullptr);
     if (started) g_gtkThread = std::this_thread::get_id();
   });

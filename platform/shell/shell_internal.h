@@ -27,10 +27,6 @@ std::string LastComponent(const std::string& normalizedPath);
 // The Windows path of a native folder; nullopt when its name has no code page
 // 932 form.
 std::optional<std::string> WindowsPathOfNative(const std::string& nativeUtf8);
-// How the desktop writes the path that a code page 932 text names: the native
-// path (UTF-8, '/') of an absolute Windows path ("X:\..." or "\..."); nullopt
-// for any other text, which is shown as it stands.
-std::optional<std::string> DesktopFormOfPath(const std::string& cp932);
 // True when the Windows path names an existing folder.
 bool IsFolder(const std::string& windowsPath);
 

@@ -72,16 +72,6 @@ std::optional<std::string> WindowsPathOfNative(const std::string& native) {
   return windows;
 }
 
-std::optional<std::string> DesktopFormOfPath(const std::string& text) {
-  const bool drive = text.size() >= 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/') &&
-                     ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-  const bool rooted = !text.empty() && (text[0] == '\\' || text[0] == '/');
-  if (!drive && !rooted) return std::nullopt;
-  for (unsigned char c : text)
-    if (c < 0x20) return std::nullopt;  // a path is one line
-  return NativePath(text.c_str());
-}
-
 bool IsFolder(const std::string& windowsPath) {
   auto native = NativePath(windowsPath.c_str());
   struct stat info {};

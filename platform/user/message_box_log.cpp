@@ -1,6 +1,8 @@
 // Message boxes without a display: the box is written to stderr (UTF-8) and
-// answers its default button, so a run without a screen goes on.
+// answers its default button, so a run without a screen goes on. The paths
+// it names are written as the desktop writes them.
 #include <platform/codepage.h>
+#include <platform/desktop_paths.h>
 #include <platform/message_box.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ class LogMessageBoxBackend : public MessageBoxBackend {
       if (button.id == answer) chosen = button.utf8Label;
     }
     std::fprintf(stderr, "platform: message box [%s] %s (%s) -> %s\n", Utf8FromCp932(caption).c_str(),
-                 Utf8FromCp932(text).c_str(), buttons.c_str(), chosen);
+                 Utf8FromCp932(DesktopFormOfMessage(text)).c_str(), buttons.c_str(), chosen);
     std::fflush(stderr);
     return answer;
   }

@@ -1,8 +1,10 @@
 // Message boxes on a display, through SDL2. The box is modal to the calling
-// thread; texts are converted to UTF-8 for SDL.
+// thread; texts are converted to UTF-8 for SDL, the paths they name written
+// as the desktop writes them.
 #include <SDL.h>
 
 #include <platform/codepage.h>
+#include <platform/desktop_paths.h>
 #include <platform/message_box.h>
 
 #include <cstdio>
@@ -37,7 +39,7 @@ class SdlMessageBoxBackend : public MessageBoxBackend {
       if (button.id == closedAnswer) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
       data.push_back(SDL_MessageBoxButtonData{flags, button.id, button.utf8Label});
     }
-    const std::string utf8Text = Utf8FromCp932(text);
+    const std::string utf8Text = Utf8FromCp932(DesktopFormOfMessage(text));
     const std::string utf8Caption = Utf8FromCp932(caption);
     SDL_MessageBoxData box{};
     box.flags = IconFlags(style) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;

@@ -100,7 +100,8 @@ TEST_F(ConfigurationCheck, BothFilesPresent) {
   temp_.WriteFile("main/setting.ini", "[CurrentSetting]\r\n");
   WriteConfigurationProgram();
   const GameRun run = RunGame();
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1) << "past the check, the start fails on the empty settings after its box";
+  EXPECT_NE(run.messages.find(Utf8("初期化処理が失敗しました。")), std::string::npos) << run.messages;
   EXPECT_EQ(run.messages.find(Utf8("起動設定ファイル")), std::string::npos) << run.messages;
   EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "main" / "setting-ran.txt"));
 }
@@ -111,7 +112,8 @@ TEST_F(ConfigurationCheck, DevelopmentSwitchUsesTheStartFolder) {
   temp_.WriteFile("work/input.ini", "");
   temp_.WriteFile("work/setting.ini", "");
   const std::string work = (temp_.Path() / "work").string();
-  EXPECT_EQ(RunGame(work, "VORN_GETMODULEDIRECTORY_DEVELOPMODE").exitCode, 0);
+  // Past the check the start fails on the empty settings (1); the check's own end is -1.
+  EXPECT_EQ(RunGame(work, "VORN_GETMODULEDIRECTORY_DEVELOPMODE").exitCode, 1);
   EXPECT_EQ(RunGame(work, "vorn_getmoduledirectory_developmode").exitCode, 255);
 }
 

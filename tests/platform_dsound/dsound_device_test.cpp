@@ -1,6 +1,8 @@
 // The device: creation, cooperative levels, the primary buffer, the drivers.
 #include "dsound_fixture.h"
 
+#include <platform/notices.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -104,14 +106,9 @@ TEST_F(DeviceTest, InjectedFaultsAffectNewDevices) {
   platform::SetSoundFaults({});
 }
 
-TEST(SdlDriverTest, PlaysThroughTheDummyOutputAndFailsWithoutAudio) {
-  platform::SetSoundDriver(platform::SoundDriver::Sdl);
-  const char* previous = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = previous ? previous : "";
-
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  IDirectSound8* d = nullptr;
-  ASSERT_EQ(DirectSoundCreate8(nullptr, &d, nullptr), DS_OK);
+// A device on SDL's output plays a looping buffer: the output thread moves
+// its cursor on its own (a guard, not a speed check).
+void ExpectPlaysOnItsOwn(IDirectSound8* d) {
   ASSERT_EQ(d->SetCooperativeLevel(FakeWindow(), DSSCL_NORMAL), DS_OK);
   EXPECT_GT(platform::SoundOutputRate(), 0u);
   EXPECT_FALSE(platform::AdvanceSoundClock(10));  // not a manual device
@@ -123,7 +120,6 @@ TEST(SdlDriverTest, PlaysThroughTheDummyOutputAndFailsWithoutAudio) {
   IDirectSoundBuffer* b = nullptr;
   ASSERT_EQ(d->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
   ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
-  // The output thread moves the cursor on its own (a guard, not a speed check).
   DWORD play = 0;
   for (int i = 0; i < 1000 && play == 0; ++i) {
     Sleep(10);
@@ -131,11 +127,36 @@ TEST(SdlDriverTest, PlaysThroughTheDummyOutputAndFailsWithoutAudio) {
   }
   EXPECT_GT(play, 0u);
   b->Release();
+}
+
+size_t SilenceNotices() {
+  size_t count = 0;
+  for (const std::string& line : platform::NoticesGiven())
+    if (line.find("DirectSoundCreate8: no sound output opens") != std::string::npos) ++count;
+  return count;
+}
+
+// Without a sound output that opens (no sound server, an unknown driver) the
+// device plays to SDL's silent dummy output, and says so once a process.
+TEST(SdlDriverTest, PlaysThroughTheDummyOutputAndInSilenceWithoutAnOutput) {
+  platform::SetSoundDriver(platform::SoundDriver::Sdl);
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = previous ? previous : "";
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  IDirectSound8* d = nullptr;
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &d, nullptr), DS_OK);
+  ExpectPlaysOnItsOwn(d);
   d->Release();
+  EXPECT_EQ(SilenceNotices(), 0u) << "the dummy output asked for is no stand-in";
 
   setenv("SDL_AUDIODRIVER", "no-such-output", 1);
-  EXPECT_EQ(DirectSoundCreate8(nullptr, &d, nullptr), DSERR_NODRIVER);
-  EXPECT_EQ(d, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(DirectSoundCreate8(nullptr, &d, nullptr), DS_OK) << round;
+    ExpectPlaysOnItsOwn(d);
+    d->Release();
+  }
+  EXPECT_EQ(SilenceNotices(), 1u);
 
   if (previous) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

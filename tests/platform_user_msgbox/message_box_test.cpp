@@ -2,11 +2,15 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <platform/codepage.h>
 #include <platform/message_box.h>
+#include <platform/paths.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/scripted_message_boxes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -65,6 +69,26 @@ TEST(MessageBox, LogBackendWritesUtf8AndAnswersTheDefault) {
   EXPECT_NE(written.find(reinterpret_cast<const char*>(u8"初期化処理が失敗しました。")), std::string::npos) << written;
   EXPECT_NE(written.find(reinterpret_cast<const char*>(u8"[確認]")), std::string::npos) << written;
   EXPECT_NE(written.find(reinterpret_cast<const char*>(u8"-> いいえ")), std::string::npos) << written;
+}
+
+// A program names its files by their Windows paths; the box a person reads
+// names them as the desktop does. The scripted boxes keep the text as given.
+TEST(MessageBox, TheLogBackendWritesThePathsATextNamesAsTheDesktopDoes) {
+  vorn_test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "game" / "main");
+  const std::string native = (dir.Path() / "game" / "main").string();
+  const std::string text = "module : " + platform::WindowsPath(native) + "\\tk00.exe\r\n初期化処理が失敗しました。";
+  ::testing::internal::CaptureStderr();
+  platform::MakeLogMessageBoxBackend()->Show(nullptr, text.c_str(), "tk00", MB_OK);
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(written.find("module : " + native + "/tk00.exe\r\n" + platform::Utf8FromCp932("初期化処理が失敗しました。")),
+            std::string::npos)
+      << written;
+
+  vorn_test::ScriptedMessageBoxes boxes;
+  MessageBoxA(nullptr, text.c_str(), "tk00", MB_OK);
+  ASSERT_EQ(boxes->Boxes().size(), 1u);
+  EXPECT_EQ(boxes->Boxes()[0].text, text);
 }
 
 TEST(MessageBox, TestsRunWithTheLogBackend) {

@@ -97,25 +97,23 @@ TEST_F(DeviceTest, StartStepFailsCleanlyWithoutADevice) {
   auto step = MakeDSound8InitializeStep(FakeWindow(), DSBCAPS_GLOBALFOCUS);
   EXPECT_FALSE(step->Initialize());
   EXPECT_FALSE(step->IsInitialized());
+  // Sounds then are silent and banks empty, without raising.
+  auto sound = Device().LoadSound("anything.wav", false, 0x80000);
+  EXPECT_NE(dynamic_cast<CNullSound8*>(sound.get()), nullptr);
   step->Terminate();
 }
 
-TEST_F(DeviceTest, StartStepFailsCleanlyWhenSdlHasNoAudio) {
+// No sound output on the machine is no missing device: the step starts, and
+// the device plays to silence.
+TEST_F(DeviceTest, WithoutASoundOutputTheStartStepStartsSilent) {
   platform::SetSoundDriver(platform::SoundDriver::Sdl);
   const char* previous = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = previous ? previous : "";
   setenv("SDL_AUDIODRIVER", "no-such-output", 1);
   auto step = MakeDSound8InitializeStep(FakeWindow(), DSBCAPS_GLOBALFOCUS);
-  EXPECT_FALSE(step->Initialize());
-  EXPECT_FALSE(Device().IsInitialized());
-  // Sounds then are silent and banks empty, without raising.
-  auto sound = Device().LoadSound("anything.wav", false, 0x80000);
-  EXPECT_NE(dynamic_cast<CNullSound8*>(sound.get()), nullptr);
-
-  // With the dummy output the same step starts and stops.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_TRUE(step->Initialize());
   EXPECT_TRUE(Device().IsInitialized());
+  EXPECT_NE(Device().GetSilentBuffer(), nullptr);
   step->Terminate();
   EXPECT_FALSE(Device().IsInitialized());
   if (previous) {

@@ -1,5 +1,7 @@
 #include "Common/vornLog.h"
 
+#include <platform/notices.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -48,6 +50,8 @@ std::ostream* OpenLog() {
   return stream;
 }
 
+void WriteNotice(const std::string& line) { WriteLogLine(line); }
+
 }  // namespace
 
 std::ostream& GetLogStream() {
@@ -57,6 +61,9 @@ std::ostream& GetLogStream() {
     logStream = OpenLog();
     if (logStream == nullptr) return ClosedSink();
     std::atexit(CloseLog);
+    // What the platform layer stood in with (silence for a missing sound
+    // output) belongs beside the log's own entries.
+    platform::SetNoticeSink(&WriteNotice);
   }
   return *logStream;
 }

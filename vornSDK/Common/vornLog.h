@@ -1,5 +1,7 @@
 // The SDK's text log: log\<program>.log beside the program file, rewritten at
-// each start, CR LF line ends, flushed per entry, no time stamps.
+// each start, CR LF line ends, flushed per entry, no time stamps. From its
+// opening on it also holds the platform layer's notices (platform/notices.h),
+// those said before it opened first.
 #pragma once
 
 #include <windows.h>

@@ -215,6 +215,7 @@ bool CWndBase::BeginRun(int mode) {
   (void)mode;
   std::memset(&runMessage, 0, sizeof runMessage);
   runOver = false;
+  runFailed = false;
   runResult = 0;
   try {
     if (!PreCreate()) {
@@ -292,6 +293,7 @@ int32_t CWndBase::EndRun() {
 }
 
 void CWndBase::FailRun(const char* file, long line) noexcept {
+  runFailed = true;
   ReportCurrentException(Thread::ShowMessageAndLog, file, line);
   try {
     createdEvent.Set();

@@ -64,6 +64,8 @@ class CWndBase : public CSubClassWnd {
   // With `wait` an inactive window waits for a message, as Run's pump does.
   PumpTurnResult PumpTurn(int mode, bool wait);
   int32_t EndRun();
+  // True once the run reported a failure in its box (and ended).
+  bool RunFailed() const { return runFailed; }
 
   // Runs Run(mode) on a message thread (built with `threadArgument` as its
   // terminate time-out) and returns once the window exists.
@@ -117,6 +119,7 @@ class CWndBase : public CSubClassWnd {
   bool everAttached = false;
   MSG runMessage{};
   bool runOver = false;
+  bool runFailed = false;
   int32_t runResult = 0;
 };
 

@@ -1,7 +1,7 @@
 // The desktop behind the program's dialogs, the folder browser and
 // ShellExecuteA. One desktop serves at a time:
 //  - gtk: GTK 3 windows on the display, the desktop's opener (xdg-open), the
-//    user layer's message boxes with the paths they name written natively;
+//    user layer's message boxes;
 //  - scripted (tests): queued answers, and a transcript of every dialog, box,
 //    enable state and started program; nothing is shown or started;
 //  - log (no display): like scripted without answers (dialogs are closed,
@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <platform/desktop_paths.h>
 #include <platform/dialogs.h>
 #include <platform/message_box.h>
 
@@ -80,13 +81,6 @@ std::shared_ptr<Desktop> CurrentDesktop();
 // no backend of its own, and its message boxes, when it has them, replace the
 // user layer's (null puts those back to the environment's choice).
 std::shared_ptr<Desktop> SetDesktop(std::shared_ptr<Desktop> desktop);
-
-// A message box's text as the desktops show it: every absolute Windows path
-// it names in the native form, as the folder chooser shows folders ("C:\x\"
-// or "\x\y" whose first folder exists; code page 932, '/'), everything else
-// as written. A path ends at a blank unless a longer run names an existing
-// entry or one in an existing folder.
-std::string DesktopFormOfMessage(const std::string& cp932Text);
 
 // Starts the opener program with the target as its one argument; answers
 // ShellExecuteA's result (42 when started, SE_ERR_NOASSOC when the opener

@@ -10,7 +10,7 @@
 namespace platform {
 
 enum class SoundDriver {
-  Sdl,     // SDL2 audio output (SDL_AUDIODRIVER chooses the backend)
+  Sdl,     // SDL2 audio output (SDL_AUDIODRIVER chooses the backend; none that opens: silence)
   Manual,  // nothing plays until AdvanceSoundClock mixes
 };
 

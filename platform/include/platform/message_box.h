@@ -6,6 +6,8 @@
 //  - scripted (tests): answers queued replies and records every box.
 // The first box chooses: VORN_MESSAGEBOX=sdl|log, else SDL when DISPLAY or
 // WAYLAND_DISPLAY is set, else log. SDL failing to show a box falls back to log.
+// The SDL and log boxes write the paths a text names as the desktop writes
+// them (DesktopFormOfMessage); the scripted ones keep the text as given.
 #pragma once
 
 #include <windows.h>

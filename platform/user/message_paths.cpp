@@ -1,16 +1,15 @@
 // The paths a message box's text names, written as the desktop writes paths.
-// The program builds its messages from Windows paths ("\games\x\main\tk00.exe",
-// "C:\games\x\"); a Linux user reads them in the native form. The rest of the
-// text, other backslashes included, stays as the program wrote it.
+// The rest of the text, other backslashes included, stays as the program
+// wrote it.
+#include <windows.h>
+
 #include <platform/codepage.h>
-#include <platform/desktop.h>
+#include <platform/desktop_paths.h>
 #include <platform/paths.h>
 
 #include <sys/stat.h>
 
 #include <vector>
-
-#include "shell_internal.h"
 
 namespace platform {
 namespace {
@@ -102,6 +101,16 @@ size_t PathAt(const std::string& text, size_t at) {
 
 }  // namespace
 
+std::optional<std::string> DesktopFormOfPath(const std::string& text) {
+  const bool drive = text.size() >= 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/') &&
+                     IsAsciiLetter(static_cast<unsigned char>(text[0]));
+  const bool rooted = !text.empty() && (text[0] == '\\' || text[0] == '/');
+  if (!drive && !rooted) return std::nullopt;
+  for (unsigned char c : text)
+    if (c < 0x20) return std::nullopt;  // a path is one line
+  return NativePath(text.c_str());
+}
+
 std::string DesktopFormOfMessage(const std::string& text) {
   const DWORD error = GetLastError();  // looking paths up must not change what the caller reads
   std::string shown;
@@ -110,7 +119,7 @@ std::string DesktopFormOfMessage(const std::string& text) {
     const bool mayStart = previous == std::string::npos || BoundsAPath(text, previous, previousLength);
     if (const size_t length = mayStart ? PathAt(text, at) : 0) {
       const std::string path = text.substr(at, length);
-      const auto native = shell::DesktopFormOfPath(path);
+      const auto native = DesktopFormOfPath(path);
       const std::string written = native ? Cp932FromUtf8(*native) : std::string();
       // A name without a code page form keeps its Windows spelling.
       shown += native && Utf8FromCp932(written) == *native ? written : path;

@@ -1,0 +1,79 @@
+// The real tk00 program in a temporary copy of the sample game, started as
+// the tests start it: no display (boxes written to stderr, answered by their
+// default), the recording device, the sound driver given.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace game_entry {
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The sample game with the built program, no save and no log.
+class GameCopy {
+ public:
+  GameCopy() {
+    std::filesystem::copy(VORN_SAMPLE_GAME_DIR, temp_.Path(), std::filesystem::copy_options::recursive);
+    main_ = temp_.Path() / "main";
+    std::filesystem::remove_all(main_ / "save");
+    std::filesystem::remove_all(main_ / "log");
+    std::filesystem::copy_file(TK00_PROGRAM, main_ / "tk00.exe", std::filesystem::copy_options::overwrite_existing);
+  }
+
+  const std::filesystem::path& Root() const { return temp_.Path(); }
+  const std::filesystem::path& Main() const { return main_; }
+  std::string Log() const { return ReadFile(main_ / "log" / "tk00.log"); }
+
+  // Starts the game from "/" in the background; its stderr goes to `errors`.
+  pid_t Launch(const std::filesystem::path& errors, const char* soundDriver = "dummy") const {
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("VORN_MESSAGEBOX", "log", 1);
+      setenv("VORN_WINDOW_BACKEND", "headless", 1);
+      setenv("VORN_D3D_BACKEND", "recording", 1);
+      setenv("SDL_AUDIODRIVER", soundDriver, 1);
+      if (!freopen(errors.c_str(), "w", stderr)) _exit(98);
+      if (chdir("/") != 0) _exit(97);
+      execl((main_ / "tk00.exe").c_str(), "tk00.exe", static_cast<char*>(nullptr));
+      _exit(99);
+    }
+    return child;
+  }
+
+  // The game's start-up made the save folder (a bound, not a timing).
+  bool WaitForSaveFolder() const {
+    for (int i = 0; i < 3000; ++i) {
+      if (std::filesystem::is_directory(main_ / "save")) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
+ private:
+  vorn_test::TempDir temp_;
+  std::filesystem::path main_;
+};
+
+// The exit status, or -1000 - the signal that ended the process.
+inline int Wait(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+}
+
+}  // namespace game_entry
