@@ -1,11 +1,11 @@
-// Numbers distinct keys 0, 1, 2, ... in the order they are first given: one
-// flat open-addressed table, for the mesh passes that look up a key for every
-// vertex or edge (a node-based map's allocations cost more than the passes).
+// Numbers distinct keys (triples of integers) 0, 1, 2, ... in the order they
+// are first given: one flat open-addressed table, for the mesh pass that looks
+// up a key for every vertex (a node-based map's allocations cost more than
+// the pass).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "d3d8_internal.h"
@@ -20,13 +20,15 @@ inline uint64_t MixKeyBits(uint64_t h) {
   return h ^ (h >> 33);
 }
 
-inline uint64_t HashKey(uint64_t key) { return MixKeyBits(key); }
-
 template <typename T>
 uint64_t HashKey(const std::array<T, 3>& key) {
-  uint64_t h = 0;
-  for (T part : key) h = MixKeyBits(h ^ static_cast<uint64_t>(part)) + 0x9E3779B97F4A7C15ull;
-  return h;
+  return MixKeyBits(static_cast<uint64_t>(key[0]) * 0x9E3779B97F4A7C15ull ^
+                    static_cast<uint64_t>(key[1]) * 0xC2B2AE3D27D4EB4Full ^ static_cast<uint64_t>(key[2]));
+}
+
+template <typename T>
+bool SameKey(const std::array<T, 3>& a, const std::array<T, 3>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 template <typename Key>
@@ -34,7 +36,7 @@ class KeyNumbering {
  public:
   static constexpr DWORD kAbsent = 0xFFFFFFFFu;
 
-  // Room for `expected` keys without growing.
+  // Room for `expected` keys without growing (more grow the table).
   explicit KeyNumbering(size_t expected) { Resize(expected); }
 
   // The key's number, a new one when it is new.
@@ -58,7 +60,7 @@ class KeyNumbering {
   size_t Slot(const Key& key) const {
     const size_t mask = slots_.size() - 1;
     size_t slot = static_cast<size_t>(HashKey(key)) & mask;
-    while (slots_[slot] != kAbsent && !(keys_[slots_[slot]] == key)) slot = (slot + 1) & mask;
+    while (slots_[slot] != kAbsent && !SameKey(keys_[slots_[slot]], key)) slot = (slot + 1) & mask;
     return slot;
   }
 

@@ -1,6 +1,6 @@
 // Both steps run in time linear in the mesh: points are found through a table
 // of exact positions and, with an epsilon, a grid of cells a little wider than
-// it; edges through a table of the points they join. The answers are those of
+// it; edges are filed by the points they join. The answers are those of
 // comparing every pair of vertices and every pair of edges in order.
 #include "d3dx8_mesh_adjacency.h"
 
@@ -19,7 +19,7 @@ namespace platform::d3d8 {
 namespace {
 
 // The tables' "absent" marks the vertices and edges of no group as well.
-static_assert(KeyNumbering<uint64_t>::kAbsent == kNoFace);
+static_assert(KeyNumbering<std::array<int64_t, 3>>::kAbsent == kNoFace);
 
 DWORD Find(std::vector<DWORD>& parent, DWORD v) {
   while (parent[v] != v) v = parent[v] = parent[parent[v]];
@@ -45,8 +45,8 @@ bool Finite(const std::array<float, 3>& p) {
 }
 
 // A position's bits, both zeros alike, so that equal positions have one key.
-std::array<uint64_t, 3> ExactKey(const std::array<float, 3>& p) {
-  std::array<uint64_t, 3> key{};
+std::array<uint32_t, 3> ExactKey(const std::array<float, 3>& p) {
+  std::array<uint32_t, 3> key{};
   for (int axis = 0; axis < 3; ++axis) {
     uint32_t bits = 0;
     if (p[axis] != 0.0f) std::memcpy(&bits, &p[axis], sizeof bits);
@@ -124,17 +124,20 @@ std::vector<DWORD> PointReps(const std::vector<std::array<float, 3>>& p, float e
   std::iota(parent.begin(), parent.end(), 0u);
   // Equal positions are one point (they lie within any epsilon of each other).
   std::vector<DWORD> points, notFinite;
-  KeyNumbering<std::array<uint64_t, 3>> exact(count);
+  // Most positions are shared by several vertices: the table starts small.
+  KeyNumbering<std::array<uint32_t, 3>> exact(count / 4);
   for (DWORD v = 0; v < count; ++v) {
     if (!Finite(p[v])) {
       notFinite.push_back(v);
       continue;
     }
+    // The first vertex of a position stays a root until the neighbours are
+    // joined; each later one hangs straight under it.
     const DWORD point = exact.Number(ExactKey(p[v]));
     if (point == points.size())
       points.push_back(v);
     else
-      Join(parent, points[point], v);
+      parent[v] = points[point];
   }
   if (epsilon > 0.0f) JoinNeighbours(p, points, epsilon, parent);
   // A coordinate that is infinite or not a number has no cell; such vertices
@@ -147,35 +150,51 @@ std::vector<DWORD> PointReps(const std::vector<std::array<float, 3>>& p, float e
 }
 
 std::vector<DWORD> FaceAdjacency(const std::vector<DWORD>& indices, const std::vector<DWORD>& reps) {
-  auto next = [](size_t e) { return e - e % 3 + (e % 3 + 1) % 3; };
-  auto key = [](DWORD a, DWORD b) { return (static_cast<uint64_t>(a) << 32) | b; };
-  // Each directed edge (between two distinct points) numbered by its points;
-  // the edges of each number in ascending order.
-  KeyNumbering<uint64_t> directed(indices.size());
-  std::vector<DWORD> edgeOf(indices.size(), kNoFace);
-  for (size_t e = 0; e < indices.size(); ++e) {
-    DWORD a = reps[indices[e]], b = reps[indices[next(e)]];
-    if (a != b) edgeOf[e] = directed.Number(key(a, b));
+  // The points each edge runs from and to.
+  const size_t n = indices.size() - indices.size() % 3;
+  std::vector<DWORD> from(n), to(n);
+  for (size_t f = 0; f < n; f += 3) {
+    const DWORD p0 = reps[indices[f]], p1 = reps[indices[f + 1]], p2 = reps[indices[f + 2]];
+    from[f] = p0, from[f + 1] = p1, from[f + 2] = p2;
+    to[f] = p1, to[f + 1] = p2, to[f + 2] = p0;
   }
-  std::vector<DWORD> reverseOf(indices.size(), kNoFace);
-  for (size_t e = 0; e < indices.size(); ++e)
-    if (edgeOf[e] != kNoFace) reverseOf[e] = directed.Find(key(reps[indices[next(e)]], reps[indices[e]]));
-  const Groups edges(edgeOf, directed.Count());
-  // Where each number's unpaired edges may start: edges are only ever paired,
-  // so the paired ones at the front are skipped once.
-  std::vector<DWORD> firstOpen(edges.start.begin(), edges.start.end() - 1);
+  // The directed edges (between two distinct points) filed by the point they
+  // start from, then ordered by the point they run to and by edge number, as
+  // (to << 32 | edge): the edges between two points in ascending order.
+  std::vector<DWORD> start(reps.size() + 1, 0);
+  for (size_t e = 0; e < n; ++e)
+    if (from[e] != to[e]) ++start[from[e] + 1];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<uint64_t> edges(start.back());
+  {
+    std::vector<DWORD> fill(start.begin(), start.end() - 1);
+    for (size_t e = 0; e < n; ++e)
+      if (from[e] != to[e]) edges[fill[from[e]]++] = static_cast<uint64_t>(to[e]) << 32 | e;
+  }
+  for (size_t a = 0; a + 1 < start.size(); ++a)
+    if (start[a + 1] - start[a] > 1) std::sort(edges.begin() + start[a], edges.begin() + start[a + 1]);
+  // Where the unpaired edges between two points may start, kept at the first
+  // of them: edges are only ever paired, so the paired ones at the front are
+  // skipped once.
+  std::vector<DWORD> firstOpen(edges.size());
+  std::iota(firstOpen.begin(), firstOpen.end(), 0u);
 
   std::vector<DWORD> adjacency(indices.size(), kNoFace);
+  auto open = [&](uint64_t edge) { return adjacency[static_cast<DWORD>(edge)] == kNoFace; };
   for (int sameWay = 0; sameWay < 2; ++sameWay) {
-    const std::vector<DWORD>& across = sameWay ? edgeOf : reverseOf;
-    for (size_t e = 0; e < indices.size(); ++e) {
-      if (adjacency[e] != kNoFace || across[e] == kNoFace) continue;
-      const DWORD g = across[e];
-      DWORD& m = firstOpen[g];
-      while (m < edges.start[g + 1] && adjacency[edges.members[m]] != kNoFace) ++m;
-      for (DWORD i = m; i < edges.start[g + 1]; ++i) {
-        const DWORD other = edges.members[i];
-        if (other / 3 == e / 3 || adjacency[other] != kNoFace) continue;
+    for (size_t e = 0; e < n; ++e) {
+      const DWORD a = from[e], b = to[e];
+      if (adjacency[e] != kNoFace || a == b) continue;
+      const DWORD from = sameWay ? a : b, to = sameWay ? b : a;
+      const auto end = edges.begin() + start[from + 1];
+      const auto run = std::lower_bound(edges.begin() + start[from], end, static_cast<uint64_t>(to) << 32);
+      auto same = [&](auto it) { return it != end && (*it >> 32) == to; };
+      if (!same(run)) continue;
+      DWORD& first = firstOpen[run - edges.begin()];
+      while (same(edges.begin() + first) && !open(edges[first])) ++first;
+      for (auto it = edges.begin() + first; same(it); ++it) {
+        const DWORD other = static_cast<DWORD>(*it);
+        if (other / 3 == e / 3 || !open(*it)) continue;
         adjacency[e] = other / 3;
         adjacency[other] = static_cast<DWORD>(e / 3);
         break;

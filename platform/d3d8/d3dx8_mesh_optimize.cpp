@@ -27,12 +27,7 @@ HRESULT Mesh::GenerateAdjacency(float epsilon, DWORD* adjacency) {
   }
   std::vector<DWORD> indices = Indices();
   if (!IndicesInRange(indices, method)) return D3DERR_INVALIDCALL;
-  const std::vector<BYTE> vertices = Vertices();
-  const UINT offset = LayoutOfFvf(fvf_).positionOffset;
-  std::vector<std::array<float, 3>> positions(numVertices_);
-  for (DWORD v = 0; v < numVertices_; ++v)
-    std::memcpy(positions[v].data(), vertices.data() + size_t(v) * stride_ + offset, sizeof positions[v]);
-  std::vector<DWORD> result = FaceAdjacency(indices, PointReps(positions, epsilon));
+  std::vector<DWORD> result = FaceAdjacency(indices, PointReps(Positions(), epsilon));
   std::copy(result.begin(), result.end(), adjacency);
   return D3D_OK;
 }
@@ -119,8 +114,11 @@ HRESULT Mesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adja
     if (remapBuffer) remapBuffer->Release();
     return hr;
   }
-  for (size_t n = 0; n < vertexOrder.size(); ++n)
-    std::memcpy(vdata + n * stride_, oldVertices.data() + size_t(vertexOrder[n]) * stride_, stride_);
+  // Runs of vertices that keep their order are copied in one piece.
+  for (size_t n = 0, run = 1; n < vertexOrder.size(); n += run) {
+    for (run = 1; n + run < vertexOrder.size() && vertexOrder[n + run] == vertexOrder[n] + run;) ++run;
+    std::memcpy(vdata + n * stride_, oldVertices.data() + size_t(vertexOrder[n]) * stride_, run * stride_);
+  }
   vertices_->Unlock();
 
   std::vector<DWORD> newIndices(indices.size());
