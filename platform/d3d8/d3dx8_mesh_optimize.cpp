@@ -55,12 +55,13 @@ HRESULT Mesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adja
   // them, so that each attribute's vertices lie close together; compaction
   // drops those no face uses.
   std::vector<DWORD> vertexOrder;  // new vertex -> old vertex
+  vertexOrder.reserve(numVertices_);
   bool ignoreVerts = (flags & D3DXMESHOPT_IGNOREVERTS) != 0;
   bool compact = (flags & D3DXMESHOPT_COMPACT) != 0 && !ignoreVerts;
-  std::vector<bool> used(numVertices_, false);
+  std::vector<char> used(numVertices_, false);  // bytes: a map part has tens of thousands
   for (DWORD i : indices) used[i] = true;
   if (sort && !ignoreVerts) {
-    std::vector<bool> placed(numVertices_, false);
+    std::vector<char> placed(numVertices_, false);
     for (DWORD f : faceOrder)
       for (int k = 0; k < 3; ++k) {
         DWORD v = indices[size_t(f) * 3 + k];
