@@ -5,33 +5,21 @@
 // load on one core, with each chip file read once (the "reads per chip file"
 // counter must be 1).
 #include <benchmark/benchmark.h>
-#include <platform/d3d8_testing.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 
-#include "Field/TFieldManager.h"
-#include "Global/Settings.h"
-#include "Global/SharedServices.h"
-#include "Map/TIMap.h"
-#include "dx/dx8_3d/vornDrawPass.h"
-#include "dx/dx8_3d/vornRenderMode.h"
-#include "dx/dx8_3d/vornTexture8.h"
 #include "formats/bmap_writer.h"
 #include "formats/crfs_writer.h"
 #include "formats/field_table_writer.h"
 #include "formats/pop_point_table_writer.h"
 #include "formats/msh_writer.h"
 #include "formats/ptx_writer.h"
-#include "support/bench_device.h"
+#include "map/map_load_run.h"
 #include "support/counting_file_system.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-using namespace vornSDK;
-using namespace vornSDK::DX8;
 
 constexpr uint32_t Side = 32;
 const char* const ChipParts[8] = {"a0", "a1", "b0", "b1", "c0", "f0", "up0", "rd0"};
@@ -88,19 +76,6 @@ vorn_tools::Bytes BenchArchive() {
   return archive.Build();
 }
 
-// The archive freshly opened (nothing decoded yet) as the game's and the
-// device's file systems; null when it does not open.
-CountingFileSystem* MountArchive(const std::string& path) {
-  auto* counting = new CountingFileSystem;
-  VTL::smart_ptr<Utility::CRFileSystem> fileSystem(counting);
-  if (!fileSystem->Open(path)) return nullptr;
-  VTL::smart_ptr<Utility::CFileSystemManager> manager(new Utility::CFileSystemManager);
-  manager->AddFileSystem(fileSystem);
-  ResourceFileSystems = manager;
-  CD3D8::GetInstance().SetFileSystem(manager);
-  return counting;
-}
-
 // The most reads of any one chip file.
 int MostChipReads(const CountingFileSystem& counting) {
   int most = 0;
@@ -113,57 +88,23 @@ int MostChipReads(const CountingFileSystem& counting) {
   return most;
 }
 
-// Cold: every load starts from a freshly opened archive and an empty texture
-// cache, as the first visit of a map does. Warm: the same map loaded again
-// and again over one archive, the textures kept.
+// Cold and warm as the map load run times them; the reads of each chip file
+// counted alongside.
 void LoadChipMap(benchmark::State& state, bool cold) {
-  InstallRenderModeService();
-  InstallDrawPassService();
-  if (!vorn_bench::StartRecordingDevice(state, 640, 480)) return;
-
   vorn_test::TempDir dir;
   const vorn_tools::Bytes image = BenchArchive();
   const std::string path = dir.WriteFile("bench.cr", std::string(image.begin(), image.end())).string();
-  CountingFileSystem* counting = MountArchive(path);
-  if (counting == nullptr) {
-    state.SkipWithError("the archive did not open");
-    return;
-  }
-  TFieldManager::Reset();
-  View = 100;
-
-  D3DXMATRIX identity;
-  D3DXMatrixIdentity(&identity);
-  CCamera camera;
-  VTL::smart_ptr<CFrame> scene = CreateFrame("Scene", identity);
-  VTL::smart_ptr<CFrame> cameraNode = CreateFrame("Camera", identity);
-  VTL::smart_ptr<CFrame> target = CreateFrame("Target", identity);
+  vorn_bench::MapLoadRun run;
+  if (!run.Start(state, path)) return;
   int loads = 0;
   int most = 0;
-  counting->opens.clear();
-  // The recording device's call log is the test harness's, not the game's.
-  platform::SetD3DCallLogging(false);
-  for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      CTexture8::ReleaseTextures(2);
-      counting = MountArchive(path);
-      state.ResumeTiming();
-    }
-    {
-      TIMap loaded(&camera, scene, cameraNode, target);
-      loaded.Load("bench.bmap");
-      benchmark::DoNotOptimize(loaded.GetDrawCell(0, 0));
-    }
+  run.Time(state, "bench.bmap", cold, [&](const CountingFileSystem& files) {
     ++loads;
-    if (cold) most = std::max(most, MostChipReads(*counting));
-  }
-  platform::SetD3DCallLogging(true);
+    if (cold) most = std::max(most, MostChipReads(files));
+  });
   // Per load: 1 when each chip file is read once.
-  const double reads = cold ? most : (loads ? static_cast<double>(MostChipReads(*counting)) / loads : 0);
+  const double reads = cold ? most : (loads ? static_cast<double>(MostChipReads(run.Files())) / loads : 0);
   state.counters["reads per chip file"] = reads;
-  ReleaseFieldManager();
-  CD3D8::GetInstance().Terminate();
 }
 
 void BM_LoadChipMapCold(benchmark::State& state) { LoadChipMap(state, true); }

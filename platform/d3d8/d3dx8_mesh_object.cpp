@@ -143,6 +143,13 @@ std::vector<BYTE> Mesh::Vertices() const {
   return std::vector<BYTE>(b->Bytes(), b->Bytes() + static_cast<size_t>(numVertices_) * stride_);
 }
 
+std::vector<std::array<float, 3>> Mesh::Positions() const {
+  const BYTE* bytes = AsVertexBuffer(vertices_.Get())->Bytes() + LayoutOfFvf(fvf_).positionOffset;
+  std::vector<std::array<float, 3>> out(numVertices_);
+  for (size_t v = 0; v < out.size(); ++v) std::memcpy(out[v].data(), bytes + v * stride_, sizeof out[v]);
+  return out;
+}
+
 bool Mesh::IndicesInRange(const std::vector<DWORD>& indices, const char* method) const {
   for (DWORD i : indices) {
     if (i >= numVertices_) {
@@ -211,7 +218,7 @@ HRESULT Mesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice8* device, L
   clone->SetIndices(indices);
   clone->attributes_ = attributes_;
   clone->table_ = table_;
-  std::vector<BYTE> from = Vertices();
+  const BYTE* from = AsVertexBuffer(vertices_.Get())->Bytes();
   BYTE* to = nullptr;
   hr = clone->vertices_->Lock(0, 0, &to, 0);
   if (FAILED(hr)) {
@@ -219,8 +226,12 @@ HRESULT Mesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice8* device, L
     return hr;
   }
   FvfLayout a = LayoutOfFvf(fvf_), b = LayoutOfFvf(fvf);
-  for (DWORD v = 0; v < numVertices_; ++v)
-    ConvertVertex(a, from.data() + static_cast<size_t>(v) * a.stride, b, to + static_cast<size_t>(v) * b.stride);
+  // The same format (every byte a field the conversion copies) is copied whole.
+  if (fvf == fvf_ && a.blendWeights == 0)
+    std::memcpy(to, from, static_cast<size_t>(numVertices_) * a.stride);
+  else
+    for (DWORD v = 0; v < numVertices_; ++v)
+      ConvertVertex(a, from + static_cast<size_t>(v) * a.stride, b, to + static_cast<size_t>(v) * b.stride);
   clone->vertices_->Unlock();
   *cloneMesh = clone;
   return D3D_OK;

@@ -4,6 +4,7 @@
 
 #include <d3dx8.h>
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -58,6 +59,8 @@ class Mesh final : public ID3DXMesh {
   std::vector<DWORD> Indices() const;
   void SetIndices(const std::vector<DWORD>& indices);
   std::vector<BYTE> Vertices() const;
+  // The position of every vertex.
+  std::vector<std::array<float, 3>> Positions() const;
   // False when an index points past the vertices.
   bool IndicesInRange(const std::vector<DWORD>& indices, const char* method) const;
   bool Index32() const { return (options_ & D3DXMESH_32BIT) != 0; }

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "d3dx8_mesh_adjacency.h"
 #include "d3dx8_mesh_object.h"
 
 namespace platform::d3d8 {
@@ -15,63 +16,6 @@ namespace platform::d3d8 {
 namespace {
 
 constexpr DWORD kOptionBits = 0x00FFFFFFu;
-
-DWORD Find(std::vector<DWORD>& parent, DWORD v) {
-  while (parent[v] != v) v = parent[v] = parent[parent[v]];
-  return v;
-}
-
-// For every vertex the smallest vertex whose position lies within epsilon of it
-// (through a chain of such neighbours).
-std::vector<DWORD> PointReps(const std::vector<BYTE>& vertices, UINT stride, UINT positionOffset, DWORD count,
-                             float epsilon) {
-  std::vector<std::array<float, 3>> p(count);
-  for (DWORD v = 0; v < count; ++v) std::memcpy(p[v].data(), vertices.data() + size_t(v) * stride + positionOffset, 12);
-  std::vector<DWORD> byX(count), parent(count);
-  std::iota(byX.begin(), byX.end(), 0u);
-  std::iota(parent.begin(), parent.end(), 0u);
-  std::stable_sort(byX.begin(), byX.end(), [&](DWORD a, DWORD b) { return p[a][0] < p[b][0]; });
-  for (DWORD i = 0; i < count; ++i) {
-    const auto& a = p[byX[i]];
-    for (DWORD j = i + 1; j < count && p[byX[j]][0] - a[0] <= epsilon; ++j) {
-      const auto& b = p[byX[j]];
-      if (std::abs(b[1] - a[1]) > epsilon || std::abs(b[2] - a[2]) > epsilon) continue;
-      DWORD ra = Find(parent, byX[i]), rb = Find(parent, byX[j]);
-      if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
-    }
-  }
-  for (DWORD v = 0; v < count; ++v) parent[v] = Find(parent, v);
-  return parent;
-}
-
-// Pairs every edge with an unpaired edge of another face running the other way
-// between the same points; edges left over then pair with ones running the
-// same way (faces of inconsistent winding).
-std::vector<DWORD> Adjacency(const std::vector<DWORD>& indices, const std::vector<DWORD>& reps) {
-  auto key = [](DWORD a, DWORD b) { return (static_cast<unsigned long long>(a) << 32) | b; };
-  std::unordered_map<unsigned long long, std::vector<DWORD>> edges;  // directed edge -> face * 3 + edge
-  for (size_t e = 0; e < indices.size(); ++e) {
-    DWORD a = reps[indices[e]], b = reps[indices[e - e % 3 + (e % 3 + 1) % 3]];
-    if (a != b) edges[key(a, b)].push_back(static_cast<DWORD>(e));
-  }
-  std::vector<DWORD> adjacency(indices.size(), kNoFace);
-  for (int sameWay = 0; sameWay < 2; ++sameWay) {
-    for (size_t e = 0; e < indices.size(); ++e) {
-      if (adjacency[e] != kNoFace) continue;
-      DWORD a = reps[indices[e]], b = reps[indices[e - e % 3 + (e % 3 + 1) % 3]];
-      if (a == b) continue;
-      auto it = edges.find(sameWay ? key(a, b) : key(b, a));
-      if (it == edges.end()) continue;
-      for (DWORD other : it->second) {
-        if (other / 3 == e / 3 || adjacency[other] != kNoFace) continue;
-        adjacency[e] = other / 3;
-        adjacency[other] = static_cast<DWORD>(e / 3);
-        break;
-      }
-    }
-  }
-  return adjacency;
-}
 
 }  // namespace
 
@@ -83,8 +27,7 @@ HRESULT Mesh::GenerateAdjacency(float epsilon, DWORD* adjacency) {
   }
   std::vector<DWORD> indices = Indices();
   if (!IndicesInRange(indices, method)) return D3DERR_INVALIDCALL;
-  std::vector<DWORD> reps = PointReps(Vertices(), stride_, LayoutOfFvf(fvf_).positionOffset, numVertices_, epsilon);
-  std::vector<DWORD> result = Adjacency(indices, reps);
+  std::vector<DWORD> result = FaceAdjacency(indices, PointReps(Positions(), epsilon));
   std::copy(result.begin(), result.end(), adjacency);
   return D3D_OK;
 }
@@ -112,12 +55,13 @@ HRESULT Mesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adja
   // them, so that each attribute's vertices lie close together; compaction
   // drops those no face uses.
   std::vector<DWORD> vertexOrder;  // new vertex -> old vertex
+  vertexOrder.reserve(numVertices_);
   bool ignoreVerts = (flags & D3DXMESHOPT_IGNOREVERTS) != 0;
   bool compact = (flags & D3DXMESHOPT_COMPACT) != 0 && !ignoreVerts;
-  std::vector<bool> used(numVertices_, false);
+  std::vector<char> used(numVertices_, false);  // bytes: a map part has tens of thousands
   for (DWORD i : indices) used[i] = true;
   if (sort && !ignoreVerts) {
-    std::vector<bool> placed(numVertices_, false);
+    std::vector<char> placed(numVertices_, false);
     for (DWORD f : faceOrder)
       for (int k = 0; k < 3; ++k) {
         DWORD v = indices[size_t(f) * 3 + k];
@@ -171,8 +115,11 @@ HRESULT Mesh::OptimizeInplace(DWORD flags, const DWORD* adjacencyIn, DWORD* adja
     if (remapBuffer) remapBuffer->Release();
     return hr;
   }
-  for (size_t n = 0; n < vertexOrder.size(); ++n)
-    std::memcpy(vdata + n * stride_, oldVertices.data() + size_t(vertexOrder[n]) * stride_, stride_);
+  // Runs of vertices that keep their order are copied in one piece.
+  for (size_t n = 0, run = 1; n < vertexOrder.size(); n += run) {
+    for (run = 1; n + run < vertexOrder.size() && vertexOrder[n + run] == vertexOrder[n] + run;) ++run;
+    std::memcpy(vdata + n * stride_, oldVertices.data() + size_t(vertexOrder[n]) * stride_, run * stride_);
+  }
   vertices_->Unlock();
 
   std::vector<DWORD> newIndices(indices.size());

@@ -5,6 +5,7 @@
 #include <platform/codepage.h>
 #include <platform/paths.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,13 @@ class LogInTempDir : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new LogInTempDir);
 
+// The program's log: its name is the program's, which stays while the tests
+// run (the folder it is asked of may change), so it is taken once.
+std::filesystem::path LogPath() {
+  static const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));
+  return logFolder->Path() / "log" / name;
+}
+
 }  // namespace
 
 void SetModuleDirectoryForTests(const std::filesystem::path& folder) { PublishStartDirectory(folder); }
@@ -47,16 +55,19 @@ void SetModuleDirectoryForTests(const std::filesystem::path& folder) { PublishSt
 void RestoreModuleDirectory() { PublishStartDirectory(logFolder->Path()); }
 
 std::string ReadLog() {
-  const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));
-  std::ifstream in(logFolder->Path() / "log" / name, std::ios::binary);
+  std::ifstream in(LogPath(), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
 std::string ReadLogFrom(std::size_t offset) {
-  const std::string name = platform::Utf8FromCp932(ReplaceExtension(GetModuleFileName(), "log"));
-  std::ifstream in(logFolder->Path() / "log" / name, std::ios::binary);
+  // The replays ask every frame: a log that has not grown is not opened.
+  std::error_code error;
+  const std::filesystem::path path = LogPath();
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size <= offset) return std::string();
+  std::ifstream in(path, std::ios::binary);
   in.seekg(0, std::ios::end);
   if (!in || static_cast<std::size_t>(in.tellg()) <= offset) return std::string();
   in.seekg(static_cast<std::streamoff>(offset));

@@ -66,14 +66,22 @@ CSubsetIndices::CSubsetIndices(IDirect3DIndexBuffer8* indexBuffer, uint16_t face
     indices[s] = copy;
   }
   indexBuffer->Unlock();
+  // Each subset's distinct vertices in ascending order: marked over the span
+  // its indices cover and read back in order, in time linear in the faces
+  // (a map's parts hold tens of thousands).
   vertices.resize(subsetCount);
+  std::vector<uint8_t> named;
   for (uint32_t s = 0; s < subsetCount; ++s) {
     if (faceCounts[s] == 0) continue;
-    const uint16_t* named = indices[s].get();
+    const uint16_t* first = indices[s].get();
+    const uint16_t* last = first + faceCounts[s] * 3;
+    const auto [low, high] = std::minmax_element(first, last);
+    named.assign(static_cast<size_t>(*high - *low) + 1, 0);
+    for (const uint16_t* i = first; i != last; ++i) named[*i - *low] = 1;
     std::vector<uint16_t>& distinct = vertices[s];
-    distinct.assign(named, named + faceCounts[s] * 3);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    distinct.clear();
+    for (size_t v = 0; v < named.size(); ++v)
+      if (named[v]) distinct.push_back(static_cast<uint16_t>(*low + v));
   }
 }
 
