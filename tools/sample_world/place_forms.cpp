@@ -15,6 +15,7 @@ const std::map<std::string, PartHold>& Kinds() {
       {"torch", PartHold::None},      {"kerb", PartHold::None},        {"arch", PartHold::None},
       {"ladder", PartHold::None},     {"rug", PartHold::None},         {"hatch", PartHold::None},
       {"mark", PartHold::None},       {"road", PartHold::None},        {"ware", PartHold::None},
+      {"door", PartHold::None},
       {"house", PartHold::Box},       {"counter", PartHold::Box},      {"stand", PartHold::Box},
       {"shed", PartHold::Box},        {"crate", PartHold::Box},        {"board", PartHold::Box},
       {"stone", PartHold::Box},       {"tree", PartHold::Round},       {"well", PartHold::Round},
@@ -68,7 +69,8 @@ void TakeSolid(const Solid& s, Extent& e) {
     e.Take(s.at[0] + r, s.at[1] + s.size[1], s.at[2] + r);
     return;
   }
-  for (const MshVertex& v : MakeSolidMsh("extent", "extent", "", {Plain(s)}).frames.front()) e.Take(v.x, v.y, v.z);
+  const MshMesh drawn = MakeSolidMsh("extent", "extent", "", {Plain(s)});
+  for (const MshVertex& v : drawn.frames.front()) e.Take(v.x, v.y, v.z);
 }
 
 // How far from the upright through (x, z) the solid reaches.
@@ -79,7 +81,8 @@ float Reach(const Solid& s, float x, float z) {
     return dx == 0 && dz == 0 ? r : std::sqrt(dx * dx + dz * dz) + r;
   }
   float reach = 0;
-  for (const MshVertex& v : MakeSolidMsh("reach", "reach", "", {Plain(s)}).frames.front()) {
+  const MshMesh drawn = MakeSolidMsh("reach", "reach", "", {Plain(s)});
+  for (const MshVertex& v : drawn.frames.front()) {
     reach = std::max(reach, std::sqrt((v.x - x) * (v.x - x) + (v.z - z) * (v.z - z)));
   }
   return reach;
@@ -109,12 +112,13 @@ Solid CylinderRound(const std::vector<const Solid*>& part) {
   return Solid::Cylinder(radius, e.high[1] - e.low[1], {x, e.low[1], z}, 0xFFFFFF).Sides(sides);
 }
 
+std::string KindOf(const std::string& part) { return part.substr(0, part.find_last_not_of("0123456789") + 1); }
+
 }  // namespace
 
 PartHold HoldOf(const std::string& part) {
   if (part.empty()) return PartHold::AsDrawn;
-  const std::string kind = part.substr(0, part.find_last_not_of("0123456789") + 1);
-  const auto found = Kinds().find(kind);
+  const auto found = Kinds().find(KindOf(part));
   if (found == Kinds().end()) {
     std::string known;
     for (const auto& [name, hold] : Kinds()) known += (known.empty() ? "" : ", ") + name;
@@ -126,7 +130,7 @@ PartHold HoldOf(const std::string& part) {
 Solid CameraWidened(Solid s) {
   const float c = CameraClearance;
   const bool onGround = Top(s) <= 0;
-  const float up = onGround ? 0 : c;
+  const float up = onGround ? 0 : 2 * c;
   switch (s.kind) {
     case SolidKind::Box:
       s.size = {s.size[0] + 2 * c, s.size[1] + up, s.size[2] + 2 * c};
@@ -162,15 +166,22 @@ std::vector<Solid> PlaceFormSolids(const std::vector<Solid>& picture, PlaceForm 
     if (added) parts.emplace_back();
     parts[at->second].push_back(&s);
   }
+  // A name left out is a part's whole name or the kind of all parts of that kind.
+  const auto leftOut = [&](const std::string& part) {
+    return std::any_of(changes.without.begin(), changes.without.end(),
+                       [&](const std::string& name) { return name == part || name == KindOf(part); });
+  };
   for (const std::string& name : changes.without) {
-    if (!named.count(name)) throw std::invalid_argument("no part \"" + name + "\" to leave out of the form");
+    if (std::none_of(named.begin(), named.end(), [&](const auto& p) { return p.first == name || KindOf(p.first) == name; })) {
+      throw std::invalid_argument("no part \"" + name + "\" to leave out of the form");
+    }
   }
   const bool camera = form == PlaceForm::Camera;
   std::vector<Solid> out;
   const auto hold = [&](const Solid& s) { out.push_back(camera ? CameraWidened(Plain(s)) : Plain(s)); };
   for (const auto& part : parts) {
     const std::string& name = part.front()->part;
-    if (std::find(changes.without.begin(), changes.without.end(), name) != changes.without.end()) continue;
+    if (!name.empty() && leftOut(name)) continue;
     switch (HoldOf(name)) {
       case PartHold::AsDrawn:
         for (const Solid* s : part) hold(*s);

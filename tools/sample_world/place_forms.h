@@ -7,9 +7,9 @@
 //
 //   as drawn    floors, walls, blocks (no part name, "wall", "floor", "block"):
 //               each solid as it is drawn, in every form;
-//   drawn only  torches, kerbs, arches and gates walked into, ladders, rugs,
-//               hatches, marks on the ground, roads and paving, wares on a
-//               counter: in no form;
+//   drawn only  torches, kerbs, arches and gates walked into, doors on a
+//               wall's face, ladders, rugs, hatches, marks on the ground,
+//               roads and paving, wares on a counter: in no form;
 //   box         houses with their doors, counters, stands, sheds, crates,
 //               boards, stones: one box round what is drawn of the part;
 //   round       trees to their crowns' reach, wells, pedestals, barrels: one
@@ -17,11 +17,11 @@
 //   camera box  awnings: the camera form's box round them, no body.
 //
 // The body and hit forms hold the parts plain (white, untiled, uncut); the
-// camera form holds each a clearance wider (CameraClearance on every side
-// and above; a solid lying on the ground only about it), so that the eye,
-// which keeps its own radius from the camera form, never stands in what is
-// drawn. A form may leave parts out by name and add solids of its own where
-// it must differ from the picture:
+// camera form holds each a clearance wider (CameraClearance on every side,
+// twice that above; a solid lying on the ground only about it), so that the
+// eye, which keeps its own radius from the camera form, never stands in what
+// is drawn. A form may leave parts out by name and add solids of its own
+// where it must differ from the picture:
 //
 //   FormChanges changes;
 //   changes.without = {"rim"};
@@ -38,10 +38,11 @@ namespace vorn_tools {
 
 enum class PlaceForm { Body, Camera, Hit };
 
-// How far the camera form stands past each piece it holds: below the hero's
-// body radius (0.5), so that the point the camera looks at, which stands at
-// the hero, never starts inside the camera form.
-inline constexpr float CameraClearance = 0.4f;
+// How far the camera form stands past each piece it holds: well below the
+// hero's body radius (0.5), so that the point the camera looks at, which
+// stands at the hero, never starts inside the camera form, and across a
+// well's way six wide the eye keeps back from a hero at the far wall.
+inline constexpr float CameraClearance = 0.2f;
 
 enum class PartHold { AsDrawn, None, Box, Round, CameraBox };
 
@@ -50,7 +51,8 @@ enum class PartHold { AsDrawn, None, Box, Round, CameraBox };
 PartHold HoldOf(const std::string& part);
 
 // Where a form differs from its picture: the parts it leaves out (by their
-// full names) and solids it holds beyond them, taken as they are.
+// names, or by a kind for all parts of it) and solids it holds beyond them,
+// taken as they are.
 struct FormChanges {
   std::vector<std::string> without;
   std::vector<Solid> added;
@@ -61,8 +63,9 @@ struct FormChanges {
 std::vector<Solid> PlaceFormSolids(const std::vector<Solid>& picture, PlaceForm form, const FormChanges& changes = {});
 
 // The solid as the camera form holds it: the clearance wider on every side
-// and above it, unless it lies on the ground (its top at 0 or below), which
-// only widens about it.
+// and twice that higher, so that a counter's form rises well past the point
+// the camera looks at (1.2 above the hero's feet) rather than ending by it;
+// a solid lying on the ground (its top at 0 or below) only widens about it.
 Solid CameraWidened(Solid solid);
 
 }  // namespace vorn_tools
