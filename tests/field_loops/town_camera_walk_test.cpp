@@ -14,6 +14,7 @@
 #include "Loop/TTownLoop.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_steps.h"
+#include "sample_world/sample_game_writer.h"
 #include "sample_world/sample_manifest.h"
 #include "sample_world/sample_solids.h"
 #include "support/game/headless_game.h"
@@ -46,7 +47,8 @@ constexpr int SettleFrames = 60;
 constexpr int FramesToAPoint = 240;
 
 std::vector<Solid> Things() {
-  const vorn_tools::Manifest manifest = vorn_tools::LoadManifest(VORN_SAMPLE_MANIFEST);
+  // The body form as the build makes it from the town's picture.
+  const vorn_tools::Manifest manifest = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST).manifest;
   std::vector<Solid> things;
   for (const vorn_tools::ManifestContainer& container : manifest.containers) {
     for (const vorn_tools::ManifestEntry& entry : container.entries) {

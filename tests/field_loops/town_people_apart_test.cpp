@@ -1,6 +1,7 @@
 // The people of both towns keep their room: the hero walks straight into
-// each of them (keepers behind their counters taken from in front) and in no
-// frame do their bodies overlap, as the body registry keeps them apart.
+// each of them (keepers behind their counters taken from in front, one who
+// faces a wall from behind) and in no frame do their bodies overlap, as the
+// body registry keeps them apart.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 #include "Char/TCharacterControl.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Field/TBodyRegistry.h"
 #include "Loop/TTownLoop.h"
+#include "Map/TMapCollision.h"
 #include "field_steps.h"
 #include "support/game/headless_game.h"
 
@@ -33,6 +36,15 @@ Body BodyOf(const TCharacter& character) {
   Body body{};
   character.GetBodySphere(0, &body.centre, &body.radius);
   return body;
+}
+
+// Whether a body of the radius walks the whole way from `from` to `to` over
+// the map's ground, nothing in between.
+bool OpenWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float radius) {
+  TCollisionQuery query = MakeCollisionQuery({from.x, radius, from.z}, {to.x - from.x, 0, to.z - from.z}, radius);
+  query.flags = vornSDK::DX8::CollideFindGround;
+  GetCurrentBodyCollision()->Collide(query);
+  return std::hypot(query.move.x - (to.x - from.x), query.move.z - (to.z - from.z)) < 0.01f;
 }
 
 class TownPeopleApart : public ::testing::TestWithParam<const char*> {};
@@ -59,8 +71,10 @@ TEST_P(TownPeopleApart, TheHeroWalkingIntoAPersonNeverOverlapsHim) {
   int walked = 0;
   for (TCharacter* person : people) {
     const D3DXVECTOR3 at = person->GetPosition();
-    // From in front of him (the way he faces), where a keeper is spoken to.
-    const D3DXVECTOR3 facing = person->GetDirection();
+    // From in front of him (the way he faces), where a keeper is spoken to;
+    // from behind him where a wall stands before him (one at a door).
+    D3DXVECTOR3 facing = person->GetDirection();
+    if (!OpenWay(at, {at.x + facing.x * 1.6f, 0, at.z + facing.z * 1.6f}, hero.GetRadius())) facing = -facing;
     const D3DXVECTOR3 start(at.x + facing.x * 1.6f, 0, at.z + facing.z * 1.6f);
     hero.SetPosition(start);
     hero.GetControl().SetDirection({-facing.x, 0, -facing.z});

@@ -1,9 +1,10 @@
 // The field camera along every building of both towns: the hero stands at
 // spots beside each house, tree, the well, the town's edge walls and each
 // facility (counters, stalls, the save point, the inn's house, the storage
-// keeper's shed), and the view is turned round him with a camera key. In no
-// frame may the eye, or the view 0.4 behind it, stand inside anything the
-// picture draws (nor so near that the near plane at 0.1 cuts into it).
+// keeper's shed) that a player can walk away from, and the view is turned
+// round him with a camera key. In no frame may the eye, or the view 0.4
+// behind it, stand inside anything the picture draws (nor so near that the
+// near plane at 0.1 cuts into it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
+#include "Field/TBodyRegistry.h"
 #include "Loop/TTownLoop.h"
+#include "Map/TMapCollision.h"
 #include "drawn_solids.h"
 #include "field_steps.h"
 #include "support/game/headless_game.h"
@@ -89,6 +92,21 @@ std::vector<D3DXVECTOR3> SpotsRound(const PlacedSolid& placed) {
   return out;
 }
 
+// Whether a hero set down at the spot could walk away from it: some way of
+// the eight round it takes him a few paces. A keeper's place behind his
+// counter, closed round by its rails, is no spot a player stands at.
+bool WalksAway(TMapCollision& world, const D3DXVECTOR3& spot, float radius) {
+  for (int k = 0; k < 8; ++k) {
+    const float a = k * 3.14159265f / 4;
+    const D3DXVECTOR3 way(std::cos(a) * 2.0f, 0, std::sin(a) * 2.0f);
+    TCollisionQuery query = MakeCollisionQuery({spot.x, radius, spot.z}, way, radius);
+    query.flags = vornSDK::DX8::CollideFindGround;
+    world.Collide(query);
+    if (std::hypot(query.move.x, query.move.z) > 1.5f) return true;
+  }
+  return false;
+}
+
 struct Case {
   const char* map;
 };
@@ -112,7 +130,8 @@ TEST_P(TownTurnRound, TheEyeAndTheViewStayOutOfEveryDrawnSolidAsTheViewTurnsRoun
   for (const PlacedSolid& body : bodies) {
     for (const D3DXVECTOR3& spot : SpotsRound(body)) {
       if (spot.x < 1 || spot.x > 63 || spot.z > -1 || spot.z < -63) continue;
-      bool clear = !drawn_solids::NearAWalkInTrigger(sources, map, spot, 2.0f);
+      bool clear = !drawn_solids::NearAWalkInTrigger(sources, map, spot, 2.0f) &&
+                   WalksAway(*GetCurrentBodyCollision(), spot, hero.GetRadius());
       for (const PlacedSolid& other : bodies) clear = clear && !drawn_solids::Inside(other, spot, Clearance);
       // Spots of neighbouring solids a pace apart stand for each other.
       for (const D3DXVECTOR3& taken : spots) clear = clear && std::hypot(taken.x - spot.x, taken.z - spot.z) > Apart;

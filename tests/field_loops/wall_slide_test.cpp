@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         WallRun{DungeonMap, "first floor, west wall to the crate", {0.5f, 0, -0.5f}, {0.5f, 0, -8.05f}, {1, 0, 0}},
         WallRun{SecondFloor, "second floor, north wall, east", {0.5f, 0, -0.5f}, {15.5f, 0, -0.5f}, {0, 0, -1}},
         WallRun{SecondFloor, "second floor, east wall, south", {15.5f, 0, -0.5f}, {15.5f, 0, -15.5f}, {-1, 0, 0}},
-        WallRun{SecondFloor, "second floor, west wall to the training stone", {0.5f, 0, -0.5f}, {0.5f, 0, -3.1f},
+        WallRun{SecondFloor, "second floor, west wall to the training stone", {0.5f, 0, -0.5f}, {0.5f, 0, -3.15f},
                 {1, 0, 0}},
         WallRun{SecondFloor, "second floor, west wall, south of the stone", {0.5f, 0, -4.9f}, {0.5f, 0, -15.5f},
                 {1, 0, 0}}));

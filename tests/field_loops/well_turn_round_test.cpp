@@ -85,9 +85,10 @@ Floor ReadFloor(const vorn_tools::Manifest& manifest, const std::string& map) {
       if (chip == nullptr) continue;
       const float height = std::stof(chip->Option("height", "2.5"));
       const float x0 = Chip * c, z0 = -Chip * r, mid = Chip / 2;
-      // The blocks standing on the chip, as its camera form (or, without
-      // one, its body form) holds them: their four faces are walls too.
-      for (const char* form : {"1_", "0_"}) {
+      // The blocks standing on the chip, as its body form holds them (the
+      // camera form under test stands its clearance out of them): their four
+      // faces are walls too.
+      for (const char* form : {"0_"}) {
         const std::string stem = form + vorn_tools::ChipStem(set, grid[r][c]) + ".msh";
         const vorn_tools::ManifestEntry* solid = drawn_solids::FindEntry(manifest, "mesh", stem);
         if (solid == nullptr) continue;

@@ -30,14 +30,18 @@ MshMesh MakeChipMsh(const std::string& name, const std::string& subset, const st
       faces.push_back({at(0), at(3), at(2), 0});
     }
   };
-  const float w = look.width, d = look.depth, h = look.wallHeight, t = look.tile;
+  const float w = look.width, d = look.depth, t = look.tile;
   quad({0, 0, -d}, {0, 0, 0}, {w, 0, 0}, {w, 0, -d}, {0, 1, 0}, look.floorColour, w * t, d * t);
+  // The walls' faces: x0..x1 and z0..z1 their reach along the sides, the
+  // sides themselves at x0, x1, z0 and z1 (moved in by the inset).
+  const float in = look.inset, h = look.wallHeight + in;
+  const float x0 = 0 - in, x1 = w + in, z0 = -d - in, z1 = in, north = 0 - in;  // 0 - in: never -0
   for (char side : look.walls) {
     switch (side) {
-      case 'n': quad({w, 0, 0}, {w, h, 0}, {0, h, 0}, {0, 0, 0}, {0, 0, -1}, look.wallColour, w * t, h * t); break;
-      case 's': quad({0, 0, -d}, {0, h, -d}, {w, h, -d}, {w, 0, -d}, {0, 0, 1}, look.wallColour, w * t, h * t); break;
-      case 'w': quad({0, 0, 0}, {0, h, 0}, {0, h, -d}, {0, 0, -d}, {1, 0, 0}, look.wallColour, d * t, h * t); break;
-      case 'e': quad({w, 0, -d}, {w, h, -d}, {w, h, 0}, {w, 0, 0}, {-1, 0, 0}, look.wallColour, d * t, h * t); break;
+      case 'n': quad({x1, 0, north}, {x1, h, north}, {x0, h, north}, {x0, 0, north}, {0, 0, -1}, look.wallColour, w * t, h * t); break;
+      case 's': quad({x0, 0, in - d}, {x0, h, in - d}, {x1, h, in - d}, {x1, 0, in - d}, {0, 0, 1}, look.wallColour, w * t, h * t); break;
+      case 'w': quad({in, 0, z1}, {in, h, z1}, {in, h, z0}, {in, 0, z0}, {1, 0, 0}, look.wallColour, d * t, h * t); break;
+      case 'e': quad({w - in, 0, z0}, {w - in, h, z0}, {w - in, h, z1}, {w - in, 0, z1}, {-1, 0, 0}, look.wallColour, d * t, h * t); break;
       default: break;
     }
   }

@@ -18,6 +18,9 @@ struct ChipLook {
   float wallHeight = 2.5f;
   uint32_t floorColour = 0xFFFFFF, wallColour = 0xFFFFFF;
   float tile = 0.5f;  // texture repeats per unit
+  // The walls stand this far into the square, reach as far past its corners
+  // and as far higher: a camera form's clearance (place_forms.h).
+  float inset = 0;
 };
 
 MshMesh MakeChipMsh(const std::string& name, const std::string& subset, const std::string& texture,

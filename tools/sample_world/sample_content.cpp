@@ -147,7 +147,8 @@ void CheckContentOptions(const ManifestEntry& entry) {
                      "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align", "trim", "skin", "hair"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
-                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form", "ways"});
+                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form", "ways",
+                     "forms", "part", "body", "camera", "hit", "inset"});
     // A place's plan is laid out at load, so that a fault in it is found before anything is written.
     if (entry.Option("shape", "") == "place") ManifestRoomSolids(entry);
   } else if (entry.kind == "sound" || entry.kind == "music") {
@@ -302,7 +303,7 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
                         ToCp932(entry.Option("texture", ""), entry.place), pairs);
   }
   if (shape == "solid") {
-    entry.AllowOnly({"texture", "shape", "subset", "shapes", "emissive"});
+    entry.AllowOnly({"texture", "shape", "subset", "shapes", "emissive", "forms", "part", "body", "camera", "hit"});
     MshMesh mesh = MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
                                 ToCp932(entry.Option("texture", ""), entry.place), ManifestSolids(entry, "shapes"));
     // A mesh drawn by a pass that multiplies its colours by the emissive
@@ -321,7 +322,8 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
     }
   }
   if (shape == "chip") {
-    entry.AllowOnly({"texture", "shape", "subset", "size", "walls", "height", "floor", "wall", "tile", "shapes"});
+    entry.AllowOnly({"texture", "shape", "subset", "size", "walls", "height", "floor", "wall", "tile", "shapes", "inset",
+                     "forms", "part", "body", "camera", "hit"});
     ChipLook look;
     uint32_t width = 4, depth = 4;
     if (entry.Has("size")) Size(entry, width, depth);
@@ -335,6 +337,7 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
     look.floorColour = Colour(entry, "floor", "#ffffff");
     look.wallColour = Colour(entry, "wall", "#ffffff");
     look.tile = static_cast<float>(Number(entry, "tile", 0.5, 0.01, 100));
+    look.inset = static_cast<float>(Number(entry, "inset", 0, 0, 2));
     const std::vector<Solid> solids = entry.Has("shapes") ? ManifestSolids(entry, "shapes") : std::vector<Solid>{};
     return MakeChipMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
                        ToCp932(entry.Option("texture", ""), entry.place), look, solids);

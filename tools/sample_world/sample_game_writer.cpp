@@ -12,6 +12,7 @@
 #include "sample_world/sample_characters.h"
 #include "sample_world/sample_content.h"
 #include "sample_world/sample_draw_cells.h"
+#include "sample_world/place_form_entries.h"
 #include "sample_world/room_manifest.h"
 #include "sample_world/sample_world.h"
 
@@ -239,6 +240,7 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
   sources.manifest = LoadManifest(manifestFile);
   // A place's one line gives its collision forms as well.
   AddRoomForms(sources.manifest);
+  AddPlaceForms(sources.manifest);
   const Manifest& manifest = sources.manifest;
   for (size_t c = 0; c < manifest.containers.size(); ++c) {
     const ManifestContainer& container = manifest.containers[c];

@@ -1,5 +1,6 @@
 #include "sample_world/sample_solids.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -52,7 +53,7 @@ Solid ParseSolid(const ManifestEntry& entry, const std::string& text) {
   solid.kind = found->second;
   solid.size = solid.kind == SolidKind::Box ? Vec3{1, 1, 1} : Vec3{0.5f, 1, solid.kind == SolidKind::Sphere ? 0.5f : 0};
   if (solid.kind == SolidKind::Sphere) solid.size = {0.5f, 0.5f, 0.5f};
-  std::set<std::string> allowed = {"at", "turn", "colour", "sides", "tile"};
+  std::set<std::string> allowed = {"at", "turn", "colour", "sides", "tile", "part"};
   if (solid.kind == SolidKind::Box) allowed.insert({"size", "split"});
   if (solid.kind == SolidKind::Sphere) allowed.insert({"radius", "radii"});
   if (solid.kind == SolidKind::Cylinder) allowed.insert({"radius", "height", "top", "open"});
@@ -69,6 +70,9 @@ Solid ParseSolid(const ManifestEntry& entry, const std::string& text) {
       solid.turn = Triple(entry, text, value);
     } else if (key == "colour") {
       solid.colour = ParseManifestColour(entry, "colour", value);
+    } else if (key == "part") {
+      if (value.empty()) Fail(entry, text, "part= needs a name");
+      solid.part = value;
     } else if (key == "sides") {
       const float sides = Number(entry, text, value);
       if (sides < 3 || sides > 32 || sides != static_cast<int>(sides)) Fail(entry, text, "sides= is 3 to 32");
@@ -133,6 +137,8 @@ ManifestDoor ParseDoor(const ManifestEntry& entry, const std::string& text) {
       door.colour = ParseManifestColour(entry, "colour", value);
     } else if (key == "frame" && equals != std::string::npos) {
       door.frame = ParseManifestColour(entry, "frame", value);
+    } else if (key == "part" && !value.empty()) {
+      door.part = value;
     } else {
       Fail(entry, text, "a door takes no \"" + word + "\"");
     }
@@ -172,7 +178,7 @@ std::vector<Solid> DoorSolids(const ManifestDoor& door) {
   // Each piece reaches back into the wall and sinks a little into the piece
   // it stands on, so no face of the door lies in the plane of another.
   constexpr float Step = 0.12f, Post = 0.14f, Lintel = 0.14f;
-  return {
+  std::vector<Solid> pieces = {
       box(w + 0.5f, 0, -0.02f, Step, -0.1f, 0.15f, 0xA09888),                        // the step
       box(w, 0, Step - 0.01f, h + 0.01f, -0.08f, 0.06f, door.colour),                // the leaf
       box(Post, -(half + Post / 2), Step - 0.01f, h + 0.01f, -0.08f, 0.1f, door.frame),  // the posts
@@ -180,6 +186,8 @@ std::vector<Solid> DoorSolids(const ManifestDoor& door) {
       box(w + 2 * Post, 0, h, h + Lintel, -0.08f, 0.1f, door.frame),                 // the lintel
       box(0.07f, half * 0.6f, 1.0f, 1.07f, 0.05f, 0.1f, 0xD0B040),                   // the handle
   };
+  for (Solid& piece : pieces) piece.part = door.part;
+  return pieces;
 }
 
 std::vector<Solid> ManifestSolids(const ManifestEntry& entry, const std::string& key) {
@@ -192,7 +200,51 @@ std::vector<Solid> ManifestSolids(const ManifestEntry& entry, const std::string&
     for (const Solid& piece : DoorSolids(ParseDoor(entry, item))) solids.push_back(piece);
   }
   if (solids.empty()) throw ManifestError(entry.place, entry.name + ": " + key + "= names no solid");
+  // The mesh's part= names the part of every picture solid that names none.
+  if (key == "shapes" && entry.Has("part")) {
+    for (Solid& solid : solids) {
+      if (solid.part.empty()) solid.part = entry.Required("part");
+    }
+  }
   return solids;
+}
+
+std::string SolidsText(const std::vector<Solid>& solids) {
+  // Nine digits bring every float back as it was.
+  const auto number = [](float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return std::string(text);
+  };
+  const auto triple = [&](const Vec3& v) { return number(v[0]) + "," + number(v[1]) + "," + number(v[2]); };
+  std::string out;
+  for (const Solid& s : solids) {
+    if (!out.empty()) out += "; ";
+    switch (s.kind) {
+      case SolidKind::Box: out += "box size=" + triple(s.size); break;
+      case SolidKind::Cylinder:
+        out += "cylinder radius=" + number(s.size[0]) + " height=" + number(s.size[1]);
+        if (s.size[2] > 0) out += " top=" + number(s.size[2]);
+        break;
+      case SolidKind::Sphere: out += "sphere radii=" + triple(s.size); break;
+      case SolidKind::Cone: out += "cone radius=" + number(s.size[0]) + " height=" + number(s.size[1]); break;
+    }
+    if (s.at != Vec3{0, 0, 0}) out += " at=" + triple(s.at);
+    if (s.turn != Vec3{0, 0, 0}) out += " turn=" + triple(s.turn);
+    if (s.kind != SolidKind::Box && s.sides != 8) out += " sides=" + std::to_string(s.sides);
+    if (s.kind == SolidKind::Box && s.split != 1) out += " split=" + std::to_string(s.split);
+    if (s.tile > 0) out += " tile=" + number(s.tile);
+    if (s.open != 0) {
+      out += s.open == (Solid::OpenBottom | Solid::OpenTop) ? " open=both" : s.open == Solid::OpenTop ? " open=top" : " open=bottom";
+    }
+    if (s.colour != 0xFFFFFF) {
+      char colour[16];
+      std::snprintf(colour, sizeof colour, " colour=#%06x", static_cast<unsigned>(s.colour & 0xFFFFFF));
+      out += colour;
+    }
+    if (!s.part.empty()) out += " part=" + s.part;
+  }
+  return out;
 }
 
 std::vector<ManifestDoor> ManifestDoors(const ManifestEntry& entry, const std::string& key) {

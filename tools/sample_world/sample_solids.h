@@ -5,11 +5,13 @@
 //           sphere radius=0.3 (or radii=x,y,z); cone radius=0.4 height=1"
 //
 // with at=x,y,z (box and sphere: the centre; cylinder and cone: the middle
-// of the base), turn=x,y,z (degrees), colour=#rrggbb, sides=3-32 and tile=
+// of the base), turn=x,y,z (degrees), colour=#rrggbb, part=<name> (the part
+// of a place it belongs to, place_forms.h; the mesh's own part= for those
+// that name none), sides=3-32 and tile=
 // (texture repeats per unit); a box's split=1-64 cuts each face into a grid;
 // a cylinder's open=bottom, top or both leaves those ends without a cap.
 // A door of a house, "door at=x,y,z facing=n|s|e|w [width=1.2] [height=2]
-// [colour=#rrggbb] [frame=#rrggbb]", stands on the wall's face at `at` (the
+// [colour=#rrggbb] [frame=#rrggbb] [part=<name>]", stands on the wall's face at `at` (the
 // middle of its foot) and opens toward `facing` (n: +z, s: -z, e: +x, w: -x):
 // a leaf, its posts and lintel and a step before it, each a little proud of
 // the wall so that none lies in the wall's plane (0.15 at most, inside a
@@ -31,6 +33,7 @@ struct ManifestDoor {
   float height = 2.0f;
   uint32_t colour = 0x6A4428;
   uint32_t frame = 0x4A3020;
+  std::string part;  // the part of the place its pieces belong to
 };
 
 // The solids of the entry's option `key`, each door as its pieces; errors
@@ -42,5 +45,8 @@ std::vector<ManifestDoor> ManifestDoors(const ManifestEntry& entry, const std::s
 
 // The pieces a door is drawn with.
 std::vector<Solid> DoorSolids(const ManifestDoor& door);
+
+// The solids as a shapes= list that reads back as them, float for float.
+std::string SolidsText(const std::vector<Solid>& solids);
 
 }  // namespace vorn_tools

@@ -39,6 +39,7 @@ struct Solid {
   Vec3 turn{0, 0, 0};    // degrees about x, then y, then z, about `at`
   uint32_t colour = 0xFFFFFF;  // 0xRRGGBB
   std::string piece;     // the piece whose poses move it; empty: the root
+  std::string part;      // the part of a place it belongs to, for its collision forms (place_forms.h)
   uint16_t sides = 8;    // round solids: segments around (spheres: also half as many rings)
   // Texture repeats per unit of length (0: the texture once over each face),
   // so that a floor or a wall shows its texture at one scale whatever its size.
