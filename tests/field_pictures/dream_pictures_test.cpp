@@ -37,11 +37,6 @@ const vorn_test::PictureTolerance Tolerance{24, 3.0};
 // The middle of the picture, above the message window.
 constexpr UINT MiddleX0 = 160, MiddleX1 = 480, MiddleY0 = 100, MiddleY1 = 320;
 
-std::string MapNow() {
-  TFieldManager& field = *GetFieldManager();
-  return field.GetCurrentField() != nullptr ? field.GetCurrentField()->mapFile : "";
-}
-
 int Brightness(D3DCOLOR c) { return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)); }
 
 // The share of the middle's rows that hold more than one shade: a picture

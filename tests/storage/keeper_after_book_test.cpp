@@ -26,12 +26,9 @@
 namespace barn_test {
 namespace {
 
-constexpr uint32_t BookStand = 106, WeaponShop = 110, ItemShop = 111, Alchemist = 113;
+using field_steps::MapNow;
 
-std::string MapNow() {
-  TFieldManager& field = *GetFieldManager();
-  return field.GetCurrentField() != nullptr ? field.GetCurrentField()->mapFile : "";
-}
+constexpr uint32_t BookStand = 106, WeaponShop = 110, ItemShop = 111, Alchemist = 113;
 
 // The pixels of the detail panel's inside (under the lists, above the
 // screen's foot) bright enough to be its white or coloured text: the panel
