@@ -58,6 +58,12 @@ bool TClearMessageCommand::Execute() {
   return true;
 }
 
+bool TWindowBeneathInterfaceCommand::Execute() {
+  GetMessageWindow()->drawOrderFlag = true;
+  done = true;
+  return true;
+}
+
 bool TSpeakerNameCommand::Execute() {
   TMessageWindow& window = *GetMessageWindow();
   const int32_t offset = (PlateWidth - NameByteWidth * static_cast<int32_t>(name.size())) / 2;

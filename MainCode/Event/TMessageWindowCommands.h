@@ -1,6 +1,7 @@
 // The message window's plain commands: fading the window and its name plate,
-// clearing the lines, naming the speaker and waiting for the confirm button.
-// All run in the window's queue (channel 2).
+// clearing the lines, naming the speaker, waiting for the confirm button and
+// putting the window back beneath a town's interface. All run in the window's
+// queue (channel 2).
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,16 @@ class TSpeakerNameCommand : public TEventCommand {
 
  private:
   std::string name;
+};
+
+// The window drawn beneath a town's interface again (done at once): queued
+// last by a script that drew it over the interface, so that a keeper's menu
+// opened later on the same map covers the window it leaves open.
+class TWindowBeneathInterfaceCommand : public TEventCommand {
+ public:
+  bool Execute() override;
+  uint32_t GetChannel() const override { return EventChannelMessage; }
+  bool IsDone() override { return Execute(); }
 };
 
 // Blinks the page mark until the confirm button 0x10 is down (held from

@@ -8,6 +8,7 @@
 
 #include "Common/vornString.h"
 #include "EnemyBookManager/TEnemyBookManager.h"
+#include "Event/TMessageWindow.h"
 #include "Global/EnemyBookOpen.h"
 #include "Global/EventServices.h"
 #include "Global/GameState.h"
@@ -248,6 +249,7 @@ TEST_F(BookTest, TheEventOpensTheBookOverTheTownAndTheFieldFadesBackIn) {
   EXPECT_NE(game->FrontLoop<TTownLoop>(), nullptr);
   EXPECT_EQ(GetInterfaceManager()->fadeLevel, 0.0f);
   EXPECT_EQ(FieldControlFlag, 1);
+  EXPECT_TRUE(GetMessageWindow()->drawOrderFlag) << "the window beneath the town's interface again";
 }
 
 }  // namespace

@@ -76,12 +76,14 @@ TEST_F(MenuScriptTest, EnemyBookQueuesTheBookBetweenTheDarkeningAndTheBrightenin
   EXPECT_EQ(kinds, (std::vector<std::string>{"TSetMotionCommand", "TStatusPanelSlideCommand", "TScreenFadeCommand",
                                              "TMessageWindowFadeCommand", "TWaitCommand", "TSetGlobalFlagCommand",
                                              "TWaitCommand", "TWaitCommand", "TMessageWindowFadeCommand",
-                                             "TScreenFadeCommand", "TStatusPanelSlideCommand"}));
+                                             "TScreenFadeCommand", "TStatusPanelSlideCommand",
+                                             "TWindowBeneathInterfaceCommand"}));
   ASSERT_EQ(held.pending.size(), kinds.size());
   const auto at = [&](size_t k) { return *std::next(held.pending.begin(), static_cast<std::ptrdiff_t>(k)); };
   EXPECT_EQ(at(4)->GetChannel(), EventChannelBarrier);
   EXPECT_EQ(at(6)->GetChannel(), EventChannelBarrier);
   EXPECT_EQ(at(7)->GetChannel(), EventChannelDispatch) << "hold 2";
+  EXPECT_EQ(at(11)->GetChannel(), EventChannelMessage) << "after the window's fade-out";
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(ServiceKeepers, TheStorageCounterAndTheMonsterBookOpenWithoutAWord) {
   EXPECT_TRUE(script_kit::Matches(book.Pending(), script_kit::Vocabulary::Talk, R"(
     set motion 0 0 1; panel out; fade out; window only in; barrier
     TEnemyBookCommand()
-    barrier; hold 2; F(1,0); fade in; panel in
+    barrier; hold 2; F(1,0); fade in; panel in; TWindowBeneathInterfaceCommand()
   )"));
   EXPECT_EQ(book.Changes(), "drawOrderFlag 1 -> 0\n");
 }

@@ -16,6 +16,7 @@
 
 #include "Event/TEventManager.h"
 #include "Field/TCamera.h"
+#include "Field/TFieldManager.h"
 #include "Input/TButtonTracker.h"
 #include "GameData/NewGameReset.h"
 #include "Item/TItem.h"
@@ -31,6 +32,12 @@ namespace field_steps {
 
 inline constexpr const char* DungeonMap = "dun01_01_00.bmap";
 inline constexpr const char* TownMap = "id_00.bmap";
+
+// The map the field stands on now ("" between maps).
+inline std::string MapNow() {
+  TFieldManager& field = *GetFieldManager();
+  return field.GetCurrentField() != nullptr ? field.GetCurrentField()->mapFile : "";
+}
 
 // The new game's weapon and ring taken from the bag and worn.
 inline void WearWeaponAndRing() {

@@ -2,7 +2,8 @@
 // game, compared with stored pictures in golden/ (VORN_UPDATE_GOLDEN=1
 // stores new ones): the title's menu, a message window with a choice over
 // the town, the item menu's first list, the pause menu's commands and its
-// first status page, and the storage keeper's detail page and socket view.
+// first status page, and the storage keeper's detail page and socket view;
+// the title's drifting background seen through its veil.
 // What was drawn is kept as test artefacts.
 #include <gtest/gtest.h>
 
@@ -93,6 +94,32 @@ TEST(ScreenPictures, TheMenusLookAsStored) {
   ExpectPicture(game, "pause_menu");
   Press(game, Confirm, 60);
   ExpectPicture(game, "status_page");
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The mean red of the band between the subtitle and the entries, where no
+// text stands and the veil over the background is clear.
+double MeanRedBetweenTheLines(const vorn_test::Picture& picture) {
+  double sum = 0;
+  size_t n = 0;
+  for (UINT y = 250; y < 330; ++y) {
+    for (UINT x = 160; x < 480; ++x, ++n) sum += (picture.pixels[y * picture.width + x] >> 16) & 0xFF;
+  }
+  return sum / static_cast<double>(n);
+}
+
+// The background's gradient, brown to sand from left to right, drifts a
+// fifth of a pixel a frame: it shows through the veil's middle and moves.
+TEST(ScreenPictures, TheTitlesBackgroundDriftsThroughItsVeil) {
+  HeadlessGame::UseGlDevice();
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start()) << game.Log();
+  ASSERT_TRUE(AtTheTitleMenu(game));
+  const double before = MeanRedBetweenTheLines(game.ReadBackPicture());
+  EXPECT_GT(before, 0x48) << "the background's colour, not the veil's";
+  game.Step(400);
+  ASSERT_NE(game.FrontLoop<TTitleLoop>(), nullptr);
+  EXPECT_GT(MeanRedBetweenTheLines(game.ReadBackPicture()) - before, 4.0) << "eighty pixels of drift toward the sand";
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -386,4 +386,20 @@ TEST(PatternTextures, ABlobFadesFromItsCentreAndTilesHaveMortar) {
   EXPECT_GT(image.indices[4 * 16 + 4], 120);  // inside a slab
 }
 
+TEST(PatternTextures, AHazeIsClearOverTheMiddleAndThickensToTheCornersWithoutHidingThem) {
+  ManifestEntry haze{"texture", "p.ptx/h", {{"fill", "haze"}, {"size", "64x64"}, {"colour", "#102030"}}, {}};
+  PtxImage image;
+  image.width = image.height = 64;
+  image.indices.assign(64 * 64, 0);
+  FillPatternImage(haze, image);
+  ASSERT_TRUE(PtxTypeHasAlpha(image.type));
+  EXPECT_EQ(image.palette[image.indices[0]], 0x102030u);
+  const auto at = [&](int x, int y) { return image.alpha[static_cast<size_t>(y) * 64 + x]; };
+  for (int x = 20; x < 44; ++x) EXPECT_EQ(at(x, 32), 0) << x;
+  EXPECT_LT(at(52, 32), at(60, 32));
+  EXPECT_LT(at(63, 32), at(63, 63));
+  EXPECT_LT(at(0, 0), 255) << "the corners darkened, not hidden";
+  EXPECT_GT(at(0, 0), 200);
+}
+
 }  // namespace

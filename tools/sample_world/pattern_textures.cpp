@@ -75,7 +75,7 @@ void FillLight(PtxImage& image, uint32_t colour, Shape alphaAt) {
 
 bool IsPatternFill(const std::string& fill) {
   return fill == "tiles" || fill == "bricks" || fill == "planks" || fill == "streak" || fill == "beam" ||
-         fill == "blob";
+         fill == "blob" || fill == "haze";
 }
 
 void FillPatternImage(const ManifestEntry& entry, PtxImage& image) {
@@ -94,6 +94,13 @@ void FillPatternImage(const ManifestEntry& entry, PtxImage& image) {
     FillLight(image, colour, [](float r, float, float) {
       const float fall = std::clamp(1.3f - 1.3f * r, 0.0f, 1.0f);
       return std::pair<float, float>{fall, 0.0f};
+    });
+  } else if (fill == "haze") {
+    // Laid over a whole scene: the middle, where the people stand, stays
+    // clear; the mist thickens from 60% of the way out, never quite opaque.
+    FillLight(image, colour, [](float r, float, float) {
+      const float t = std::clamp((r - 0.6f) / 0.75f, 0.0f, 1.0f);
+      return std::pair<float, float>{0.92f * t * t * (3.0f - 2.0f * t), 0.0f};
     });
   } else if (fill == "beam") {
     FillLight(image, colour, [](float, float, float v) { return std::pair<float, float>{v * v, v * v * v}; });

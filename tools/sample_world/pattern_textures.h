@@ -8,6 +8,8 @@
 //                                                  toward both ends of u and across v
 //   fill=blob   colour=#rrggbb                     the colour throughout, opaque in the middle, clear at the rim
 //   fill=beam   colour=#rrggbb                     a column of light: clear at the top (v 0), bright at the bottom
+//   fill=haze   colour=#rrggbb                     a picture's frame of mist: clear over the middle, thickening
+//                                                  softly toward the rim and darkest in the corners
 #pragma once
 
 #include <string>

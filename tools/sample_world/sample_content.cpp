@@ -260,7 +260,7 @@ PtxImage MakeTextureImage(const ManifestEntry& entry, const std::string& imageNa
   } else {
     throw ManifestError(entry.place, entry.name + ": fill=" + fill +
                                          " is not flat, figure, gradient, text, frame, disc, ring, diamond, arrow, hand, "
-                                         "checker, grid, spark, icon, tiles, bricks, planks, blob, beam or streak");
+                                         "checker, grid, spark, icon, tiles, bricks, planks, blob, haze, beam or streak");
   }
   return image;
 }

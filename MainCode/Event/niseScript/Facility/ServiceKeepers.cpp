@@ -5,6 +5,7 @@
 #include "Event/FacilityMenuFactory.h"
 #include "Event/TEventManager.h"
 #include "Event/TMessageWindow.h"
+#include "Event/TMessageWindowCommands.h"
 #include "Event/niseScript/Facility/FacilityScripts.h"
 #include "Event/niseScript/Facility/ServiceTalk.h"
 #include "Event/niseScript/Talk/ScriptKit.h"
@@ -118,7 +119,9 @@ void BuildUp(uint32_t, std::string) {
 
 // The screen goes dark, the monster book runs in front of the field, and the
 // field comes back once it has closed. The window is drawn over the town's
-// interface until the next map load.
+// interface while the book's event runs and put back beneath it as the event
+// ends; else a keeper's menu opened next on the map (the storage keeper's,
+// which leaves the empty window open) would lie under that window.
 void EnemyBook(uint32_t, std::string) {
   // Made first: without the screens' maker nothing of the event is queued.
   const vornSDK::VTL::smart_ptr<TEventCommand> book(MakeEnemyBookCommand());
@@ -134,6 +137,7 @@ void EnemyBook(uint32_t, std::string) {
   WindowFade(WindowAlone, false);
   story::FadeIn();
   story::PanelIn();
+  File(new TWindowBeneathInterfaceCommand);
 }
 
 }  // namespace niseScript
