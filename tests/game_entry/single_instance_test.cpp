@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -55,12 +56,13 @@ class SingleInstance : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
   }
   // The first copy has taken the program's mutex once its start-up made the
-  // save folder (a bound, not a timing).
-  bool WaitForSaveFolder() {
-    for (int i = 0; i < 3000; ++i) {
-      if (std::filesystem::is_directory(main / "save")) return true;
-      usleep(10000);
-    }
+  // save folder. A copy that never gets there is ended, after what shows why
+  // was kept.
+  bool WaitForSaveFolder(pid_t first) {
+    if (vorn_test::WaitUntil([&] { return std::filesystem::is_directory(main / "save"); })) return true;
+    vorn_test::KeepWaitEvidence("single_instance_no_save_folder", temp.Path() / "first.txt");
+    kill(first, SIGKILL);
+    Wait(first);
     return false;
   }
 
@@ -70,7 +72,7 @@ class SingleInstance : public ::testing::Test {
 
 TEST_F(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstEndsCleanlyOnClose) {
   const pid_t first = Launch(temp.Path() / "first.txt");
-  ASSERT_TRUE(WaitForSaveFolder()) << ReadFile(temp.Path() / "first.txt");
+  ASSERT_TRUE(WaitForSaveFolder(first)) << ReadFile(temp.Path() / "first.txt");
   const pid_t second = Launch(temp.Path() / "second.txt");
   EXPECT_EQ(Wait(second), 0);
   EXPECT_EQ(ReadFile(temp.Path() / "second.txt").find("message box"), std::string::npos)
