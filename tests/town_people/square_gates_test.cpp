@@ -148,27 +148,41 @@ TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
 }
 
 TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByTheirGates) {
-  const struct {
+  // A trigger in its door's mouth: its middle no further out than its reach
+  // (1.2, its record's radius), so that a hero walking into the door meets
+  // it, and no further along than the half of a double door; out in the
+  // square it would catch a hero talking to the keepers beside the gate.
+  constexpr float TriggerReach = 1.2f, MostAlong = 0.7f;
+  struct AtAGate {
     uint32_t object;
     const char* what;
     uint32_t gate;
-    float reach;
-  } before[] = {
-      {50100, "the tower's gate trigger", TowerGate, 1.0f},
-      {50101, "the catacombs' gate trigger", TandridgeCatacombs, 1.0f},
-      {50102, "the empire's gate trigger", RientsBarracks, 1.0f},
-      {50103, "the palace's gate trigger", RiboPalace, 1.0f},
-      {50104, "the house's gate trigger", HouseDoor, 1.0f},
-      {50105, "the castle's second gate trigger", CastleGate, 1.0f},
-      {50106, "the castle's first gate trigger", CastleGate, 1.0f},
-      {50014, "キリサス, who asks for a pass", RientsBarracks, 4.0f},
-      {51007, "ミヒャル, who cannot give one", CastleGate, 4.0f},
   };
-  for (const auto& row : before) {
+  const AtAGate triggers[] = {
+      {50100, "the tower's gate trigger", TowerGate},
+      {50101, "the catacombs' gate trigger", TandridgeCatacombs},
+      {50102, "the empire's gate trigger", RientsBarracks},
+      {50103, "the palace's gate trigger", RiboPalace},
+      {50104, "the house's gate trigger", HouseDoor},
+      {50105, "the castle's second gate trigger", CastleGate},
+      {50106, "the castle's first gate trigger", CastleGate},
+  };
+  for (const auto& row : triggers) {
     ASSERT_TRUE(Drawn(row.gate)) << row.what;
     float out = 0, along = 0;
     FromTheGate(row.gate, PositionOf(row.object), &out, &along);
-    EXPECT_TRUE(out > 0 && std::hypot(out, along) < row.reach + 1.6f)
+    EXPECT_TRUE(out > 0 && out < TriggerReach + 0.05f && along < MostAlong)
+        << row.what << " stands " << out << " out of and " << along << " along its gate";
+  }
+  const AtAGate waiting[] = {
+      {50014, "キリサス, who asks for a pass", RientsBarracks},
+      {51007, "ミヒャル, who cannot give one", CastleGate},
+  };
+  for (const auto& row : waiting) {
+    ASSERT_TRUE(Drawn(row.gate)) << row.what;
+    float out = 0, along = 0;
+    FromTheGate(row.gate, PositionOf(row.object), &out, &along);
+    EXPECT_TRUE(out > 0 && std::hypot(out, along) < 5.6f)
         << row.what << " stands " << out << " out of and " << along << " along its gate";
   }
   // テオラーリ's round takes him in at the ゼメア barracks' door and out
