@@ -152,38 +152,30 @@ TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByThei
   // (1.2, its record's radius), so that a hero walking into the door meets
   // it, and no further along than the half of a double door; out in the
   // square it would catch a hero talking to the keepers beside the gate.
-  constexpr float TriggerReach = 1.2f, MostAlong = 0.7f;
-  struct AtAGate {
+  // The pass seekers wait a few paces from theirs.
+  constexpr float TriggerReach = 1.2f, MostAlong = 0.7f, SeekersReach = 5.6f;
+  const struct {
     uint32_t object;
     const char* what;
     uint32_t gate;
+    bool trigger;
+  } placed[] = {
+      {50100, "the tower's gate trigger", TowerGate, true},
+      {50101, "the catacombs' gate trigger", TandridgeCatacombs, true},
+      {50102, "the empire's gate trigger", RientsBarracks, true},
+      {50103, "the palace's gate trigger", RiboPalace, true},
+      {50104, "the house's gate trigger", HouseDoor, true},
+      {50105, "the castle's second gate trigger", CastleGate, true},
+      {50106, "the castle's first gate trigger", CastleGate, true},
+      {50014, "キリサス, who asks for a pass", RientsBarracks, false},
+      {51007, "ミヒャル, who cannot give one", CastleGate, false},
   };
-  const AtAGate triggers[] = {
-      {50100, "the tower's gate trigger", TowerGate},
-      {50101, "the catacombs' gate trigger", TandridgeCatacombs},
-      {50102, "the empire's gate trigger", RientsBarracks},
-      {50103, "the palace's gate trigger", RiboPalace},
-      {50104, "the house's gate trigger", HouseDoor},
-      {50105, "the castle's second gate trigger", CastleGate},
-      {50106, "the castle's first gate trigger", CastleGate},
-  };
-  for (const auto& row : triggers) {
+  for (const auto& row : placed) {
     ASSERT_TRUE(Drawn(row.gate)) << row.what;
     float out = 0, along = 0;
     FromTheGate(row.gate, PositionOf(row.object), &out, &along);
-    EXPECT_TRUE(out > 0 && out < TriggerReach + 0.05f && along < MostAlong)
-        << row.what << " stands " << out << " out of and " << along << " along its gate";
-  }
-  const AtAGate waiting[] = {
-      {50014, "キリサス, who asks for a pass", RientsBarracks},
-      {51007, "ミヒャル, who cannot give one", CastleGate},
-  };
-  for (const auto& row : waiting) {
-    ASSERT_TRUE(Drawn(row.gate)) << row.what;
-    float out = 0, along = 0;
-    FromTheGate(row.gate, PositionOf(row.object), &out, &along);
-    EXPECT_TRUE(out > 0 && std::hypot(out, along) < 5.6f)
-        << row.what << " stands " << out << " out of and " << along << " along its gate";
+    const bool near = row.trigger ? out < TriggerReach + 0.05f && along < MostAlong : std::hypot(out, along) < SeekersReach;
+    EXPECT_TRUE(out > 0 && near) << row.what << " stands " << out << " out of and " << along << " along its gate";
   }
   // テオラーリ's round takes him in at the ゼメア barracks' door and out
   // again, then in at his own house's door and out.
