@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "formats/mendkit_archive_writer.h"
+#include "support/gtk_alone.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "support/wait.h"
@@ -119,13 +120,14 @@ TEST(InstallerOnTheDisplay, DialogThenFolderChooserAndCancelInstallsNothing) {
 
   std::vector<std::string> settings = {"VORN_DIALOG_BACKEND=gtk", "VORN_WINDOW_BACKEND=headless",
                                        "XDG_DESKTOP_DIR=" + (dir.Path() / "Desktop").string()};
+  for (const auto& [name, value] : vorn_test::GtkAloneSettings) settings.push_back(std::string(name) + "=" + value);
   std::vector<char*> env;
   for (std::string& setting : settings) env.push_back(setting.data());
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
-    if (entry.rfind("VORN_DIALOG_", 0) != 0 && entry.rfind("VORN_WINDOW_BACKEND=", 0) != 0 &&
-        entry.rfind("XDG_DESKTOP_DIR=", 0) != 0)
-      env.push_back(*e);
+    bool replaced = false;
+    for (const std::string& setting : settings) replaced = replaced || entry.rfind(setting.substr(0, setting.find('=') + 1), 0) == 0;
+    if (entry.rfind("VORN_DIALOG_", 0) != 0 && !replaced) env.push_back(*e);
   }
   env.push_back(nullptr);
   const std::string errors = (dir.Path() / "stderr.txt").string();

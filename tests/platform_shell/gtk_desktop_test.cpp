@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "scenario.h"
+#include "support/gtk_alone.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 #include "shell_fixture.h"
@@ -40,12 +41,14 @@ bool PumpUntil(Condition condition) {
 class GtkDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const auto& [name, value] : vorn_test::GtkAloneSettings) alone_.push_back(std::make_unique<EnvScope>(name, value));
     gtk_ = platform::MakeGtkDesktop();
     if (!gtk_) GTEST_SKIP() << "GTK has no display";
     scope_ = std::make_unique<DesktopScope>(gtk_);
   }
   void TearDown() override { scope_.reset(); }
 
+  std::vector<std::unique_ptr<EnvScope>> alone_;
   std::shared_ptr<platform::Desktop> gtk_;
   std::unique_ptr<DesktopScope> scope_;
 };
