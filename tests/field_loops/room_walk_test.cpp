@@ -7,6 +7,7 @@
 // through the door's way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -46,7 +47,7 @@ struct Room {
   // under test): its solids but the floor and the walls, the furniture and
   // a labyrinth's rock.
   std::vector<Solid> solids;
-  bool labyrinth;  // its plan has ways between blocks of rock
+  bool labyrinth;  // its plan has blocks of rock with ways between them
 };
 
 // One map for every place of the kit the sample's maps are drawn with, each
@@ -70,8 +71,11 @@ std::vector<Room> Rooms() {
       const auto picture = pictures.find(mesh);
       if (body == bodies.end() || picture == pictures.end()) continue;
       if (!stages.insert(mesh + " " + entry.name.substr(0, 12)).second) continue;  // a stage copy
-      Room room{entry.name, vorn_tools::ManifestRoomPlan(*picture->second), vorn_tools::ManifestRoomSolids(*body->second),
-                picture->second->Has("ways")};
+      const RoomPlan plan = vorn_tools::ManifestRoomPlan(*picture->second);
+      // A labyrinth's rock is the kit's wall pieces, however its ways were laid.
+      const bool rock = std::any_of(plan.pieces.begin(), plan.pieces.end(),
+                                    [](const vorn_tools::RoomPiece& piece) { return piece.kind == "wall"; });
+      Room room{entry.name, plan, vorn_tools::ManifestRoomSolids(*body->second), rock};
       room.solids.erase(room.solids.begin(), room.solids.begin() + 5);  // the floor and the four walls
       rooms.push_back(room);
     }

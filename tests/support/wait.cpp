@@ -20,8 +20,12 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds ste
 
 std::optional<int> WaitForExit(pid_t child) {
   int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) != 0; });
-  if (!ended) return std::nullopt;
+  pid_t got = 0;
+  WaitUntil([&] {
+    got = waitpid(child, &status, WNOHANG);
+    return got != 0;
+  });
+  if (got != child) return std::nullopt;  // still running, or not a child of this process
   return status;
 }
 

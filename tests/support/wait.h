@@ -24,7 +24,8 @@ bool WaitUntil(const std::function<bool()>& ready,
                std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 // The status of the child (as waitpid gives it) once it ended, or nothing when
-// it still ran at the deadline; such a child is left running.
+// it still ran at the deadline (it is left running) or is no child of this
+// process.
 std::optional<int> WaitForExit(pid_t child);
 
 // Keeps in <artefacts>/<what>/: the child's stderr (when a path is given), the
