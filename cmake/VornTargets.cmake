@@ -66,11 +66,13 @@ function(vorn_library target)
   endif()
 endfunction()
 
-# vorn_gtest(<name> SOURCES files... LIBS targets... [LABELS labels...] [SERIAL])
-# One test executable, its cases registered with CTest one by one. SERIAL runs
-# its cases alone (tests that send real key presses to the display).
+# vorn_gtest(<name> [GAME] SOURCES files... LIBS targets... [LABELS labels...] [SERIAL])
+# One test executable, its cases registered with CTest one by one. GAME says
+# that its cases run the game's code (its libraries or the headless game) in
+# the test's own process. SERIAL runs its cases alone (tests that send real key
+# presses to the display).
 function(vorn_gtest name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GAME;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorn_test_support GTest::gtest GTest::gmock vorn_build_flags)
   target_precompile_headers(${name} REUSE_FROM vorn_test_support)
@@ -94,7 +96,7 @@ function(vorn_gtest name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${_props})
   # The game's executables are also run whole in a shuffled order
   # (scripts/test.sh): one game per process must not depend on the order.
-  if("${ARG_LIBS}" MATCHES "tk00_|_fixture" AND NOT "tsan" IN_LIST ARG_LABELS)
+  if(ARG_GAME)
     set_property(GLOBAL APPEND PROPERTY VORN_GAME_TEST_EXECUTABLES "$<TARGET_FILE:${name}>")
   endif()
 endfunction()

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtk-3-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick procps
   xdg-utils
 )
 

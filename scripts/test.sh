@@ -30,9 +30,10 @@ run_tests() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
 }
 
-# CTest runs every case in a process of its own; the game's executables also
-# run whole, their cases shuffled, so that no case leans on what an earlier one
-# left (or cleared). The seeds are fixed and printed with each run: a failure
+# CTest runs every case in a process of its own; the executables whose cases
+# run the game's code (declared GAME where vorn_gtest adds them, listed in
+# game_test_executables.txt) also run whole, their cases shuffled, so that no
+# case leans on what an earlier one left (or cleared). The seeds are fixed and printed with each run: a failure
 # is repeated with the command shown.
 run_shuffled() {
   local list="$build/game_test_executables.txt" failed=0 seed exe

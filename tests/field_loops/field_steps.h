@@ -130,13 +130,10 @@ Loop* NewGameIn(vorn_test::HeadlessGame& game, uint32_t code, const std::string&
   return game.FrontLoop<Loop>();
 }
 
-// From the program's start: the logo, the prologue skipped, the menu's
-// fade-in, the title's new game and its opening skipped. The town loop once it
-// runs, else null (the failed checks say which step did not come).
-inline TTownLoop* IntoTheTownFromTheTitle(vorn_test::HeadlessGame& game) {
-  game.Step(201);
-  game.ScriptButtons({0x40});
-  game.Step(181);
+// From the title's menu once it has faded in: its new game and the opening
+// skipped. The town loop once it runs, else null (the failed checks say which
+// step did not come).
+inline TTownLoop* NewGameFromTheTitle(vorn_test::HeadlessGame& game) {
   EXPECT_NE(game.FrontLoop<TTitleLoop>(), nullptr) << "the title's menu";
   game.ScriptButtons({0x10});
   game.Step(121);
@@ -146,6 +143,15 @@ inline TTownLoop* IntoTheTownFromTheTitle(vorn_test::HeadlessGame& game) {
   for (int i = 0; i < 400 && game.FrontLoop<TTownLoop>() == nullptr; ++i) game.Step(1);
   game.HoldButtons(0);
   return game.FrontLoop<TTownLoop>();
+}
+
+// From the program's start: the logo, the prologue skipped, the menu's
+// fade-in, then the title's new game into the town.
+inline TTownLoop* IntoTheTownFromTheTitle(vorn_test::HeadlessGame& game) {
+  game.Step(201);
+  game.ScriptButtons({0x40});
+  game.Step(181);
+  return NewGameFromTheTitle(game);
 }
 
 // The pad word that moves the hero most nearly toward the point (x, z): the

@@ -1,19 +1,29 @@
-// The sample's rooms as a player walks them: in every place of the room kit
-// the view turned round at spots along each wall keeps the camera's eye and
-// the view node behind it inside the room's walls, under their tops and out
-// of its furniture; and the hero walks in from the door he arrives at, across
-// to the people he came for, and back out through the door's way.
+// The sample's rooms as a player walks them: in every place of the room kit,
+// every labyrinth floor too, the view turned round at spots along each wall
+// and beside each block of rock keeps the camera's eye and the view node
+// behind it inside the room's walls, under their tops and out of its
+// furniture and rock (as its body form holds them); and the hero walks in
+// from the door he arrives at, across to the people he came for, and back out
+// through the door's way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Input/TButtonTracker.h"
+#include "Loop/TBattleLoop.h"
 #include "Loop/TTownLoop.h"
+#include "Status/THeroStatus.h"
+#include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_steps.h"
 #include "sample_world/room_manifest.h"
@@ -26,7 +36,6 @@ using vorn_test::HeadlessGame;
 using vorn_tools::RoomPlan;
 using vorn_tools::Solid;
 
-constexpr uint32_t CameraLeft = 0x200;
 // The scenes that start as the hero arrives are over: the informant's
 // meeting and the chapter's last scene.
 constexpr uint32_t InformantMet = 9201, FinaleSeen = 107;
@@ -34,30 +43,41 @@ constexpr uint32_t InformantMet = 9201, FinaleSeen = 107;
 struct Room {
   std::string map;
   RoomPlan plan;
-  std::vector<Solid> camera;  // the camera form's solids but the floor and the walls
+  // What the eye must keep out of, from the body form (not the camera form
+  // under test): its solids but the floor and the walls, the furniture and
+  // a labyrinth's rock.
+  std::vector<Solid> solids;
+  bool labyrinth;  // its plan has blocks of rock with ways between them
 };
 
-// One map for every place of the kit the sample's maps are drawn with.
+// One map for every place of the kit the sample's maps are drawn with, each
+// labyrinth floor its own.
 std::vector<Room> Rooms() {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  std::vector<const vorn_tools::ManifestEntry*> places;
+  const std::map<std::string, const vorn_tools::ManifestEntry*> bodies = vorn_tools::RoomBodyForms(sources.manifest);
+  std::map<std::string, const vorn_tools::ManifestEntry*> pictures;
   for (const auto& container : sources.manifest.containers) {
     for (const auto& entry : container.entries) {
-      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && entry.Option("form", "") == "camera") {
-        places.push_back(&entry);
-      }
+      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && !entry.Has("form")) pictures[entry.name] = &entry;
     }
   }
   std::vector<Room> rooms;
-  for (const auto* place : places) {
-    for (const auto& container : sources.manifest.containers) {
-      for (const auto& entry : container.entries) {
-        if (entry.kind != "map" || "1_" + entry.Option("mesh", "") != place->name) continue;
-        if (!rooms.empty() && rooms.back().map.substr(0, 12) == entry.name.substr(0, 12)) continue;  // a stage copy
-        Room room{entry.name, vorn_tools::ManifestRoomPlan(*place), vorn_tools::ManifestRoomSolids(*place)};
-        room.camera.erase(room.camera.begin(), room.camera.begin() + 5);  // the floor and the four walls
-        rooms.push_back(room);
-      }
+  std::set<std::string> stages;
+  for (const auto& container : sources.manifest.containers) {
+    for (const auto& entry : container.entries) {
+      if (entry.kind != "map") continue;
+      const std::string mesh = entry.Option("mesh", "");
+      const auto body = bodies.find(mesh);
+      const auto picture = pictures.find(mesh);
+      if (body == bodies.end() || picture == pictures.end()) continue;
+      if (!stages.insert(mesh + " " + entry.name.substr(0, 12)).second) continue;  // a stage copy
+      const RoomPlan plan = vorn_tools::ManifestRoomPlan(*picture->second);
+      // A labyrinth's rock is the kit's wall pieces, however its ways were laid.
+      const bool rock = std::any_of(plan.pieces.begin(), plan.pieces.end(),
+                                    [](const vorn_tools::RoomPiece& piece) { return piece.kind == "wall"; });
+      Room room{entry.name, plan, vorn_tools::ManifestRoomSolids(*body->second), rock};
+      room.solids.erase(room.solids.begin(), room.solids.begin() + 5);  // the floor and the four walls
+      rooms.push_back(room);
     }
   }
   return rooms;
@@ -76,7 +96,7 @@ std::string Misplaced(const Room& room, const D3DXVECTOR3& p) {
   const RoomPlan& plan = room.plan;
   if (p.x <= plan.x0 || p.x >= plan.x1 || p.z <= plan.z0 || p.z >= plan.z1) return "outside the walls";
   if (p.y >= plan.wallHeight || p.y <= 0) return "above the walls or under the floor";
-  for (const Solid& solid : room.camera) {
+  for (const Solid& solid : room.solids) {
     if (InsideBox(solid, p)) return "inside the solid at (" + std::to_string(solid.at[0]) + ", " + std::to_string(solid.at[2]) + ")";
   }
   return "";
@@ -90,7 +110,7 @@ bool FreeSpot(const Room& room, D3DXVECTOR3& spot, float alongX, float alongZ) {
     const D3DXVECTOR3 p(spot.x + alongX * shift, 0.5f, spot.z + alongZ * shift);
     if (p.x < room.plan.x0 + 0.8f || p.x > room.plan.x1 - 0.8f || p.z < room.plan.z0 + 0.8f || p.z > room.plan.z1 - 0.8f) continue;
     bool clear = true;
-    for (const Solid& solid : room.camera) {
+    for (const Solid& solid : room.solids) {
       for (float ox : {-0.5f, 0.0f, 0.5f}) {
         for (float oz : {-0.5f, 0.0f, 0.5f}) clear &= !InsideBox(solid, D3DXVECTOR3(p.x + ox, 0.4f, p.z + oz));
       }
@@ -109,6 +129,83 @@ bool FreeSpot(const Room& room, D3DXVECTOR3& spot, float alongX, float alongZ) {
   return false;
 }
 
+using Spots = std::vector<std::pair<D3DXVECTOR3, D3DXVECTOR3>>;  // a spot and the way along its wall
+
+// A quarter and three quarters along each wall, a pace in from it.
+Spots AlongTheWalls(const RoomPlan& p) {
+  const float w = p.x1 - p.x0, d = p.z1 - p.z0;
+  Spots spots;
+  for (float share : {0.25f, 0.75f}) {
+    spots.push_back({{p.x0 + w * share, 0, p.z1 - 0.9f}, {1, 0, 0}});
+    spots.push_back({{p.x0 + w * share, 0, p.z0 + 0.9f}, {1, 0, 0}});
+    spots.push_back({{p.x0 + 0.9f, 0, p.z0 + d * share}, {0, 0, 1}});
+    spots.push_back({{p.x1 - 0.9f, 0, p.z0 + d * share}, {0, 0, 1}});
+  }
+  return spots;
+}
+
+// A pace out from the middle of each face of the blocks as tall as the walls
+// (a labyrinth's rock, a hall's pillars).
+Spots BesideTheBlocks(const Room& room) {
+  Spots spots;
+  for (const Solid& block : room.solids) {
+    if (block.kind != vorn_tools::SolidKind::Box || block.size[1] < room.plan.wallHeight - 0.01f) continue;
+    const float x = block.at[0], z = block.at[2], hx = block.size[0] / 2 + 0.9f, hz = block.size[2] / 2 + 0.9f;
+    spots.push_back({{x, 0, z + hz}, {1, 0, 0}});
+    spots.push_back({{x, 0, z - hz}, {1, 0, 0}});
+    spots.push_back({{x - hx, 0, z}, {0, 0, 1}});
+    spots.push_back({{x + hx, 0, z}, {0, 0, 1}});
+  }
+  return spots;
+}
+
+// The free spots of the candidates (each moved along its wall to where the
+// hero can stand), at most `most` of them spread evenly over the list.
+std::vector<D3DXVECTOR3> FreeSpots(const Room& room, const Spots& candidates, size_t most) {
+  std::vector<D3DXVECTOR3> free;
+  for (auto [spot, along] : candidates) {
+    if (FreeSpot(room, spot, along.x, along.z)) free.push_back(spot);
+  }
+  if (free.size() <= most) return free;
+  std::vector<D3DXVECTOR3> chosen;
+  for (size_t k = 0; k < most; ++k) chosen.push_back(free[k * free.size() / most]);
+  return chosen;
+}
+
+// The view turned round at each spot (a whole turn and a little more); the
+// frames looked at. Every frame's eye and view node are kept in the room, out
+// of its solids.
+template <class Loop>
+int TurnRoundAt(HeadlessGame& game, const Room& room, Loop* loop, const std::vector<D3DXVECTOR3>& spots) {
+  TCharacter& hero = *GetEventManager()->GetHero();
+  THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  const TCamera& camera = *loop->GetFieldCamera();
+  const auto keepAlive = [&] { status.SetHp(status.GetMaxHp()); };  // a monster's blows end no turn
+  int looked = 0;
+  for (const D3DXVECTOR3& spot : spots) {
+    int wrongFrames = 0;
+    std::ostringstream first;
+    EXPECT_TRUE(field_steps::TurnTheViewRound(game, hero, loop, spot, 30, 130, keepAlive, [&](int frame) {
+      D3DXVECTOR3 eye;
+      camera.GetEyePosition(&eye);
+      const D3DXVECTOR3 view = camera.GetViewNode()->GetPosition();
+      ++looked;
+      for (const auto& [what, at] : {std::pair<const char*, D3DXVECTOR3>{"the eye", eye}, {"the view node", view}}) {
+        const std::string wrong = Misplaced(room, at);
+        if (wrong.empty()) continue;
+        if (wrongFrames++ == 0) {
+          first << "frame " << frame << ": " << what << " at (" << at.x << ", " << at.y << ", " << at.z << ") " << wrong;
+        }
+        break;
+      }
+    }));
+    game.HoldButtons(0);
+    EXPECT_EQ(wrongFrames, 0) << "the hero at (" << spot.x << ", " << spot.z << "), the first of them " << first.str();
+    if (::testing::Test::HasFailure()) break;
+  }
+  return looked;
+}
+
 void EnterTown(HeadlessGame& game, const std::string& map, uint32_t entry) {
   field_steps::Request(game, SceneTown, map, entry);
   ASSERT_TRUE(field_steps::StepUntil(game, [&] { return game.FrontLoop<TTownLoop>() != nullptr; }, 30)) << map;
@@ -117,52 +214,55 @@ void EnterTown(HeadlessGame& game, const std::string& map, uint32_t entry) {
 
 TEST(RoomWalk, TheViewTurnedRoundAlongEveryWallOfEveryRoomKeepsTheEyeInsideIt) {
   const std::vector<Room> rooms = Rooms();
-  ASSERT_GE(rooms.size(), 11u);
   HeadlessGame game;
   ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
   GetEventManager()->SetGlobalFlag(InformantMet, 1);
   GetEventManager()->SetGlobalFlag(FinaleSeen, 1);
-  int looked = 0;
+  int looked = 0, places = 0;
   for (const Room& room : rooms) {
+    if (room.labyrinth) continue;
     SCOPED_TRACE(room.map);
+    ++places;
     EnterTown(game, room.map, 0);
     TTownLoop* town = game.FrontLoop<TTownLoop>();
     ASSERT_NE(town, nullptr);
-    TCharacter& hero = *GetEventManager()->GetHero();
-    const TCamera& camera = *town->GetFieldCamera();
-    const RoomPlan& p = room.plan;
-    const float w = p.x1 - p.x0, d = p.z1 - p.z0;
-    // A quarter and three quarters along each wall, a pace in from it.
-    std::vector<std::pair<D3DXVECTOR3, D3DXVECTOR3>> spots;  // the spot and the way along its wall
-    for (float share : {0.25f, 0.75f}) {
-      spots.push_back({{p.x0 + w * share, 0, p.z1 - 0.9f}, {1, 0, 0}});
-      spots.push_back({{p.x0 + w * share, 0, p.z0 + 0.9f}, {1, 0, 0}});
-      spots.push_back({{p.x0 + 0.9f, 0, p.z0 + d * share}, {0, 0, 1}});
-      spots.push_back({{p.x1 - 0.9f, 0, p.z0 + d * share}, {0, 0, 1}});
-    }
-    for (auto [spot, along] : spots) {
-      if (!FreeSpot(room, spot, along.x, along.z)) continue;
-      hero.SetPosition(spot);
-      game.Step(30);
-      game.HoldButtons(CameraLeft);
-      // Three degrees a frame: a whole turn and a little more.
-      for (int frame = 0; frame < 130; ++frame) {
-        game.Step();
-        ASSERT_EQ(game.FrontLoop<TTownLoop>(), town) << "the turn stays in the room";
-        D3DXVECTOR3 eye;
-        camera.GetEyePosition(&eye);
-        const D3DXVECTOR3 view = camera.GetViewNode()->GetPosition();
-        for (const auto& [what, at] : {std::pair<const char*, D3DXVECTOR3>{"the eye", eye}, {"the view node", view}}) {
-          const std::string wrong = Misplaced(room, at);
-          ASSERT_EQ(wrong, "") << "the hero at (" << spot.x << ", " << spot.z << "), frame " << frame << ": " << what
-                               << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
-        }
-        ++looked;
-      }
-      game.HoldButtons(0);
-    }
+    Spots spots = AlongTheWalls(room.plan);
+    const Spots blocks = BesideTheBlocks(room);
+    spots.insert(spots.end(), blocks.begin(), blocks.end());
+    looked += TurnRoundAt(game, room, town, FreeSpots(room, spots, spots.size()));
+    if (HasFailure()) break;
   }
+  EXPECT_GE(places, 11);
   EXPECT_GT(looked, 11 * 6 * 130);
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// The labyrinth's floors, each entered as a dungeon floor is: the view
+// turned round along its walls and beside its rock, at spots its own plan
+// gives.
+TEST(RoomWalk, TheViewTurnedRoundBesideTheRockOfEveryLabyrinthFloorKeepsTheEyeOnItsWays) {
+  constexpr size_t SpotsAFloor = 6;  // spread over its walls and its rock
+  const std::vector<Room> rooms = Rooms();
+  HeadlessGame game;
+  ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
+  int floors = 0;
+  for (const Room& room : rooms) {
+    if (!room.labyrinth) continue;
+    SCOPED_TRACE(room.map);
+    ++floors;
+    field_steps::Request(game, SceneDungeon, room.map, 0);
+    ASSERT_TRUE(field_steps::StepUntil(game, [&] { return game.FrontLoop<TBattleLoop>() != nullptr; }, 30));
+    game.Step(5);
+    Spots spots = AlongTheWalls(room.plan);
+    const Spots rock = BesideTheBlocks(room);
+    spots.insert(spots.end(), rock.begin(), rock.end());
+    const std::vector<D3DXVECTOR3> free = FreeSpots(room, spots, SpotsAFloor);
+    EXPECT_EQ(free.size(), SpotsAFloor) << "spots a hero can stand on beside the rock";
+    const int looked = TurnRoundAt(game, room, game.FrontLoop<TBattleLoop>(), free);
+    EXPECT_GT(looked, static_cast<int>(free.size()) * 120) << "frames with the field camera's view";
+    if (HasFailure()) break;
+  }
+  EXPECT_GE(floors, 3);
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -3,6 +3,11 @@
 // and the herb is used from there. The floor's trap spits its flame every 80
 // frames at a hero its flame reaches; a firing trigger closes the menu, so
 // the menu stays open anywhere away from the trap and closes beside it.
+// A road test: it checks where on the floor the menu is closed by the trap
+// (one of its six spots is within the flame's reach), not when in the
+// trigger's firing the close comes; a menu closed after the trigger's
+// statements instead of before them still passes here. That order is the
+// event manager's unit test's (AFiringTriggerClosesTheOpenMenuBeforeItsStatementsRun).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -85,30 +85,26 @@ Floor ReadFloor(const vorn_tools::Manifest& manifest, const std::string& map) {
       if (chip == nullptr) continue;
       const float height = std::stof(chip->Option("height", "2.5"));
       const float x0 = Chip * c, z0 = -Chip * r, mid = Chip / 2;
-      // The blocks standing on the chip, as its body form holds them (the
-      // camera form under test stands its clearance out of them): their four
-      // faces are walls too.
-      for (const char* form : {"0_"}) {
-        const std::string stem = form + vorn_tools::ChipStem(set, grid[r][c]) + ".msh";
-        const vorn_tools::ManifestEntry* solid = drawn_solids::FindEntry(manifest, "mesh", stem);
-        if (solid == nullptr) continue;
-        if (solid->Has("shapes")) {
-          for (const vorn_tools::Solid& box : vorn_tools::ManifestSolids(*solid, "shapes")) {
-            if (box.kind != vorn_tools::SolidKind::Box || box.size[1] < 2) continue;
-            const float cx = x0 + box.at[0], cz = z0 + box.at[2], hx = box.size[0] / 2, hz = box.size[2] / 2;
-            const float top = box.at[1] + box.size[1] / 2;
-            floor.walls.push_back({true, cz + hz, cx - hx, cx + hx, top});
-            floor.walls.push_back({true, cz - hz, cx - hx, cx + hx, top});
-            floor.walls.push_back({false, cx - hx, cz - hz, cz + hz, top});
-            floor.walls.push_back({false, cx + hx, cz - hz, cz + hz, top});
-            floor.blocks.push_back({cx - hx, cz - hz, cx + hx, cz + hz});
-            floor.blockSpots.push_back({{cx, 0, cz + hz + FromTheWall}, {0, 0, 1}});
-            floor.blockSpots.push_back({{cx, 0, cz - hz - FromTheWall}, {0, 0, -1}});
-            floor.blockSpots.push_back({{cx - hx - FromTheWall, 0, cz}, {-1, 0, 0}});
-            floor.blockSpots.push_back({{cx + hx + FromTheWall, 0, cz}, {1, 0, 0}});
-          }
-        }
-        break;
+      // The blocks standing on the chip, as its body form holds them (not as
+      // the camera form under test does): their four faces are walls too.
+      const vorn_tools::ManifestEntry* body =
+          drawn_solids::FindEntry(manifest, "mesh", "0_" + vorn_tools::ChipStem(set, grid[r][c]) + ".msh");
+      const std::vector<vorn_tools::Solid> blocks = body != nullptr && body->Has("shapes")
+                                                        ? vorn_tools::ManifestSolids(*body, "shapes")
+                                                        : std::vector<vorn_tools::Solid>{};
+      for (const vorn_tools::Solid& box : blocks) {
+        if (box.kind != vorn_tools::SolidKind::Box || box.size[1] < 2) continue;
+        const float cx = x0 + box.at[0], cz = z0 + box.at[2], hx = box.size[0] / 2, hz = box.size[2] / 2;
+        const float top = box.at[1] + box.size[1] / 2;
+        floor.walls.push_back({true, cz + hz, cx - hx, cx + hx, top});
+        floor.walls.push_back({true, cz - hz, cx - hx, cx + hx, top});
+        floor.walls.push_back({false, cx - hx, cz - hz, cz + hz, top});
+        floor.walls.push_back({false, cx + hx, cz - hz, cz + hz, top});
+        floor.blocks.push_back({cx - hx, cz - hz, cx + hx, cz + hz});
+        floor.blockSpots.push_back({{cx, 0, cz + hz + FromTheWall}, {0, 0, 1}});
+        floor.blockSpots.push_back({{cx, 0, cz - hz - FromTheWall}, {0, 0, -1}});
+        floor.blockSpots.push_back({{cx - hx - FromTheWall, 0, cz}, {-1, 0, 0}});
+        floor.blockSpots.push_back({{cx + hx + FromTheWall, 0, cz}, {1, 0, 0}});
       }
       for (const char side : chip->Option("walls", "")) {
         switch (side) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <platform/codepage.h>
 
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -50,14 +50,12 @@ class ConfigurationCheck : public ::testing::Test {
 
   bool ConfigurationProgramRan() {
     // It may still be running: the game does not wait for it.
-    for (int i = 0; i < 500; ++i) {
-      if (std::filesystem::exists(temp_.Path() / "main" / "setting-ran.txt") &&
-          !temp_.ReadFile("main/setting-ran.txt").empty()) {
-        return true;
-      }
-      usleep(10000);
-    }
-    return false;
+    const bool ran = vorn_test::WaitUntil([&] {
+      return std::filesystem::exists(temp_.Path() / "main" / "setting-ran.txt") &&
+             !temp_.ReadFile("main/setting-ran.txt").empty();
+    });
+    if (!ran) vorn_test::KeepWaitEvidence("configuration_program_never_ran", temp_.Path() / "stderr.txt");
+    return ran;
   }
 
   vorn_test::TempDir temp_;

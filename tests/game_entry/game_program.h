@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace game_entry {
 
@@ -55,12 +56,14 @@ class GameCopy {
     return child;
   }
 
-  // The game's start-up made the save folder (a bound, not a timing).
-  bool WaitForSaveFolder() const {
-    for (int i = 0; i < 3000; ++i) {
-      if (std::filesystem::is_directory(main_ / "save")) return true;
-      usleep(10000);
-    }
+  // The game's start-up made the save folder, the mark that it runs (and has
+  // taken the program's mutex). A copy that never gets there is ended, after
+  // what shows why was kept.
+  bool WaitForSaveFolder(pid_t started, const std::filesystem::path& errors) const {
+    if (vorn_test::WaitUntil([&] { return std::filesystem::is_directory(main_ / "save"); })) return true;
+    vorn_test::KeepWaitEvidence("game_no_save_folder", errors);
+    kill(started, SIGKILL);
+    waitpid(started, nullptr, 0);
     return false;
   }
 

@@ -15,7 +15,7 @@ using game_entry::Wait;
 TEST(SingleInstance, ASecondCopyEndsAtOnceAndTheFirstEndsCleanlyOnClose) {
   game_entry::GameCopy game;
   const pid_t first = game.Launch(game.Root() / "first.txt");
-  ASSERT_TRUE(game.WaitForSaveFolder()) << ReadFile(game.Root() / "first.txt");
+  ASSERT_TRUE(game.WaitForSaveFolder(first, game.Root() / "first.txt")) << ReadFile(game.Root() / "first.txt");
   const pid_t second = game.Launch(game.Root() / "second.txt");
   EXPECT_EQ(Wait(second), 0);
   EXPECT_EQ(ReadFile(game.Root() / "second.txt").find("message box"), std::string::npos)

@@ -26,7 +26,7 @@ TEST(StartOutcome, WithoutASoundOutputTheGameRunsInSilenceAndSaysSo) {
   game_entry::GameCopy game;
   const auto errors = game.Root() / "stderr.txt";
   const pid_t running = game.Launch(errors, "no_such_driver");
-  ASSERT_TRUE(game.WaitForSaveFolder()) << ReadFile(errors);
+  ASSERT_TRUE(game.WaitForSaveFolder(running, errors)) << ReadFile(errors);
   kill(running, SIGTERM);
   EXPECT_EQ(Wait(running), 0) << ReadFile(errors);
   const std::string said = ReadFile(errors);

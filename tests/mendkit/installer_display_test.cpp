@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "formats/mendkit_archive_writer.h"
+#include "support/gtk_alone.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 extern char** environ;
 
@@ -55,15 +58,25 @@ std::vector<std::string> Xdotool(const std::string& arguments) {
   return words;
 }
 
-// A visible window of the process other than `except`, or "" after 10 seconds.
+// Whether the child has ended (it is left to be reaped).
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// A visible window of the process other than `except`, or "" when the process
+// ended without one or at the deadline.
 std::string WaitForWindow(pid_t pid, const std::string& except) {
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < end) {
-    for (const std::string& window : Xdotool("search --onlyvisible --pid " + std::to_string(pid)))
-      if (window != except) return window;
-    std::this_thread::sleep_for(100ms);
-  }
-  return "";
+  std::string found;
+  vorn_test::WaitUntil(
+      [&] {
+        if (Ended(pid)) return true;
+        for (const std::string& window : Xdotool("search --onlyvisible --pid " + std::to_string(pid)))
+          if (window != except) found = window;
+        return !found.empty();
+      },
+      100ms);
+  return found;
 }
 
 // Real key presses into the window: the pointer over it gives it the keys
@@ -73,19 +86,17 @@ void PressKeys(const std::string& window, const std::string& keys) {
   Xdotool("key " + keys);
 }
 
-// The exit status of the child, or -1 when it did not end within 10 seconds.
-int WaitForExit(pid_t pid) {
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(50ms);
+// The exit status of the child, or -1 when it did not end by the deadline (it
+// is killed then, after what shows why was kept).
+int WaitForExit(pid_t pid, const std::string& errors) {
+  const std::optional<int> status = vorn_test::WaitForExit(pid);
+  if (!status) {
+    vorn_test::KeepWaitEvidence("mendkit_gtk_no_end", errors);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 TEST(InstallerOnTheDisplay, DialogThenFolderChooserAndCancelInstallsNothing) {
@@ -109,13 +120,14 @@ TEST(InstallerOnTheDisplay, DialogThenFolderChooserAndCancelInstallsNothing) {
 
   std::vector<std::string> settings = {"VORN_DIALOG_BACKEND=gtk", "VORN_WINDOW_BACKEND=headless",
                                        "XDG_DESKTOP_DIR=" + (dir.Path() / "Desktop").string()};
+  for (const auto& [name, value] : vorn_test::GtkAloneSettings) settings.push_back(std::string(name) + "=" + value);
   std::vector<char*> env;
   for (std::string& setting : settings) env.push_back(setting.data());
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
-    if (entry.rfind("VORN_DIALOG_", 0) != 0 && entry.rfind("VORN_WINDOW_BACKEND=", 0) != 0 &&
-        entry.rfind("XDG_DESKTOP_DIR=", 0) != 0)
-      env.push_back(*e);
+    bool replaced = false;
+    for (const std::string& setting : settings) replaced = replaced || entry.rfind(setting.substr(0, setting.find('=') + 1), 0) == 0;
+    if (entry.rfind("VORN_DIALOG_", 0) != 0 && !replaced) env.push_back(*e);
   }
   env.push_back(nullptr);
   const std::string errors = (dir.Path() / "stderr.txt").string();
@@ -135,13 +147,15 @@ TEST(InstallerOnTheDisplay, DialogThenFolderChooserAndCancelInstallsNothing) {
     vorn_test::Screenshot("mendkit_gtk_dialog.png");
     PressKeys(dialog, "Tab space");  // the install button takes the first focus
   }
+  if (dialog.empty()) vorn_test::KeepWaitEvidence("mendkit_gtk_no_dialog", errors);
   const std::string chooser = dialog.empty() ? "" : WaitForWindow(pid, dialog);
+  if (!dialog.empty() && chooser.empty()) vorn_test::KeepWaitEvidence("mendkit_gtk_no_folder_chooser", errors);
   if (!chooser.empty()) {
     std::this_thread::sleep_for(500ms);
     vorn_test::Screenshot("mendkit_gtk_folder_chooser.png");
     PressKeys(chooser, "Escape");
   }
-  const int status = WaitForExit(pid);
+  const int status = WaitForExit(pid, errors);
   EXPECT_FALSE(dialog.empty()) << "the dialog never appeared";
   EXPECT_FALSE(chooser.empty()) << "the folder chooser never appeared";
   EXPECT_EQ(status, 0) << "the installer did not end by itself";

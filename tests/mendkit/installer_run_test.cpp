@@ -16,6 +16,7 @@
 
 #include "formats/mendkit_archive_writer.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace fs = std::filesystem;
 
@@ -113,8 +114,8 @@ TEST_F(InstallerRun, InstallsAndStartsTheGame) {
   EXPECT_EQ(Run("press:1000;" + GameAnswer() + ";box:yes"), 0);
   EXPECT_EQ(ReadText(game() / "main" / "tk00.exe"), "the game program");
   EXPECT_EQ(ReadText(game() / "help" / "pages" / "index.html"), "<p>help</p>");
-  for (int i = 0; i < 100 && !fs::exists(game() / "tolvek.exe.ran"); ++i) usleep(20000);
-  EXPECT_TRUE(fs::exists(game() / "tolvek.exe.ran"));
+  // The start program runs in the background: the installer does not wait.
+  EXPECT_TRUE(vorn_test::WaitUntil([&] { return fs::exists(game() / "tolvek.exe.ran"); }));
   EXPECT_NE(Transcript().find(Utf8(u8"全ての作業が正常に終了しました。")), std::string::npos) << Transcript();
 }
 

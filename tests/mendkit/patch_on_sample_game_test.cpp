@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace fs = std::filesystem;
 
@@ -109,28 +111,31 @@ class PatchOnSampleGame : public ::testing::Test {
     setpgid(group_, group_);
   }
 
-  // Waits for the process to end, within a bound; its exit code, or -1.
-  static int WaitFor(pid_t pid) {
-    for (int i = 0; i < 3000; ++i) {
-      int status = 0;
-      const pid_t ended = waitpid(pid, &status, WNOHANG);
-      if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
-      if (ended < 0) return -1;
-      usleep(10000);
+  // Waits for the process to end; its exit code, or -1 when it still ran at
+  // the deadline (what shows why is kept then).
+  int WaitFor(pid_t pid) const {
+    const std::optional<int> status = vorn_test::WaitForExit(pid);
+    if (!status) {
+      vorn_test::KeepWaitEvidence("patch_on_sample_game_no_end", dir_.Path() / "stderr.txt");
+      return -1;
     }
-    return -1;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1000 - WTERMSIG(*status);
   }
 
-  // The game's process once its start-up made the save folder (a bound, not
-  // a timing), or 0 when nothing the installer started runs any more.
+  // The game's process once its start-up made the save folder, or 0 when
+  // nothing the installer started runs any more (or at the deadline).
   pid_t WaitForGame() const {
-    for (int i = 0; i < 3000; ++i) {
+    pid_t running = 0;
+    const bool settled = vorn_test::WaitUntil([&] {
       const std::vector<pid_t> members = GroupMembers(group_);
-      if (members.empty()) return 0;
-      if (fs::is_directory(game() / "main" / "save")) return members.front();
-      usleep(10000);
-    }
-    return 0;
+      if (members.empty()) return true;
+      if (!fs::is_directory(game() / "main" / "save")) return false;
+      running = members.front();
+      return true;
+    });
+    if (!settled || running == 0)
+      vorn_test::KeepWaitEvidence("patch_on_sample_game_no_game", dir_.Path() / "stderr.txt");
+    return running;
   }
 
   vorn_test::TempDir dir_;

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "scenario.h"
+#include "support/gtk_alone.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -20,31 +22,33 @@ using vorn_test::Screenshot;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// Pumps the thread until the condition holds (or 10 seconds passed).
+// Pumps the thread's messages until the condition holds (false at the
+// deadline, after what shows why was kept).
 template <class Condition>
 bool PumpUntil(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  MSG msg;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+  const bool held = vorn_test::WaitUntil([&] {
+    MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    Sleep(10);
-  }
-  return true;
+    return condition();
+  });
+  if (!held) vorn_test::KeepWaitEvidence("shell_gtk_wait_failed");
+  return held;
 }
 
 class GtkDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const auto& [name, value] : vorn_test::GtkAloneSettings) alone_.push_back(std::make_unique<EnvScope>(name, value));
     gtk_ = platform::MakeGtkDesktop();
     if (!gtk_) GTEST_SKIP() << "GTK has no display";
     scope_ = std::make_unique<DesktopScope>(gtk_);
   }
   void TearDown() override { scope_.reset(); }
 
+  std::vector<std::unique_ptr<EnvScope>> alone_;
   std::shared_ptr<platform::Desktop> gtk_;
   std::unique_ptr<DesktopScope> scope_;
 };
@@ -154,8 +158,8 @@ TEST_F(GtkDesktopTest, TheFolderChooserFollowsTheSelectionAndAnswersOk) {
   // The user's part, from another thread: wait for the game folder to be
   // shown, keep a picture, then press OK (or give up with Cancel).
   std::thread user([&] {
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (!run.ready && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    if (!vorn_test::WaitUntil([&] { return run.ready.load(); }, 20ms))
+      vorn_test::KeepWaitEvidence("shell_gtk_no_game_folder");
     if (run.ready) {
       std::this_thread::sleep_for(500ms);
       Screenshot("shell_gtk_folder_chooser.png");

@@ -3,9 +3,9 @@
 #include <shellapi.h>
 
 #include <fstream>
-#include <thread>
 
 #include "shell_fixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ class OpenerTest : public ::testing::Test {
   // The opener's arguments, once it has run (it runs in the background).
   std::vector<std::string> Arguments() {
     const auto out = dir_.Path() / "opener.sh.out";
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!vorn_test::WaitUntil([&] { return std::filesystem::exists(out); }))
+      vorn_test::KeepWaitEvidence("opener_never_ran");
     std::vector<std::string> lines;
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/wait.h"
 #include "test_window.h"
 
 extern char** environ;
@@ -71,13 +72,16 @@ TEST(CrossProcessTest, ParentWindowIsRaisedByAnotherProcess) {
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
 
+  // The parent pumps its messages until the child ended and the window came
+  // to the front.
   int status = 0;
   bool ended = false;
-  for (int turn = 0; turn < 1000 && !(ended && GetForegroundWindow() == window); ++turn) {
+  const bool raised = vorn_test::WaitUntil([&] {
     user_test::Drain();
     if (!ended && waitpid(child, &status, WNOHANG) == child) ended = true;
-    Sleep(10);
-  }
+    return ended && GetForegroundWindow() == window;
+  });
+  if (!raised) vorn_test::KeepWaitEvidence("cross_process_not_raised");
   if (!ended) waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed";

@@ -8,6 +8,12 @@
 // awakening beyond its seal on the fifth floor, its fight, its retreat and
 // the dark of the tavern it leads to, where the tavern's own scene begins.
 // The first floor's way back down to the old well.
+// A road test: it checks that each stop of the way comes in its order (the
+// map reached, its arrival's event over, the notices shown, each fight begun
+// and won), not how the picture shatters into a fight. It only waits until no
+// shatter is held, so a shatter released late (at its loop's end) still
+// passes here; FightShatter checks the shatter's place and time in each
+// fight, and the fight shatter pictures what a player sees of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -148,28 +148,34 @@ TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
 }
 
 TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByTheirGates) {
+  // A trigger in its door's mouth: its middle no further out than its reach
+  // (1.2, its record's radius), so that a hero walking into the door meets
+  // it, and no further along than the half of a double door; out in the
+  // square it would catch a hero talking to the keepers beside the gate.
+  // The pass seekers wait a few paces from theirs.
+  constexpr float TriggerReach = 1.2f, MostAlong = 0.7f, SeekersReach = 5.6f;
   const struct {
     uint32_t object;
     const char* what;
     uint32_t gate;
-    float reach;
-  } before[] = {
-      {50100, "the tower's gate trigger", TowerGate, 1.0f},
-      {50101, "the catacombs' gate trigger", TandridgeCatacombs, 1.0f},
-      {50102, "the empire's gate trigger", RientsBarracks, 1.0f},
-      {50103, "the palace's gate trigger", RiboPalace, 1.0f},
-      {50104, "the house's gate trigger", HouseDoor, 1.0f},
-      {50105, "the castle's second gate trigger", CastleGate, 1.0f},
-      {50106, "the castle's first gate trigger", CastleGate, 1.0f},
-      {50014, "キリサス, who asks for a pass", RientsBarracks, 4.0f},
-      {51007, "ミヒャル, who cannot give one", CastleGate, 4.0f},
+    bool trigger;
+  } placed[] = {
+      {50100, "the tower's gate trigger", TowerGate, true},
+      {50101, "the catacombs' gate trigger", TandridgeCatacombs, true},
+      {50102, "the empire's gate trigger", RientsBarracks, true},
+      {50103, "the palace's gate trigger", RiboPalace, true},
+      {50104, "the house's gate trigger", HouseDoor, true},
+      {50105, "the castle's second gate trigger", CastleGate, true},
+      {50106, "the castle's first gate trigger", CastleGate, true},
+      {50014, "キリサス, who asks for a pass", RientsBarracks, false},
+      {51007, "ミヒャル, who cannot give one", CastleGate, false},
   };
-  for (const auto& row : before) {
+  for (const auto& row : placed) {
     ASSERT_TRUE(Drawn(row.gate)) << row.what;
     float out = 0, along = 0;
     FromTheGate(row.gate, PositionOf(row.object), &out, &along);
-    EXPECT_TRUE(out > 0 && std::hypot(out, along) < row.reach + 1.6f)
-        << row.what << " stands " << out << " out of and " << along << " along its gate";
+    const bool near = row.trigger ? out < TriggerReach + 0.05f && along < MostAlong : std::hypot(out, along) < SeekersReach;
+    EXPECT_TRUE(out > 0 && near) << row.what << " stands " << out << " out of and " << along << " along its gate";
   }
   // テオラーリ's round takes him in at the ゼメア barracks' door and out
   // again, then in at his own house's door and out.

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/wait.h"
+
 int main(int argc, char** argv) {
   platform::SetProgramArguments(argc, argv);
   platform::testing::SelectWindowBackend("headless");
@@ -29,11 +31,10 @@ int main(int argc, char** argv) {
   ShowWindow(window, SW_MINIMIZE);
   std::printf("ready\n");
   std::fflush(stdout);
-  for (int turn = 0; turn < 2000; ++turn) {
+  const bool raised = vorn_test::WaitUntil([&] {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    if (!IsIconic(window) && GetForegroundWindow() == window) return 0;
-    Sleep(10);
-  }
-  return 4;
+    return !IsIconic(window) && GetForegroundWindow() == window;
+  });
+  return raised ? 0 : 4;
 }

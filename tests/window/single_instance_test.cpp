@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <spawn.h>
 #include <support/temp_dir.h>
+#include <support/wait.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,7 +47,9 @@ TEST(SingleInstanceTest, ASecondStartRaisesTheFirstCopysWindowAndEnds) {
   close(fds[1]);
   ASSERT_GT(first, 0);
   pollfd ready{fds[0], POLLIN, 0};
-  ASSERT_EQ(poll(&ready, 1, 20000), 1) << "the first copy never got ready";
+  const int deadline = static_cast<int>(std::chrono::milliseconds(vorn_test::kWaitDeadline).count());
+  if (poll(&ready, 1, deadline) != 1) vorn_test::KeepWaitEvidence("single_instance_helper_never_ready");
+  ASSERT_EQ(poll(&ready, 1, 0), 1) << "the first copy never got ready";
   char line[16] = {};
   ASSERT_GT(read(fds[0], line, sizeof line - 1), 0);
   close(fds[0]);

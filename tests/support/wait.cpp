@@ -1,0 +1,75 @@
+#include "support/wait.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace vorn_test {
+
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds step) {
+  const auto end = std::chrono::steady_clock::now() + kWaitDeadline;
+  for (;;) {
+    if (ready()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(step);
+  }
+}
+
+std::optional<int> WaitForExit(pid_t child) {
+  int status = 0;
+  pid_t got = 0;
+  WaitUntil([&] {
+    got = waitpid(child, &status, WNOHANG);
+    return got != 0;
+  });
+  if (got != child) return std::nullopt;  // still running, or not a child of this process
+  return status;
+}
+
+namespace {
+
+// Runs a shell command for the evidence; its own failure is written beside it.
+void RunInto(const std::string& command, const std::filesystem::path& folder) {
+  const std::string full = "(" + command + ") 2>>'" + (folder / "evidence-errors.txt").string() + "'";
+  if (std::system(full.c_str()) != 0) std::ofstream(folder / "evidence-errors.txt", std::ios::app) << "failed: " << command << "\n";
+}
+
+}  // namespace
+
+std::filesystem::path KeepWaitEvidence(const std::string& what, const std::filesystem::path& childStderr) {
+  const char* artefacts = std::getenv("VORN_TEST_ARTIFACTS");
+  if (!artefacts || !*artefacts) return {};
+  const std::filesystem::path folder = std::filesystem::path(artefacts) / what;
+  std::filesystem::create_directories(folder);
+  std::error_code ignored;
+  if (!childStderr.empty()) {
+    std::filesystem::copy_file(childStderr, folder / "stderr.txt", std::filesystem::copy_options::overwrite_existing,
+                               ignored);
+    if (ignored) std::ofstream(folder / "stderr.txt") << "no stderr at " << childStderr << ": " << ignored.message() << "\n";
+  }
+  // What each process of the test's session waits in (a child stuck at its
+  // start shows where).
+  RunInto("ps -o pid,ppid,stat,etime,time,wchan:24,args -s " + std::to_string(getsid(0)) + " > '" +
+              (folder / "processes.txt").string() + "'",
+          folder);
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    const std::string dir = "'" + folder.string() + "'";
+    RunInto("import -window root " + dir + "/screen.png", folder);
+    // Every window with its name, owner and place; "visible" is what a search
+    // with --onlyvisible (as the tests' searches) finds.
+    RunInto("visible=$(xdotool search --onlyvisible --name '' 2>/dev/null); "
+            "for w in $(xdotool search --name '' 2>/dev/null); do "
+            "v=$(echo \"$visible\" | grep -qx \"$w\" && echo visible || echo hidden); "
+            "echo \"$w $v pid=$(xdotool getwindowpid $w 2>/dev/null) name=$(xdotool getwindowname $w 2>/dev/null)"
+            " $(xdotool getwindowgeometry $w 2>/dev/null | tr '\\n' ' ')\"; done > " + dir + "/windows.txt",
+            folder);
+  }
+  if (std::filesystem::is_empty(folder / "evidence-errors.txt", ignored)) std::filesystem::remove(folder / "evidence-errors.txt", ignored);
+  return folder;
+}
+
+}  // namespace vorn_test
