@@ -19,6 +19,8 @@
 #include "Loop/TBattleLoop.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
+#include "Char/TCharacter.h"
+#include "Char/TCharacterControl.h"
 #include "field_steps.h"
 
 namespace {
@@ -43,6 +45,9 @@ TEST(FightTextures, AFightOfThirtySlimesAndFiftyDropsChangesTexturesSeldom) {
   ASSERT_TRUE(NewGame(game));
   vornSDK::Common::GetRandom().Seed(1);
   TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
+  // The hero looks south over the fight from the floor's north-west corner.
+  dungeon.GetHeroCharacter()->SetPosition({3, 0, -3});
+  dungeon.GetHeroCharacter()->GetControl().SetDirection({0, 0, -1});
   TFieldObjectManager* objects = GetFieldManager()->GetObjectManager();
   for (int i = 0; i < 30; ++i) objects->SpawnEnemyInArea(1, 1, {-3, 0, -8}, {5, 0, 2}, {0, 0, 1}, nullptr);
   for (int i = 0; i < 50; ++i) {
