@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "Char/TCharacter.h"
@@ -101,6 +102,40 @@ bool PopPointsLeft() {
   return false;
 }
 
+// The player's frames until the fight is won (`won`), the hero has fallen or
+// the cap is reached.
+FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<bool()>& won) {
+  const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  FightOutcome outcome;
+  for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
+    if (won()) {
+      outcome.won = true;
+      break;
+    }
+    player.Frame(route);
+  }
+  outcome.heroHp = status.GetHp();
+  return outcome;
+}
+
+// The floor entered at its first entry and its pop points stilled; the
+// recording device's log of the calls to come off (it would fill the memory).
+TFieldObjectManager& EnterStilled(vorn_test::HeadlessGame& game, const std::string& map) {
+  DropEvent();
+  if (!Enter(game, SceneDungeon, map)) throw std::runtime_error(map + " did not load");
+  platform::ClearD3DCalls();
+  platform::SetD3DCallLogging(false);
+  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  for (const auto& [placement, point] : objects.GetPopPoints()) point->Disable();
+  return objects;
+}
+
+// No enemy with hit points is left.
+bool AllFelled(const Route& route) {
+  const TCharacter* hero = route.Hero();
+  return hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr;
+}
+
 }  // namespace
 
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim,
@@ -115,33 +150,20 @@ FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uin
   Player player;
   player.last = aim == Aim::LeaderLast ? EnemyOn(FightLeaderPoint(map)) : nullptr;
   player.lookEvery = lookEvery;
-  const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
-  FightOutcome outcome;
-  for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
-    if (FieldStopFlag != 0 || GetEventManager()->IsBusy()) {
-      outcome.won = true;
-      break;
-    }
-    player.Frame(route);
-  }
-  outcome.heroHp = status.GetHp();
+  const FightOutcome outcome =
+      PlayOut(route, player, cap, [] { return FieldStopFlag != 0 || GetEventManager()->IsBusy(); });
   platform::SetD3DCallLogging(true);
   return outcome;
 }
 
 int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap) {
-  DropEvent();
-  if (!Enter(game, SceneDungeon, map)) throw std::runtime_error(map + " did not load");
-  platform::ClearD3DCalls();
-  platform::SetD3DCallLogging(false);
+  TFieldObjectManager& objects = EnterStilled(game, map);
   Route route(game, seed);
   // Every monster the floor's pop points hold at once, at its rule's least
   // level, stands in its point's box from the start; the points themselves
-  // then wait (their rules space the monsters out by minutes).
-  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  // wait (their rules space the monsters out by minutes).
   for (const auto& [placement, rule] : field_steps::PopPointRules()) {
-    TPopPoint& point = *objects.GetPopPoints().at(placement);
-    point.Disable();
+    const TPopPoint& point = *objects.GetPopPoints().at(placement);
     if (rule->monsterIds.empty()) continue;
     for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) {
       objects.SpawnEnemyInArea(rule->monsterIds.front(), rule->levelMin, point.GetBoxMin(), point.GetBoxMax(),
@@ -151,9 +173,7 @@ int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t s
   THeroStatus& status = *GetStatusManager()->GetHeroStatus();
   Player player;
   int frames = 0;
-  for (; frames < cap; ++frames) {
-    const TCharacter* hero = route.Hero();
-    if (hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr) break;
+  for (; frames < cap && !AllFelled(route); ++frames) {
     status.SetHp(status.GetMaxHp());
     player.Frame(route);
   }
@@ -163,35 +183,20 @@ int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t s
 
 FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
                          uint32_t seed, int cap, int lookEvery) {
-  DropEvent();
-  if (!Enter(game, SceneDungeon, map)) throw std::runtime_error(map + " did not load");
-  platform::ClearD3DCalls();
-  platform::SetD3DCallLogging(false);
+  TFieldObjectManager& objects = EnterStilled(game, map);
   Route route(game, seed);
-  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
   bool spawned = false;
   for (const auto& [placement, rule] : field_steps::PopPointRules()) {
-    TPopPoint& point = *objects.GetPopPoints().at(placement);
-    point.Disable();
+    const TPopPoint& point = *objects.GetPopPoints().at(placement);
     const bool makes = std::find(rule->monsterIds.begin(), rule->monsterIds.end(), monster) != rule->monsterIds.end();
     if (!makes || spawned) continue;
     objects.SpawnEnemyInArea(monster, level, point.GetBoxMin(), point.GetBoxMax(), D3DXVECTOR3(0, 0, 1), nullptr);
     spawned = true;
   }
   if (!spawned) throw std::runtime_error("no pop point of " + map + " makes monster " + std::to_string(monster));
-  const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
   Player player;
   player.lookEvery = lookEvery;
-  FightOutcome outcome;
-  for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
-    const TCharacter* hero = route.Hero();
-    if (hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr) {
-      outcome.won = true;
-      break;
-    }
-    player.Frame(route);
-  }
-  outcome.heroHp = status.GetHp();
+  const FightOutcome outcome = PlayOut(route, player, cap, [&] { return AllFelled(route); });
   platform::SetD3DCallLogging(true);
   return outcome;
 }
