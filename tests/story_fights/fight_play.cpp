@@ -7,6 +7,7 @@
 
 #include "Char/TCharacter.h"
 #include "Char/charstate/THeroNeutralState.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -136,6 +137,17 @@ bool AllFelled(const Route& route) {
   return hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr;
 }
 
+// Every enemy is dying or gone: one left standing at no hit points still
+// fights, and the fight is not won.
+bool AllDead() {
+  const TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies();
+  if (enemies == nullptr) return true;
+  for (const auto& [id, enemy] : *enemies) {
+    if (dynamic_cast<const TEnemyDeathState*>(enemy->GetState().get()) == nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim,
@@ -196,7 +208,7 @@ FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, 
   if (!spawned) throw std::runtime_error("no pop point of " + map + " makes monster " + std::to_string(monster));
   Player player;
   player.lookEvery = lookEvery;
-  const FightOutcome outcome = PlayOut(route, player, cap, [&] { return AllFelled(route); });
+  const FightOutcome outcome = PlayOut(route, player, cap, AllDead);
   platform::SetD3DCallLogging(true);
   return outcome;
 }

@@ -34,8 +34,8 @@ FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uin
 
 // The floor entered at its first entry, its pop points stilled, and one
 // monster of the kind at the level standing in the box of the point that
-// makes it, met by the same player: won when it has fallen, lost when the
-// hero has. Raises std::runtime_error when the floor did not load or no point
+// makes it, met by the same player: won when it dies, lost when the hero
+// falls (a monster left standing at no hit points is not beaten). Raises std::runtime_error when the floor did not load or no point
 // of it makes the monster.
 FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
                          uint32_t seed, int cap, int lookEvery);
