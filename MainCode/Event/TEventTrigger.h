@@ -52,6 +52,8 @@ class TEventTrigger {
   // other kinds raise after storing the attribute.
   void SetDamageFloor(uint8_t attribute);
   uint8_t GetDamageFloor() const { return damageFloor; }
+  // The sphere's radius of a sphere trigger, before its owner's scale.
+  float GetRadius() const { return radius; }
   // Fires when an attack strikes the new body.
   void SetHitBody(uint32_t effectId, uint16_t hitsLeft, uint8_t filterMode, uint32_t filterValue);
   TEventHit* GetHitBody() const { return hitBody.get(); }

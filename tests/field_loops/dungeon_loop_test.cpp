@@ -92,8 +92,8 @@ TEST(DungeonLoop, TheReturnPointIsUsedOnceOnItsMap) {
   {
     TBattleLoop again(&game.Game(), DungeonMap, ReturnPointEntry);
     const D3DXVECTOR3 at = again.GetHeroCharacter()->GetBodyNode()->GetPosition();
-    EXPECT_NEAR(at.x, 3.0f, 1e-3f) << "the map's lowest placement";
-    EXPECT_NEAR(at.z, -3.0f, 1e-3f);
+    EXPECT_NEAR(at.x, 2.6f, 1e-3f) << "the map's lowest placement";
+    EXPECT_NEAR(at.z, -3.8f, 1e-3f);
   }
   EXPECT_EQ(game.Close(), 0);
 }

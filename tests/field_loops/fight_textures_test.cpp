@@ -44,10 +44,11 @@ TEST(FightTextures, AFightOfThirtySlimesAndFiftyDropsChangesTexturesSeldom) {
   vornSDK::Common::GetRandom().Seed(1);
   TBattleLoop dungeon(&game.Game(), DungeonMap, 0);
   TFieldObjectManager* objects = GetFieldManager()->GetObjectManager();
-  for (int i = 0; i < 30; ++i) objects->SpawnEnemyInArea(1, 1, {-3, 0, -8}, {5, 0, 2}, {0, 0, 1}, nullptr);
+  // All of it along the north way ahead of the hero as he arrives.
+  for (int i = 0; i < 30; ++i) objects->SpawnEnemyInArea(1, 1, {4, 0, -6}, {12, 0, 0}, {0, 0, 1}, nullptr);
   for (int i = 0; i < 50; ++i) {
     const auto item = GetItemManager()->CreateItem(1001 + i % 5);
-    objects->DropItem(item->serial, {0.5f + (i % 10) * 1.1f, 0.0f, -4.5f - (i / 10) * 1.3f}, {0, 1, 0});
+    objects->DropItem(item->serial, {4.0f + (i % 10) * 1.1f, 0.0f, -0.8f - (i / 10) * 1.1f}, {0, 1, 0});
   }
   for (int frame = 0; frame < 10; ++frame) FrameTextures(dungeon);
 

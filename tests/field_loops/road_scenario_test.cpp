@@ -10,6 +10,7 @@
 #include "Loop/TLoadingLoop.h"
 #include "Loop/TTownLoop.h"
 #include "field_steps.h"
+#include "support/replay/route.h"
 
 namespace {
 
@@ -43,8 +44,12 @@ TEST(Road, ANewGameGoesFromTheTownIntoTheDungeonAndBack) {
   game.Step(200);
   EXPECT_FALSE(GetFieldManager()->GetEnemies()->empty()) << "the floor's monsters";
 
-  // Ahead of the start, the way out to the town square.
-  TTownLoop* back = HoldUntil<TTownLoop>(game, 0x1, 400);
+  // Behind his shoulder as he arrived, the way back up into the town,
+  // walked to by the stick.
+  constexpr uint32_t WayUp = 203;
+  vorn_test::Route route(game, 1);
+  route.TakeTheWay(WayUp, TownMap);
+  TTownLoop* back = game.FrontLoop<TTownLoop>();
   ASSERT_NE(back, nullptr) << game.Log();
   EXPECT_EQ(BackFromDungeonFlag, 0) << "the dungeon run was closed";
   EXPECT_EQ(FieldKind, 1u);

@@ -296,7 +296,7 @@ TEST(RoomWalk, TheHeroWalksInFromTheDoorToThePeopleAndBackOutThroughIt) {
   const WayIn ways[] = {
       {"hus00f_01_00.bmap", 9, 31, -26.2f, 32, -41, "twn00f_00_00a.bmap"},        // the tavern's owner
       {"hus00f_02_00a.bmap", 2, 36.6f, -34, 32, -36, "dun01_01_00.bmap"},         // the inn's counter, the way down
-      {"hus00f_03_00a.bmap", 1, 32, -38, 32, -24, "twn00f_00_00a.bmap"},          // across the market hall
+      {"hus00f_03_00a.bmap", 1, 32, -38, 32, -24, "twn00f_00_00a.bmap"},          // across the storehouse
       {"hus00f_04_00a.bmap", 1, 32, -27.2f, 32, -40, "twn00f_00_00a.bmap"},       // エルオ at his desk
       {"hus00f_05_00.bmap", 1, 35, -29.4f, 32, -41, "id_00.bmap"},                // the blacksmith's counter
       {"hus00f_06_00a.bmap", 1, 32, -27.4f, 32, -40, "twn00f_00_00a.bmap"},       // ルシーノ at his desk

@@ -98,7 +98,7 @@ TEST(TownDoorWalk, TheHeroWalksUpToTheDoorHeSeesIsTakenInAndComesBackOutBeforeIt
       {"twn00f_00_00a.bmap", {{24, -35}}, {18, -38.5f}, "hus00f_10_00.bmap", {32, -41}},           // the barracks
       {"twn00f_00_00a.bmap", {{25, -18}}, {20.5f, -21}, "hus00f_04_00a.bmap", {32, -40}},          // エルオ's room
       {"twn00f_00_00a.bmap", {{25, -18}, {17.5f, -18}}, {17.5f, -21}, "hus00f_06_00a.bmap", {32, -40}},          // ルシーノ's room
-      {"twn00f_00_00a.bmap", {{35, -43}}, {32, -51}, "hus00f_03_00a.bmap", {32, -24}},             // the market hall
+      {"twn00f_00_00a.bmap", {{35, -43}}, {32, -51}, "hus00f_03_00a.bmap", {32, -24}},             // the storehouse
       {"id_00.bmap", {{36, -30.5f}, {44, -31}, {44, -37.5f}}, {46, -40}, "hus00f_05_00.bmap", {32, -41}},                      // the forge
       {"id_00.bmap", {{25, -19}}, {20.5f, -21}, "hus00f_11_00.bmap", {12.5f, -1}},                 // the informant
   };

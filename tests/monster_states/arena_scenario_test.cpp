@@ -41,9 +41,10 @@ namespace {
 
 constexpr int Frames = 1200;
 constexpr uint32_t SwingRow = 1;
-// The sample's two monster kinds: the slime (class 0) and the golem (class 1).
+// Two of the sample's monster kinds: the slime (class 0) and the Guardian
+// (class 1, the tower's foe whose fight its script ends).
 constexpr uint32_t OrdinaryKind = 1;
-constexpr uint32_t StayingKind = 2;
+constexpr uint32_t StayingKind = 3030;
 // The slime's drop.
 constexpr uint32_t DropItem = 1001;
 // The hero swings every 40 frames; each swing lasts 6 frames.
@@ -169,7 +170,7 @@ class ArenaScenarioTest : public vorn_test::WithSuiteSampleGame<MonsterKit> {
     fighters.reserve(2);
     PlaceHero({0, 0, 0});
     Fighter("slime", OrdinaryKind, {0, 0, 3});
-    Fighter("golem", StayingKind, {2, 0, 3});
+    Fighter("guardian", StayingKind, {2, 0, 3});
     // The book's pages come from the kinds.
     TEnemyBookManager::Reset();
     std::vector<std::string> trace;

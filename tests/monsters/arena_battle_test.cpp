@@ -1,6 +1,7 @@
 // The fight in the sample arena through the real dungeon loop: a new game's
 // hero (weapon and ring worn) enters arena.bmap, the field's spawner puts the
-// sample's slime (class 0) and golem (class 1, no flinch) before it, and
+// sample's slime (class 0) and golem (no flinch; made a monster of class 1
+// for this fight, as the story's foes whose scripts end their fights are) before it, and
 // arena.pad plays the pad for 1,200 frames from a fixed seed. The slime dies,
 // fades, drops its item, gives its experience and is counted in the book; the
 // golem is left at 0 hit points and stays. The event trace (states with their
@@ -74,6 +75,7 @@ Outcome Fight() {
   EXPECT_TRUE(replay.RunTo(SpawnFrame));
   EXPECT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
   if (game.FrontLoop<TBattleLoop>() == nullptr) return outcome;
+  GetStatusManager()->GetMonsterData(StayingKind)->MonsterClass = 1;
   const uint32_t ordinary = Spawn(OrdinaryKind, {-0.6f, 0.0f, 3.2f});
   const uint32_t staying = Spawn(StayingKind, {0.9f, 0.0f, 3.2f});
   EXPECT_TRUE(replay.RunToEnd());

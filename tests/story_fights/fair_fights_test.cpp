@@ -5,6 +5,14 @@
 // is hurt on the way in some of them. Where the leader fights beside his men
 // the player wins both going at the nearest enemy and taking on the men first,
 // and is hurt in some tries of each way.
+// Each of those plays is made twice: by a player who looks at the field every
+// frame and by one who looks only every quarter second, as a person does.
+// The sample save's hero, taken to the tower, is as strong as the road's
+// there and wins the thieves' ambush in most tries too.
+// On each floor of the well every monster its pop points make, at the
+// highest level their rules give, is fair for the hero the floor before
+// leaves: a new game's on the first floor, the first floor's walk on the
+// second; the same player wins most tries against it.
 // A new hero of level 1 loses the Guardian's fight in many tries.
 // The hero comes to each fight with his hit points full. Before the band
 // leader and the demon he has felled the Guardian too; the thieves and the
@@ -12,16 +20,23 @@
 // their leader's fifth, whoever else fell).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Event/TEventManager.h"
+#include "GameData/SaveFile.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
 #include "fight_play.h"
+#include "pop_point_rules.h"
 #include "road_hero.h"
+#include "sample_world/sample_game_writer.h"
 #include "tower_maps.h"
 
 namespace {
@@ -78,20 +93,24 @@ struct Tally {
   std::string figures;
 };
 
-// Ten seeded tries of the fight, each on a new game whose hero has gained
-// the defeats first.
-Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& before) {
+// The hero brought to a fight on a started game, and the fight played.
+using Bring = std::function<bool(HeadlessGame&)>;
+using Fight = std::function<tower::FightOutcome(HeadlessGame&, uint32_t seed)>;
+
+const char* Looks(int lookEvery) { return lookEvery == tower::EveryFrame ? "" : ", looking every quarter second"; }
+
+// Ten seeded tries of the fight, each on a game of its own.
+Tally Play(const std::string& what, const HeadlessGame::Options& options, const Bring& bring, const Fight& fight) {
   Tally tally;
   uint32_t hpLeft = 0, maxHp = 0;
   int frames = 0;
   for (uint32_t seed = FirstSeed; seed < FirstSeed + Tries; ++seed) {
-    HeadlessGame game;
-    EXPECT_TRUE(tower::NewGame(game)) << game.Log();
-    tower::GainFrom(before);
+    HeadlessGame game(options);
+    EXPECT_TRUE(bring(game)) << game.Log();
     const THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
     maxHp = hero.GetMaxHp();
     tally.level = hero.GetLevel();
-    const tower::FightOutcome outcome = tower::FightOut(game, fight.map, seed, MostFrames, aim);
+    const tower::FightOutcome outcome = fight(game, seed);
     if (outcome.won) {
       ++tally.wins;
       hpLeft += outcome.heroHp;
@@ -101,13 +120,31 @@ Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& be
     EXPECT_EQ(game.Close(), 0);
   }
   const auto average = [&](uint32_t sum) { return std::to_string(tally.wins != 0 ? sum / tally.wins : 0); };
-  tally.figures = std::string(fight.name) + (aim == Aim::Nearest ? ", at the nearest" : ", the leader last") +
-                  ": level " + std::to_string(tally.level) + ", " + std::to_string(tally.wins) + " of " +
+  tally.figures = what + ": level " + std::to_string(tally.level) + ", " + std::to_string(tally.wins) + " of " +
                   std::to_string(Tries) + " won, hurt in " + std::to_string(tally.hurt) + ", " + average(hpLeft) +
                   " of " + std::to_string(maxHp) + " hit points left and " +
                   average(static_cast<uint32_t>(frames)) + " frames on average in a win";
   std::cout << tally.figures << "\n";
   return tally;
+}
+
+// A new game whose hero has gained the defeats first.
+Bring NewHeroAfter(const std::vector<tower::Defeat>& before) {
+  return [before](HeadlessGame& game) {
+    if (!tower::NewGame(game)) return false;
+    tower::GainFrom(before);
+    return true;
+  };
+}
+
+// The tries of a tower fight by the new game's hero after the defeats.
+Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& before,
+           int lookEvery = tower::EveryFrame) {
+  const std::string what =
+      std::string(fight.name) + (aim == Aim::Nearest ? ", at the nearest" : ", the leader last") + Looks(lookEvery);
+  return Play(what, {}, NewHeroAfter(before), [&](HeadlessGame& game, uint32_t seed) {
+    return tower::FightOut(game, fight.map, seed, MostFrames, aim, lookEvery);
+  });
 }
 
 class FairFight : public testing::TestWithParam<FightCase> {};
@@ -118,12 +155,138 @@ TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
   ASSERT_FALSE(road.empty());
   road.insert(road.end(), fight.onTheWay.begin(), fight.onTheWay.end());
   for (const Aim aim : fight.aims) {
-    const Tally tally = Play(fight, aim, road);
-    EXPECT_EQ(tally.level, fight.heroLevel);
-    EXPECT_GE(tally.wins, LeastWins) << tally.figures;
-    // Each way on its own: one that hurts him often must not cover another
-    // that never does.
-    EXPECT_GE(tally.hurt, LeastHurt) << tally.figures << ": a fight, not a walkover";
+    for (const int lookEvery : {tower::EveryFrame, tower::QuarterSecond}) {
+      const Tally tally = Play(fight, aim, road, lookEvery);
+      EXPECT_EQ(tally.level, fight.heroLevel);
+      EXPECT_GE(tally.wins, LeastWins) << tally.figures;
+      // Each way on its own: one that hurts him often must not cover another
+      // that never does.
+      EXPECT_GE(tally.hurt, LeastHurt) << tally.figures << ": a fight, not a walkover";
+    }
+  }
+}
+
+// The sample save's game loaded as the title's load does, and the tower's
+// gate to the thieves open.
+HeadlessGame::Options WithTheSampleSave() {
+  const std::filesystem::path save =
+      vorn_tools::SampleSaveCopy(std::filesystem::path(VORN_SAMPLE_GAME_DIR) / "main" / "save" / "save00.dat");
+  return {[save](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "save");
+    std::filesystem::copy_file(save, folder / "save" / "save00.dat");
+  }};
+}
+
+bool LoadTheSampleSave(HeadlessGame& game) {
+  if (!game.Start()) return false;
+  game.Step(1);
+  if (!LoadGame()) return false;
+  GetEventManager()->SetGlobalFlag(tower::AmbushGate, 1);
+  return true;
+}
+
+// What the hero fights with: his level, his attack and defence as his
+// status sums them (the worn weapon, ring and armour in them) and his hit
+// points.
+struct Strength {
+  uint32_t level = 0, maxHp = 0;
+  int attack = 0, defence = 0;
+  uint32_t weapon = 0, ring = 0;  // the worn ones' item ids
+};
+
+uint32_t Worn(uint32_t kind) {
+  const auto item = GetItemManager()->GetEquipped(kind, 0);
+  return item ? item->itemId : 0;
+}
+
+Strength StrengthNow() {
+  const THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+  return {hero.GetLevel(),          hero.GetMaxHp(),        hero.GetPhysicalAttack(),
+          hero.GetPhysicalDefense(), Worn(TItem::KindWeapon), Worn(TItem::KindRing)};
+}
+
+std::ostream& operator<<(std::ostream& out, const Strength& s) {
+  return out << "level " << s.level << ", attack " << s.attack << ", defence " << s.defence << ", " << s.maxHp
+             << " hit points, weapon " << s.weapon << ", ring " << s.ring;
+}
+
+TEST(FairFights, TheSampleSavesHeroIsAsStrongAsTheRoadsAtTheTowerAndWinsTheAmbush) {
+  const std::vector<tower::Defeat> road = TheWell();
+  ASSERT_FALSE(road.empty());
+  Strength roads, saved;
+  {
+    HeadlessGame game;
+    ASSERT_TRUE(NewHeroAfter(road)(game)) << game.Log();
+    roads = StrengthNow();
+    EXPECT_EQ(game.Close(), 0);
+  }
+  {
+    HeadlessGame game(WithTheSampleSave());
+    ASSERT_TRUE(LoadTheSampleSave(game)) << game.Log();
+    saved = StrengthNow();
+    EXPECT_EQ(game.Close(), 0);
+  }
+  std::cout << "the road's hero: " << roads << "; the sample save's: " << saved << "\n";
+  EXPECT_GE(saved.level, roads.level) << saved;
+  EXPECT_GE(saved.attack, roads.attack) << saved;
+  EXPECT_GE(saved.defence, roads.defence) << saved;
+  EXPECT_NE(saved.weapon, 0u) << "a weapon worn";
+  EXPECT_NE(saved.ring, 0u) << "a ring worn";
+  const FightCase& thieves = Fights[0];
+  for (const Aim aim : thieves.aims) {
+    for (const int lookEvery : {tower::EveryFrame, tower::QuarterSecond}) {
+      const std::string what = std::string("the sample save's hero, ") + thieves.name +
+                               (aim == Aim::Nearest ? ", at the nearest" : ", the leader last") + Looks(lookEvery);
+      const Tally tally = Play(what, WithTheSampleSave(), LoadTheSampleSave, [&](HeadlessGame& game, uint32_t seed) {
+        return tower::FightOut(game, thieves.map, seed, MostFrames, aim, lookEvery);
+      });
+      EXPECT_GE(tally.wins, LeastWins) << tally.figures;
+    }
+  }
+}
+
+// The monsters of a floor's pop points, each at the highest level the rules
+// of the points that make it give.
+std::map<uint32_t, uint16_t> FloorMonsters(const char* floor) {
+  HeadlessGame game;
+  std::map<uint32_t, uint16_t> monsters;
+  EXPECT_TRUE(tower::NewGame(game)) << game.Log();
+  EXPECT_TRUE(tower::Enter(game, SceneDungeon, floor)) << floor;
+  for (const auto& [placement, rule] : field_steps::PopPointRules()) {
+    for (const uint32_t monster : rule->monsterIds) {
+      if (monster != 0) monsters[monster] = std::max(monsters[monster], rule->levelMax);
+    }
+  }
+  EXPECT_EQ(game.Close(), 0);
+  return monsters;
+}
+
+TEST(FairFights, EveryMonsterOfEachWellFloorIsFairForTheLevelTheFloorBeforeGives) {
+  const struct {
+    const char* floor;
+    const char* before;  // the floor walked first, or none
+  } floors[] = {{tower::WellFirstFloor, nullptr}, {tower::WellSecondFloor, tower::WellFirstFloor}};
+  for (const auto& row : floors) {
+    std::vector<tower::Defeat> before;
+    if (row.before != nullptr) {
+      HeadlessGame game;
+      ASSERT_TRUE(tower::NewGame(game)) << game.Log();
+      before = tower::FloorDefeats(game, row.before);
+      ASSERT_FALSE(before.empty()) << row.before;
+      EXPECT_EQ(game.Close(), 0);
+    }
+    const std::map<uint32_t, uint16_t> monsters = FloorMonsters(row.floor);
+    ASSERT_FALSE(monsters.empty()) << row.floor;
+    for (const auto& [monster, level] : monsters) {
+      for (const int lookEvery : {tower::EveryFrame, tower::QuarterSecond}) {
+        const std::string what = std::string(row.floor) + ", monster " + std::to_string(monster) + " at level " +
+                                 std::to_string(level) + Looks(lookEvery);
+        const Tally tally = Play(what, {}, NewHeroAfter(before), [&](HeadlessGame& game, uint32_t seed) {
+          return tower::MeetOnFloor(game, row.floor, monster, level, seed, MostFrames, lookEvery);
+        });
+        EXPECT_GE(tally.wins, LeastWins) << tally.figures;
+      }
+    }
   }
 }
 

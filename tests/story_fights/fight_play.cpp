@@ -1,10 +1,13 @@
 #include "fight_play.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "Char/TCharacter.h"
 #include "Char/charstate/THeroNeutralState.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Event/TEventManager.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
@@ -48,26 +51,49 @@ const TCharacter* NearestEnemy(const TCharacter& hero, const TCharacter* last) {
 // Ready for the next swing: not in one, nor thrown back by a strike.
 bool Stands(const TCharacter& hero) { return dynamic_cast<const THeroNeutralState*>(hero.GetState().get()) != nullptr; }
 
-// One frame of the plain player against the nearest enemy (but `last`);
-// `swung` tells whether he has pressed for the swing he is in.
-void PlayerFrame(Route& route, const TCharacter* last, bool& swung) {
-  const TCharacter* hero = route.Hero();
-  const TCharacter* enemy = hero != nullptr ? NearestEnemy(*hero, last) : nullptr;
-  if (enemy == nullptr) {
-    route.Wait(1);
-  } else if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
-    route.StepToward(enemy->GetPosition().x, enemy->GetPosition().z);
-    swung = false;
-  } else {
-    // One swing at a time: a press once he has left his stance for the
-    // last one and stands again (held on, the presses run the chain of
-    // motions, most of which carry no hit).
-    if (!Stands(*hero)) swung = false;
-    const bool press = !swung && Stands(*hero);
-    route.Hold(press ? Route::Confirm : 0, 1);
-    swung = swung || press;
+// The plain player against the nearest enemy (but `last`): what he chose at
+// his last look at the field, held until his next.
+struct Player {
+  const TCharacter* last = nullptr;
+  int lookEvery = EveryFrame;
+  int sinceLook = 0;
+  bool swung = false;  // he has pressed for the swing he is in
+  // The choice: walk toward the point, swing, or wait.
+  enum class Choice { Wait, Walk, Swing } choice = Choice::Wait;
+  float towardX = 0, towardZ = 0;
+
+  void Look(const TCharacter* hero) {
+    const TCharacter* enemy = hero != nullptr ? NearestEnemy(*hero, last) : nullptr;
+    if (enemy == nullptr) {
+      choice = Choice::Wait;
+    } else if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
+      choice = Choice::Walk;
+      towardX = enemy->GetPosition().x;
+      towardZ = enemy->GetPosition().z;
+    } else {
+      choice = Choice::Swing;
+    }
   }
-}
+
+  void Frame(Route& route) {
+    const TCharacter* hero = route.Hero();
+    if (sinceLook == 0) Look(hero);
+    sinceLook = (sinceLook + 1) % lookEvery;
+    if (choice == Choice::Walk && route.StepToward(towardX, towardZ)) {
+      swung = false;
+    } else if (choice == Choice::Swing && hero != nullptr) {
+      // One swing at a time: a press once he has left his stance for the
+      // last one and stands again (held on, the presses run the chain of
+      // motions, most of which carry no hit).
+      if (!Stands(*hero)) swung = false;
+      const bool press = !swung && Stands(*hero);
+      route.Hold(press ? Route::Confirm : 0, 1);
+      swung = swung || press;
+    } else {
+      route.Wait(1);
+    }
+  }
+};
 
 // A pop point of the floor still to give or holding a monster.
 bool PopPointsLeft() {
@@ -77,9 +103,55 @@ bool PopPointsLeft() {
   return false;
 }
 
+// The player's frames until the fight is won (`won`), the hero has fallen or
+// the cap is reached.
+FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<bool()>& won) {
+  const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
+  FightOutcome outcome;
+  for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
+    if (won()) {
+      outcome.won = true;
+      break;
+    }
+    player.Frame(route);
+  }
+  outcome.heroHp = status.GetHp();
+  return outcome;
+}
+
+// The floor entered at its first entry and its pop points stilled; the
+// recording device's log of the calls to come off (it would fill the memory).
+TFieldObjectManager& EnterStilled(vorn_test::HeadlessGame& game, const std::string& map) {
+  DropEvent();
+  if (!Enter(game, SceneDungeon, map)) throw std::runtime_error(map + " did not load");
+  platform::ClearD3DCalls();
+  platform::SetD3DCallLogging(false);
+  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  for (const auto& [placement, point] : objects.GetPopPoints()) point->Disable();
+  return objects;
+}
+
+// No enemy with hit points is left.
+bool AllFelled(const Route& route) {
+  const TCharacter* hero = route.Hero();
+  return hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr;
+}
+
+// Every enemy is dying or gone: one left standing at no hit points still
+// fights, and the fight is not won.
+bool AllDead() {
+  const TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies();
+  if (enemies == nullptr) return true;
+  for (const auto& [id, enemy] : *enemies) {
+    if (dynamic_cast<const TEnemyDeathState*>(enemy->GetState().get()) == nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim) {
+FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim,
+                      int lookEvery) {
   // A fallen hero's game is over: no trigger answers, so no fight would start.
   if (GameOverFlag != 0) throw std::runtime_error("the game is over: no fight starts on " + map);
   if (!IntoTheFight(game, map)) throw std::runtime_error("the fight on " + map + " did not start");
@@ -87,35 +159,23 @@ FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uin
   platform::ClearD3DCalls();
   platform::SetD3DCallLogging(false);
   Route route(game, seed);
-  const TCharacter* last = aim == Aim::LeaderLast ? EnemyOn(FightLeaderPoint(map)) : nullptr;
-  const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
-  FightOutcome outcome;
-  bool swung = false;
-  for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
-    if (FieldStopFlag != 0 || GetEventManager()->IsBusy()) {
-      outcome.won = true;
-      break;
-    }
-    PlayerFrame(route, last, swung);
-  }
-  outcome.heroHp = status.GetHp();
+  Player player;
+  player.last = aim == Aim::LeaderLast ? EnemyOn(FightLeaderPoint(map)) : nullptr;
+  player.lookEvery = lookEvery;
+  const FightOutcome outcome =
+      PlayOut(route, player, cap, [] { return FieldStopFlag != 0 || GetEventManager()->IsBusy(); });
   platform::SetD3DCallLogging(true);
   return outcome;
 }
 
 int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap) {
-  DropEvent();
-  if (!Enter(game, SceneDungeon, map)) throw std::runtime_error(map + " did not load");
-  platform::ClearD3DCalls();
-  platform::SetD3DCallLogging(false);
+  TFieldObjectManager& objects = EnterStilled(game, map);
   Route route(game, seed);
   // Every monster the floor's pop points hold at once, at its rule's least
   // level, stands in its point's box from the start; the points themselves
-  // then wait (their rules space the monsters out by minutes).
-  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  // wait (their rules space the monsters out by minutes).
   for (const auto& [placement, rule] : field_steps::PopPointRules()) {
-    TPopPoint& point = *objects.GetPopPoints().at(placement);
-    point.Disable();
+    const TPopPoint& point = *objects.GetPopPoints().at(placement);
     if (rule->monsterIds.empty()) continue;
     for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) {
       objects.SpawnEnemyInArea(rule->monsterIds.front(), rule->levelMin, point.GetBoxMin(), point.GetBoxMax(),
@@ -123,16 +183,34 @@ int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t s
     }
   }
   THeroStatus& status = *GetStatusManager()->GetHeroStatus();
-  bool swung = false;
+  Player player;
   int frames = 0;
-  for (; frames < cap; ++frames) {
-    const TCharacter* hero = route.Hero();
-    if (hero != nullptr && NearestEnemy(*hero, nullptr) == nullptr) break;
+  for (; frames < cap && !AllFelled(route); ++frames) {
     status.SetHp(status.GetMaxHp());
-    PlayerFrame(route, nullptr, swung);
+    player.Frame(route);
   }
   platform::SetD3DCallLogging(true);
   return frames;
+}
+
+FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
+                         uint32_t seed, int cap, int lookEvery) {
+  TFieldObjectManager& objects = EnterStilled(game, map);
+  Route route(game, seed);
+  bool spawned = false;
+  for (const auto& [placement, rule] : field_steps::PopPointRules()) {
+    const TPopPoint& point = *objects.GetPopPoints().at(placement);
+    const bool makes = std::find(rule->monsterIds.begin(), rule->monsterIds.end(), monster) != rule->monsterIds.end();
+    if (!makes || spawned) continue;
+    objects.SpawnEnemyInArea(monster, level, point.GetBoxMin(), point.GetBoxMax(), D3DXVECTOR3(0, 0, 1), nullptr);
+    spawned = true;
+  }
+  if (!spawned) throw std::runtime_error("no pop point of " + map + " makes monster " + std::to_string(monster));
+  Player player;
+  player.lookEvery = lookEvery;
+  const FightOutcome outcome = PlayOut(route, player, cap, AllDead);
+  platform::SetD3DCallLogging(true);
+  return outcome;
 }
 
 }  // namespace tower

@@ -16,6 +16,10 @@ namespace tower {
 
 enum class Aim { Nearest, LeaderLast };
 
+// How often the player looks at the field: every frame (a perfect player), or
+// every quarter second, as a person does, holding what he chose between.
+inline constexpr int EveryFrame = 1, QuarterSecond = 10;
+
 struct FightOutcome {
   bool won = false;
   uint32_t heroHp = 0;  // left at the end
@@ -25,7 +29,16 @@ struct FightOutcome {
 // The fight on the map, its enemies and blows drawn from the seed, at most
 // `cap` frames (neither won nor lost then). Raises std::runtime_error when the
 // fight did not start, or may not: after a lost fight the game is over.
-FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim);
+FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim,
+                      int lookEvery = EveryFrame);
+
+// The floor entered at its first entry, its pop points stilled, and one
+// monster of the kind at the level standing in the box of the point that
+// makes it, met by the same player: won when it dies, lost when the hero
+// falls (a monster left standing at no hit points is not beaten). Raises std::runtime_error when the floor did not load or no point
+// of it makes the monster.
+FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
+                         uint32_t seed, int cap, int lookEvery);
 
 // The floor entered at its first entry and every monster its pop points hold
 // at once (at their rules' least levels) felled by the same player, the blows

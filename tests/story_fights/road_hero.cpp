@@ -12,17 +12,23 @@
 
 namespace tower {
 
+std::vector<Defeat> FloorDefeats(vorn_test::HeadlessGame& game, const char* floor) {
+  if (!Enter(game, SceneDungeon, floor)) return {};
+  // Every monster of a rule gives the same experience at one level.
+  std::vector<Defeat> defeats;
+  for (const auto& [placement, rule] : field_steps::PopPointRules()) {
+    if (rule->monsterIds.empty()) continue;
+    for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) defeats.emplace_back(rule->monsterIds.front(), rule->levelMin);
+  }
+  return defeats;
+}
+
 std::vector<Defeat> WellDefeats(vorn_test::HeadlessGame& game) {
   std::vector<Defeat> defeats;
   for (const char* floor : {WellFirstFloor, WellSecondFloor}) {
-    if (!Enter(game, SceneDungeon, floor)) return {};
-    // Every monster of a rule gives the same experience at one level.
-    for (const auto& [placement, rule] : field_steps::PopPointRules()) {
-      if (rule->monsterIds.empty()) continue;
-      for (uint16_t entry = 0; entry < rule->maxEntries; ++entry) {
-        defeats.emplace_back(rule->monsterIds.front(), rule->levelMin);
-      }
-    }
+    const std::vector<Defeat> more = FloorDefeats(game, floor);
+    if (more.empty()) return {};
+    defeats.insert(defeats.end(), more.begin(), more.end());
   }
   return defeats;
 }

@@ -23,6 +23,8 @@ using Defeat = std::pair<uint32_t, uint16_t>;
 // their floors and pop points; read from the maps on a started new game,
 // which is left on the second floor. Empty when a floor did not load.
 std::vector<Defeat> WellDefeats(vorn_test::HeadlessGame& game);
+// Those of the one floor, which is left loaded.
+std::vector<Defeat> FloorDefeats(vorn_test::HeadlessGame& game, const char* floor);
 // Each defeat's experience gained by the hero status as a field enemy's
 // defeat gives it (his level rising on the way), then his hit points full
 // and the level-up shown already.

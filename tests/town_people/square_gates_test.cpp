@@ -21,6 +21,7 @@
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_loops/field_steps.h"
 #include "support/game/headless_game.h"
+#include "support/replay/route.h"
 
 namespace {
 
@@ -106,8 +107,10 @@ TEST_F(SquareGates, EveryKeeperStandsBeforeTheGateHeKeeps) {
   }
 }
 
-// Spoken to from in front, each keeper answers under his own plate: his
-// gate's trigger beside him does not take the hero first.
+// Spoken to from a step in front, each keeper answers under his own plate:
+// the hero walks up to him by the stick, as a player comes from the square
+// (straight at him or from either side), turns to him and presses the check
+// button; his gate's trigger beside him does not take the hero on the way.
 TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
   const struct {
     uint32_t keeper;
@@ -120,29 +123,38 @@ TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
       {52009, "ゼメア教国番兵 デフィオ"},     {50008, "切れ者のジウバ"},
       {50018, "気楽なレック"},
   };
+  constexpr float Step = 1.2f, SetDown = 4.0f;
   TCharacter& hero = *GetEventManager()->GetHero();
+  vorn_test::Route route(game, 1);
   for (const auto& row : keepers) {
-    ASSERT_TRUE(field_steps::StepUntil(game, [] { return !GetEventManager()->IsBusy(); }, 600)) << row.plate;
-    const D3DXVECTOR3 at = PositionOf(row.keeper);
-    const D3DXVECTOR3 looks = GetEventManager()->GetEventObject(row.keeper)->GetCharacter()->GetDirection();
-    hero.SetPosition({at.x + looks.x * 1.2f, 0, at.z + looks.z * 1.2f});
-    hero.GetControl().SetDirection({-looks.x, 0, -looks.z});
-    game.Step(2);
-    GetMessageWindow()->speakerName.clear();
-    game.ScriptButtons({CheckButton, 0});
-    std::string plate;
-    for (int frame = 0; frame < 120 && plate.empty(); ++frame) {
-      game.Step();
-      plate = GetMessageWindow()->speakerName;
+    for (const float side : {-0.7f, 0.0f, 0.7f}) {  // radians off his facing
+      ASSERT_TRUE(field_steps::StepUntil(game, [] { return !GetEventManager()->IsBusy(); }, 600)) << row.plate;
+      const D3DXVECTOR3 at = PositionOf(row.keeper);
+      const D3DXVECTOR3 looks = GetEventManager()->GetEventObject(row.keeper)->GetCharacter()->GetDirection();
+      const float c = std::cos(side), s = std::sin(side);
+      const D3DXVECTOR3 from(looks.x * c - looks.z * s, 0, looks.x * s + looks.z * c);
+      hero.SetPosition({at.x + from.x * SetDown, 0, at.z + from.z * SetDown});
+      game.Step(2);
+      route.WalkTo(at.x + from.x * Step, at.z + from.z * Step, 0.3f, 600);
+      route.Face(at.x, at.z);
+      const D3DXVECTOR3 stands = hero.GetPosition();
+      GetMessageWindow()->speakerName.clear();
+      game.ScriptButtons({CheckButton, 0});
+      std::string plate;
+      for (int frame = 0; frame < 120 && plate.empty(); ++frame) {
+        game.Step();
+        plate = GetMessageWindow()->speakerName;
+      }
+      EXPECT_EQ(plate, row.plate) << "at (" << at.x << ", " << at.z << ") spoken to from (" << stands.x << ", "
+                                  << stands.z << ")";
+      // Through the talk, a press at each page mark.
+      for (int frame = 0; frame < 3000 && GetEventManager()->IsEventRunning(); ++frame) {
+        game.HoldButtons(GetMessageWindow()->pageMarkShown && frame % 2 == 0 ? ConfirmButton : 0);
+        game.Step();
+      }
+      game.HoldButtons(0);
+      EXPECT_FALSE(GetEventManager()->IsEventRunning()) << row.plate << "'s talk ends";
     }
-    EXPECT_EQ(plate, row.plate) << "spoken to at (" << at.x << ", " << at.z << ")";
-    // Through the talk, a press at each page mark.
-    for (int frame = 0; frame < 3000 && GetEventManager()->IsEventRunning(); ++frame) {
-      game.HoldButtons(GetMessageWindow()->pageMarkShown && frame % 2 == 0 ? ConfirmButton : 0);
-      game.Step();
-    }
-    game.HoldButtons(0);
-    EXPECT_FALSE(GetEventManager()->IsEventRunning()) << row.plate << "'s talk ends";
   }
   EXPECT_EQ(game.Close(), 0);
 }

@@ -50,7 +50,7 @@ using field_steps::StepUntil;
 // reach and short of the way in the gate itself.
 D3DXVECTOR3 BeforeTheTowerGate() {
   const D3DXVECTOR3 trigger = PositionOf(50100);
-  return {trigger.x - 1.2f, trigger.y, trigger.z};
+  return {trigger.x - 0.8f, trigger.y, trigger.z};
 }
 
 void Enter(HeadlessGame& game, const char* map) {

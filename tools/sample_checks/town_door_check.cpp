@@ -47,10 +47,14 @@ const ManifestEntry* TargetMap(const Meshes& meshes, const std::string& name, co
   return nullptr;
 }
 
+// A house's inside: a place of the room kit with a door of its own. A place
+// with none is open ground (the girl's streets) or no place at all (a
+// dream), reached by a scene's change rather than through a door.
 bool IsRoomInterior(const Meshes& meshes, const ManifestEntry& map) {
   if (!map.name.starts_with("hus") && !map.name.starts_with("id_")) return false;
   const auto mesh = meshes.byName.find(map.Required("mesh"));
-  return mesh != meshes.byName.end() && mesh->second->Option("shape", "") == "place";
+  return mesh != meshes.byName.end() && mesh->second->Option("shape", "") == "place" &&
+         !mesh->second->Option("doors", "").empty();
 }
 
 // Whether the point stands before the door: on its outer side, within reach.

@@ -185,6 +185,37 @@ void Plant(Layout& l) {
   l.Add(Solid::Sphere({w / 2, h * 0.35f, w / 2}, {0, h * 0.62f, 0}, l.colour).Sides(10));
 }
 
+// A town house as tall as its ridge: its walls up to the eaves, a pitched
+// roof over a gable (the roof's colour chosen by where it stands, so that a
+// row of houses is not all one), the door in its front and a window either
+// side of it.
+void House(Layout& l) {
+  static const uint32_t Roofs[] = {0xA04830, 0x4060A0, 0x806040, 0x704090, 0x8A3A30, 0x507048};
+  const auto [w, h, d] = l.size;
+  const float eaves = h - 1.2f;
+  const uint32_t roof = Roofs[static_cast<unsigned>(std::abs(static_cast<int>(l.piece.x * 7 + l.piece.z * 3))) % 6];
+  l.Box({w, eaves, d}, {0, eaves / 2, 0}, l.colour).split = SplitFor(std::max(w, d), 2.5f);
+  l.Box({w - 0.2f, 0.9f, d - 0.6f}, {0, eaves + 0.35f, 0}, l.colour);
+  for (float side : {-1.0f, 1.0f}) {
+    l.Box({w + 0.4f, 0.15f, d * 0.625f}, {0, eaves + 0.45f, side * d * 0.2625f}, roof).turn[0] = side * 30;
+  }
+  l.Box({0.9f, 1.8f, 0.06f}, {0, 0.9f, -d / 2 - 0.04f}, DarkWood);
+  if (w < 3) return;
+  for (float side : {-1.0f, 1.0f}) {
+    l.Box({0.6f, 0.6f, 0.04f}, {side * w * 0.3f, eaves * 0.6f, -d / 2 - 0.03f}, 0x283848);
+  }
+}
+
+// A street lamp: an iron post, the lantern's foot and cap on its top and
+// the flame between them.
+void Lamp(Layout& l) {
+  const auto [w, h, d] = l.size;
+  l.Cylinder(0.06f, h - 0.45f, {0, 0, 0}, Iron);
+  l.Box({w * 0.8f, 0.05f, w * 0.8f}, {0, h - 0.425f, 0}, 0x303034);
+  l.Add(Solid::Sphere({0.1f, 0.14f, 0.1f}, {0, h - 0.24f, 0}, Flame));
+  l.Box({w, 0.08f, w}, {0, h - 0.04f, 0}, 0x303034);
+}
+
 void Partition(Layout& l) {
   const auto [w, h, d] = l.size;
   l.Box({w, h, d}, {0, h / 2, 0}, l.colour).split = SplitFor(std::max(w, h), 2.5f);
@@ -208,6 +239,8 @@ const std::map<std::string, PieceKind>& Kinds() {
       {"pillar", {{0.5f, 3.8f, 0.5f}, 0xC8C0B0, true, Pillar}},
       {"plant", {{0.7f, 1.2f, 0.7f}, 0x3C8A3C, true, Plant}},
       {"wall", {{2.0f, 3.8f, 0.3f}, 0xD8C8A8, true, Partition}},
+      {"house", {{5.0f, 4.0f, 4.0f}, 0xE8DCC0, true, House}},
+      {"lamp", {{0.3f, 2.8f, 0.3f}, Iron, true, Lamp}},
       {"rug", {{2.0f, 0.01f, 1.4f}, 0x903030, false, Rug}},
       {"hatch", {{1.2f, 0.01f, 1.2f}, 0x3A2818, false, Hatch}},
       {"torch", {{0.2f, 2.4f, 0.2f}, Flame, false, Torch}},
@@ -292,9 +325,11 @@ std::vector<Solid> RoomSolids(const RoomPlan& plan, RoomForm form) {
   };
   // The floor under the walls too in the collision forms, so that they stand on it.
   const float rim = drawn ? 0 : t;
+  const float floorCut = plan.splitLength > 0 ? plan.splitLength : 2.0f;
+  const float wallCut = plan.splitLength > 0 ? plan.splitLength : 2.5f;
   tiled(Solid::Box({w + 2 * rim, 0.1f, d + 2 * rim}, {mx, -0.05f, mz}, plan.floorColour),
-        SplitFor(std::max(w, d), 2.0f));
-  const uint16_t alongX = SplitFor(std::max(w, h), 2.5f), alongZ = SplitFor(std::max(d, h), 2.5f);
+        SplitFor(std::max(w, d), floorCut));
+  const uint16_t alongX = SplitFor(std::max(w, h), wallCut), alongZ = SplitFor(std::max(d, h), wallCut);
   tiled(Solid::Box({w + 2 * t, h, t}, {mx, h / 2, plan.z1 + t / 2}, plan.wallColour), alongX);
   tiled(Solid::Box({w + 2 * t, h, t}, {mx, h / 2, plan.z0 - t / 2}, plan.wallColour), alongX);
   tiled(Solid::Box({t, h, d}, {plan.x0 - t / 2, h / 2, mz}, plan.wallColour), alongZ);

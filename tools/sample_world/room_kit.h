@@ -54,6 +54,10 @@ struct RoomPlan {
   float wallThickness = 0.3f;
   uint32_t floorColour = 0xC8A878, wallColour = 0xD8C8A8, trimColour = 0x6A4A30;
   float tile = 0.5f;  // texture repeats per unit over the floor and the walls
+  // The floor's and the walls' faces are cut in squares about this long, for
+  // the fog worked out at their corners (0: the kit's own, two units or so);
+  // a long street takes longer ones, to keep its mesh within its vertices.
+  float splitLength = 0;
   std::vector<RoomDoor> doors;
   std::vector<RoomPiece> pieces;
   std::vector<Solid> extra;  // solids drawn and held as they are

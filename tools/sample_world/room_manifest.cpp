@@ -124,6 +124,7 @@ RoomPlan ManifestRoomPlan(const ManifestEntry& entry) {
   plan.wallHeight = static_cast<float>(ManifestNumber(entry, "height", plan.wallHeight, 0.5, 50));
   plan.wallThickness = static_cast<float>(ManifestNumber(entry, "thickness", plan.wallThickness, 0.05, 5));
   plan.tile = static_cast<float>(ManifestNumber(entry, "tile", plan.tile, 0.01, 100));
+  plan.splitLength = static_cast<float>(ManifestNumber(entry, "split", plan.splitLength, 0, 100));
   if (entry.Has("floor")) plan.floorColour = ParseManifestColour(entry, "floor", entry.Required("floor"));
   if (entry.Has("wall")) plan.wallColour = ParseManifestColour(entry, "wall", entry.Required("wall"));
   if (entry.Has("trim")) plan.trimColour = ParseManifestColour(entry, "trim", entry.Required("trim"));

@@ -148,7 +148,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
                      "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form", "ways",
-                     "forms", "part", "body", "camera", "hit", "inset"});
+                     "forms", "part", "body", "camera", "hit", "inset", "split"});
     // A place's plan is laid out at load, so that a fault in it is found before anything is written.
     if (entry.Option("shape", "") == "place") ManifestRoomSolids(entry);
   } else if (entry.kind == "sound" || entry.kind == "music") {
@@ -313,7 +313,7 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
   }
   if (shape == "place") {
     entry.AllowOnly({"texture", "shape", "subset", "area", "height", "thickness", "floor", "wall", "trim", "tile",
-                     "doors", "pieces", "shapes", "form", "ways"});
+                     "doors", "pieces", "shapes", "form", "ways", "split"});
     try {
       return MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
                           ToCp932(entry.Option("texture", ""), entry.place), ManifestRoomSolids(entry));
