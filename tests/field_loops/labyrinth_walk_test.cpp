@@ -1,11 +1,12 @@
 // The labyrinth's floors walked as a player walks them: from each of a
 // floor's three arrivals along its ways to the exit the map's events made its
-// way on, for each of the three layouts the floors share, the hero reaching
-// it and going on to the next floor; the field camera's eye stays out of the
-// stone all the while, also as the view is turned round where he arrives and
-// at each turn of the way. Straight at the stone, the hero stops at its face.
-// Deeper in, a floor's monsters stand on its ways, each of those its floor
-// may field, and the hero walks up to its boxes.
+// way on, on floors from the first to the last of the sixty, the hero
+// reaching it within a quarter of the time the floor gives him and going on
+// to the next floor; the field camera's eye stays out of the stone all the
+// while, also as the view is turned round where he arrives and at each turn
+// of the way. Straight at the stone, the hero stops at its face. Deeper in, a
+// floor's monsters stand on its ways, each of those its floor may field, and
+// the hero walks up to its boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,12 +25,13 @@
 #include "Field/TFieldObjectManager.h"
 #include "Field/TTreasureBox.h"
 #include "Loop/TBattleLoop.h"
+#include "sample_world/labyrinth_maze.h"
+#include "sample_world/sample_game_writer.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
 #include "sample_world/labyrinth_floor.h"
 #include "sample_world/room_manifest.h"
-#include "sample_world/sample_manifest.h"
 #include "support/game/headless_game.h"
 #include "support/replay/route.h"
 
@@ -38,7 +40,12 @@ namespace {
 using vorn_test::HeadlessGame;
 using vorn_test::Route;
 using Cell = std::pair<int, int>;  // column, row
-using Points = std::vector<std::pair<float, float>>;
+// A step of a walk: where to walk to, and whether the way turns there.
+struct Step {
+  float x = 0, z = 0;
+  bool turns = false;
+};
+using Steps = std::vector<Step>;
 
 constexpr uint32_t Seed = 88;
 
@@ -61,10 +68,11 @@ struct Floor {
 };
 
 Floor FloorOf(const std::string& map) {
-  const vorn_tools::Manifest manifest = vorn_tools::LoadManifest(VORN_SAMPLE_MANIFEST);
+  // The labyrinth's floors are made as the sample is loaded: once.
+  static const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
   std::string mesh;
   std::map<std::string, const vorn_tools::ManifestEntry*> meshes;
-  for (const auto& container : manifest.containers) {
+  for (const auto& container : sources.manifest.containers) {
     for (const auto& entry : container.entries) {
       if (entry.kind == "map" && entry.name == map) mesh = entry.Required("mesh");
       if (entry.kind == "mesh") meshes[entry.name] = &entry;
@@ -75,9 +83,23 @@ Floor FloorOf(const std::string& map) {
   return {vorn_tools::ManifestRoomPlan(*found->second), vorn_tools::ParseLabyrinthWays(found->second->Required("ways"))};
 }
 
-// The middles of the cells of a shortest way from one cell to the other,
-// only where it turns, the last one the goal's.
-Points WayBetween(const Floor& floor, Cell from, Cell to) {
+// Where a walk through the cell keeps to the middle of its way: moved half a
+// cell across toward the way beside it where the other side is stone, so
+// that a way two cells wide is walked along its middle.
+std::pair<float, float> AlongTheMiddle(const Floor& floor, ::Cell c) {
+  auto [x, z] = floor.Middle(c);
+  const float half = floor.Cell() / 2;
+  const bool west = floor.Way({c.first - 1, c.second}), east = floor.Way({c.first + 1, c.second});
+  const bool north = floor.Way({c.first, c.second - 1}), south = floor.Way({c.first, c.second + 1});
+  if (west != east) x += east ? half : -half;
+  if (north != south) z += north ? half : -half;
+  return {x, z};
+}
+
+// Every cell of a shortest way from one cell to the other, the last one the
+// goal's: short steps, so that walking with the pad's eight directions keeps
+// off the stone.
+Steps WayBetween(const Floor& floor, Cell from, Cell to) {
   std::map<Cell, Cell> came{{from, from}};
   std::vector<Cell> queue{from};
   for (size_t k = 0; k < queue.size() && !came.count(to); ++k) {
@@ -94,14 +116,15 @@ Points WayBetween(const Floor& floor, Cell from, Cell to) {
   std::vector<Cell> cells{to};
   while (cells.back() != from) cells.push_back(came[cells.back()]);
   std::reverse(cells.begin(), cells.end());
-  Points points;
+  Steps steps;
   for (size_t k = 1; k < cells.size(); ++k) {
     const bool last = k + 1 == cells.size();
     const bool turns = !last && (cells[k + 1].first - cells[k].first != cells[k].first - cells[k - 1].first ||
                                  cells[k + 1].second - cells[k].second != cells[k].second - cells[k - 1].second);
-    if (turns || last) points.push_back(floor.Middle(cells[k]));
+    const auto [x, z] = AlongTheMiddle(floor, cells[k]);
+    steps.push_back({x, z, turns});
   }
-  return points;
+  return steps;
 }
 
 // The exit whose statements go on to the next floor.
@@ -166,8 +189,13 @@ TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone
   Route route(game, Seed);
   const TCamera& camera = *loop->GetFieldCamera();
   std::vector<std::string> inStone;
+  // The frames he walks on the floor before the way on takes him, the view's
+  // turning round left out.
+  bool walking = false;
+  int walked = 0;
   route.OnFrame([&](uint64_t frame) {
     if (Route::MapNow() != arrival.map || game.FrontLoop<TBattleLoop>() != loop) return;
+    if (walking && !GetEventManager()->IsBusy()) ++walked;
     D3DXVECTOR3 eye;
     camera.GetEyePosition(&eye);
     if (eye.y < floor.plan.wallHeight && !floor.Way(floor.CellOf(eye.x, eye.z))) {
@@ -180,33 +208,51 @@ TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone
   const TEventObject* wayOn = WayOn();
   ASSERT_NE(wayOn, nullptr);
   const auto [goalX, goalZ] = route.ObjectAt(wayOn->GetNumber());
-  const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(goalX, goalZ));
+  const Steps way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(goalX, goalZ));
   ASSERT_FALSE(way.empty()) << "a way from the arrival to exit " << wayOn->GetNumber();
   // The view turned round where he arrives and at every turn of the way;
-  // all but the exit's own cell walked, the way's trigger takes him on.
+  // the way walked up to the exit's reach, its trigger takes him on.
+  constexpr float ExitReach = 3.0f;
   EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at the arrival";
-  for (size_t k = 0; k + 1 < way.size(); ++k) {
-    ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+  for (size_t k = 0; k + 1 < way.size() && std::hypot(way[k].x - goalX, way[k].z - goalZ) > ExitReach; ++k) {
+    walking = true;
+    ASSERT_NO_THROW(route.WalkTo(way[k].x, way[k].z, 0.6f)) << game.Log();
+    walking = false;
     ASSERT_EQ(Route::MapNow(), arrival.map) << "still short of the way on";
-    EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at " << way[k].first << ", " << way[k].second;
+    if (!way[k].turns) continue;
+    EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at " << way[k].x << ", " << way[k].z;
   }
+  walking = true;
   ASSERT_NO_THROW(route.TakeTheWay(wayOn->GetNumber(), "dun05_")) << game.Log();
   EXPECT_EQ(*GetFieldManager()->GetFloor(), 1u) << "on the next floor";
+  EXPECT_LE(walked, static_cast<int>(TBattleLoop::FloorTime / 4)) << "frames walked to the way on";
+  EXPECT_GT(walked, 0);
   EXPECT_TRUE(inStone.empty()) << inStone.size() << " frames, the first " << inStone.front();
   EXPECT_EQ(game.Close(), 0);
 }
 
-// Each layout (floor n takes layout n mod 3) from each of its arrivals.
-INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthWalk,
-                         testing::Values(Arrival{"dun05_00_00.bmap", 0}, Arrival{"dun05_00_00.bmap", 1},
-                                         Arrival{"dun05_00_00.bmap", 2}, Arrival{"dun05_01_00.bmap", 0},
-                                         Arrival{"dun05_01_00.bmap", 1}, Arrival{"dun05_01_00.bmap", 2},
-                                         Arrival{"dun05_02_00.bmap", 0}, Arrival{"dun05_02_00.bmap", 1},
-                                         Arrival{"dun05_02_00.bmap", 2}),
+// Floors of each size, from the first to the last, from each of their arrivals.
+std::vector<Arrival> SampledArrivals() {
+  static const char* const Floors[] = {"dun05_00_00.bmap", "dun05_07_00.bmap", "dun05_13_00.bmap",
+                                       "dun05_24_00.bmap", "dun05_36_00.bmap", "dun05_45_00.bmap",
+                                       "dun05_52_00.bmap", "dun05_59_00.bmap"};
+  std::vector<Arrival> arrivals;
+  for (const char* floor : Floors) {
+    for (uint32_t entry = 0; entry < 3; ++entry) arrivals.push_back({floor, entry});
+  }
+  return arrivals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthWalk, testing::ValuesIn(SampledArrivals()),
                          [](const testing::TestParamInfo<Arrival>& info) {
                            return std::string(info.param.map).substr(6, 2) + "_entry" +
                                   std::to_string(info.param.entry);
                          });
+
+// The kit sizes the floors by the time the dungeon loop gives each.
+TEST(LabyrinthFloors, TheKitTakesTheFloorsTimeFromTheDungeonLoop) {
+  EXPECT_EQ(vorn_tools::LabyrinthFloorFrames, TBattleLoop::FloorTime);
+}
 
 TEST_F(LabyrinthWalk, WalkedStraightAtTheStoneTheHeroStopsAtItsFace) {
   const Arrival arrival{"dun05_00_00.bmap", 0};
@@ -284,9 +330,9 @@ TEST_P(LabyrinthObjects, ItsMonstersStandOnTheWaysAndItsBoxesCanBeWalkedTo) {
   for (const auto& [boxX, boxZ] : boxes) {
     float x = 0, z = 0;
     ASSERT_TRUE(route.HeroAt(x, z));
-    const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(boxX, boxZ));
+    const Steps way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(boxX, boxZ));
     for (size_t k = 0; k + 1 < way.size(); ++k) {
-      ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+      ASSERT_NO_THROW(route.WalkTo(way[k].x, way[k].z, 0.6f)) << game.Log();
     }
     ASSERT_NO_THROW(route.WalkTo(boxX, boxZ, 1.6f)) << "up to the box at " << boxX << ", " << boxZ << game.Log();
     ASSERT_TRUE(route.HeroAt(x, z));
@@ -295,10 +341,10 @@ TEST_P(LabyrinthObjects, ItsMonstersStandOnTheWaysAndItsBoxesCanBeWalkedTo) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-// Each layout, at floors before and past the sample's fifth.
+// Floors of each size, before and past the sample's fifth.
 INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthObjects,
-                         testing::Values(Deeper{"dun05_00_00.bmap", 1}, Deeper{"dun05_01_00.bmap", 3},
-                                         Deeper{"dun05_02_00.bmap", 7}),
+                         testing::Values(Deeper{"dun05_00_00.bmap", 1}, Deeper{"dun05_27_00.bmap", 3},
+                                         Deeper{"dun05_58_00.bmap", 7}),
                          [](const testing::TestParamInfo<Deeper>& info) {
                            return std::string(info.param.map).substr(6, 2) + "_floor" +
                                   std::to_string(info.param.floor);
