@@ -21,7 +21,7 @@ const std::string kLine =
     "[archive main.cr]\n"
     "motions walk.ani frames=40,20,30 keys=\"2:Translation:0-29:0,0,-0.1\"\n"
     "labyrinth m%02d.bmap floors=3-6 except=5 mesh=m%02d.msh minimap=mini.ptx/m%02d texture=t.ptx/stone "
-    "walker=walk.ani:2 looks=\"#101010,#202020;#303030,#404040\" trim=#000000 arch=#505050 light=#ffffff "
+    "walker=walk.ani:2 looks=\"#101010,#202020;#303030,#404040\" trim=#000000 arch=#505050 doorway=#ffffff "
     "background=#000000 fog=1,2,#000000\n";
 
 std::string Loaded(const std::string& manifest) {

@@ -81,8 +81,9 @@ std::vector<Look> Looks(const ManifestEntry& entry) {
 }
 
 // An exit's arch against the stone it stands on: two posts under a lintel
-// round a lit panel, none of their faces in the stone's plane or each other's.
-std::string ArchShapes(const LabyrinthSpot& arch, const std::string& trim, const std::string& light) {
+// round a dark doorway, none of their faces in the stone's plane or each
+// other's. The way on lights its doorway with a mesh of its own.
+std::string ArchShapes(const LabyrinthSpot& arch, const std::string& frame, const std::string& doorway) {
   const bool acrossX = std::fabs(arch.facingZ) > 0.5f;
   std::string shapes;
   const auto box = [&](float along, float width, float y, float height, float out, float depth,
@@ -95,9 +96,9 @@ std::string ArchShapes(const LabyrinthSpot& arch, const std::string& trim, const
     shapes += (shapes.empty() ? "" : "; ") + std::string("box size=") + size + " at=" + Number(x) + "," +
               Number(y + height / 2) + "," + Number(z) + " colour=" + colour;
   };
-  for (const float side : {-1.3f, 1.3f}) box(side, 0.35f, 0, 2.95f, 0.01f, 0.3f, trim);
-  box(0, 3.0f, 2.9f, 0.4f, 0.01f, 0.34f, trim);
-  box(0, 2.24f, 0, 2.9f, 0.02f, 0.04f, light);
+  for (const float side : {-1.3f, 1.3f}) box(side, 0.35f, 0, 2.95f, 0.01f, 0.3f, frame);
+  box(0, 3.0f, 2.9f, 0.4f, 0.01f, 0.34f, frame);
+  box(0, 2.24f, 0, 2.9f, 0.02f, 0.04f, doorway);
   return shapes;
 }
 
@@ -135,7 +136,7 @@ void AddFloor(const ManifestEntry& line, int floor, float step, const Look& look
     pieces += (pieces.empty() ? "" : "; ") + std::string("torch ") + Number(torch.x) + "," + Number(torch.z);
   }
   for (const LabyrinthSpot& arch : maze.arches) {
-    shapes += (shapes.empty() ? "" : "; ") + ArchShapes(arch, line.Required("arch"), line.Required("light"));
+    shapes += (shapes.empty() ? "" : "; ") + ArchShapes(arch, line.Required("arch"), line.Required("doorway"));
   }
   mesh.options["pieces"] = pieces;
   mesh.options["shapes"] = shapes;
@@ -157,7 +158,12 @@ void AddFloor(const ManifestEntry& line, int floor, float step, const Look& look
     events += (events.empty() ? "" : ";") + std::to_string(number) + ":" + file + ":" + std::to_string(record) + ":" +
               At(at.x, at.z) + more;
   };
-  for (uint32_t k = 0; k < maze.exits.size(); ++k) event(1 + k, "ExtraMapChange.pev", 1 + k, maze.exits[k], "");
+  // An exit looks at the arch on its end wall.
+  for (uint32_t k = 0; k < maze.exits.size(); ++k) {
+    const LabyrinthSpot& arch = maze.arches[k];
+    event(1 + k, "ExtraMapChange.pev", 1 + k, maze.exits[k],
+          ":" + Number(-arch.facingX) + ",0," + Number(-arch.facingZ));
+  }
   for (uint32_t k = 0; k < maze.popPoints.size(); ++k) {
     event(80 + k, "ExtraPopPoint.pev", 1 + k, maze.popPoints[k], ":0,0,1:2,0,2");
   }
@@ -206,7 +212,7 @@ void AddLabyrinthFloors(Manifest& manifest) {
         continue;
       }
       if (container.kind != ContainerKind::Archive) Fail(entry, "a labyrinth's floors go into an [archive]");
-      entry.AllowOnly({"floors", "except", "mesh", "minimap", "texture", "walker", "looks", "trim", "arch", "light",
+      entry.AllowOnly({"floors", "except", "mesh", "minimap", "texture", "walker", "looks", "trim", "arch", "doorway",
                        "background", "fog"});
       const float step = WalkerStep(manifest, entry.Required("walker"), entry);
       if (!(step > 0)) Fail(entry, "the walker's step is " + Number(step) + " a frame");

@@ -4,7 +4,7 @@
 //
 //   labyrinth dun05_%02d_00.bmap floors=0-59 except=49 mesh=lab_%02d.msh
 //       minimap=labmini.ptx/lab_%02d texture=lab.ptx/stone walker=bt00.ani:2
-//       looks="#floor,#wall;#floor,#wall;..." trim=#rrggbb arch=#rrggbb light=#rrggbb
+//       looks="#floor,#wall;#floor,#wall;..." trim=#rrggbb arch=#rrggbb doorway=#rrggbb
 //       background=#rrggbb fog=<start>,<end>,#rrggbb
 //
 // "%02d" in the names stands for the floor's number. Floor n takes the looks
@@ -12,7 +12,9 @@
 // with: his step a frame (its Translation key) and the floor's time give each
 // floor its walk limit. On every floor the arrivals are the placements 0 to
 // 2; the exits the event objects 1 to 3 of records 1 to 3 of
-// ExtraMapChange.pev (the map event loading makes one the way on); the pop
+// ExtraMapChange.pev (the map event loading makes one the way on), each
+// looking at the arch (arch=) round a doorway (doorway=) on the stone at the
+// end of its dead end, where the record's mesh lights the way on; the pop
 // points 80 to 82 of ExtraPopPoint.pev records 1 to 3, each with a box of 2 x
 // 2; the spots of its random boxes 70 and 71 of TreasurePoint.pev record 1.
 #pragma once
