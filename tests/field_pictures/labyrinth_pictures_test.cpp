@@ -54,16 +54,21 @@ size_t StonePixels(const vorn_test::Picture& picture) {
   return count;
 }
 
+// A new game on the OpenGL device, armed, set down at the floor's arrival.
+bool Arrive(HeadlessGame& game, const FloorShot& shot) {
+  if (!NewGame(game)) return false;
+  WearWeaponAndRing();
+  Request(game, SceneDungeon, shot.map, shot.entry);
+  return StepUntil(game, [&] { return game.FrontLoop<TBattleLoop>() != nullptr; }, 30);
+}
+
 class LabyrinthPictures : public testing::TestWithParam<FloorShot> {};
 
 TEST_P(LabyrinthPictures, StoneWallsStandRoundTheWaysWhereTheHeroArrives) {
   const FloorShot& shot = GetParam();
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
-  ASSERT_TRUE(NewGame(game)) << game.Log();
-  WearWeaponAndRing();
-  Request(game, SceneDungeon, shot.map, shot.entry);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TBattleLoop>() != nullptr; }, 30)) << game.Log();
+  ASSERT_TRUE(Arrive(game, shot)) << game.Log();
   game.Step(40);
   const vorn_test::Picture picture = game.ReadBackPicture();
   vorn_test::ExpectMatchesGolden(picture, std::string(FIELD_PICTURES_GOLDEN_DIR) + "/" + shot.golden + ".ppm",
@@ -100,10 +105,7 @@ TEST_P(LabyrinthWayOn, ItsLitArchShowsDownTheLastWayToIt) {
   const labyrinth_ways::Floor floor = labyrinth_ways::FloorOf(shot.map);
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
-  ASSERT_TRUE(NewGame(game)) << game.Log();
-  WearWeaponAndRing();
-  Request(game, SceneDungeon, shot.map, shot.entry);
-  ASSERT_TRUE(StepUntil(game, [&] { return game.FrontLoop<TBattleLoop>() != nullptr; }, 30)) << game.Log();
+  ASSERT_TRUE(Arrive(game, shot)) << game.Log();
   game.Step(30);
   vorn_test::Route route(game, 88);
   const TEventObject* wayOn = labyrinth_ways::WayOn();

@@ -1,6 +1,6 @@
 // The labyrinth's floors made by rule from their numbers: each the same in
 // every build and none like another; its arrivals at crossings and its exits
-// at dead ends under their arches, every exit within the floor's walk of
+// at dead ends before their arches, every exit within the floor's walk of
 // every arrival along the cells; its pop points and box spots on squares of
 // their own with room round them; the first floors smaller and quicker.
 #include <gmock/gmock.h>
@@ -25,6 +25,15 @@ constexpr float HeroStep = 0.1f;
 
 LabyrinthMaze Maze(uint32_t floor) {
   return vorn_tools::MakeLabyrinthMaze(floor, vorn_tools::LabyrinthWalkLimit(floor, HeroStep));
+}
+
+// Each floor's maze in turn, its failures naming the floor.
+template <class Each>
+void ForEveryFloor(const Each& each) {
+  for (uint32_t floor = 0; floor < Floors; ++floor) {
+    SCOPED_TRACE("floor " + std::to_string(floor));
+    each(floor, Maze(floor));
+  }
 }
 
 vorn_tools::RoomPlan PlanOf(const LabyrinthMaze& maze) {
@@ -74,10 +83,8 @@ TEST(LabyrinthMaze, EachFloorIsTheSameInEveryBuildAndNoneLikeAnother) {
   }
 }
 
-TEST(LabyrinthMaze, ArrivalsStandAtCrossingsAndExitsAtDeadEndsUnderLitArches) {
-  for (uint32_t floor = 0; floor < Floors; ++floor) {
-    SCOPED_TRACE("floor " + std::to_string(floor));
-    const LabyrinthMaze maze = Maze(floor);
+TEST(LabyrinthMaze, ArrivalsStandAtCrossingsAndExitsAtDeadEndsBeforeTheirArches) {
+  ForEveryFloor([](uint32_t, const LabyrinthMaze& maze) {
     ASSERT_EQ(maze.arrivals.size(), 3u);
     ASSERT_EQ(maze.exits.size(), 3u);
     ASSERT_EQ(maze.arches.size(), 3u);
@@ -102,13 +109,11 @@ TEST(LabyrinthMaze, ArrivalsStandAtCrossingsAndExitsAtDeadEndsUnderLitArches) {
       }));
       EXPECT_EQ(lit, 2) << "torches beside the arch at " << arch.x << ", " << arch.z;
     }
-  }
+  });
 }
 
 TEST(LabyrinthMaze, EveryExitLiesWithinTheFloorsWalkOfEveryArrivalTheFirstFloorsSooner) {
-  for (uint32_t floor = 0; floor < Floors; ++floor) {
-    SCOPED_TRACE("floor " + std::to_string(floor));
-    const LabyrinthMaze maze = Maze(floor);
+  ForEveryFloor([](uint32_t floor, const LabyrinthMaze& maze) {
     const float limit = vorn_tools::LabyrinthWalkLimit(floor, HeroStep);
     EXPECT_LE(limit, vorn_tools::LabyrinthFloorFrames / 4 * HeroStep);
     for (const LabyrinthSpot& arrival : maze.arrivals) {
@@ -118,7 +123,7 @@ TEST(LabyrinthMaze, EveryExitLiesWithinTheFloorsWalkOfEveryArrivalTheFirstFloors
         EXPECT_LE(walk, limit) << "from " << arrival.x << ", " << arrival.z << " to " << exit.x << ", " << exit.z;
       }
     }
-  }
+  });
   EXPECT_LT(vorn_tools::LabyrinthWalkShare(0), vorn_tools::LabyrinthWalkShare(59));
   EXPECT_FLOAT_EQ(vorn_tools::LabyrinthWalkShare(59), 0.25f);
   EXPECT_LT(vorn_tools::LabyrinthSizeOf(0).columns * vorn_tools::LabyrinthSizeOf(0).rows,
@@ -126,9 +131,7 @@ TEST(LabyrinthMaze, EveryExitLiesWithinTheFloorsWalkOfEveryArrivalTheFirstFloors
 }
 
 TEST(LabyrinthMaze, PopPointsAndBoxSpotsStandOnSquaresOfTheirOwnWithRoomRound) {
-  for (uint32_t floor = 0; floor < Floors; ++floor) {
-    SCOPED_TRACE("floor " + std::to_string(floor));
-    const LabyrinthMaze maze = Maze(floor);
+  ForEveryFloor([](uint32_t, const LabyrinthMaze& maze) {
     EXPECT_EQ(maze.popPoints.size(), 3u);
     EXPECT_EQ(maze.boxSpots.size(), 2u);
     std::set<std::pair<float, float>> taken;
@@ -143,7 +146,7 @@ TEST(LabyrinthMaze, PopPointsAndBoxSpotsStandOnSquaresOfTheirOwnWithRoomRound) {
     for (const LabyrinthSpot& spot : maze.boxSpots) {
       EXPECT_TRUE(vorn_tools::OnLabyrinthWay(maze.ways, PlanOf(maze), spot.x, spot.z, 1.5f)) << spot.x << ", " << spot.z;
     }
-  }
+  });
 }
 
 }  // namespace
