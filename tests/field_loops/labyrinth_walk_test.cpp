@@ -2,9 +2,9 @@
 // floor's three arrivals along its ways to the exit the map's events made its
 // way on, on floors from the first to the last of the sixty, the hero
 // reaching it within a quarter of the time the floor gives him and going on
-// to the next floor; the field camera's eye stays out of the stone all the
-// while, also as the view is turned round where he arrives and at each turn
-// of the way. Straight at the stone, the hero stops at its face. Deeper in, a
+// to the next floor (its monsters away); the field camera's eye stays out of
+// the stone all the while, also as the view is turned round where he arrives
+// and at each turn of the way. Straight at the stone, the hero stops at its face. Deeper in, a
 // floor's monsters stand on its ways, each of those its floor may field, and
 // the hero walks up to its boxes.
 #include <gtest/gtest.h>
@@ -86,6 +86,7 @@ TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone
   TBattleLoop* loop = Arrive(arrival);
   ASSERT_NE(loop, nullptr) << game.Log();
   ASSERT_EQ(*GetFieldManager()->GetFloor(), 0u);
+  ClearOfMonsters();
   Route route(game, Seed);
   const TCamera& camera = *loop->GetFieldCamera();
   std::vector<std::string> inStone;
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthWalk, testing::ValuesIn(SampledArrival
                          });
 
 // The kit sizes the floors by the time the dungeon loop gives each.
-TEST(LabyrinthFloors, TheKitTakesTheFloorsTimeFromTheDungeonLoop) {
+TEST(LabyrinthClock, TheKitTimesTheFloorsByTheDungeonLoopsFloorTime) {
   EXPECT_EQ(vorn_tools::LabyrinthFloorFrames, TBattleLoop::FloorTime);
 }
 

@@ -1,6 +1,7 @@
 // A labyrinth floor's ways as the sample writes them, for walking it: its
 // plan, the cells of a shortest way between two points along the middles of
-// its ways, and the exit the map's events made its way on.
+// its ways, the exit the map's events made its way on, and the floor cleared
+// of its monsters for a walk that is about its ways.
 #pragma once
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "Char/TCharacter.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TEventStatement.h"
+#include "Field/TFieldManager.h"
+#include "Field/TFieldObjectManager.h"
 #include "sample_world/labyrinth_floor.h"
 #include "sample_world/room_manifest.h"
 #include "sample_world/sample_game_writer.h"
@@ -115,6 +119,16 @@ inline TEventObject* WayOn() {
     }
   }
   return nullptr;
+}
+
+// The floor's monsters gone and its pop points off: they move by the game's
+// clock-seeded draws, and would knock a walker off his way at random.
+inline void ClearOfMonsters() {
+  TFieldObjectManager& objects = *GetFieldManager()->GetObjectManager();
+  for (const auto& [placement, point] : objects.GetPopPoints()) objects.DisablePopPoint(placement);
+  const TFieldObjectManager::CharacterMap monsters = objects.GetCharacters();
+  for (const auto& [id, monster] : monsters) monster->Terminate();
+  objects.GetCharacters().clear();
 }
 
 }  // namespace labyrinth_ways

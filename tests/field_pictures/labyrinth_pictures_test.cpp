@@ -2,7 +2,7 @@
 // after he arrives: floors of each size and the boss room, stone walls
 // standing round the ways (the town's grass, sky and houses nowhere), and the
 // way on as he comes to it, walked from his arrival to where its last way
-// begins: its lit arch shows down that way. Each compared with its stored
+// begins (the floor's monsters away): its lit arch shows down that way. Each compared with its stored
 // picture within a tolerance.
 #include <gtest/gtest.h>
 
@@ -106,6 +106,7 @@ TEST_P(LabyrinthWayOn, ItsLitArchShowsDownTheLastWayToIt) {
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
   ASSERT_TRUE(Arrive(game, shot)) << game.Log();
+  labyrinth_ways::ClearOfMonsters();
   game.Step(30);
   vorn_test::Route route(game, 88);
   const TEventObject* wayOn = labyrinth_ways::WayOn();

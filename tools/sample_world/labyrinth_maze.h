@@ -7,8 +7,8 @@
 // exits (at dead ends a few turns from every arrival, within the floor's walk
 // limit of each), three pop points and two spots for boxes (on squares of
 // their own, the pop points off the arrivals' squares and their neighbours),
-// a torch on the stone of every other square and a lit arch on the end wall
-// of every exit with a torch on either side.
+// a torch on the stone of every other square and an arch on the end wall of
+// every exit with a torch on either side.
 //
 // The floor's number is the seed of a generator of its own (not the standard
 // library's distributions, whose results differ between library versions),
@@ -26,7 +26,7 @@
 namespace vorn_tools {
 
 // The frames a floor of the labyrinth adds to the clock (the dungeon loop's
-// floor time), the clock's rate, and the cells' width in units.
+// floor time) and the cells' width in units.
 inline constexpr uint32_t LabyrinthFloorFrames = 8400;
 inline constexpr float LabyrinthCell = 3.0f;
 
