@@ -41,7 +41,8 @@ struct Floor {
     return {static_cast<int>((x - plan.x0) / Cell()), static_cast<int>((plan.z1 - z) / Cell())};
   }
   std::pair<float, float> Middle(labyrinth_ways::Cell c) const {
-    return {plan.x0 + (static_cast<float>(c.first) + 0.5f) * Cell(), plan.z1 - (static_cast<float>(c.second) + 0.5f) * Cell()};
+    return {plan.x0 + (static_cast<float>(c.first) + 0.5f) * Cell(),
+            plan.z1 - (static_cast<float>(c.second) + 0.5f) * Cell()};
   }
   bool Way(labyrinth_ways::Cell c) const {
     return c.second >= 0 && c.second < static_cast<int>(ways.size()) && c.first >= 0 &&
@@ -62,7 +63,8 @@ inline Floor FloorOf(const std::string& map) {
   }
   const auto found = meshes.find(mesh);
   if (found == meshes.end() || !found->second->Has("ways")) throw std::runtime_error(map + ": no labyrinth mesh");
-  return {vorn_tools::ManifestRoomPlan(*found->second), vorn_tools::ParseLabyrinthWays(found->second->Required("ways"))};
+  return {vorn_tools::ManifestRoomPlan(*found->second),
+          vorn_tools::ParseLabyrinthWays(found->second->Required("ways"))};
 }
 
 // Where a walk through the cell keeps to the middle of its way: moved half a

@@ -63,10 +63,10 @@ TEST(LabyrinthFloors, OneLineGivesEachFloorItsMeshMinimapAndMap) {
     for (const auto& event : vorn_tools::MapEventEntries(map)) {
       events.push_back(std::to_string(event.entryValue) + ":" + event.pevFile + ":" + std::to_string(event.recordId));
     }
-    EXPECT_THAT(events, testing::ElementsAre("1:ExtraMapChange.pev:1", "2:ExtraMapChange.pev:2", "3:ExtraMapChange.pev:3",
-                                             "80:ExtraPopPoint.pev:1", "81:ExtraPopPoint.pev:2",
-                                             "82:ExtraPopPoint.pev:3", "70:TreasurePoint.pev:1",
-                                             "71:TreasurePoint.pev:1"));
+    EXPECT_THAT(events,
+                testing::ElementsAre("1:ExtraMapChange.pev:1", "2:ExtraMapChange.pev:2", "3:ExtraMapChange.pev:3",
+                                     "80:ExtraPopPoint.pev:1", "81:ExtraPopPoint.pev:2", "82:ExtraPopPoint.pev:3",
+                                     "70:TreasurePoint.pev:1", "71:TreasurePoint.pev:1"));
   }
 }
 

@@ -104,9 +104,10 @@ TEST(LabyrinthMaze, ArrivalsStandAtCrossingsAndExitsAtDeadEndsBeforeTheirArches)
       EXPECT_NEAR(std::hypot(arch.x - exit.x, arch.z - exit.z), vorn_tools::LabyrinthCell, 1e-4f);
       EXPECT_NEAR(arch.facingX, (exit.x - arch.x) / vorn_tools::LabyrinthCell, 1e-4f);
       EXPECT_NEAR(arch.facingZ, (exit.z - arch.z) / vorn_tools::LabyrinthCell, 1e-4f);
-      const int lit = static_cast<int>(std::count_if(maze.torches.begin(), maze.torches.end(), [&](const LabyrinthSpot& t) {
-        return std::hypot(t.x - arch.x, t.z - arch.z) < 2.5f;
-      }));
+      const int lit =
+          static_cast<int>(std::count_if(maze.torches.begin(), maze.torches.end(), [&](const LabyrinthSpot& t) {
+            return std::hypot(t.x - arch.x, t.z - arch.z) < 2.5f;
+          }));
       EXPECT_EQ(lit, 2) << "torches beside the arch at " << arch.x << ", " << arch.z;
     }
   });
@@ -119,7 +120,8 @@ TEST(LabyrinthMaze, EveryExitLiesWithinTheFloorsWalkOfEveryArrivalTheFirstFloors
     for (const LabyrinthSpot& arrival : maze.arrivals) {
       for (const LabyrinthSpot& exit : maze.exits) {
         const float walk = vorn_tools::LabyrinthWalk(maze.ways, PlanOf(maze), arrival.x, arrival.z, exit.x, exit.z);
-        EXPECT_GT(walk, 2 * 3 * vorn_tools::LabyrinthCell) << "a few squares on from " << arrival.x << ", " << arrival.z;
+        EXPECT_GT(walk, 2 * 3 * vorn_tools::LabyrinthCell)
+            << "a few squares on from " << arrival.x << ", " << arrival.z;
         EXPECT_LE(walk, limit) << "from " << arrival.x << ", " << arrival.z << " to " << exit.x << ", " << exit.z;
       }
     }
@@ -136,15 +138,18 @@ TEST(LabyrinthMaze, PopPointsAndBoxSpotsStandOnSquaresOfTheirOwnWithRoomRound) {
     EXPECT_EQ(maze.boxSpots.size(), 2u);
     std::set<std::pair<float, float>> taken;
     for (const auto* spots : {&maze.arrivals, &maze.exits, &maze.popPoints, &maze.boxSpots}) {
-      for (const LabyrinthSpot& spot : *spots) EXPECT_TRUE(taken.insert({spot.x, spot.z}).second) << spot.x << ", " << spot.z;
+      for (const LabyrinthSpot& spot : *spots)
+        EXPECT_TRUE(taken.insert({spot.x, spot.z}).second) << spot.x << ", " << spot.z;
     }
     // A monster set down anywhere in a pop point's box of 2 x 2 keeps half a
     // unit from the stone.
     for (const LabyrinthSpot& spot : maze.popPoints) {
-      EXPECT_TRUE(vorn_tools::OnLabyrinthWay(maze.ways, PlanOf(maze), spot.x, spot.z, 1.5f)) << spot.x << ", " << spot.z;
+      EXPECT_TRUE(vorn_tools::OnLabyrinthWay(maze.ways, PlanOf(maze), spot.x, spot.z, 1.5f))
+          << spot.x << ", " << spot.z;
     }
     for (const LabyrinthSpot& spot : maze.boxSpots) {
-      EXPECT_TRUE(vorn_tools::OnLabyrinthWay(maze.ways, PlanOf(maze), spot.x, spot.z, 1.5f)) << spot.x << ", " << spot.z;
+      EXPECT_TRUE(vorn_tools::OnLabyrinthWay(maze.ways, PlanOf(maze), spot.x, spot.z, 1.5f))
+          << spot.x << ", " << spot.z;
     }
   });
 }

@@ -55,7 +55,8 @@ std::vector<int> Floors(const ManifestEntry& entry) {
   if (range.size() != 2) Fail(entry, "floors= is <first>-<last>");
   const int first = WholeNumber(entry, range[0], "floors"), last = WholeNumber(entry, range[1], "floors");
   std::set<int> except;
-  for (const std::string& skip : Split(entry.Option("except", ""), ',')) except.insert(WholeNumber(entry, skip, "except"));
+  for (const std::string& skip : Split(entry.Option("except", ""), ','))
+    except.insert(WholeNumber(entry, skip, "except"));
   std::vector<int> floors;
   for (int floor = first; floor <= last; ++floor) {
     if (!except.count(floor)) floors.push_back(floor);
@@ -117,7 +118,8 @@ std::string PlanSize(const LabyrinthMaze& maze) {
 }
 
 void AddFloor(const ManifestEntry& line, int floor, float step, const Look& look, std::vector<ManifestEntry>& out) {
-  const LabyrinthMaze maze = MakeLabyrinthMaze(static_cast<uint32_t>(floor), LabyrinthWalkLimit(static_cast<uint32_t>(floor), step));
+  const LabyrinthMaze maze =
+      MakeLabyrinthMaze(static_cast<uint32_t>(floor), LabyrinthWalkLimit(static_cast<uint32_t>(floor), step));
   const std::string meshName = Named(line, "mesh", line.Required("mesh"), floor);
   const std::string minimap = Named(line, "minimap", line.Required("minimap"), floor);
   const std::string trim = line.Required("trim");

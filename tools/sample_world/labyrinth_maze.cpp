@@ -180,7 +180,9 @@ bool Pick(const Squares& squares, int mostSteps, Draws& draws, Picks& picks) {
   // boxes on squares left over.
   std::vector<int> rest;
   for (int s = 0; s < squares.Count(); ++s) {
-    const auto used = [s](const std::vector<int>& list) { return std::find(list.begin(), list.end(), s) != list.end(); };
+    const auto used = [s](const std::vector<int>& list) {
+      return std::find(list.begin(), list.end(), s) != list.end();
+    };
     if (!used(picks.arrivals) && !used(picks.exits)) rest.push_back(s);
   }
   draws.Shuffle(rest);
@@ -204,7 +206,8 @@ bool Pick(const Squares& squares, int mostSteps, Draws& draws, Picks& picks) {
 
 LabyrinthWays Cells(const Squares& squares) {
   const LabyrinthSize size = squares.size;
-  LabyrinthWays ways(static_cast<size_t>(3 * size.rows + 1), std::string(static_cast<size_t>(3 * size.columns + 1), '#'));
+  LabyrinthWays ways(static_cast<size_t>(3 * size.rows + 1),
+                     std::string(static_cast<size_t>(3 * size.columns + 1), '#'));
   const auto way = [&](int row, int column) { ways[static_cast<size_t>(row)][static_cast<size_t>(column)] = '.'; };
   for (int s = 0; s < squares.Count(); ++s) {
     const int c = 1 + 3 * squares.Column(s), r = 1 + 3 * squares.Row(s);
@@ -301,9 +304,9 @@ LabyrinthMaze MakeLabyrinthMaze(uint32_t floor, float walkLimit) {
     return maze;
   }
   throw std::runtime_error("labyrinth floor " + std::to_string(floor) + ": no maze of " +
-                           std::to_string(maze.size.columns) + " x " + std::to_string(maze.size.rows) +
-                           " squares in " + std::to_string(MostDraws) + " draws puts three exits within " +
-                           std::to_string(walkLimit) + " units of its arrivals");
+                           std::to_string(maze.size.columns) + " x " + std::to_string(maze.size.rows) + " squares in " +
+                           std::to_string(MostDraws) + " draws puts three exits within " + std::to_string(walkLimit) +
+                           " units of its arrivals");
 }
 
 }  // namespace vorn_tools
