@@ -85,15 +85,26 @@ INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthPictures,
                                          FloorShot{"dun05_49_00.bmap", 0, "labyrinth_boss_room"}),
                          [](const testing::TestParamInfo<FloorShot>& info) { return std::string(info.param.golden); });
 
-// Pixels that the second picture shows darker than the first: what the
-// first shows that the second does not.
-size_t PixelsLitIn(const vorn_test::Picture& lit, const vorn_test::Picture& unlit) {
-  size_t count = 0;
-  for (size_t k = 0; k < lit.pixels.size() && k < unlit.pixels.size(); ++k) {
-    const auto sum = [](D3DCOLOR p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
-    count += sum(lit.pixels[k]) > sum(unlit.pixels[k]) + 60 ? 1 : 0;
+// Squares of 8 x 8 pixels that the first picture shows brighter than the
+// second nearly all over: what the first shows that the second does not, as
+// a whole (the floor's far bricks shimmer in thin lines from frame to frame).
+size_t SquaresLitIn(const vorn_test::Picture& lit, const vorn_test::Picture& unlit) {
+  constexpr UINT Side = 8;
+  const auto sum = [](D3DCOLOR p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+  size_t squares = 0;
+  for (UINT y0 = 0; y0 + Side <= lit.height; y0 += Side) {
+    for (UINT x0 = 0; x0 + Side <= lit.width; x0 += Side) {
+      size_t brighter = 0;
+      for (UINT y = y0; y < y0 + Side; ++y) {
+        for (UINT x = x0; x < x0 + Side; ++x) {
+          const size_t k = static_cast<size_t>(y) * lit.width + x;
+          brighter += sum(lit.pixels[k]) > sum(unlit.pixels[k]) + 60 ? 1 : 0;
+        }
+      }
+      squares += brighter * 4 >= Side * Side * 3 ? 1 : 0;
+    }
   }
-  return count;
+  return squares;
 }
 
 constexpr uint32_t CameraLeft = 0x200;
@@ -147,7 +158,7 @@ TEST_P(LabyrinthWayOn, ItsLitArchShowsDownTheLastWayToIt) {
   // The same view without the way on's light: the light shows down the way.
   GetEventManager()->GetEventObject(wayOn->GetNumber())->Hide();
   game.Step(1);
-  EXPECT_GT(PixelsLitIn(picture, game.ReadBackPicture()), picture.pixels.size() / 200) << "the arch's light";
+  EXPECT_GE(SquaresLitIn(picture, game.ReadBackPicture()), 20u) << "the arch's light";
   EXPECT_EQ(game.Close(), 0);
 }
 
