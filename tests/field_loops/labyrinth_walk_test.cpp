@@ -1,35 +1,33 @@
 // The labyrinth's floors walked as a player walks them: from each of a
 // floor's three arrivals along its ways to the exit the map's events made its
-// way on, for each of the three layouts the floors share, the hero reaching
-// it and going on to the next floor; the field camera's eye stays out of the
-// stone all the while, also as the view is turned round where he arrives and
-// at each turn of the way. Straight at the stone, the hero stops at its face.
-// Deeper in, a floor's monsters stand on its ways, each of those its floor
-// may field, and the hero walks up to its boxes.
+// way on, on floors from the first to the last of the sixty, the hero
+// reaching it within a quarter of the time the floor gives him and going on
+// to the next floor (its monsters away); the field camera's eye stays out of
+// the stone all the while, also as the view is turned round where he arrives
+// and at each turn of the way. Straight at the stone, the hero stops at its face. Deeper in, a
+// floor's monsters stand on its ways, each of those its floor may field, and
+// the hero walks up to its boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
-#include "Event/TEventStatement.h"
 #include "Field/TCamera.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
 #include "Field/TTreasureBox.h"
 #include "Loop/TBattleLoop.h"
+#include "sample_world/labyrinth_maze.h"
 #include "Status/TEnemyStatus.h"
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
+#include "labyrinth_ways.h"
 #include "sample_world/labyrinth_floor.h"
-#include "sample_world/room_manifest.h"
-#include "sample_world/sample_manifest.h"
 #include "support/game/headless_game.h"
 #include "support/replay/route.h"
 
@@ -37,84 +35,9 @@ namespace {
 
 using vorn_test::HeadlessGame;
 using vorn_test::Route;
-using Cell = std::pair<int, int>;  // column, row
-using Points = std::vector<std::pair<float, float>>;
+using namespace labyrinth_ways;
 
 constexpr uint32_t Seed = 88;
-
-// The floor's plan as the sample writes it: its mesh's area and ways.
-struct Floor {
-  vorn_tools::RoomPlan plan;
-  vorn_tools::LabyrinthWays ways;
-
-  float Cell() const { return (plan.x1 - plan.x0) / static_cast<float>(ways.front().size()); }
-  ::Cell CellOf(float x, float z) const {
-    return {static_cast<int>((x - plan.x0) / Cell()), static_cast<int>((plan.z1 - z) / Cell())};
-  }
-  std::pair<float, float> Middle(::Cell c) const {
-    return {plan.x0 + (static_cast<float>(c.first) + 0.5f) * Cell(), plan.z1 - (static_cast<float>(c.second) + 0.5f) * Cell()};
-  }
-  bool Way(::Cell c) const {
-    return c.second >= 0 && c.second < static_cast<int>(ways.size()) && c.first >= 0 &&
-           c.first < static_cast<int>(ways.front().size()) && ways[c.second][c.first] == '.';
-  }
-};
-
-Floor FloorOf(const std::string& map) {
-  const vorn_tools::Manifest manifest = vorn_tools::LoadManifest(VORN_SAMPLE_MANIFEST);
-  std::string mesh;
-  std::map<std::string, const vorn_tools::ManifestEntry*> meshes;
-  for (const auto& container : manifest.containers) {
-    for (const auto& entry : container.entries) {
-      if (entry.kind == "map" && entry.name == map) mesh = entry.Required("mesh");
-      if (entry.kind == "mesh") meshes[entry.name] = &entry;
-    }
-  }
-  const auto found = meshes.find(mesh);
-  if (found == meshes.end() || !found->second->Has("ways")) throw std::runtime_error(map + ": no labyrinth mesh");
-  return {vorn_tools::ManifestRoomPlan(*found->second), vorn_tools::ParseLabyrinthWays(found->second->Required("ways"))};
-}
-
-// The middles of the cells of a shortest way from one cell to the other,
-// only where it turns, the last one the goal's.
-Points WayBetween(const Floor& floor, Cell from, Cell to) {
-  std::map<Cell, Cell> came{{from, from}};
-  std::vector<Cell> queue{from};
-  for (size_t k = 0; k < queue.size() && !came.count(to); ++k) {
-    const Cell c = queue[k];
-    for (const Cell& step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-      const Cell next{c.first + step.first, c.second + step.second};
-      if (floor.Way(next) && !came.count(next)) {
-        came[next] = c;
-        queue.push_back(next);
-      }
-    }
-  }
-  if (!came.count(to)) return {};
-  std::vector<Cell> cells{to};
-  while (cells.back() != from) cells.push_back(came[cells.back()]);
-  std::reverse(cells.begin(), cells.end());
-  Points points;
-  for (size_t k = 1; k < cells.size(); ++k) {
-    const bool last = k + 1 == cells.size();
-    const bool turns = !last && (cells[k + 1].first - cells[k].first != cells[k].first - cells[k - 1].first ||
-                                 cells[k + 1].second - cells[k].second != cells[k].second - cells[k - 1].second);
-    if (turns || last) points.push_back(floor.Middle(cells[k]));
-  }
-  return points;
-}
-
-// The exit whose statements go on to the next floor.
-TEventObject* WayOn() {
-  for (const uint32_t number : {1u, 2u, 3u}) {
-    TEventObject* exit = GetEventManager()->GetEventObject(number);
-    if (exit == nullptr) continue;
-    for (const TEventStatement& statement : exit->GetEventStatements()) {
-      if (statement.scriptName == "ExtraMapChange") return exit;
-    }
-  }
-  return nullptr;
-}
 
 constexpr uint32_t CameraLeft = 0x200;
 constexpr int MostTurnFrames = 900;
@@ -163,11 +86,17 @@ TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone
   TBattleLoop* loop = Arrive(arrival);
   ASSERT_NE(loop, nullptr) << game.Log();
   ASSERT_EQ(*GetFieldManager()->GetFloor(), 0u);
+  ClearOfMonsters();
   Route route(game, Seed);
   const TCamera& camera = *loop->GetFieldCamera();
   std::vector<std::string> inStone;
+  // The frames he walks on the floor before the way on takes him, the view's
+  // turning round left out.
+  bool walking = false;
+  int walked = 0;
   route.OnFrame([&](uint64_t frame) {
     if (Route::MapNow() != arrival.map || game.FrontLoop<TBattleLoop>() != loop) return;
+    if (walking && !GetEventManager()->IsBusy()) ++walked;
     D3DXVECTOR3 eye;
     camera.GetEyePosition(&eye);
     if (eye.y < floor.plan.wallHeight && !floor.Way(floor.CellOf(eye.x, eye.z))) {
@@ -180,33 +109,51 @@ TEST_P(LabyrinthWalk, TheWaysLeadFromTheArrivalToTheWayOnWithTheEyeOutOfTheStone
   const TEventObject* wayOn = WayOn();
   ASSERT_NE(wayOn, nullptr);
   const auto [goalX, goalZ] = route.ObjectAt(wayOn->GetNumber());
-  const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(goalX, goalZ));
+  const Steps way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(goalX, goalZ));
   ASSERT_FALSE(way.empty()) << "a way from the arrival to exit " << wayOn->GetNumber();
   // The view turned round where he arrives and at every turn of the way;
-  // all but the exit's own cell walked, the way's trigger takes him on.
+  // the way walked up to the exit's reach, its trigger takes him on.
+  constexpr float ExitReach = 3.0f;
   EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at the arrival";
-  for (size_t k = 0; k + 1 < way.size(); ++k) {
-    ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+  for (size_t k = 0; k + 1 < way.size() && std::hypot(way[k].x - goalX, way[k].z - goalZ) > ExitReach; ++k) {
+    walking = true;
+    ASSERT_NO_THROW(route.WalkTo(way[k].x, way[k].z, 0.6f)) << game.Log();
+    walking = false;
     ASSERT_EQ(Route::MapNow(), arrival.map) << "still short of the way on";
-    EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at " << way[k].first << ", " << way[k].second;
+    if (!way[k].turns) continue;
+    EXPECT_TRUE(TurnRound(route, camera)) << "the view turned round at " << way[k].x << ", " << way[k].z;
   }
+  walking = true;
   ASSERT_NO_THROW(route.TakeTheWay(wayOn->GetNumber(), "dun05_")) << game.Log();
   EXPECT_EQ(*GetFieldManager()->GetFloor(), 1u) << "on the next floor";
+  EXPECT_LE(walked, static_cast<int>(TBattleLoop::FloorTime / 4)) << "frames walked to the way on";
+  EXPECT_GT(walked, 0);
   EXPECT_TRUE(inStone.empty()) << inStone.size() << " frames, the first " << inStone.front();
   EXPECT_EQ(game.Close(), 0);
 }
 
-// Each layout (floor n takes layout n mod 3) from each of its arrivals.
-INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthWalk,
-                         testing::Values(Arrival{"dun05_00_00.bmap", 0}, Arrival{"dun05_00_00.bmap", 1},
-                                         Arrival{"dun05_00_00.bmap", 2}, Arrival{"dun05_01_00.bmap", 0},
-                                         Arrival{"dun05_01_00.bmap", 1}, Arrival{"dun05_01_00.bmap", 2},
-                                         Arrival{"dun05_02_00.bmap", 0}, Arrival{"dun05_02_00.bmap", 1},
-                                         Arrival{"dun05_02_00.bmap", 2}),
+// Floors of each size, from the first to the last, from each of their arrivals.
+std::vector<Arrival> SampledArrivals() {
+  static const char* const Floors[] = {"dun05_00_00.bmap", "dun05_07_00.bmap", "dun05_13_00.bmap",
+                                       "dun05_24_00.bmap", "dun05_36_00.bmap", "dun05_45_00.bmap",
+                                       "dun05_52_00.bmap", "dun05_59_00.bmap"};
+  std::vector<Arrival> arrivals;
+  for (const char* floor : Floors) {
+    for (uint32_t entry = 0; entry < 3; ++entry) arrivals.push_back({floor, entry});
+  }
+  return arrivals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthWalk, testing::ValuesIn(SampledArrivals()),
                          [](const testing::TestParamInfo<Arrival>& info) {
                            return std::string(info.param.map).substr(6, 2) + "_entry" +
                                   std::to_string(info.param.entry);
                          });
+
+// The kit sizes the floors by the time the dungeon loop gives each.
+TEST(LabyrinthClock, TheKitTimesTheFloorsByTheDungeonLoopsFloorTime) {
+  EXPECT_EQ(vorn_tools::LabyrinthFloorFrames, TBattleLoop::FloorTime);
+}
 
 TEST_F(LabyrinthWalk, WalkedStraightAtTheStoneTheHeroStopsAtItsFace) {
   const Arrival arrival{"dun05_00_00.bmap", 0};
@@ -284,9 +231,9 @@ TEST_P(LabyrinthObjects, ItsMonstersStandOnTheWaysAndItsBoxesCanBeWalkedTo) {
   for (const auto& [boxX, boxZ] : boxes) {
     float x = 0, z = 0;
     ASSERT_TRUE(route.HeroAt(x, z));
-    const Points way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(boxX, boxZ));
+    const Steps way = WayBetween(floor, floor.CellOf(x, z), floor.CellOf(boxX, boxZ));
     for (size_t k = 0; k + 1 < way.size(); ++k) {
-      ASSERT_NO_THROW(route.WalkTo(way[k].first, way[k].second, 0.6f)) << game.Log();
+      ASSERT_NO_THROW(route.WalkTo(way[k].x, way[k].z, 0.6f)) << game.Log();
     }
     ASSERT_NO_THROW(route.WalkTo(boxX, boxZ, 1.6f)) << "up to the box at " << boxX << ", " << boxZ << game.Log();
     ASSERT_TRUE(route.HeroAt(x, z));
@@ -295,10 +242,10 @@ TEST_P(LabyrinthObjects, ItsMonstersStandOnTheWaysAndItsBoxesCanBeWalkedTo) {
   EXPECT_EQ(game.Close(), 0);
 }
 
-// Each layout, at floors before and past the sample's fifth.
+// Floors of each size, before and past the sample's fifth.
 INSTANTIATE_TEST_SUITE_P(Floors, LabyrinthObjects,
-                         testing::Values(Deeper{"dun05_00_00.bmap", 1}, Deeper{"dun05_01_00.bmap", 3},
-                                         Deeper{"dun05_02_00.bmap", 7}),
+                         testing::Values(Deeper{"dun05_00_00.bmap", 1}, Deeper{"dun05_27_00.bmap", 3},
+                                         Deeper{"dun05_58_00.bmap", 7}),
                          [](const testing::TestParamInfo<Deeper>& info) {
                            return std::string(info.param.map).substr(6, 2) + "_floor" +
                                   std::to_string(info.param.floor);

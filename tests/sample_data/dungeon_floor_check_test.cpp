@@ -1,8 +1,9 @@
 // The check of the dungeon floors: a map change onto a labyrinth floor from
 // any map but the barn room, a placement or event object of a labyrinth
-// floor off its ways, a pop point whose box reaches into the rock and a floor
-// without pop points or box spots are refused, each naming the map; the
-// sample's own floors pass.
+// floor off its ways, a pop point whose box reaches into the rock, a floor
+// without pop points or box spots, a floor whose ways repeat another's and
+// one whose exit lies beyond its walk from an arrival are refused, each
+// naming the map; the sample's own floors pass.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,14 +20,17 @@ namespace {
 
 // A town, the barn room, a well floor and one labyrinth floor of 3 x 3
 // cells of 4 units (x 20..32, z -32..-20), rock in the middle, with a pop
-// point of 2 x 2 in its south-west corner and a box spot in its north-east.
+// point of 2 x 2 in its south-west corner and a box spot in its north-east;
+// its exit 2 16 units' walk from its arrival, which the hero's step of 0.1 a
+// frame takes in 160 of the floor's 8400 frames.
 const std::string kPlaces = R"(
 [archive main.cr]
+motions bt00.ani frames=40,20,30 keys="2:Translation:0-29:0,0,-0.1"
 map twn00f_00_00a.bmap mesh=town.msh
 map dun05_ext00.bmap mesh=barn.msh events="1:ways.pev:1:0,0,0"
 map dun01_01_00.bmap mesh=well.msh events="5:ways.pev:3:0,0,0"
 mesh maze.msh shape=place area=20,-32,32,-20 ways=".../.#./..."
-map dun05_07_00.bmap mesh=maze.msh placements="0:22,0,-22:0,0,1" events="1:ways.pev:2:30,0,-30;80:ExtraPopPoint.pev:1:22,0,-30:0,0,1:2,0,2;70:TreasurePoint.pev:1:30,0,-22"
+map dun05_07_00.bmap mesh=maze.msh placements="0:22,0,-22:0,0,1" events="1:ways.pev:2:30,0,-30;2:ExtraMapChange.pev:1:30,0,-30;80:ExtraPopPoint.pev:1:22,0,-30:0,0,1:2,0,2;70:TreasurePoint.pev:1:30,0,-22"
 pev ways.pev
 )";
 
@@ -63,6 +67,15 @@ TEST(DungeonFloorCheck, StrayWaysInAndSpotsInTheRockAreRefused) {
        "dun05_07_00.bmap: a floor of the labyrinth without a pop point of ExtraPopPoint.pev"},
       {";70:TreasurePoint.pev:1:30,0,-22", "",
        "dun05_07_00.bmap: a floor of the labyrinth without a spot of TreasurePoint.pev for its boxes"},
+      // An eighth of the first floors' time at a step of 0.001 is a walk of 1.05.
+      {"0,0,-0.1", "0,0,-0.001",
+       "dun05_07_00.bmap: from placement 0 to exit 2 the walk is 16 units, beyond the 1.05 that 0.125 of the "
+       "floor's 8400 frames at 0.001 a frame allow"},
+      {"ways=\".../.#./...\"", "ways=\".#./.##/.#.\"", "dun05_07_00.bmap: from placement 0 to exit 2 no way leads"},
+      {"pev ways.pev", "map dun05_08_00.bmap mesh=maze.msh placements=\"0:22,0,-22:0,0,1\" "
+                       "events=\"80:ExtraPopPoint.pev:1:22,0,-30:0,0,1:2,0,2;70:TreasurePoint.pev:1:30,0,-22\"\n"
+                       "pev ways.pev",
+       "dun05_08_00.bmap: its ways repeat those of dun05_07_00.bmap"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> problems = Check(Replaced(kPlaces, c.from, c.to));

@@ -8,6 +8,8 @@
 
 #include "sample_checks/sample_statements.h"
 #include "sample_world/labyrinth_floor.h"
+#include "sample_world/labyrinth_floors.h"
+#include "sample_world/labyrinth_maze.h"
 #include "sample_world/room_manifest.h"
 #include "sample_world/sample_world.h"
 
@@ -111,6 +113,46 @@ void CheckLabyrinthSpots(const ManifestEntry& map, const ManifestEntry& mesh, st
   }
 }
 
+// The hero's motions on a dungeon field and the one he walks with, as the
+// game loads them: his walk a frame times the floors.
+constexpr const char* HeroWalk = "bt00.ani:2";
+constexpr const char* Exits = "ExtraMapChange.pev";
+constexpr uint32_t Arrivals = 3;
+
+// From every arrival (placements 0 to 2) to every exit, a walk within the
+// floor's limit: any exit may become its way on.
+void CheckLabyrinthReach(const ManifestEntry& map, const ManifestEntry& mesh, float step,
+                         std::vector<std::string>& problems) {
+  const RoomPlan plan = ManifestRoomPlan(mesh);
+  const LabyrinthWays ways = ParseLabyrinthWays(mesh.Required("ways"));
+  const uint32_t floor = static_cast<uint32_t>(std::stoul(map.name.substr(6, 2)));
+  const float limit = LabyrinthWalkLimit(floor, step);
+  const std::string where = " (" + Describe(map.place) + ")";
+  for (const Spot& arrival : SpotsOf(map)) {
+    const bool isArrival = arrival.what.starts_with("placement ") &&
+                           std::stoul(arrival.what.substr(10)) < Arrivals;
+    if (!isArrival) continue;
+    for (const BmapEventEntry& exit : MapEventEntries(map)) {
+      // A spot off the ways is refused as such.
+      if (exit.pevFile != Exits || !OnLabyrinthWay(ways, plan, arrival.x, arrival.z, 0) ||
+          !OnLabyrinthWay(ways, plan, exit.position[0], exit.position[2], 0)) {
+        continue;
+      }
+      const float walk = LabyrinthWalk(ways, plan, arrival.x, arrival.z, exit.position[0], exit.position[2]);
+      if (walk >= 0 && walk <= limit) continue;
+      std::ostringstream says;
+      says << map.name << ": from " << arrival.what << " to exit " << exit.entryValue << " ";
+      if (walk < 0) {
+        says << "no way leads";
+      } else {
+        says << "the walk is " << walk << " units, beyond the " << limit << " that " << LabyrinthWalkShare(floor)
+             << " of the floor's " << LabyrinthFloorFrames << " frames at " << step << " a frame allow";
+      }
+      problems.push_back(says.str() + where);
+    }
+  }
+}
+
 }  // namespace
 
 bool IsLabyrinthFloor(const std::string& map) {
@@ -129,10 +171,19 @@ void CheckDungeonFloors(const SampleGameSources& sources, std::vector<std::strin
       maps.push_back(&entry);
     }
   }
+  std::map<std::string, std::string> floorOfWays;
   for (const ManifestEntry* map : maps) {
     if (!map->name.starts_with("dun")) continue;
     const auto found = meshes.find(map->Required("mesh"));
-    if (found != meshes.end() && found->second->Has("ways")) CheckLabyrinthSpots(*map, *found->second, problems);
+    if (found == meshes.end() || !found->second->Has("ways")) continue;
+    CheckLabyrinthSpots(*map, *found->second, problems);
+    if (!IsLabyrinthFloor(map->name) || map->name == BossRoom) continue;
+    CheckLabyrinthReach(*map, *found->second, WalkerStep(sources.manifest, HeroWalk, *map), problems);
+    // A floor of its own: no two alike.
+    const auto [first, own] = floorOfWays.emplace(found->second->Required("ways"), map->name);
+    if (!own) {
+      problems.push_back(map->name + ": its ways repeat those of " + first->second + " (" + Describe(map->place) + ")");
+    }
   }
   for (const SampleStatement& statement : CollectSampleStatements(sources)) {
     const std::string target = SceneChangeMap(statement);

@@ -5,7 +5,10 @@
 // one of them. On a floor laid out as a labyrinth of the room kit (its mesh
 // a place with ways=), every placement and event object stands on a way, and
 // every pop point's box lies on the ways as a whole; each floor has spots for
-// its random boxes and, but for the boss room, pop points of its own.
+// its random boxes and, but for the boss room, pop points of its own, ways of
+// its own (no two floors alike) and a walk from each of its arrivals to each
+// of its exits within its share of the floor's time at the hero's walk (his
+// walking motion's step in the manifest's bt00.ani).
 #pragma once
 
 #include <string>

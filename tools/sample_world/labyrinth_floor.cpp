@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace vorn_tools {
 namespace {
@@ -105,6 +106,33 @@ bool OnLabyrinthWay(const LabyrinthWays& ways, const RoomPlan& plan, float x, fl
     }
   }
   return true;
+}
+
+float LabyrinthWalk(const LabyrinthWays& ways, const RoomPlan& plan, float fromX, float fromZ, float toX, float toZ) {
+  const Cells cells = CellsOf(ways, plan);
+  const auto cellOf = [&](float x, float z) {
+    return std::pair<int, int>{static_cast<int>(std::floor((x - plan.x0) / cells.width)),
+                               static_cast<int>(std::floor((plan.z1 - z) / cells.depth))};
+  };
+  const auto way = [&](std::pair<int, int> c) {
+    return c.first >= 0 && c.second >= 0 && c.first < cells.columns && c.second < cells.rows &&
+           !Rock(ways, c.second, c.first);
+  };
+  const std::pair<int, int> from = cellOf(fromX, fromZ), to = cellOf(toX, toZ);
+  if (!way(from) || !way(to)) return -1;
+  std::vector<int> steps(static_cast<size_t>(cells.columns * cells.rows), -1);
+  const auto at = [&](std::pair<int, int> c) -> int& { return steps[static_cast<size_t>(c.second * cells.columns + c.first)]; };
+  std::vector<std::pair<int, int>> queue{from};
+  at(from) = 0;
+  for (size_t k = 0; k < queue.size() && at(to) < 0; ++k) {
+    const auto [c, r] = queue[k];
+    for (const auto& next : {std::pair{c + 1, r}, std::pair{c - 1, r}, std::pair{c, r + 1}, std::pair{c, r - 1}}) {
+      if (!way(next) || at(next) >= 0) continue;
+      at(next) = at(queue[k]) + 1;
+      queue.push_back(next);
+    }
+  }
+  return at(to) < 0 ? -1 : static_cast<float>(at(to)) * cells.width;
 }
 
 }  // namespace vorn_tools

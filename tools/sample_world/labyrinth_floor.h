@@ -33,4 +33,9 @@ void AddLabyrinthRock(const LabyrinthWays& ways, RoomPlan& plan);
 // toward every rock cell and the room's walls.
 bool OnLabyrinthWay(const LabyrinthWays& ways, const RoomPlan& plan, float x, float z, float margin);
 
+// The length in units of a shortest walk along the ways from the cell of one
+// point to the cell of the other, cell middle to cell middle, each step
+// across or along; negative when no way joins them or a point is off the ways.
+float LabyrinthWalk(const LabyrinthWays& ways, const RoomPlan& plan, float fromX, float fromZ, float toX, float toZ);
+
 }  // namespace vorn_tools

@@ -9,6 +9,7 @@
 #include "formats/msh_writer.h"
 #include "formats/pe_resource_writer.h"
 #include "formats/ptx_writer.h"
+#include "sample_world/labyrinth_floors.h"
 #include "sample_world/sample_characters.h"
 #include "sample_world/sample_content.h"
 #include "sample_world/sample_draw_cells.h"
@@ -238,7 +239,9 @@ fs::path SampleSaveCopy(const fs::path& saveFile) { return fs::path(saveFile) +=
 SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
   SampleGameSources sources;
   sources.manifest = LoadManifest(manifestFile);
-  // A place's one line gives its collision forms as well.
+  // The labyrinth's one line gives all its floors, and a place's one line its
+  // collision forms as well.
+  AddLabyrinthFloors(sources.manifest);
   AddRoomForms(sources.manifest);
   AddPlaceForms(sources.manifest);
   const Manifest& manifest = sources.manifest;

@@ -169,11 +169,11 @@ class ManifestReader {
   static ManifestEntry ParseEntry(const std::vector<std::string>& words, const ManifestPlace& place) {
     static const std::set<std::string> kinds = {"table", "texture", "mesh", "sound", "music", "raw", "text",
                                                 "map", "pev", "model", "motions", "cloth", "effect", "save",
-                                                "chaptersave", "book", "program"};
+                                                "chaptersave", "book", "program", "labyrinth"};
     if (!kinds.count(words[0])) {
       throw ManifestError(place, "unknown entry kind " + words[0] +
                                      " (known: table, texture, mesh, sound, music, raw, text, map, pev, model, motions,"
-                                     " cloth, effect, save, chaptersave, book, program)");
+                                     " cloth, effect, save, chaptersave, book, program, labyrinth)");
     }
     if (words.size() < 2 || words[1].find('=') != std::string::npos) {
       throw ManifestError(place, words[0] + " needs a file name");

@@ -41,7 +41,9 @@ class ManifestError : public std::runtime_error {
 };
 
 struct ManifestEntry {
-  std::string kind;  // table, texture, mesh, sound, music, raw, text, map, pev, model, motions, cloth, effect, save
+  // table, texture, mesh, sound, music, raw, text, map, pev, model, motions, cloth, effect, save, ...; labyrinth
+  // until its floors' entries take its place (sample_world/labyrinth_floors.h)
+  std::string kind;
   std::string name;  // the file name (texture: "pack.ptx/entry", effect: "file.mta/id"), UTF-8
   std::map<std::string, std::string> options;
   ManifestPlace place;
