@@ -4,7 +4,8 @@
 // a plain player against the enemies' own AI and the game's own rolls, and
 // is hurt on the way in some of them. Where the leader fights beside his men
 // the player wins both going at the nearest enemy and taking on the men first,
-// and is hurt in some tries of each way.
+// and is hurt in some tries of each way. Four in five of his swings there
+// strike an enemy.
 // Each of those plays is made twice: by a player who looks at the field every
 // frame and by one who looks only every quarter second, as a person does.
 // The sample save's hero, taken to the tower, is as strong as the road's
@@ -90,6 +91,7 @@ TEST(FairFights, OneWalkThroughTheWellBringsANewHeroToLevelThree) {
 // The outcomes of the tries of one fight, and their figures.
 struct Tally {
   uint32_t wins = 0, hurt = 0, level = 0;
+  int swings = 0, strikes = 0;  // over all the tries
   std::string figures;
 };
 
@@ -117,13 +119,16 @@ Tally Play(const std::string& what, const HeadlessGame::Options& options, const 
       frames += outcome.frames;
     }
     if (outcome.heroHp < maxHp) ++tally.hurt;
+    tally.swings += outcome.swings;
+    tally.strikes += outcome.strikes;
     EXPECT_EQ(game.Close(), 0);
   }
   const auto average = [&](uint32_t sum) { return std::to_string(tally.wins != 0 ? sum / tally.wins : 0); };
   tally.figures = what + ": level " + std::to_string(tally.level) + ", " + std::to_string(tally.wins) + " of " +
                   std::to_string(Tries) + " won, hurt in " + std::to_string(tally.hurt) + ", " + average(hpLeft) +
                   " of " + std::to_string(maxHp) + " hit points left and " +
-                  average(static_cast<uint32_t>(frames)) + " frames on average in a win";
+                  average(static_cast<uint32_t>(frames)) + " frames on average in a win, " +
+                  std::to_string(tally.strikes) + " of " + std::to_string(tally.swings) + " swings struck";
   std::cout << tally.figures << "\n";
   return tally;
 }
@@ -149,7 +154,7 @@ Tally Play(const FightCase& fight, Aim aim, const std::vector<tower::Defeat>& be
 
 class FairFight : public testing::TestWithParam<FightCase> {};
 
-TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
+TEST_P(FairFight, TheRoadsHeroWinsMostTriesIsHurtInSomeAndStrikesWithFourInFiveSwings) {
   const FightCase& fight = GetParam();
   std::vector<tower::Defeat> road = TheWell();
   ASSERT_FALSE(road.empty());
@@ -162,6 +167,9 @@ TEST_P(FairFight, TheRoadsHeroWinsMostTriesAndIsHurtInSome) {
       // Each way on its own: one that hurts him often must not cover another
       // that never does.
       EXPECT_GE(tally.hurt, LeastHurt) << tally.figures << ": a fight, not a walkover";
+      // He swings at the one he faces: not at thin air while the game turns
+      // his swing to a body fading before him.
+      EXPECT_GE(tally.strikes * 5, tally.swings * 4) << tally.figures;
     }
   }
 }

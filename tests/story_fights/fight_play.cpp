@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "Char/TCharacter.h"
@@ -48,6 +49,39 @@ const TCharacter* NearestEnemy(const TCharacter& hero, const TCharacter* last) {
   return nearest != nullptr || last == nullptr ? nearest : NearestEnemy(hero, nullptr);
 }
 
+// The hero faces the enemy closely enough to swing at it. A player turns to
+// the one he means to strike rather than trust the game's turn at the swing:
+// that takes the best placed monster in front, and a body still falling or
+// fading before him (the swing passes through it) may be that one.
+constexpr float FacingCosine = 0.9f;  // about 25 degrees to either side
+
+bool Faces(const TCharacter& hero, float x, float z) {
+  const float dx = x - hero.GetPosition().x, dz = z - hero.GetPosition().z;
+  const float distance = std::hypot(dx, dz);
+  const D3DXVECTOR3 facing = hero.GetDirection();
+  return distance == 0.0f || (dx * facing.x + dz * facing.z) / distance > FacingCosine;
+}
+
+// The hit points of the field enemies by id.
+std::map<uint32_t, int> EnemyHp() {
+  std::map<uint32_t, int> hp;
+  if (TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies()) {
+    for (const auto& [id, enemy] : *enemies) {
+      if (const TEnemyStatus* status = StatusOf(enemy.get())) hp[id] = status->Hp;
+    }
+  }
+  return hp;
+}
+
+// Some enemy standing in both has fewer hit points in `after`.
+bool AnyStruck(const std::map<uint32_t, int>& before, const std::map<uint32_t, int>& after) {
+  for (const auto& [id, hp] : after) {
+    const auto was = before.find(id);
+    if (was != before.end() && hp < was->second) return true;
+  }
+  return false;
+}
+
 // Ready for the next swing: not in one, nor thrown back by a strike.
 bool Stands(const TCharacter& hero) { return dynamic_cast<const THeroNeutralState*>(hero.GetState().get()) != nullptr; }
 
@@ -58,39 +92,69 @@ struct Player {
   int lookEvery = EveryFrame;
   int sinceLook = 0;
   bool swung = false;  // he has pressed for the swing he is in
-  // The choice: walk toward the point, swing, or wait.
-  enum class Choice { Wait, Walk, Swing } choice = Choice::Wait;
-  float towardX = 0, towardZ = 0;
+  int swings = 0, strikes = 0;  // swings pressed; those that took hit points off an enemy
+  bool struck = false;          // the last swing has
+  // The choice: walk toward the enemy, turn to it (one step, the hero
+  // finishing the turn standing, then the swing), swing, or wait.
+  enum class Choice { Wait, Walk, Turn, Swing } choice = Choice::Wait;
+  float towardX = 0, towardZ = 0;  // where the enemy stood
+  bool stepped = false;            // the turn's step is taken
 
   void Look(const TCharacter* hero) {
     const TCharacter* enemy = hero != nullptr ? NearestEnemy(*hero, last) : nullptr;
     if (enemy == nullptr) {
       choice = Choice::Wait;
-    } else if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
+      return;
+    }
+    towardX = enemy->GetPosition().x;
+    towardZ = enemy->GetPosition().z;
+    stepped = false;
+    if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
       choice = Choice::Walk;
-      towardX = enemy->GetPosition().x;
-      towardZ = enemy->GetPosition().z;
+    } else if (!Faces(*hero, towardX, towardZ)) {
+      choice = Choice::Turn;
     } else {
       choice = Choice::Swing;
     }
   }
 
   void Frame(Route& route) {
+    const std::map<uint32_t, int> hpBefore = EnemyHp();
+    Act(route);
+    if (swings != 0 && !struck && AnyStruck(hpBefore, EnemyHp())) {
+      struck = true;
+      ++strikes;
+    }
+  }
+
+  void Act(Route& route) {
     const TCharacter* hero = route.Hero();
     if (sinceLook == 0) Look(hero);
     sinceLook = (sinceLook + 1) % lookEvery;
-    if (choice == Choice::Walk && route.StepToward(towardX, towardZ)) {
+    if (choice == Choice::Turn && hero != nullptr && stepped && Faces(*hero, towardX, towardZ)) {
+      choice = Choice::Swing;
+    }
+    if ((choice == Choice::Walk || (choice == Choice::Turn && !stepped)) && route.StepToward(towardX, towardZ)) {
       swung = false;
+      stepped = true;
     } else if (choice == Choice::Swing && hero != nullptr) {
-      // One swing at a time: a press once he has left his stance for the
-      // last one and stands again (held on, the presses run the chain of
-      // motions, most of which carry no hit).
-      if (!Stands(*hero)) swung = false;
-      const bool press = !swung && Stands(*hero);
-      route.Hold(press ? Route::Confirm : 0, 1);
-      swung = swung || press;
+      Swing(route, *hero);
     } else {
       route.Wait(1);
+    }
+  }
+
+  // One swing at a time: a press once he has left his stance for the last
+  // one and stands again (held on, the presses run the chain of motions,
+  // most of which carry no hit).
+  void Swing(Route& route, const TCharacter& hero) {
+    if (!Stands(hero)) swung = false;
+    const bool press = !swung && Stands(hero);
+    route.Hold(press ? Route::Confirm : 0, 1);
+    swung = swung || press;
+    if (press) {
+      ++swings;
+      struck = false;
     }
   }
 };
@@ -116,6 +180,8 @@ FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<
     player.Frame(route);
   }
   outcome.heroHp = status.GetHp();
+  outcome.swings = player.swings;
+  outcome.strikes = player.strikes;
   return outcome;
 }
 

@@ -1,7 +1,7 @@
 // A scripted fight of the tower, or a dungeon floor's monsters, played out on its map by a plain player: he
 // walks at the nearest enemy (or, taking on the band first, at the nearest
 // but the leader while any other stands) and, once it is within his sword's
-// reach, swings at it, one swing at a time, never guarding, dodging or
+// reach and he faces it, swings at it, one swing at a time, never guarding, dodging or
 // healing; the enemies act by their own AI and every blow is the game's own
 // roll. The fight is won when its watch ends it (the after-fight scene
 // freezes the field), lost when the hero has no hit points left.
@@ -24,6 +24,8 @@ struct FightOutcome {
   bool won = false;
   uint32_t heroHp = 0;  // left at the end
   int frames = 0;       // played until the end (or the cap)
+  int swings = 0;       // the player's swings
+  int strikes = 0;      // of them, those that took hit points off an enemy
 };
 
 // The fight on the map, its enemies and blows drawn from the seed, at most
