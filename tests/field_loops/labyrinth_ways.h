@@ -4,7 +4,6 @@
 // of its monsters for a walk that is about its ways.
 #pragma once
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -23,7 +22,7 @@
 
 namespace labyrinth_ways {
 
-using Cell = std::pair<int, int>;  // column, row
+using Cell = vorn_tools::LabyrinthWayCell;
 // A step of a walk: where to walk to, and whether the way turns there.
 struct Step {
   float x = 0, z = 0;
@@ -84,22 +83,8 @@ inline std::pair<float, float> AlongTheMiddle(const Floor& floor, labyrinth_ways
 // goal's: short steps, so that walking with the pad's eight directions keeps
 // off the stone.
 inline Steps WayBetween(const Floor& floor, Cell from, Cell to) {
-  std::map<Cell, Cell> came{{from, from}};
-  std::vector<Cell> queue{from};
-  for (size_t k = 0; k < queue.size() && !came.count(to); ++k) {
-    const Cell c = queue[k];
-    for (const Cell& step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-      const Cell next{c.first + step.first, c.second + step.second};
-      if (floor.Way(next) && !came.count(next)) {
-        came[next] = c;
-        queue.push_back(next);
-      }
-    }
-  }
-  if (!came.count(to)) return {};
-  std::vector<Cell> cells{to};
-  while (cells.back() != from) cells.push_back(came[cells.back()]);
-  std::reverse(cells.begin(), cells.end());
+  const std::vector<Cell> cells = vorn_tools::LabyrinthWay(floor.ways, from, to);
+  if (cells.empty()) return {};
   Steps steps;
   for (size_t k = 1; k < cells.size(); ++k) {
     const bool last = k + 1 == cells.size();

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace vorn_tools {
 namespace {
@@ -108,31 +109,45 @@ bool OnLabyrinthWay(const LabyrinthWays& ways, const RoomPlan& plan, float x, fl
   return true;
 }
 
-float LabyrinthWalk(const LabyrinthWays& ways, const RoomPlan& plan, float fromX, float fromZ, float toX, float toZ) {
-  const Cells cells = CellsOf(ways, plan);
-  const auto cellOf = [&](float x, float z) {
-    return std::pair<int, int>{static_cast<int>(std::floor((x - plan.x0) / cells.width)),
-                               static_cast<int>(std::floor((plan.z1 - z) / cells.depth))};
+std::vector<LabyrinthWayCell> LabyrinthWay(const LabyrinthWays& ways, LabyrinthWayCell from, LabyrinthWayCell to) {
+  const int columns = ways.empty() ? 0 : static_cast<int>(ways.front().size());
+  const int rows = static_cast<int>(ways.size());
+  const auto way = [&](LabyrinthWayCell c) {
+    return c.first >= 0 && c.second >= 0 && c.first < columns && c.second < rows && !Rock(ways, c.second, c.first);
   };
-  const auto way = [&](std::pair<int, int> c) {
-    return c.first >= 0 && c.second >= 0 && c.first < cells.columns && c.second < cells.rows &&
-           !Rock(ways, c.second, c.first);
-  };
-  const std::pair<int, int> from = cellOf(fromX, fromZ), to = cellOf(toX, toZ);
-  if (!way(from) || !way(to)) return -1;
-  std::vector<int> steps(static_cast<size_t>(cells.columns * cells.rows), -1);
-  const auto at = [&](std::pair<int, int> c) -> int& { return steps[static_cast<size_t>(c.second * cells.columns + c.first)]; };
-  std::vector<std::pair<int, int>> queue{from};
-  at(from) = 0;
-  for (size_t k = 0; k < queue.size() && at(to) < 0; ++k) {
+  if (!way(from) || !way(to)) return {};
+  // Each reached cell's predecessor on a shortest way (itself for the start).
+  std::vector<int> came(static_cast<size_t>(columns * rows), -1);
+  const auto index = [&](LabyrinthWayCell c) { return static_cast<size_t>(c.second * columns + c.first); };
+  std::vector<LabyrinthWayCell> queue{from};
+  came[index(from)] = static_cast<int>(index(from));
+  for (size_t k = 0; k < queue.size() && came[index(to)] < 0; ++k) {
     const auto [c, r] = queue[k];
-    for (const auto& next : {std::pair{c + 1, r}, std::pair{c - 1, r}, std::pair{c, r + 1}, std::pair{c, r - 1}}) {
-      if (!way(next) || at(next) >= 0) continue;
-      at(next) = at(queue[k]) + 1;
+    for (const LabyrinthWayCell next : {LabyrinthWayCell{c + 1, r}, LabyrinthWayCell{c - 1, r}, LabyrinthWayCell{c, r + 1},
+                                     LabyrinthWayCell{c, r - 1}}) {
+      if (!way(next) || came[index(next)] >= 0) continue;
+      came[index(next)] = static_cast<int>(index(queue[k]));
       queue.push_back(next);
     }
   }
-  return at(to) < 0 ? -1 : static_cast<float>(at(to)) * cells.width;
+  if (came[index(to)] < 0) return {};
+  std::vector<LabyrinthWayCell> cells{to};
+  while (cells.back() != from) {
+    const int before = came[index(cells.back())];
+    cells.push_back({before % columns, before / columns});
+  }
+  std::reverse(cells.begin(), cells.end());
+  return cells;
+}
+
+float LabyrinthWalk(const LabyrinthWays& ways, const RoomPlan& plan, float fromX, float fromZ, float toX, float toZ) {
+  const Cells cells = CellsOf(ways, plan);
+  const auto cellOf = [&](float x, float z) {
+    return LabyrinthWayCell{static_cast<int>(std::floor((x - plan.x0) / cells.width)),
+                         static_cast<int>(std::floor((plan.z1 - z) / cells.depth))};
+  };
+  const std::vector<LabyrinthWayCell> way = LabyrinthWay(ways, cellOf(fromX, fromZ), cellOf(toX, toZ));
+  return way.empty() ? -1 : static_cast<float>(way.size() - 1) * cells.width;
 }
 
 }  // namespace vorn_tools

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_world/room_kit.h"
@@ -32,6 +33,14 @@ void AddLabyrinthRock(const LabyrinthWays& ways, RoomPlan& plan);
 // Whether the point stands on a way with at least `margin` of way round it
 // toward every rock cell and the room's walls.
 bool OnLabyrinthWay(const LabyrinthWays& ways, const RoomPlan& plan, float x, float z, float margin);
+
+// A cell of the ways: its column, then its row.
+using LabyrinthWayCell = std::pair<int, int>;
+
+// The cells of a shortest walk along the ways from one cell to the other,
+// both included, each step across or along; empty when no way joins them or
+// a cell is off the ways.
+std::vector<LabyrinthWayCell> LabyrinthWay(const LabyrinthWays& ways, LabyrinthWayCell from, LabyrinthWayCell to);
 
 // The length in units of a shortest walk along the ways from the cell of one
 // point to the cell of the other, cell middle to cell middle, each step
