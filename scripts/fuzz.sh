@@ -21,7 +21,7 @@ if [ ! -f "$root/tests/fuzz/${target}_fuzz.cpp" ]; then
   echo "no fuzz target $target (tests/fuzz/${target}_fuzz.cpp)" >&2
   exit 2
 fi
-command -v clang++-14 >/dev/null || apt-get install -y clang-14 libclang-rt-14-dev
+command -v clang++-14 >/dev/null || { apt-get update -qq && apt-get install -y -qq clang-14 libclang-rt-14-dev; }
 
 build=${VORN_FUZZ_BUILD_DIR:-$root/build-libfuzzer}
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
