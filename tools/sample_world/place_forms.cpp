@@ -20,6 +20,7 @@ const std::map<std::string, PartHold>& Kinds() {
       {"shed", PartHold::Box},        {"crate", PartHold::Box},        {"board", PartHold::Box},
       {"stone", PartHold::Box},       {"tree", PartHold::Round},       {"well", PartHold::Round},
       {"pedestal", PartHold::Round},  {"barrel", PartHold::Round},     {"awning", PartHold::CameraBox},
+      {"bed", PartHold::Box},
   };
   return kinds;
 }
