@@ -20,6 +20,33 @@ uint32_t Poses(const ManifestEntry& entry, double fallback) {
   return static_cast<uint32_t>(ManifestNumber(entry, "poses", fallback, 1, 16));
 }
 
+bool ParseFrames(const std::string& text, unsigned long* first, unsigned long* last);
+
+// lengths="25:16;126-132:16": the frame counts of the motions named, in place
+// of the ones frames= gives them in turn.
+void LengthenOrShorten(const ManifestEntry& entry, std::vector<uint16_t>& counts) {
+  std::istringstream in(entry.Option("lengths", ""));
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    if (item.empty()) continue;
+    const size_t colon = item.find(':');
+    unsigned long first = 0, last = 0;
+    const std::string length = colon == std::string::npos ? "" : item.substr(colon + 1);
+    char* end = nullptr;
+    const unsigned long count = std::strtoul(length.c_str(), &end, 10);
+    if (colon == std::string::npos || !ParseFrames(item.substr(0, colon), &first, &last) || length.empty() ||
+        *end != 0 || count == 0 || count > 1000) {
+      throw ManifestError(entry.place, entry.name + ": lengths= item \"" + item +
+                                           "\" is not motion:frames or first-last:frames (1 to 1000 frames)");
+    }
+    if (last >= counts.size()) {
+      throw ManifestError(entry.place, entry.name + ": lengths= names motion " + std::to_string(last) + " past the " +
+                                           std::to_string(counts.size()) + " motions");
+    }
+    for (unsigned long n = first; n <= last; ++n) counts[n] = static_cast<uint16_t>(count);
+  }
+}
+
 std::vector<uint16_t> FrameCounts(const ManifestEntry& entry) {
   const std::string text = entry.Required("frames");
   std::vector<uint16_t> counts;
@@ -38,6 +65,7 @@ std::vector<uint16_t> FrameCounts(const ManifestEntry& entry) {
   const auto motions = static_cast<size_t>(ManifestNumber(entry, "count", static_cast<double>(counts.size()), 1, 1000));
   std::vector<uint16_t> all;
   for (size_t n = 0; n < motions; ++n) all.push_back(counts[n % counts.size()]);
+  LengthenOrShorten(entry, all);
   return all;
 }
 
@@ -358,7 +386,7 @@ void CheckCharacterOptions(const ManifestEntry& entry) {
     entry.AllowOnly({"poses", "texture"});
     Poses(entry, 2);
   } else if (entry.kind == "motions") {
-    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "styles"});
+    entry.AllowOnly({"frames", "count", "lengths", "poses", "keys", "hits", "styles"});
     MotionsOf(entry);
   } else if (entry.kind == "cloth" && entry.Has("figure")) {
     entry.AllowOnly({"figure"});
