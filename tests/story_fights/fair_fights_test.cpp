@@ -121,7 +121,7 @@ Tally Play(const std::string& what, const HeadlessGame::Options& options, const 
       hpLeft += outcome.heroHp;
       frames += outcome.frames;
     }
-    if (outcome.heroHp < maxHp) ++tally.hurt;
+    if (outcome.hurt) ++tally.hurt;
     tally.swings += outcome.swings;
     tally.strikes += outcome.strikes;
     EXPECT_EQ(game.Close(), 0);

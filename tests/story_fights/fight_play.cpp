@@ -222,7 +222,9 @@ FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<
       outcome.won = true;
       break;
     }
+    const uint32_t hp = status.GetHp();
     player.Frame(route);
+    outcome.hurt = outcome.hurt || status.GetHp() < hp;
   }
   outcome.heroHp = status.GetHp();
   outcome.swings = player.swings;

@@ -34,6 +34,7 @@ struct Style {
 struct FightOutcome {
   bool won = false;
   uint32_t heroHp = 0;  // left at the end
+  bool hurt = false;    // he lost hit points on the way (a level-up may have healed him since)
   int frames = 0;       // played until the end (or the cap)
   int swings = 0;       // the weapon swings the hero played
   int strikes = 0;      // of them, those that took hit points off an enemy
