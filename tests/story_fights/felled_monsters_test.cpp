@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,14 @@ class DeathWatch {
   void operator()() {
     ++frame;
     const uint32_t exp = GetStatusManager()->GetHeroStatus()->GetExp();
-    std::map<uint32_t, Felled*> seen;
+    std::set<uint32_t> seen;
     if (TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies()) {
       for (const auto& [id, enemy] : *enemies) {
         const TEnemyStatus* status = tower::StatusOf(enemy.get());
         if (status == nullptr) continue;
         Felled& one = felled[id];
         one.monster = status->MonsterId;
-        seen[id] = &one;
+        seen.insert(id);
         if (status->Hp <= 0 && one.zeroAt < 0) one.zeroAt = frame;
         if (one.diedAt < 0 && dynamic_cast<const TEnemyDeathState*>(enemy->GetState().get()) != nullptr) {
           one.diedAt = frame;
