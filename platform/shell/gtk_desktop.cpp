@@ -5,6 +5,8 @@
 #include <platform/desktop_testing.h>
 #include <platform/paths.h>
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 
 #include "gtk_views.h"
 #include "shell_internal.h"
@@ -209,6 +211,13 @@ bool ShowGtkFolder(HWND dialog, const std::string& nativeFolder) {
   shell::GtkView* view = shell::FindView(dialog);
   if (!view || !view->folderChooser) return false;
   return gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(view->folderChooser), nativeFolder.c_str());
+}
+
+std::string GtkSettingsStoreKind() {
+  GSettingsBackend* store = g_settings_backend_get_default();
+  const std::string kind = G_OBJECT_TYPE_NAME(store);
+  g_object_unref(store);
+  return kind;
 }
 
 }  // namespace testing

@@ -9,6 +9,9 @@
 #include <set>
 #include <thread>
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
+
 #include "gtk_views.h"
 #include "shell_internal.h"
 
@@ -205,6 +208,10 @@ GtkView::Item MakeItem(HWND dialog, const DialogItemTemplate& item, HWND itemWin
 // desktop's settings store, reached over the session bus. Without a session
 // bus (a bare X server) the store cannot be written and says so on the
 // terminal at every close; the settings then last as long as the program.
+// GIO takes the store from the environment: it is put in place at once and
+// the variable taken back, so that the programs started from here (the
+// browser for a page, the game) get the environment this program was started
+// with, and with it the user's saved desktop settings.
 void KeepSettingsInMemoryWithoutASessionBus() {
   if (g_getenv("GSETTINGS_BACKEND")) return;
   if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
@@ -215,6 +222,8 @@ void KeepSettingsInMemoryWithoutASessionBus() {
     if (found) return;
   }
   g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+  g_object_unref(g_settings_backend_get_default());  // chosen now, and kept for the process
+  g_unsetenv("GSETTINGS_BACKEND");
 }
 
 }  // namespace
