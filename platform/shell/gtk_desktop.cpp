@@ -80,6 +80,24 @@ void OnFocusMoved(GtkWindow*, GtkWidget* widget, gpointer data) {
   }
 }
 
+void FindList(GtkWidget* widget, gpointer found) {
+  auto* list = static_cast<GtkWidget**>(found);
+  if (*list) return;
+  if (GTK_IS_TREE_VIEW(widget)) *list = widget;
+  else if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindList, found);
+}
+
+// The keys go to the chooser's list of folders when it opens, as the shell's
+// browser gives them to its tree. The chooser puts them there itself only
+// once it shows a folder: one opened on no folder (no desktop folder) left
+// them on the frame of the dialog's text, and a typed "/" that opens the
+// location line went nowhere.
+void FocusTheList(GtkWidget* chooser) {
+  GtkWidget* list = nullptr;
+  FindList(chooser, &list);
+  if (list) gtk_widget_grab_focus(list);
+}
+
 class GtkFolderChooser final : public FolderChooser {
  public:
   bool Open(HWND dialog, WORD, const DialogTemplate& dialogTemplate) override {
@@ -96,6 +114,7 @@ class GtkFolderChooser final : public FolderChooser {
     };
     GtkView* view = OpenView(dialog, dialogTemplate, tree);
     if (!view) return false;
+    if (view->folderChooser) FocusTheList(view->folderChooser);
     // The status line names folders: in this desktop's form, not with the
     // code page's separator (which Japanese fonts draw as a yen sign).
     if (auto status = view->items.find(kFolderBrowserStatus); status != view->items.end()) {
