@@ -213,8 +213,9 @@ bool PopPointsLeft() {
 }
 
 // The player's frames until the fight is won (`won`), the hero has fallen or
-// the cap is reached.
-FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<bool()>& won) {
+// the cap is reached; `watch` (when given) sees each of them.
+FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<bool()>& won,
+                     const std::function<void()>& watch = {}) {
   const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
   FightOutcome outcome;
   for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
@@ -225,6 +226,7 @@ FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<
     const uint32_t hp = status.GetHp();
     player.Frame(route);
     outcome.hurt = outcome.hurt || status.GetHp() < hp;
+    if (watch) watch();
   }
   outcome.heroHp = status.GetHp();
   outcome.swings = player.swings;
@@ -307,7 +309,7 @@ int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t s
 }
 
 FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
-                         uint32_t seed, int cap, int lookEvery) {
+                         uint32_t seed, int cap, int lookEvery, const std::function<void()>& watch) {
   TFieldObjectManager& objects = EnterStilled(game, map);
   Route route(game, seed);
   bool spawned = false;
@@ -321,7 +323,7 @@ FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, 
   if (!spawned) throw std::runtime_error("no pop point of " + map + " makes monster " + std::to_string(monster));
   Player player;
   player.style.lookEvery = lookEvery;
-  const FightOutcome outcome = PlayOut(route, player, cap, AllDead);
+  const FightOutcome outcome = PlayOut(route, player, cap, AllDead, watch);
   platform::SetD3DCallLogging(true);
   return outcome;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "support/game/headless_game.h"
@@ -53,10 +54,12 @@ inline FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& m
 // The floor entered at its first entry, its pop points stilled, and one
 // monster of the kind at the level standing in the box of the point that
 // makes it, met by the same player: won when it dies, lost when the hero
-// falls (a monster left standing at no hit points is not beaten). Raises std::runtime_error when the floor did not load or no point
-// of it makes the monster.
+// falls (a monster left standing at no hit points is not beaten). `watch`,
+// when given, sees the field after every frame the player plays. Raises
+// std::runtime_error when the floor did not load or no point of it makes the
+// monster.
 FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
-                         uint32_t seed, int cap, int lookEvery);
+                         uint32_t seed, int cap, int lookEvery, const std::function<void()>& watch = {});
 
 // The floor entered at its first entry and every monster its pop points hold
 // at once (at their rules' least levels) felled by the same player, the blows
