@@ -9,7 +9,11 @@
 // Each of those plays is made twice: by a player who looks at the field every
 // frame and by one who looks only every quarter second, as a person does.
 // The sample save's hero, taken to the tower, is as strong as the road's
-// there and wins the thieves' ambush in most tries too.
+// there and wins the thieves' ambush in most tries too; his sword, repaired,
+// keeps half its durability through the ambush and the Guardian, and the
+// foes who fall there give him their experience.
+// Swings from in front of the Guardian strike four in five, one at a time or
+// tapped as a person taps, running on into the attack chain.
 // On each floor of the well every monster its pop points make, at the
 // highest level their rules give, is fair for the hero the floor before
 // leaves: a new game's on the first floor, the first floor's walk on the
