@@ -10,10 +10,12 @@
 // Where the speaker's face falls, the picture as the player sees it is as
 // with the speaker alone (no other figure, no name plate, no window over the
 // face), and the speaker alone differs there from nobody (the face is drawn
-// there, inside the picture).
+// there, inside the picture). The plea's hero, spoken to, is looked at so
+// too: his head drawn inside the picture with nothing over it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
 #include "field_loops/field_steps.h"
+#include "lodging_rest.h"
 #include "story_scenes/scene_faces.h"
 #include "support/golden_picture.h"
 
@@ -35,9 +38,6 @@ using vorn_test::HeadlessGame;
 using vorn_test::Picture;
 using namespace field_steps;
 
-constexpr uint32_t Confirm = 0x10, Check = 0x80;
-constexpr uint32_t InnBed = 105;
-constexpr const char* Lodging = "hus00f_07_00.bmap";
 const vorn_test::PictureTolerance Tolerance{24, 3.0};
 // A pixel counts as alike when no channel is further off than this.
 constexpr int Near = 24;
@@ -48,8 +48,10 @@ struct Moment {
   bool byTheInn;                                      // else entered as the story enters it
   std::vector<std::pair<uint32_t, uint16_t>> flags;  // the story's point
   int page;                                           // page marks confirmed before the moment's
-  uint32_t speaker;                                   // the event object who speaks
+  std::vector<uint32_t> heads;                        // the speaker, and whoever else the shot must show
 };
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 // The share of the disc's pixels that the two pictures draw alike.
 double AlikeIn(const Picture& a, const Picture& b, float cx, float cy, float radius) {
@@ -110,24 +112,6 @@ class Emptied {
   bool mark = false;
 };
 
-// The rest at the bed, a step before it and facing it; the question answered
-// yes.
-bool RestIntoTheDream(HeadlessGame& game, const Moment& moment) {
-  if (NewGameIn<TTownLoop>(game, SceneTown, Lodging) == nullptr) return false;
-  for (const auto& [flag, value] : moment.flags) GetEventManager()->SetGlobalFlag(flag, value);
-  game.Step(30);
-  TCharacter& hero = *GetEventManager()->GetHero();
-  const D3DXVECTOR3 bed = GetEventManager()->GetEventObject(InnBed)->GetFrame()->GetPosition();
-  const D3DXVECTOR3 facing = hero.GetDirection();
-  hero.SetPosition({bed.x - facing.x, bed.y, bed.z - facing.z});
-  game.Step(2);
-  game.ScriptButtons({Check, 0});
-  if (!StepUntil(game, [] { return GetMessageWindow()->cursorShown; }, 200)) return false;
-  game.Step(20);
-  game.ScriptButtons({Confirm, 0});
-  return StepUntil(game, [&] { return MapNow() == moment.map; }, 600);
-}
-
 class SceneFacePictures : public testing::TestWithParam<Moment> {};
 
 TEST_P(SceneFacePictures, TheSpeakersFaceIsDrawnClearOfOtherFiguresAndTheWindow) {
@@ -135,7 +119,8 @@ TEST_P(SceneFacePictures, TheSpeakersFaceIsDrawnClearOfOtherFiguresAndTheWindow)
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
   if (moment.byTheInn) {
-    ASSERT_TRUE(RestIntoTheDream(game, moment)) << MapNow() << "\n" << game.Log();
+    const std::string rest = lodging_rest::RestIntoTheDream(game, moment.flags, moment.map);
+    ASSERT_EQ(rest, "") << game.Log();
   } else {
     ASSERT_TRUE(NewGame(game)) << game.Log();
     Request(game, SceneTown, moment.map, 0);
@@ -143,18 +128,8 @@ TEST_P(SceneFacePictures, TheSpeakersFaceIsDrawnClearOfOtherFiguresAndTheWindow)
   }
 
   // The pages confirmed up to the moment's, each once its mark shows.
-  int pages = 0;
-  bool pressed = false;
-  for (int frame = 0; frame < 8000 && MapNow() == moment.map; ++frame) {
-    const bool mark = GetMessageWindow()->pageMarkShown;
-    if (mark && !pressed && pages == moment.page) break;
-    const bool press = mark && !pressed;
-    game.HoldButtons(press ? Confirm : 0);
-    pages += press ? 1 : 0;
-    pressed = press;
-    game.Step();
-  }
-  game.HoldButtons(0);
+  const int pages = facility_road::Play(
+      game, 8000, [&] { return MapNow() == moment.map; }, [&](int page) { return page != moment.page; });
   ASSERT_EQ(pages, moment.page) << "the pages before the moment's";
   ASSERT_TRUE(GetMessageWindow()->pageMarkShown);
   game.Step(1);
@@ -164,38 +139,42 @@ TEST_P(SceneFacePictures, TheSpeakersFaceIsDrawnClearOfOtherFiguresAndTheWindow)
                                  std::string("faces_") + moment.name + ".ppm", Tolerance);
   const std::vector<story_test::SceneFigure> figures = story_test::DrawnFigures();
   const story_test::ScenePicture picture = story_test::PictureNow();
-  const story_test::SceneFigure* speaker = nullptr;
-  for (const story_test::SceneFigure& figure : figures) {
-    if (!figure.actor && figure.object == moment.speaker) speaker = &figure;
+  for (const uint32_t object : moment.heads) {
+    SCOPED_TRACE("object " + std::to_string(object));
+    const story_test::SceneFigure* person = nullptr;
+    for (const story_test::SceneFigure& figure : figures) {
+      if (!figure.actor && figure.object == object) person = &figure;
+    }
+    ASSERT_NE(person, nullptr) << "drawn";
+    const vorn_test::PictureSight head = vorn_test::SightOf(picture.viewProjection, person->head);
+    // The face's disc (a tenth of a unit at full size) on the picture.
+    const float radius = 0.1f * person->scale * picture.pixelsAtUnitDepth / head.depth;
+    ASSERT_TRUE(head.InThePicture()) << "the head at (" << head.x << ", " << head.y << ")";
+    Picture alone, nobody;
+    {
+      const Emptied personAlone(game, object, true);
+      alone = personAlone.picture;
+    }
+    {
+      const Emptied empty(game, object, false);
+      nobody = empty.picture;
+    }
+    const std::string stem = std::string("faces_") + moment.name + "_" + std::to_string(object);
+    vorn_test::KeepPicture(alone, stem + "_alone.ppm");
+    vorn_test::KeepPicture(nobody, stem + "_nobody.ppm");
+    EXPECT_GT(AlikeIn(seen, alone, head.x, head.y, radius), 0.9)
+        << "nothing over the head at (" << head.x << ", " << head.y << ") radius " << radius;
+    EXPECT_LT(AlikeIn(alone, nobody, head.x, head.y, radius), 0.5) << "the head drawn where it falls";
   }
-  ASSERT_NE(speaker, nullptr) << "the speaker drawn";
-  const vorn_test::PictureSight face = vorn_test::SightOf(picture.viewProjection, speaker->head);
-  // The face's disc (a tenth of a unit at full size) on the picture.
-  const float radius = 0.1f * speaker->scale * picture.pixelsAtUnitDepth / face.depth;
-  ASSERT_TRUE(face.InThePicture()) << "the face at (" << face.x << ", " << face.y << ")";
-
-  Picture alone, nobody;
-  {
-    const Emptied speakerAlone(game, moment.speaker, true);
-    alone = speakerAlone.picture;
-  }
-  {
-    const Emptied empty(game, moment.speaker, false);
-    nobody = empty.picture;
-  }
-  vorn_test::KeepPicture(alone, std::string("faces_") + moment.name + "_alone.ppm");
-  vorn_test::KeepPicture(nobody, std::string("faces_") + moment.name + "_nobody.ppm");
-  EXPECT_GT(AlikeIn(seen, alone, face.x, face.y, radius), 0.9)
-      << "nothing over the face at (" << face.x << ", " << face.y << ") radius " << radius;
-  EXPECT_LT(AlikeIn(alone, nobody, face.x, face.y, radius), 0.5) << "the face drawn where it falls";
   EXPECT_EQ(game.Close(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TalkingMoments, SceneFacePictures,
-    testing::Values(Moment{"first_dream_pendant", "dream_00.bmap", true, {{1, 1}}, 16, 50002},
-                    Moment{"second_dream_opening", "dream_01.bmap", true, {{1, 2}, {5, 1}}, 3, 50002},
-                    Moment{"plea", "id_05_02.bmap", false, {}, 0, 50001}),
+    testing::Values(Moment{"first_dream_pendant", "dream_00.bmap", true, {{1, 1}}, 16, {50002}},
+                    Moment{"second_dream_opening", "dream_01.bmap", true, {{1, 2}, {5, 1}}, 3, {50002}},
+                    // The leader speaks to the hero standing over him.
+                    Moment{"plea", "id_05_02.bmap", false, {}, 0, {50001, 0}}),
     [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 }  // namespace
