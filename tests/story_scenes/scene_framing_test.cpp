@@ -19,13 +19,16 @@
 // not: the scenes see him over his shoulder, and nearer the picture (0.83
 // units high a unit away) holds little but the back of his head (the
 // close-ups are of the others, turned to the eye).
-// The tutorial's stops must look at their facilities.
+// The tutorial's stops must look at their facilities. The dreams and the
+// plea are also read to their end, page by page, and each speaker's face
+// measured as their lines show it (below).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,24 +36,24 @@
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
+#include "Event/TEventActor.h"
 #include "Event/TEventCamera.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
+#include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "field_steps.h"
+#include "formats/crfs_writer.h"
 #include "handover_world.h"
+#include "sample_world/sample_manifest.h"
+#include "sample_world/sample_world.h"
+#include "scene_faces.h"
 #include "scene_worlds.h"
 #include "support/picture_sight.h"
 #include "support/replay/route.h"
 #include "support/script/script_world.h"
-#include "Event/TEventActor.h"
-#include "Event/TMessageWindow.h"
-#include "Interface/TInterfaceManager.h"
-#include "formats/crfs_writer.h"
-#include "sample_world/sample_manifest.h"
-#include "sample_world/sample_world.h"
-#include "scene_faces.h"
 
 namespace {
 
@@ -532,9 +535,9 @@ std::vector<std::string> FaceTroubles(const TalkingScene& talk, vorn_test::Headl
 std::vector<TalkingScene> TalkingScenes() {
   const std::vector<Speaker> dreamers = {{"ミルドーレ", 50001, NoActor}, {"シージャ", 50002, NoActor}, {"カル", 50003, NoActor}};
   // The first dream's pendant shot (C2) is the hidden ミルドーレ's view of
-  // シージャ, turned to him, the pendant in her hands; the second dream's
-  // rows C1 to C4 look from where he stands hidden, at the brother and the
-  // sister as they turn to each other.
+  // シージャ, turned to him, nothing over her hands where the picture holds
+  // them; the second dream's rows C1 to C4 look from where he stands hidden,
+  // at the brother and the sister as they turn to each other.
   return {{TheFirstDream(), dreamers, {2}, {2}, {2}, false},
           {TheSecondDream(), dreamers, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, false},
           {ThePlea(),
@@ -568,7 +571,7 @@ struct FormerPlaces {
   TalkingScene talk;
   const char* placements;
   const char* events;
-  const char* trouble;  // what the check must find, in one of its lines
+  std::vector<std::string> troubles;  // what the check must find, each in one of its lines
 };
 
 vorn_test::HeadlessGame::Options WithTheMapAsItWas(const FormerPlaces& former) {
@@ -577,6 +580,9 @@ vorn_test::HeadlessGame::Options WithTheMapAsItWas(const FormerPlaces& former) {
     for (const vorn_tools::ManifestEntry& e : container.entries) {
       if (e.kind == "map" && e.name == former.talk.scene.map) entry = e;
     }
+  }
+  if (entry.name.empty()) {
+    throw std::runtime_error(std::string("no map ") + former.talk.scene.map + " in " + VORN_SAMPLE_MANIFEST);
   }
   entry.options["placements"] = former.placements;
   entry.options["events"] = former.events;
@@ -594,18 +600,20 @@ TEST(SceneFraming, FindsTheHiddenFacesWhereTheSampleFirstLaidTheDreamsAndThePlea
   const FormerPlaces cases[] = {
       {talks[0], "0:9,0,-17:0,0,-1;1:5.1,0,-21.3:-0.7,0,-0.7;2:4,0,-22.3:0.7,0,0.7",
        "50001:story.pev:1:7.6,0,-19.2:-0.68,0,-0.73;50002:story.pev:2:4,0,-22.3:0,0,-1;60:story.pev:10:9,0,-17",
-       "object 50002 turns the face away"},
+       {"object 50002's face under the name plate", "object 50002 turns the face away"}},
       {talks[1], "0:10,0,-17:0,0,-1;2:5.4,0,-22.2:-1,0,0.1;3:3.8,0,-21.5:0.2,0,1",
        "50001:story.pev:1:3.3,0,-22.6:0.5,0,0.85;50002:story.pev:2:3.8,0,-21.5:-0.3,0,-0.95;"
        "50003:story.pev:3:9.5,0,-20:-0.9,0,-0.4;60:story.pev:11:10,0,-17",
-       "object 50002's face behind object 50003's"},
+       {"object 50002's face behind object 50003's head"}},
       {talks[2], "0:86.5,0,-129:0,0,-1", "50001:tower.pev:8:87.7,0,-132.3:0.34,0,-0.94;60:tower.pev:33:86.5,0,-129",
-       "object 0 the top of the head outside the picture"},
+       {"object 0 the top of the head outside the picture"}},
   };
   for (const FormerPlaces& former : cases) {
     SCOPED_TRACE(former.talk.scene.map);
     const std::string troubles = Lines(FaceTroubles(former.talk, WithTheMapAsItWas(former)));
-    EXPECT_NE(troubles.find(former.trouble), std::string::npos) << troubles;
+    for (const std::string& trouble : former.troubles) {
+      EXPECT_NE(troubles.find(trouble), std::string::npos) << trouble << " in\n" << troubles;
+    }
   }
 }
 
