@@ -9,7 +9,6 @@ using namespace vornSDK;
 namespace {
 VTL::smart_ptr<TMessageWindow> messageWindow;
 
-constexpr float PlateX = 80, PlateY = 277;
 constexpr float PageMarkX = 496, PageMarkY = 416, PageMarkSize = 32;
 constexpr int32_t LineX = 116, LineY = 369, LineStep = 16;
 constexpr int32_t NameX = 80, NameY = 303;

@@ -29,6 +29,8 @@ class TMessageWindow {
   // The frame's top left corner on the 640 x 480 screen: figures shown beside
   // the window must stand out above its top.
   static constexpr float FrameX = 80, FrameY = 336;
+  // The name plate's top left corner, over the frame's left part.
+  static constexpr float PlateX = 80, PlateY = 277;
 
   TMessageWindow();
   virtual ~TMessageWindow() = default;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3d8_internal.h"
+#include <win32/base.h>
 
 namespace platform::d3d8 {
 

@@ -1,7 +1,9 @@
 // Both steps run in time linear in the mesh: points are found through a table
 // of exact positions and, with an epsilon, a grid of cells a little wider than
-// it; edges are filed by the points they join. The answers are those of
-// comparing every pair of vertices and every pair of edges in order.
+// it and never narrower than the spacing of the floats on the axis (closer
+// coordinates are equal); edges are filed by the points they join. The
+// answers are those of comparing every pair of vertices and every pair of
+// edges in order.
 #include "d3dx8_mesh_adjacency.h"
 
 #include <algorithm>
@@ -81,30 +83,65 @@ struct Groups {
   }
 };
 
+// The cells' width on each axis: a little more than epsilon, and at least the
+// distance between neighbouring floats just below the axis's largest
+// coordinate. Narrower cells would part no more points, but the cell numbers
+// of large coordinates would run into Cell's clamp, and points far apart
+// would share one cell and be compared pair by pair (an epsilon of 1e-20 on
+// coordinates of 1 to 1000). So no cell number passes 2^24.
+std::array<double, 3> CellWidths(const std::vector<std::array<float, 3>>& p, const std::vector<DWORD>& points,
+                                 float epsilon) {
+  const double least = std::max(static_cast<double>(epsilon), static_cast<double>(FLT_MIN)) * (1.0 + 1.0 / 256);
+  std::array<float, 3> largest{};
+  for (DWORD v : points)
+    for (int axis = 0; axis < 3; ++axis) largest[axis] = std::max(largest[axis], std::abs(p[v][axis]));
+  std::array<double, 3> widths{};
+  for (int axis = 0; axis < 3; ++axis) {
+    const double spacing = largest[axis] - static_cast<double>(std::nextafter(largest[axis], 0.0f));
+    widths[axis] = std::max(least, spacing);
+  }
+  return widths;
+}
+
+// Whether a coordinate lies within epsilon of the lower and of the upper side
+// of its cell: a point of a neighbouring cell within epsilon of it lies
+// across such a side. The band is wider than epsilon by more than the
+// rounding of the cell's sides (cell numbers stay below 2^25).
+std::array<bool, 2> NearSides(float coordinate, int64_t cell, double width, float epsilon) {
+  const double band = static_cast<double>(epsilon) + width * 0x1p-20;
+  const double low = static_cast<double>(cell) * width;
+  return {coordinate - low <= band, low + width - coordinate <= band};
+}
+
 // Joins the distinct points (one vertex for each exact position) that lie
 // within epsilon: each with the points of its own cell and of the thirteen
-// neighbouring cells that come after it, so every neighbouring pair once.
+// neighbouring cells that come after it, so every neighbouring pair once, and
+// of those only the cells across the sides it lies near.
 void JoinNeighbours(const std::vector<std::array<float, 3>>& p, const std::vector<DWORD>& points, float epsilon,
                     std::vector<DWORD>& parent) {
-  const double width = std::max(static_cast<double>(epsilon), static_cast<double>(FLT_MIN)) * (1.0 + 1.0 / 256);
+  const std::array<double, 3> width = CellWidths(p, points, epsilon);
   using CellKey = std::array<int64_t, 3>;
   std::vector<CellKey> cellOf(points.size());
   KeyNumbering<CellKey> cells(points.size());
   std::vector<DWORD> groupOf(points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     const auto& q = p[points[i]];
-    cellOf[i] = {Cell(q[0], width), Cell(q[1], width), Cell(q[2], width)};
+    cellOf[i] = {Cell(q[0], width[0]), Cell(q[1], width[1]), Cell(q[2], width[2])};
     groupOf[i] = cells.Number(cellOf[i]);
   }
   const Groups members(groupOf, cells.Count());
   for (size_t i = 0; i < points.size(); ++i) {
     const DWORD a = points[i];
+    const CellKey& c = cellOf[i];
+    std::array<std::array<bool, 2>, 3> near;
+    for (int axis = 0; axis < 3; ++axis) near[axis] = NearSides(p[a][axis], c[axis], width[axis], epsilon);
+    auto across = [&](int axis, int d) { return d == 0 || near[axis][d > 0 ? 1 : 0]; };
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
         for (int dz = -1; dz <= 1; ++dz) {
           const bool own = dx == 0 && dy == 0 && dz == 0;
           if (!own && (dx < 0 || (dx == 0 && (dy < 0 || (dy == 0 && dz < 0))))) continue;
-          const CellKey& c = cellOf[i];
+          if (!across(0, dx) || !across(1, dy) || !across(2, dz)) continue;
           const DWORD g = own ? groupOf[i] : cells.Find({c[0] + dx, c[1] + dy, c[2] + dz});
           if (g == kNoFace) continue;
           for (DWORD m = members.start[g]; m < members.start[g + 1]; ++m) {

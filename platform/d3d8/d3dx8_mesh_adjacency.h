@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "d3d8_internal.h"
+#include <win32/base.h>
 
 namespace platform::d3d8 {
 

@@ -5,6 +5,8 @@
 #include <platform/desktop_testing.h>
 #include <platform/paths.h>
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 
 #include "gtk_views.h"
 #include "shell_internal.h"
@@ -78,6 +80,24 @@ void OnFocusMoved(GtkWindow*, GtkWidget* widget, gpointer data) {
   }
 }
 
+void FindList(GtkWidget* widget, gpointer found) {
+  auto* list = static_cast<GtkWidget**>(found);
+  if (*list) return;
+  if (GTK_IS_TREE_VIEW(widget)) *list = widget;
+  else if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindList, found);
+}
+
+// The keys go to the chooser's list of folders when it opens, as the shell's
+// browser gives them to its tree. The chooser puts them there itself only
+// once it shows a folder: one opened on no folder (no desktop folder) left
+// them on the frame of the dialog's text, and a typed "/" that opens the
+// location line went nowhere.
+void FocusTheList(GtkWidget* chooser) {
+  GtkWidget* list = nullptr;
+  FindList(chooser, &list);
+  if (list) gtk_widget_grab_focus(list);
+}
+
 class GtkFolderChooser final : public FolderChooser {
  public:
   bool Open(HWND dialog, WORD, const DialogTemplate& dialogTemplate) override {
@@ -94,6 +114,7 @@ class GtkFolderChooser final : public FolderChooser {
     };
     GtkView* view = OpenView(dialog, dialogTemplate, tree);
     if (!view) return false;
+    if (view->folderChooser) FocusTheList(view->folderChooser);
     // The status line names folders: in this desktop's form, not with the
     // code page's separator (which Japanese fonts draw as a yen sign).
     if (auto status = view->items.find(kFolderBrowserStatus); status != view->items.end()) {
@@ -209,6 +230,13 @@ bool ShowGtkFolder(HWND dialog, const std::string& nativeFolder) {
   shell::GtkView* view = shell::FindView(dialog);
   if (!view || !view->folderChooser) return false;
   return gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(view->folderChooser), nativeFolder.c_str());
+}
+
+std::string GtkSettingsStoreKind() {
+  GSettingsBackend* store = g_settings_backend_get_default();
+  const std::string kind = G_OBJECT_TYPE_NAME(store);
+  g_object_unref(store);
+  return kind;
 }
 
 }  // namespace testing

@@ -9,6 +9,9 @@
 #include <set>
 #include <thread>
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
+
 #include "gtk_views.h"
 #include "shell_internal.h"
 
@@ -42,7 +45,25 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the dialog decides; its window goes when the dialog is destroyed
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+// A key goes to the window's focus widget, which GTK expects to be realized.
+// The folder chooser moves the focus into its location line as soon as a
+// typed "/" (or Ctrl+L) asks for it, also when the line's header is still
+// hidden (a chooser opened on no folder) and comes into view only at the
+// next frame: a key typed before then was lost, and GTK said so on the
+// terminal (the key's release as well). The focus widget is realized first,
+// so the key reaches it.
+void RealizeFocus(GtkWindow* window) {
+  GtkWidget* focus = gtk_window_get_focus(window);
+  if (focus && !gtk_widget_get_realized(focus)) gtk_widget_realize(focus);
+}
+
+gboolean OnKeyReleased(GtkWidget* window, GdkEventKey*, gpointer) {
+  RealizeFocus(GTK_WINDOW(window));
+  return FALSE;
+}
+
+gboolean OnKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+  RealizeFocus(GTK_WINDOW(window));
   const HWND dialog = static_cast<HWND>(data);
   if (event->keyval != GDK_KEY_Escape || !IsWindow(dialog)) return FALSE;
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -205,6 +226,10 @@ GtkView::Item MakeItem(HWND dialog, const DialogItemTemplate& item, HWND itemWin
 // desktop's settings store, reached over the session bus. Without a session
 // bus (a bare X server) the store cannot be written and says so on the
 // terminal at every close; the settings then last as long as the program.
+// GIO takes the store from the environment: it is put in place at once and
+// the variable taken back, so that the programs started from here (the
+// browser for a page, the game) get the environment this program was started
+// with, and with it the user's saved desktop settings.
 void KeepSettingsInMemoryWithoutASessionBus() {
   if (g_getenv("GSETTINGS_BACKEND")) return;
   if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
@@ -215,6 +240,8 @@ void KeepSettingsInMemoryWithoutASessionBus() {
     if (found) return;
   }
   g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+  g_object_unref(g_settings_backend_get_default());  // chosen now, and kept for the process
+  g_unsetenv("GSETTINGS_BACKEND");
 }
 
 }  // namespace
@@ -287,6 +314,7 @@ GtkView* OpenView(HWND dialog, const DialogTemplate& dialogTemplate, const Speci
   gtk_widget_show(fixed);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), dialog);
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), dialog);
+  g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyReleased), nullptr);
   for (const auto& item : dialogTemplate.items) {
     HWND itemWindow = GetDlgItem(dialog, item.id);
     GtkView::Item made;

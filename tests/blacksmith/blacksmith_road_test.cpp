@@ -162,7 +162,7 @@ TEST(BlackSmithRoad, ANewGamesKeeperOpensTheBlacksmithWithNothingToRepairAndADag
   EXPECT_EQ(game.Close(), 0);
 }
 
-TEST(BlackSmithRoad, TheSampleSavesWornSwordAndRingAreRepairedAndItsCopperRingRefinedToSilver) {
+TEST(BlackSmithRoad, TheSampleSavesWornRingIsRepairedBesideItsRepairedSwordAndRefinedToSilver) {
   HeadlessGame game(SampleSaveGame());
   ASSERT_TRUE(IntoTheTownFromTheSampleSave(game)) << game.Log();
   TItemManager& items = *GetItemManager();
@@ -173,19 +173,27 @@ TEST(BlackSmithRoad, TheSampleSavesWornSwordAndRingAreRepairedAndItsCopperRingRe
   ASSERT_TRUE(OpenAtTheKeeper(game)) << game.Log();
   EXPECT_EQ(Texts("loot").back().text, "所持金  12345ベル");
 
-  // 全修理 names its price; no.
-  EXPECT_EQ(RepairAllAnswer(game), "全修理すると7ベルだけどいいかい？");
+  // 全修理 names its price, the ring's alone: the sword comes repaired; no.
+  EXPECT_EQ(sword->GetDurability(), sword->GetMaxDurability());
+  EXPECT_EQ(RepairAllAnswer(game), "全修理すると4ベルだけどいいかい？");
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairAllAnswer));
   Press(game, Down);
   Press(game, Confirm);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
-  // 武　器: the worn sword at 3.
+  // 武　器: nothing of the bag's to repair.
+  Press(game, Down);
+  Press(game, Confirm);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairListLoop));
+  EXPECT_TRUE(Texts("fixselect").empty());
+  Press(game, Cancel);
+  ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
+  // 指　輪: the worn ring at 4.
   Press(game, Down);
   Press(game, Confirm);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairListLoop));
   ASSERT_EQ(Texts("fixselect").size(), 1u);
-  EXPECT_EQ(Texts("fixselect").front().text, MakeString("  %- 16s      3ベル", sword->name.c_str()));
-  EXPECT_EQ(Texts("fixselect").front().tag, sword->serial);
+  EXPECT_EQ(Texts("fixselect").front().text, MakeString("  %- 16s      4ベル", copper->name.c_str()));
+  EXPECT_EQ(Texts("fixselect").front().tag, copper->serial);
   Press(game, Cancel);
   ASSERT_TRUE(Await(game, &TBlackSmithMenu::RepairCategoryLoop));
   Press(game, Cancel);

@@ -10,7 +10,6 @@
 
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ Folder ReadFolder(const fs::path& save) {
 }
 
 struct ChildRun {
-  int status = 0;
+  vorn_test::ChildEnd end;
   Folder folder;  // the save folder after the child ended
 };
 
@@ -94,7 +94,7 @@ ChildRun RunChild(const Folder& old, long killStep) {
   const pid_t child = fork();
   if (child == 0) RunSaveInChild(old, report, killStep);
   ChildRun run;
-  waitpid(child, &run.status, 0);
+  run.end = vorn_test::WaitForExit(child, "save_durability_no_end_at_step_" + std::to_string(killStep));
   const fs::path gameFolder = Read(report);
   if (!gameFolder.empty()) {
     run.folder = ReadFolder(gameFolder / "save");
@@ -105,8 +105,10 @@ ChildRun RunChild(const Folder& old, long killStep) {
   return run;
 }
 
-bool Killed(const ChildRun& run) { return WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL; }
-bool Finished(const ChildRun& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
+// Killed by the save's hook (a child that hung, killed at the wait's
+// deadline, is not).
+bool Killed(const ChildRun& run) { return run.end.Code() == -1000 - SIGKILL; }
+bool Finished(const ChildRun& run) { return run.end.Code() == 0; }
 
 // A file the save wrote whole: its checksum matches and it inflates.
 bool Whole(const Bytes& file) {
@@ -150,7 +152,7 @@ TEST(SaveDurability, ASaveKilledAtAnyStepLeavesEachFileTheOldOrTheNewOneAndEachL
   old["saveeb.dat"] = Bytes(book.begin(), book.end());
   ASSERT_FALSE(old["save00.dat"].empty());
   const ChildRun earlier = RunChild(old, 0);
-  ASSERT_TRUE(Finished(earlier)) << "the uninterrupted save, status " << earlier.status;
+  ASSERT_TRUE(Finished(earlier)) << "the uninterrupted save: " << earlier.end;
   ASSERT_EQ(earlier.folder.size(), 4u);
   EXPECT_EQ(earlier.folder.at("save00.dat.bak"), old.at("save00.dat"));
   EXPECT_EQ(earlier.folder.at("saveeb.dat.bak"), old.at("saveeb.dat"));
@@ -165,7 +167,7 @@ TEST(SaveDurability, ASaveKilledAtAnyStepLeavesEachFileTheOldOrTheNewOneAndEachL
     SCOPED_TRACE("killed after step " + std::to_string(step));
     const ChildRun run = RunChild(old, step);
     if (Finished(run)) break;
-    ASSERT_TRUE(Killed(run)) << "status " << run.status;
+    ASSERT_TRUE(Killed(run)) << run.end;
     ++kills;
     for (const char* name : Files) EXPECT_TRUE(OldOrNew(run.folder, old, name, written[name]));
     outcomes.insert(run.folder);

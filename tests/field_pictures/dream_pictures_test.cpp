@@ -20,6 +20,7 @@
 #include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
 #include "field_loops/field_steps.h"
+#include "lodging_rest.h"
 #include "support/golden_picture.h"
 #include "support/picture_sight.h"
 
@@ -29,9 +30,7 @@ using vorn_test::HeadlessGame;
 using vorn_test::Picture;
 using namespace field_steps;
 
-constexpr uint32_t Confirm = 0x10, Check = 0x80;
-constexpr uint32_t InnBed = 105;
-constexpr const char* Lodging = "hus00f_07_00.bmap";
+using lodging_rest::Lodging;
 const vorn_test::PictureTolerance Tolerance{24, 3.0};
 
 // The middle of the picture, above the message window.
@@ -132,43 +131,23 @@ TEST_P(DreamPictures, EveryPageShowsTheRoomAndTheMiddleOneItsPeopleAsWithoutTheP
   const Dream& dream = GetParam();
   HeadlessGame::UseGlDevice();
   HeadlessGame game;
-  ASSERT_NE(NewGameIn<TTownLoop>(game, SceneTown, Lodging), nullptr) << game.Log();
-  for (const auto& [flag, value] : dream.flags) GetEventManager()->SetGlobalFlag(flag, value);
-  game.Step(30);
-
-  // The bed, a step before it and facing it; the question answered yes.
-  TCharacter& hero = *GetEventManager()->GetHero();
-  const D3DXVECTOR3 bed = GetEventManager()->GetEventObject(InnBed)->GetFrame()->GetPosition();
-  const D3DXVECTOR3 facing = hero.GetDirection();
-  hero.SetPosition({bed.x - facing.x, bed.y, bed.z - facing.z});
-  game.Step(2);
-  game.ScriptButtons({Check, 0});
-  ASSERT_TRUE(StepUntil(game, [] { return GetMessageWindow()->cursorShown; }, 200)) << "the inn's question";
-  game.Step(20);
-  game.ScriptButtons({Confirm, 0});
-  ASSERT_TRUE(StepUntil(game, [&] { return MapNow() == dream.map; }, 600)) << MapNow();
+  const std::string rest = lodging_rest::RestIntoTheDream(game, dream.flags, dream.map);
+  ASSERT_EQ(rest, "") << game.Log();
 
   // Page by page to the dream's end: each page over the lit field is looked
   // at, then confirmed; the middle one is looked at closely.
-  int pages = 0, looked = 0;
-  bool pressed = false, middleSeen = false;
-  for (int frame = 0; frame < 8000 && MapNow() == dream.map; ++frame) {
-    const bool mark = GetMessageWindow()->pageMarkShown;
-    if (mark && !pressed && GetInterfaceManager()->fadeLevel == 0.0f) {
-      EXPECT_GT(VariedRows(game.ReadBackPicture()), 0.5) << "page " << pages << ": the room through the picture";
-      ++looked;
-      if (pages == dream.middlePage && !middleSeen) {
-        LookAtTheMiddlePage(game, dream);
-        middleSeen = true;
-      }
+  int looked = 0;
+  bool middleSeen = false;
+  const int pages = facility_road::Play(game, 8000, [&] { return MapNow() == dream.map; }, [&](int page) {
+    if (GetInterfaceManager()->fadeLevel != 0.0f) return true;
+    EXPECT_GT(VariedRows(game.ReadBackPicture()), 0.5) << "page " << page << ": the room through the picture";
+    ++looked;
+    if (page == dream.middlePage && !middleSeen) {
+      LookAtTheMiddlePage(game, dream);
+      middleSeen = true;
     }
-    const bool press = mark && !pressed;
-    game.HoldButtons(press ? Confirm : 0);
-    pages += press ? 1 : 0;
-    pressed = press;
-    game.Step();
-  }
-  game.HoldButtons(0);
+    return true;
+  });
   EXPECT_TRUE(StepUntil(game, [] { return MapNow() == Lodging; }, 600)) << "woken in the lodging, not " << MapNow();
   EXPECT_TRUE(middleSeen);
   EXPECT_GE(looked, pages - 3) << "pages over the lit field";

@@ -2,8 +2,6 @@
 // configuration program beside the game folder, and the exit code.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,8 +42,9 @@ class ConfigurationCheck : public ::testing::Test {
     const std::string command = "cd '" + startFolder + "' && " + HeadlessEnvironment + " '" +
                                 (temp_.Path() / "main" / "tk00.exe").string() + "' " + arguments + " 2> '" +
                                 (temp_.Path() / "stderr.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1000, temp_.ReadFile("stderr.txt")};
+    const vorn_test::ChildEnd end =
+        vorn_test::RunShell(command, "configuration_game_no_end", temp_.Path() / "stderr.txt");
+    return {end.Code(), temp_.ReadFile("stderr.txt")};
   }
 
   bool ConfigurationProgramRan() {

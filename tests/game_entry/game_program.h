@@ -4,12 +4,12 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -36,12 +36,19 @@ class GameCopy {
     std::filesystem::copy_file(TK00_PROGRAM, main_ / "tk00.exe", std::filesystem::copy_options::overwrite_existing);
   }
 
+  // A copy the test left running ends with it.
+  ~GameCopy() {
+    for (const auto& [child, errors] : launched_) vorn_test::EndChild(child);
+  }
+  GameCopy(const GameCopy&) = delete;
+  GameCopy& operator=(const GameCopy&) = delete;
+
   const std::filesystem::path& Root() const { return temp_.Path(); }
   const std::filesystem::path& Main() const { return main_; }
   std::string Log() const { return ReadFile(main_ / "log" / "tk00.log"); }
 
   // Starts the game from "/" in the background; its stderr goes to `errors`.
-  pid_t Launch(const std::filesystem::path& errors, const char* soundDriver = "dummy") const {
+  pid_t Launch(const std::filesystem::path& errors, const char* soundDriver = "dummy") {
     const pid_t child = fork();
     if (child == 0) {
       setenv("VORN_MESSAGEBOX", "log", 1);
@@ -53,6 +60,7 @@ class GameCopy {
       execl((main_ / "tk00.exe").c_str(), "tk00.exe", static_cast<char*>(nullptr));
       _exit(99);
     }
+    if (child > 0) launched_[child] = errors;
     return child;
   }
 
@@ -62,21 +70,23 @@ class GameCopy {
   bool WaitForSaveFolder(pid_t started, const std::filesystem::path& errors) const {
     if (vorn_test::WaitUntil([&] { return std::filesystem::is_directory(main_ / "save"); })) return true;
     vorn_test::KeepWaitEvidence("game_no_save_folder", errors);
-    kill(started, SIGKILL);
-    waitpid(started, nullptr, 0);
+    vorn_test::EndChild(started);
     return false;
+  }
+
+  // The exit status of a copy it launched, -1000 - the signal that ended it,
+  // or -1 when it still ran at the deadline (the test fails then, with its
+  // stderr kept as evidence).
+  int Wait(pid_t child) const {
+    const auto launched = launched_.find(child);
+    const std::filesystem::path errors = launched == launched_.end() ? std::filesystem::path() : launched->second;
+    return vorn_test::WaitForExit(child, "game_no_end", errors).Code();
   }
 
  private:
   vorn_test::TempDir temp_;
   std::filesystem::path main_;
+  std::map<pid_t, std::filesystem::path> launched_;  // the copies started, with their stderr
 };
-
-// The exit status, or -1000 - the signal that ended the process.
-inline int Wait(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
-}
 
 }  // namespace game_entry

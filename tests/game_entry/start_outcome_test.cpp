@@ -14,7 +14,6 @@
 namespace {
 
 using game_entry::ReadFile;
-using game_entry::Wait;
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -28,7 +27,7 @@ TEST(StartOutcome, WithoutASoundOutputTheGameRunsInSilenceAndSaysSo) {
   const pid_t running = game.Launch(errors, "no_such_driver");
   ASSERT_TRUE(game.WaitForSaveFolder(running, errors)) << ReadFile(errors);
   kill(running, SIGTERM);
-  EXPECT_EQ(Wait(running), 0) << ReadFile(errors);
+  EXPECT_EQ(game.Wait(running), 0) << ReadFile(errors);
   const std::string said = ReadFile(errors);
   const std::string notice = "platform: DirectSoundCreate8: no sound output opens";
   EXPECT_EQ(Count(said, notice), 1u) << said;
@@ -43,7 +42,7 @@ TEST(StartOutcome, WithoutItsArchivesTheGameEndsAfterItsBoxWithAFailure) {
   game_entry::GameCopy game;
   std::filesystem::remove_all(game.Main() / "cr");
   const auto errors = game.Root() / "stderr.txt";
-  EXPECT_EQ(Wait(game.Launch(errors)), 1);
+  EXPECT_EQ(game.Wait(game.Launch(errors)), 1);
   const std::string said = ReadFile(errors);
   const size_t box = said.find("platform: message box [exception CatchHandler");
   ASSERT_NE(box, std::string::npos) << said;

@@ -1,14 +1,19 @@
 // The sample game's save: the title offers it, its load enters the saved town
 // with everything it holds in place, saving again writes back what the game
 // did not change, the pause menu shows its day of play, and the worn weapon
-// and ring open the way into the dungeon.
+// and ring open the way into the dungeon, found from the lodging as the
+// README tells it.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Char/TCharacter.h"
 #include "Common/vornMemoryStream.h"
@@ -26,6 +31,7 @@
 #include "Status/TStatusManager.h"
 #include "sample_world/sample_game_writer.h"
 #include "screen_steps.h"
+#include "support/replay/route.h"
 
 namespace {
 
@@ -282,21 +288,56 @@ TEST(SampleSave, ThePauseMenuShowsTheSavesDayOfPlay) {
   EXPECT_EQ(box->back().text.rfind("  1 日  1 時間  1 分", 0), 0u) << box->back().text;
 }
 
-TEST(SampleSave, TheWornWeaponAndRingLeadDownTheWellIntoTheDungeon) {
-  HeadlessGame game(WithTheSampleSave());
-  ASSERT_TRUE(game.Start());
-  ASSERT_NE(LoadTheSampleSave(game), nullptr) << game.Log();
-  game.Step(40);
-  // The hero put at the well's mouth: its exit asks for a weapon and a
-  // ring, which the save wears.
-  GetEventManager()->GetHero()->SetPosition(D3DXVECTOR3(32.0f, 0.0f, -36.0f));
-  for (int i = 0; i < 400 && game.FrontLoop<TBattleLoop>() == nullptr; ++i) game.Step(1);
-  ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
-  EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");
-  game.Step(40);
-  EXPECT_EQ(GetItemManager()->GetEquipped(8, 0)->itemId, 3200u);
-  EXPECT_EQ(GetItemManager()->GetEquipped(16, 0)->itemId, 4103u);
-  EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+// The way the README gives from the lodging's arrival to the well: south-east
+// to the sand road below the hall, south along it past the notice board over
+// the cross road. From there round to one side of the well, then at it.
+struct WellSide {
+  const char* side;
+  std::vector<std::pair<float, float>> round;  // from the cross road to that side
+  float dx, dz;                                // the side, from the well's middle
+};
+
+const std::vector<std::pair<float, float>> LodgingToTheCrossRoad = {{26, -16}, {30.5f, -18}, {30.5f, -30}};
+constexpr uint32_t TownWell = 101;
+
+// The worn weapon and ring open the way down (it asks for both), which the
+// hero takes by walking into the well from any side.
+TEST(SampleSave, FromTheLodgingTheWayTheReadmeGivesLeadsDownTheWellFromEachSide) {
+  const WellSide sides[] = {
+      {"north", {{32, -33}}, 0, 1},
+      {"west", {{28, -34}, {28, -38.2f}}, -1, 0},
+      {"south", {{28, -34}, {28, -42}, {32, -42}}, 0, -1},
+      {"east", {{35.5f, -33}, {36, -38.2f}}, 1, 0},
+  };
+  for (const WellSide& side : sides) {
+    SCOPED_TRACE(std::string("from the ") + side.side);
+    HeadlessGame game(WithTheSampleSave());
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(LoadTheSampleSave(game), nullptr) << game.Log();
+    vorn_test::Route route(game, 1);
+    route.UntilFieldSettled();
+    // Where the hero stood when the way down began.
+    float startX = 0, startZ = 0;
+    bool started = false;
+    route.OnFrame([&](uint64_t) {
+      if (!started && GetEventManager()->IsBusy() && route.HeroAt(startX, startZ)) started = true;
+    });
+    ASSERT_TRUE(route.GoThrough(LodgingToTheCrossRoad)) << "the town left on the way";
+    ASSERT_TRUE(route.GoThrough(side.round)) << "the town left on the way round";
+    started = false;
+    const auto [wellX, wellZ] = route.ObjectAt(TownWell);
+    route.TakeTheWay(wellX, wellZ, "dun01_01_00.bmap");
+    ASSERT_NE(game.FrontLoop<TBattleLoop>(), nullptr) << game.Log();
+    EXPECT_EQ(GetFieldManager()->GetCurrentField()->mapFile, "dun01_01_00.bmap");
+    ASSERT_TRUE(started);
+    const float off = std::hypot(startX - wellX, startZ - wellZ);
+    EXPECT_GT(((startX - wellX) * side.dx + (startZ - wellZ) * side.dz) / off, 0.9f)
+        << "went down at " << startX << ", " << startZ;
+    EXPECT_EQ(GetItemManager()->GetEquipped(8, 0)->itemId, 3200u);
+    EXPECT_EQ(GetItemManager()->GetEquipped(16, 0)->itemId, 4103u);
+    EXPECT_EQ(game.Log().find("CatchHandler"), std::string::npos) << game.Log();
+    EXPECT_EQ(game.Close(), 0);
+  }
 }
 
 }  // namespace

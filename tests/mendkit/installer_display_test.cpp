@@ -30,11 +30,13 @@ TEST(InstallerOnTheDisplay, DialogThenFolderChooserAndCancelInstallsNothing) {
   const std::string dialog = run.NextWindow("dialog");
   if (!dialog.empty()) {
     vorn_test::Screenshot("mendkit_gtk_dialog.png");
+    run.Click(0.3, 0.1);    // on its text: the focus
     run.Keys("Tab space");  // the install button takes the first focus
   }
   const std::string chooser = dialog.empty() ? "" : run.NextWindow("folder_chooser");
   if (!chooser.empty()) {
     vorn_test::Screenshot("mendkit_gtk_folder_chooser.png");
+    run.Click(0.3, 0.03);  // on the text above the folders
     run.Keys("Escape");
   }
   const int status = run.Wait();

@@ -1,9 +1,7 @@
 #include "installer_on_display.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,18 +26,17 @@ using namespace std::chrono_literals;
 namespace mendkit_test {
 namespace {
 
-// The lines xdotool prints for the command (window ids, geometry).
-std::vector<std::string> Xdotool(const std::string& arguments) {
+// The lines xdotool prints for the command (window ids, geometry), through
+// the file `out`.
+std::vector<std::string> RunXdotool(const std::string& arguments, const fs::path& out, const std::string& evidence) {
+  vorn_test::RunShell("xdotool " + arguments + " > '" + out.string() + "' 2>/dev/null",
+                      evidence + "_xdotool_no_end");
   std::vector<std::string> lines;
-  FILE* out = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!out) return lines;
-  char line[256];
-  while (fgets(line, sizeof line, out)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::ifstream in(out);
+  for (std::string text; std::getline(in, text);) {
+    while (!text.empty() && text.back() == '\r') text.pop_back();
     if (!text.empty()) lines.push_back(text);
   }
-  pclose(out);
   return lines;
 }
 
@@ -68,20 +65,21 @@ std::vector<std::string> RunEnvironment(const fs::path& desktop, GtkStart gtk) {
 void MakeGame(const fs::path& game) {
   fs::create_directories(game / "main");
   for (const char* name : {"tolvek.exe", "setting.exe"}) {
-    std::ofstream(game / name) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+    std::ofstream(game / name) << "#!/bin/sh\nenv > \"$0.env\"\ntouch \"$0.ran\"\n";
     fs::permissions(game / name, fs::perms::owner_all, fs::perm_options::replace);
   }
 }
 
-InstallerOnDisplay::InstallerOnDisplay(const fs::path& folder, GtkStart gtk, std::string evidence)
-    : errors_(folder / "installer-stderr.txt"), evidence_(std::move(evidence)) {
+InstallerOnDisplay::InstallerOnDisplay(const fs::path& folder, GtkStart gtk, std::string evidence,
+                                       DesktopFolder desktop)
+    : errors_(folder / "installer-stderr.txt"), xdotoolOut_(folder / "xdotool-out.txt"), evidence_(std::move(evidence)) {
   vorn_tools::MendkitArchiveWriter writer;
   writer.AddFolder("main\\");
   writer.AddFile("main\\tk00.exe", vorn_tools::ToBytes("the patched program"));
   const fs::path installer = folder / "installer" / "mendkit";
   fs::create_directories(installer.parent_path());
   vorn_tools::AppendMendkitArchive(MENDKIT_STUB, installer, writer.Body());
-  fs::create_directories(folder / "Desktop");
+  if (desktop == DesktopFolder::kThere) fs::create_directories(folder / "Desktop");
 
   std::vector<std::string> env = RunEnvironment(folder / "Desktop", gtk);
   std::vector<char*> envp;
@@ -99,10 +97,11 @@ InstallerOnDisplay::InstallerOnDisplay(const fs::path& folder, GtkStart gtk, std
 }
 
 InstallerOnDisplay::~InstallerOnDisplay() {
-  if (pid_ > 0 && !ended_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (pid_ > 0 && !ended_) vorn_test::EndChild(pid_);
+}
+
+std::vector<std::string> InstallerOnDisplay::Xdotool(const std::string& arguments) const {
+  return RunXdotool(arguments, xdotoolOut_, evidence_);
 }
 
 std::string InstallerOnDisplay::NextWindow(const std::string& what) {
@@ -127,15 +126,9 @@ std::string InstallerOnDisplay::NextWindow(const std::string& what) {
   return found;
 }
 
-// The pointer over the window gives it the keys (no window manager on the test
-// display).
-void InstallerOnDisplay::Keys(const std::string& keys) const {
-  Xdotool("mousemove --window " + newest_ + " 5 5 key --delay 60 " + keys);
-}
+void InstallerOnDisplay::Keys(const std::string& keys) const { Xdotool("key --delay 60 " + keys); }
 
-void InstallerOnDisplay::Type(const std::string& text) const {
-  Xdotool("mousemove --window " + newest_ + " 5 5 type --delay 30 '" + text + "'");
-}
+void InstallerOnDisplay::Type(const std::string& text) const { Xdotool("type --delay 30 '" + text + "'"); }
 
 void InstallerOnDisplay::Click(double across, double down) const {
   int width = 0, height = 0;
@@ -149,27 +142,20 @@ void InstallerOnDisplay::Click(double across, double down) const {
 
 bool InstallerOnDisplay::Running() {
   if (ended_) return false;
-  int status = 0;
-  const pid_t got = waitpid(pid_, &status, WNOHANG);
-  if (got == 0) return true;
-  ended_ = true;
-  status_ = got == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return false;
+  return !Settle(vorn_test::PollChild(pid_));
 }
 
 int InstallerOnDisplay::Wait() {
   if (ended_) return status_;
-  const std::optional<int> status = vorn_test::WaitForExit(pid_);
-  if (!status) {
-    vorn_test::KeepWaitEvidence(evidence_ + "_no_end", errors_);
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    ended_ = true;
-    return status_ = -1;
-  }
-  ended_ = true;
-  status_ = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+  Settle(vorn_test::WaitForExit(pid_, evidence_ + "_no_end", errors_));
   return status_;
+}
+
+bool InstallerOnDisplay::Settle(const vorn_test::ChildEnd& end) {
+  if (end.outcome == vorn_test::ChildOutcome::kRunning) return false;
+  ended_ = true;
+  status_ = end.Code() >= 0 ? end.Code() : -1;
+  return true;
 }
 
 std::string InstallerOnDisplay::Errors() const {

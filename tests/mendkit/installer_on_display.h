@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "support/wait.h"
 
 namespace mendkit_test {
 
@@ -18,7 +21,12 @@ enum class GtkStart {
   ChoosingItsStore,   // no settings store chosen from outside: the installer picks its own
 };
 
-// A folder the game-folder check takes: the start and setting programs and main.
+// Whether the user's desktop folder, where the folder chooser starts, is there.
+enum class DesktopFolder { kThere, kMissing };
+
+// A folder the game-folder check takes: the start and setting programs and
+// main. Each program, when run, leaves "<program>.ran" and its environment in
+// "<program>.env" beside itself.
 void MakeGame(const std::filesystem::path& game);
 
 class InstallerOnDisplay {
@@ -27,7 +35,8 @@ class InstallerOnDisplay {
   // main\tk00.exe) and starts it, the desktop folder <folder>/Desktop, message
   // boxes answering their default on stderr. Evidence of a failed wait is kept
   // under "<evidence>_no_<what>".
-  InstallerOnDisplay(const std::filesystem::path& folder, GtkStart gtk, std::string evidence);
+  InstallerOnDisplay(const std::filesystem::path& folder, GtkStart gtk, std::string evidence,
+                     DesktopFolder desktop = DesktopFolder::kThere);
   ~InstallerOnDisplay();
   InstallerOnDisplay(const InstallerOnDisplay&) = delete;
   InstallerOnDisplay& operator=(const InstallerOnDisplay&) = delete;
@@ -37,7 +46,9 @@ class InstallerOnDisplay {
   // deadline (the evidence is kept as "no_<what>").
   std::string NextWindow(const std::string& what);
 
-  // Keys (xdotool's names) or typed text into the newest window.
+  // Keys (xdotool's names) or typed text, to the window that has the focus:
+  // on a display without a window manager, the one the pointer is over (a
+  // click gives it, as a person gives it).
   void Keys(const std::string& keys) const;
   void Type(const std::string& text) const;
   // A click into the newest window at parts of its width and height.
@@ -50,7 +61,12 @@ class InstallerOnDisplay {
   std::string Errors() const;
 
  private:
+  std::vector<std::string> Xdotool(const std::string& arguments) const;
+  // Takes the run's end when it came; false while it runs.
+  bool Settle(const vorn_test::ChildEnd& end);
+
   std::filesystem::path errors_;
+  std::filesystem::path xdotoolOut_;  // what the last xdotool call printed
   std::string evidence_;
   pid_t pid_ = -1;
   bool ended_ = false;

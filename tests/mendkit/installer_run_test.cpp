@@ -2,7 +2,6 @@
 // desktop playing the user from the environment.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,8 +59,8 @@ class InstallerRun : public ::testing::Test {
                                 " VORN_DIALOG_ANSWERS='" + answers + "' VORN_DIALOG_TRANSCRIPT='" +
                                 (dir.Path() / "transcript.txt").string() + "' '" + installer().string() + "' 2>'" +
                                 (dir.Path() / "stderr.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return vorn_test::RunShell(command, "installer_run_no_end", dir.Path() / "stderr.txt")
+        .Code();
   }
   std::string Transcript() const { return ReadText(dir.Path() / "transcript.txt"); }
   std::string Stderr() const { return ReadText(dir.Path() / "stderr.txt"); }

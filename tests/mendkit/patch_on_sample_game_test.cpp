@@ -6,13 +6,11 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,11 +69,7 @@ class PatchOnSampleGame : public ::testing::Test {
     fs::copy_file(MENDKIT_BUNDLE, installer());
   }
   void TearDown() override {
-    if (group_ > 0) {
-      kill(-group_, SIGKILL);
-      while (waitpid(-group_, nullptr, 0) > 0) {
-      }
-    }
+    vorn_test::EndProcessGroup(group_);
   }
 
   fs::path game() const { return dir_.Path() / "game"; }
@@ -112,14 +106,10 @@ class PatchOnSampleGame : public ::testing::Test {
   }
 
   // Waits for the process to end; its exit code, or -1 when it still ran at
-  // the deadline (what shows why is kept then).
+  // the deadline (the test fails then, what shows why kept, the process killed).
   int WaitFor(pid_t pid) const {
-    const std::optional<int> status = vorn_test::WaitForExit(pid);
-    if (!status) {
-      vorn_test::KeepWaitEvidence("patch_on_sample_game_no_end", dir_.Path() / "stderr.txt");
-      return -1;
-    }
-    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1000 - WTERMSIG(*status);
+    return vorn_test::WaitForExit(pid, "patch_on_sample_game_no_end", dir_.Path() / "stderr.txt")
+        .Code();
   }
 
   // The game's process once its start-up made the save folder, or 0 when

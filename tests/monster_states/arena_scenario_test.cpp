@@ -41,8 +41,9 @@ namespace {
 
 constexpr int Frames = 1200;
 constexpr uint32_t SwingRow = 1;
-// Two of the sample's monster kinds: the slime (class 0) and the Guardian
-// (class 1, the tower's foe whose fight its script ends).
+// Two of the sample's monster kinds: the slime (class 0) and the Guardian,
+// its copy made a monster of class 1 here (every monster of the sample dies
+// when its hit points run out).
 constexpr uint32_t OrdinaryKind = 1;
 constexpr uint32_t StayingKind = 3030;
 // The slime's drop.
@@ -84,6 +85,7 @@ class ArenaScenarioTest : public vorn_test::WithSuiteSampleGame<MonsterKit> {
       GetStatusManager()->GetMonsterDataTable()[id] =
           smart_ptr<TMonsterData>(new TMonsterData(*sample.GetMonsterDataTable().at(id)));
     }
+    GetStatusManager()->GetMonsterData(StayingKind)->MonsterClass = 1;
     // The monster's drop, lying on the floor as the item model.
     TItemRecord drop;
     drop.itemId = DropItem;

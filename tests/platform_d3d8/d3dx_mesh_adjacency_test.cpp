@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -187,6 +188,27 @@ Shape Cloud(float epsilon, uint32_t seed) {
   return shape;
 }
 
+// Vertices spread over coordinates of 1 to 1000, some at a position taken
+// before, some a float or two beside one on an axis, joined at random.
+Shape Spread(uint32_t seed) {
+  Shape shape;
+  Sequence s{seed};
+  auto coordinate = [&] { return 1.0f + static_cast<float>(s.Next(1u << 20)) * (999.0f / (1u << 20)); };
+  for (int v = 0; v < 3000; ++v) {
+    if (v > 0 && s.Next(3) == 0) {
+      std::array<float, 3> q = shape.positions[s.Next(static_cast<uint32_t>(v))];
+      float& moved = q[s.Next(3)];
+      for (uint32_t step = s.Next(3); step > 0; --step) moved = std::nextafter(moved, 2000.0f);
+      shape.positions.push_back(q);
+    } else {
+      shape.positions.push_back({coordinate(), coordinate(), coordinate()});
+    }
+  }
+  for (int f = 0; f < 4000; ++f)
+    for (int k = 0; k < 3; ++k) shape.indices.push_back(s.Next(3000));
+  return shape;
+}
+
 // Positions that are not numbers or are infinite on y or z.
 Shape NotFinite() {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -205,8 +227,11 @@ struct Case {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (float epsilon : {0.0f, 1e-4f, 0.01f, 0.25f, 1.0f}) {
-    const std::string at = " at " + std::to_string(epsilon);
+  // 1e-20 lies far below the spacing of the floats of most shapes.
+  for (float epsilon : {0.0f, 1e-20f, 1e-4f, 0.01f, 0.25f, 1.0f}) {
+    std::ostringstream name;
+    name << " at " << epsilon;  // 1e-20 written as such
+    const std::string at = name.str();
     const float step = epsilon > 0 ? epsilon : 0.01f;
     cases.push_back({"welded boxes" + at, Boxes(5, 4, 3, true), epsilon});
     cases.push_back({"unwelded boxes" + at, Boxes(5, 4, 3, false), epsilon});
@@ -218,6 +243,7 @@ std::vector<Case> Cases() {
     cases.push_back({"chain" + at, Chain(step), epsilon});
     cases.push_back({"awkward faces" + at, Awkward(step), epsilon});
     cases.push_back({"cloud" + at, Cloud(epsilon, 13), epsilon});
+    cases.push_back({"spread" + at, Spread(17), epsilon});
     cases.push_back({"not finite" + at, NotFinite(), epsilon});
   }
   return cases;

@@ -1,22 +1,33 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <windows.h>
 
 #include <platform/fault_injection.h>
 #include <platform/process.h>
 
+#include <chrono>
 #include <string>
 
 #include "kernel_test_support.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 using kernel_test::Win;
 
 namespace {
 
-// Waits for the child through the process object (bounded, so a hung child
-// fails the test instead of blocking it).
+// Waits for the child through the process object, which is what is tested
+// here; bounded as the tests' waits are (tests/support/wait.h): a hung child
+// fails the test with its evidence kept, and is ended.
 DWORD WaitForExit(HANDLE process) {
-  EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+  const DWORD deadline = static_cast<DWORD>(std::chrono::milliseconds(vorn_test::kWaitDeadline).count());
+  const DWORD waited = WaitForSingleObject(process, deadline);
+  EXPECT_EQ(waited, WAIT_OBJECT_0);
+  if (waited != WAIT_OBJECT_0) {
+    vorn_test::KeepWaitEvidence("processes_child_no_end");
+    kill(platform::LookupHandleAs<platform::ProcessObject>(process)->ProcessId(), SIGKILL);
+    WaitForSingleObject(process, deadline);
+  }
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(process, &code));
   return code;

@@ -7,12 +7,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 extern char** environ;
 
@@ -77,9 +77,9 @@ class NamedMutex : public ::testing::Test {
   }
 
   int Reap(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const vorn_test::ChildEnd end = vorn_test::WaitForExit(pid, "named_mutex_child_no_end");
+    EXPECT_TRUE(end.Ended()) << end;
+    return end.Code() >= 0 ? end.Code() : -1;
   }
 
   int Probe() { return Reap(Spawn("probe:" + name_, nullptr)); }
@@ -112,6 +112,8 @@ TEST_F(NamedMutex, AnotherProcessSeesTheNameWhileAHandleLives) {
 TEST_F(NamedMutex, ANameHeldByAnotherProcessIsGivenUpWhenItDies) {
   int fromChild = -1;
   const pid_t child = Spawn("hold:" + name_, &fromChild);
+  const vorn_test::ChildScope holder(child);
+  ASSERT_TRUE(vorn_test::WaitForInput(fromChild, "named_mutex_holder_never_ready"));
   char byte = 0;
   ASSERT_EQ(read(fromChild, &byte, 1), 1);
   close(fromChild);
@@ -125,8 +127,7 @@ TEST_F(NamedMutex, ANameHeldByAnotherProcessIsGivenUpWhenItDies) {
   CloseHandle(opened);
   CloseHandle(mutex);
 
-  kill(child, SIGKILL);
-  Reap(child);
+  EXPECT_EQ(vorn_test::EndChild(child).Code(), -1000 - SIGKILL);
   mutex = CreateMutexA(nullptr, FALSE, name_.c_str());
   ASSERT_NE(mutex, nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));

@@ -2,7 +2,6 @@
 // window through EnumWindows and asks for it to be shown and raised.
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
 
@@ -74,17 +73,16 @@ TEST(CrossProcessTest, ParentWindowIsRaisedByAnotherProcess) {
 
   // The parent pumps its messages until the child ended and the window came
   // to the front.
-  int status = 0;
-  bool ended = false;
+  vorn_test::ChildWait how;
+  how.evidence = "cross_process_child_no_end";
+  how.meanwhile = user_test::Drain;
+  const vorn_test::ChildEnd end = vorn_test::WaitForExit(child, how);
   const bool raised = vorn_test::WaitUntil([&] {
     user_test::Drain();
-    if (!ended && waitpid(child, &status, WNOHANG) == child) ended = true;
-    return ended && GetForegroundWindow() == window;
+    return GetForegroundWindow() == window;
   });
   if (!raised) vorn_test::KeepWaitEvidence("cross_process_not_raised");
-  if (!ended) waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed";
+  EXPECT_EQ(end.Code(), 0) << "the child's checks failed: " << end;
   EXPECT_FALSE(IsIconic(window));
   EXPECT_EQ(GetForegroundWindow(), window);
   DestroyWindow(window);

@@ -57,6 +57,8 @@ using vorn_test::Route;
 constexpr uint32_t RoomWayOut = 1;
 // The square's ways in at the magic guild's and the barracks' doors.
 constexpr uint32_t GuildDoor = 3, BarracksDoor = 40;
+// The night street's well down to the old well's first floor.
+constexpr uint32_t StreetWell = 101;
 // The seed the route plays under (the pad names it).
 constexpr uint32_t ChapterSeed = 31;
 
@@ -93,9 +95,7 @@ void SaveAndLoad(Route& route, vorn_test::HeadlessGame& game) {
 // the square's west door into the tavern.
 void OnToTheTavern(Route& route) {
   route.Note("The night street's well, the first floor's way up into the first town.");
-  route.WalkTo(32, -36, 0.3f);
-  route.UntilMap("dun01_01_00.bmap", 1000);
-  route.UntilFieldSettled();
+  route.TakeTheWay(StreetWell, "dun01_01_00.bmap");
   route.WalkTo(1.6f, -7, 0.3f);
   route.UntilMap("id_00.bmap", 1000);
   route.UntilFieldSettled();

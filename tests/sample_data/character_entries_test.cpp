@@ -25,6 +25,9 @@ TEST(CharacterEntries, RefuseOptionsTheyDoNotTake) {
       {u8"motions a.ani", "the option frames= is missing"},
       {u8"motions a.ani frames=10,0", "frames=10,0 is not a list of frame counts"},
       {u8"motions a.ani frames=10 count=0", "count=0 is not a number"},
+      {u8"motions a.ani frames=10 count=3 lengths=\"1:0\"", "lengths= item \"1:0\" is not motion:frames"},
+      {u8"motions a.ani frames=10 count=3 lengths=\"2-1:5\"", "lengths= item \"2-1:5\" is not motion:frames"},
+      {u8"motions a.ani frames=10 count=3 lengths=\"3:5\"", "lengths= names motion 3 past the 3 motions"},
       {u8"motions a.ani frames=10 keys=\"0:Translation:4-2:0,0,-0.1\"", "is not motion:Kind:frame:value"},
       {u8"motions a.ani frames=10 keys=\"0:Translation:2-:0,0,-0.1\"", "is not motion:Kind:frame:value"},
       {u8"motions a.ani frames=10 keys=\"0:Translation:-3:0,0,-0.1\"", "is not motion:Kind:frame:value"},
@@ -55,7 +58,7 @@ TEST(CharacterEntries, AModelsTextureMustExistAndEffectIdsAreNamed) {
 TEST(CharacterEntries, MakeMotionListsClothAndOneEffectFileOfEveryDefinition) {
   SampleFolder sample;
   sample.Write("game.manifest", u8"[archive main.cr]\n"
-                                u8"motions m.ani frames=10,4 count=5\n"
+                                u8"motions m.ani frames=10,4 count=5 lengths=\"1-2:7\"\n"
                                 u8"cloth c.exm nodes=3\n"
                                 u8"effect effect.mta/278 frames=20\n"
                                 u8"model a.tob poses=3\n"
@@ -72,6 +75,8 @@ TEST(CharacterEntries, MakeMotionListsClothAndOneEffectFileOfEveryDefinition) {
   const auto list = DX8::CMeshAnimation::Create(motions, "m.ani", {{"P0", 0}, {"P1", 1}});
   ASSERT_EQ(list->GetMotionCount(), 5u);
   EXPECT_EQ(list->GetMotion(0).GetFrameCount(), 10u);
+  EXPECT_EQ(list->GetMotion(1).GetFrameCount(), 7u) << "lengths=";
+  EXPECT_EQ(list->GetMotion(2).GetFrameCount(), 7u) << "lengths=";
   EXPECT_EQ(list->GetMotion(3).GetFrameCount(), 4u);
   EXPECT_EQ(list->GetMotion(4).GetFrameCount(), 10u);
 

@@ -3,10 +3,14 @@
 // those maps must stand clear of them, or the hero could never reach a
 // trigger, and a figure placed there would stand inside a wall. An event
 // that is only drawn, neither a figure nor a trigger (a gate in the town's
-// wall, a house's door), stands where its picture belongs, in a wall too.
+// wall, a house's door), stands where its picture belongs, in a wall too; a
+// sphere's trigger with no figure may stand in a solid its sphere holds whole,
+// reached from every side (the well's way down, in the middle of the well).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,28 @@ bool Overlaps(const Solid& solid, const D3DXVECTOR3& at) {
     return std::fabs(dx) < halfX + Clearance && std::fabs(dz) < halfZ + Clearance;
   }
   return std::sqrt(dx * dx + dz * dz) < solid.size[0] + Clearance;  // the radius
+}
+
+// How far from `at` the solid's footprint reaches at its farthest.
+float Farthest(const Solid& solid, const D3DXVECTOR3& at) {
+  const float dx = std::fabs(at.x - solid.at[0]), dz = std::fabs(at.z - solid.at[2]);
+  if (solid.kind == SolidKind::Box) {
+    const bool across = std::fmod(std::fabs(solid.turn[1]), 180.0f) > 45.0f;
+    const float halfX = (across ? solid.size[2] : solid.size[0]) * 0.5f;
+    const float halfZ = (across ? solid.size[0] : solid.size[2]) * 0.5f;
+    return std::hypot(halfX + dx, halfZ + dz);
+  }
+  return solid.size[0] + std::hypot(dx, dz);
+}
+
+// A sphere's trigger with no figure whose sphere holds the solid's whole
+// footprint: a hero stopped against the solid on any side is as far inside
+// the trigger's reach as his body is wide.
+bool ReachesOut(const TMapEventRecord& record, const Solid& solid) {
+  constexpr uint32_t SphereKinds[] = {1, 2, 3, 7};
+  const bool sphere =
+      std::find(std::begin(SphereKinds), std::end(SphereKinds), record.triggerKind) != std::end(SphereKinds);
+  return record.characterFlag == 0 && sphere && Farthest(solid, record.position) < record.triggerRadius;
 }
 
 // The ground is the one solid whose top lies at the floor.
@@ -72,17 +98,20 @@ TEST(TownBodies, EveryPointOfAMapOnTheTownsMeshStandsClearOfItsHousesTreesWellAn
       if (entry.kind != "map" || entry.Option("mesh", "") != "town.msh") continue;
       ++maps;
       const TMapPart map(entry.name, files);
-      const auto expectClear = [&](const D3DXVECTOR3& at, const std::string& what) {
+      const auto expectClear = [&](const D3DXVECTOR3& at, const std::string& what, const TMapEventRecord* record) {
         for (const Solid& solid : bodies) {
+          if (record != nullptr && ReachesOut(*record, solid)) continue;
           EXPECT_FALSE(Overlaps(solid, at)) << entry.name << " " << what << " at (" << at.x << ", " << at.z
                                             << ") stands in the solid at (" << solid.at[0] << ", "
                                             << solid.at[2] << ")";
         }
       };
-      for (const auto& [id, placement] : map.placements) expectClear(placement.position, "placement " + std::to_string(id));
+      for (const auto& [id, placement] : map.placements) {
+        expectClear(placement.position, "placement " + std::to_string(id), nullptr);
+      }
       for (const TMapEventRecord& record : map.eventRecords) {
         if (record.characterFlag == 0 && record.triggerKind == 0) continue;
-        expectClear(record.position, "event " + std::to_string(record.number));
+        expectClear(record.position, "event " + std::to_string(record.number), &record);
       }
     }
   }

@@ -9,7 +9,11 @@
 // Each of those plays is made twice: by a player who looks at the field every
 // frame and by one who looks only every quarter second, as a person does.
 // The sample save's hero, taken to the tower, is as strong as the road's
-// there and wins the thieves' ambush in most tries too.
+// there and wins the thieves' ambush in most tries too; his sword, repaired,
+// keeps half its durability through the ambush and the Guardian, and the
+// foes who fall there give him their experience.
+// Swings from in front of the Guardian strike four in five, one at a time or
+// tapped as a person taps, running on into the attack chain.
 // On each floor of the well every monster its pop points make, at the
 // highest level their rules give, is fair for the hero the floor before
 // leaves: a new game's on the first floor, the first floor's walk on the
@@ -28,7 +32,10 @@
 #include <string>
 #include <vector>
 
+#include "Char/TCharacter.h"
+#include "Enemy/EnemyLeaveStates.h"
 #include "Event/TEventManager.h"
+#include "Field/TFieldManager.h"
 #include "GameData/SaveFile.h"
 #include "Item/TItem.h"
 #include "Item/TItemManager.h"
@@ -118,7 +125,7 @@ Tally Play(const std::string& what, const HeadlessGame::Options& options, const 
       hpLeft += outcome.heroHp;
       frames += outcome.frames;
     }
-    if (outcome.heroHp < maxHp) ++tally.hurt;
+    if (outcome.hurt) ++tally.hurt;
     tally.swings += outcome.swings;
     tally.strikes += outcome.strikes;
     EXPECT_EQ(game.Close(), 0);
@@ -248,6 +255,104 @@ TEST(FairFights, TheSampleSavesHeroIsAsStrongAsTheRoadsAtTheTowerAndWinsTheAmbus
       const Tally tally = Play(what, WithTheSampleSave(), LoadTheSampleSave, [&](HeadlessGame& game, uint32_t seed) {
         return tower::FightOut(game, thieves.map, seed, MostFrames, aim, lookEvery);
       });
+      EXPECT_GE(tally.wins, LeastWins) << tally.figures;
+    }
+  }
+}
+
+// The field enemies fading after their fall, their experience still to come.
+size_t FadingEnemies() {
+  size_t fading = 0;
+  if (const TFieldManager::CharacterMap* enemies = GetFieldManager()->GetEnemies()) {
+    for (const auto& [id, enemy] : *enemies) {
+      if (dynamic_cast<const TEnemyDeathState*>(enemy->GetState().get()) != nullptr) ++fading;
+    }
+  }
+  return fading;
+}
+
+// The sample save's hero taken up the tower as a player takes him, in one
+// game: the thieves' ambush, then at once the Guardian, his hit points full
+// before each. The sword he wears comes repaired, and the wear of both fights
+// (two a swing, the guards' cost) leaves it half its durability or more, so
+// that it strikes at full force to the end; the foes who fall give him their
+// experience once their bodies have faded: the thieves felled on the way in
+// the ambush (their leader, beaten down to a fifth, ends it and gives none),
+// and the Guardian, which dies when its hit points run out and fades within
+// the fight's last 80 frames. Played by the perfect player and by the one who
+// looks every quarter second.
+TEST(FairFights, TheSampleSavesHeroKeepsHalfHisSwordThroughTheAmbushAndTheGuardianAndGainsTheirExperience) {
+  const FightCase& thieves = Fights[0];
+  const FightCase& guardian = Fights[1];
+  for (const int lookEvery : {tower::EveryFrame, tower::QuarterSecond}) {
+    uint32_t wins = 0;
+    for (uint32_t seed = FirstSeed; seed < FirstSeed + Tries; ++seed) {
+      HeadlessGame game(WithTheSampleSave());
+      ASSERT_TRUE(LoadTheSampleSave(game)) << game.Log();
+      const auto sword = GetItemManager()->GetEquipped(TItem::KindWeapon, 0);
+      ASSERT_TRUE(sword);
+      const uint32_t full = sword->GetMaxDurability();
+      EXPECT_EQ(sword->GetDurability(), full) << "the sample save's sword comes repaired";
+      THeroStatus& hero = *GetStatusManager()->GetHeroStatus();
+      std::string road = std::string("the sample save's hero") + Looks(lookEvery) + ", seed " + std::to_string(seed) +
+                         ": sword " + std::to_string(full) + ", experience " + std::to_string(hero.GetExp());
+      bool won = true;
+      for (const FightCase* fight : {&thieves, &guardian}) {
+        hero.SetHp(hero.GetMaxHp());
+        const uint32_t before = hero.GetExp();
+        const uint32_t foe = fight == &thieves ? tower::Thief : tower::Guardian;
+        const uint16_t booked = tower::Defeats(foe);
+        const tower::FightOutcome outcome = tower::FightOut(game, fight->map, seed, MostFrames, Aim::Nearest, lookEvery);
+        // The book counts a foe when he falls; his experience comes once his
+        // body has faded. The ambush's script books one thief of its own.
+        const int fell = tower::Defeats(foe) - booked - (fight == &thieves ? 1 : 0);
+        const int faded = fell - static_cast<int>(FadingEnemies());
+        road += std::string(", after the ") + fight->name + (outcome.won ? " (won) sword " : " (lost) sword ") +
+                std::to_string(sword->GetDurability()) + ", experience " + std::to_string(hero.GetExp()) + ", " +
+                std::to_string(outcome.strikes) + " of " + std::to_string(outcome.swings) + " swings struck, " +
+                std::to_string(fell) + " fell, " + std::to_string(faded) + " faded";
+        won = won && outcome.won;
+        if (!outcome.won) break;
+        EXPECT_GE(sword->GetDurability() * 2, full) << road;
+        EXPECT_EQ(hero.GetExp() > before, faded > 0) << road << ": the experience of the foes felled";
+        if (fight == &guardian) EXPECT_EQ(faded, 1) << road << ": the Guardian dies and fades before the fight ends";
+      }
+      wins += won ? 1 : 0;
+      std::cout << road << "\n";
+      EXPECT_EQ(game.Close(), 0);
+    }
+    EXPECT_GE(wins, LeastWins) << "the sample save's hero" << Looks(lookEvery) << " won both fights in " << wins;
+  }
+}
+
+// The Guardian struck from in front only: the player walks straight at it
+// and swings while he stands within its front (and waits while it faces
+// elsewhere: he never steps round it). Four in five of his swings strike,
+// whether he swings one at a time or taps the button every quarter second as
+// a person does, running on into the chain's next swings; for the road's
+// hero and for the sample save's.
+TEST(FairFights, SwingsFromInFrontOfTheGuardianStrikeWithFourInFive) {
+  const std::vector<tower::Defeat> road = TheWell();
+  ASSERT_FALSE(road.empty());
+  const FightCase& guardian = Fights[1];
+  const struct {
+    const char* name;
+    tower::Style style;
+  } players[] = {{"one swing at a time", {tower::EveryFrame, true, false}},
+                 {"tapping every quarter second", {tower::QuarterSecond, true, true}}};
+  const struct {
+    const char* name;
+    HeadlessGame::Options options;
+    Bring bring;
+  } heroes[] = {{"the road's hero", {}, NewHeroAfter(road)}, {"the sample save's hero", WithTheSampleSave(), LoadTheSampleSave}};
+  for (const auto& hero : heroes) {
+    for (const auto& player : players) {
+      const std::string what = std::string(hero.name) + ", the Guardian from in front, " + player.name;
+      const Tally tally = Play(what, hero.options, hero.bring, [&](HeadlessGame& game, uint32_t seed) {
+        return tower::FightOut(game, guardian.map, seed, MostFrames, Aim::Nearest, player.style);
+      });
+      EXPECT_GT(tally.swings, 0) << tally.figures;
+      EXPECT_GE(tally.strikes * 5, tally.swings * 4) << tally.figures;
       EXPECT_GE(tally.wins, LeastWins) << tally.figures;
     }
   }

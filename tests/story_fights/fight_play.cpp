@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "Char/TCharacter.h"
@@ -17,6 +18,7 @@
 #include "Status/TEnemyStatus.h"
 #include "Status/THeroStatus.h"
 #include "Status/TStatusManager.h"
+#include "dx/dx8_3d/vornMesh8.h"
 #include "platform/d3d8_testing.h"
 #include "support/replay/route.h"
 #include "pop_point_rules.h"
@@ -85,15 +87,40 @@ bool AnyStruck(const std::map<uint32_t, int>& before, const std::map<uint32_t, i
 // Ready for the next swing: not in one, nor thrown back by a strike.
 bool Stands(const TCharacter& hero) { return dynamic_cast<const THeroNeutralState*>(hero.GetState().get()) != nullptr; }
 
+// The swings of the hero's attack chain with the weapon: the first swing
+// (134 with an axe), the follow-ups, the finishers and the follow-ups of a
+// ring swing.
+bool IsWeaponSwing(uint32_t motion) {
+  static const std::set<uint32_t> swings = {23, 25, 27, 29, 31, 33, 126, 127, 128, 129, 130, 131, 132, 134};
+  return swings.count(motion) != 0;
+}
+
+uint32_t MotionPlayed(const TCharacter& character) {
+  const vornSDK::DX8::CMesh8* mesh = character.GetMainMesh();
+  return mesh != nullptr ? mesh->motion & 0xFF : 0;
+}
+
+// The enemy's front: within 45 degrees to either side of where it faces.
+constexpr float FrontCosine = 0.7071f;
+
+bool InFrontOf(const TCharacter& enemy, const TCharacter& hero) {
+  const float dx = hero.GetPosition().x - enemy.GetPosition().x, dz = hero.GetPosition().z - enemy.GetPosition().z;
+  const float distance = std::hypot(dx, dz);
+  const D3DXVECTOR3 facing = enemy.GetDirection();
+  return distance == 0.0f || (dx * facing.x + dz * facing.z) / distance > FrontCosine;
+}
+
 // The plain player against the nearest enemy (but `last`): what he chose at
 // his last look at the field, held until his next.
 struct Player {
   const TCharacter* last = nullptr;
-  int lookEvery = EveryFrame;
+  Style style;
   int sinceLook = 0;
   bool swung = false;  // he has pressed for the swing he is in
-  int swings = 0, strikes = 0;  // swings pressed; those that took hit points off an enemy
+  bool press = false;  // the look's press is still to come
+  int swings = 0, strikes = 0;  // weapon swings played; those that took hit points off an enemy
   bool struck = false;          // the last swing has
+  uint32_t motion = 0;          // the hero's at the last frame
   // The choice: walk toward the enemy, turn to it (one step, the hero
   // finishing the turn standing, then the swing), swing, or wait.
   enum class Choice { Wait, Walk, Turn, Swing } choice = Choice::Wait;
@@ -109,8 +136,11 @@ struct Player {
     towardX = enemy->GetPosition().x;
     towardZ = enemy->GetPosition().z;
     stepped = false;
+    press = true;
     if (Distance(*hero, *enemy) > SwordReach + enemy->GetRadius()) {
       choice = Choice::Walk;
+    } else if (style.fromInFront && !InFrontOf(*enemy, *hero)) {
+      choice = Choice::Wait;  // until it turns to him
     } else if (!Faces(*hero, towardX, towardZ)) {
       choice = Choice::Turn;
     } else {
@@ -121,6 +151,14 @@ struct Player {
   void Frame(Route& route) {
     const std::map<uint32_t, int> hpBefore = EnemyHp();
     Act(route);
+    if (const TCharacter* hero = route.Hero()) {
+      const uint32_t now = MotionPlayed(*hero);
+      if (now != motion && IsWeaponSwing(now)) {
+        ++swings;
+        struck = false;
+      }
+      motion = now;
+    }
     if (swings != 0 && !struck && AnyStruck(hpBefore, EnemyHp())) {
       struck = true;
       ++strikes;
@@ -130,7 +168,7 @@ struct Player {
   void Act(Route& route) {
     const TCharacter* hero = route.Hero();
     if (sinceLook == 0) Look(hero);
-    sinceLook = (sinceLook + 1) % lookEvery;
+    sinceLook = (sinceLook + 1) % style.lookEvery;
     if (choice == Choice::Turn && hero != nullptr && stepped && Faces(*hero, towardX, towardZ)) {
       choice = Choice::Swing;
     }
@@ -138,24 +176,31 @@ struct Player {
       swung = false;
       stepped = true;
     } else if (choice == Choice::Swing && hero != nullptr) {
-      Swing(route, *hero);
+      if (style.tapping) {
+        Tap(route);
+      } else {
+        Swing(route, *hero);
+      }
     } else {
       route.Wait(1);
     }
   }
 
   // One swing at a time: a press once he has left his stance for the last
-  // one and stands again (held on, the presses run the chain of motions,
-  // most of which carry no hit).
+  // one and stands again (held on, the presses would run on into the attack
+  // chain).
   void Swing(Route& route, const TCharacter& hero) {
     if (!Stands(hero)) swung = false;
-    const bool press = !swung && Stands(hero);
+    const bool now = !swung && Stands(hero);
+    route.Hold(now ? Route::Confirm : 0, 1);
+    swung = swung || now;
+  }
+
+  // A press at each look, whatever the hero is doing: the presses in a swing
+  // run on into the chain's next swings.
+  void Tap(Route& route) {
     route.Hold(press ? Route::Confirm : 0, 1);
-    swung = swung || press;
-    if (press) {
-      ++swings;
-      struck = false;
-    }
+    press = false;
   }
 };
 
@@ -168,8 +213,9 @@ bool PopPointsLeft() {
 }
 
 // The player's frames until the fight is won (`won`), the hero has fallen or
-// the cap is reached.
-FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<bool()>& won) {
+// the cap is reached; `watch` (when given) sees each of them.
+FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<bool()>& won,
+                     const std::function<void()>& watch = {}) {
   const THeroStatus& status = *GetStatusManager()->GetHeroStatus();
   FightOutcome outcome;
   for (; outcome.frames < cap && status.GetHp() != 0; ++outcome.frames) {
@@ -177,7 +223,10 @@ FightOutcome PlayOut(Route& route, Player& player, int cap, const std::function<
       outcome.won = true;
       break;
     }
+    const uint32_t hp = status.GetHp();
     player.Frame(route);
+    outcome.hurt = outcome.hurt || status.GetHp() < hp;
+    if (watch) watch();
   }
   outcome.heroHp = status.GetHp();
   outcome.swings = player.swings;
@@ -217,7 +266,7 @@ bool AllDead() {
 }  // namespace
 
 FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uint32_t seed, int cap, Aim aim,
-                      int lookEvery) {
+                      const Style& style) {
   // A fallen hero's game is over: no trigger answers, so no fight would start.
   if (GameOverFlag != 0) throw std::runtime_error("the game is over: no fight starts on " + map);
   if (!IntoTheFight(game, map)) throw std::runtime_error("the fight on " + map + " did not start");
@@ -227,7 +276,7 @@ FightOutcome FightOut(vorn_test::HeadlessGame& game, const std::string& map, uin
   Route route(game, seed);
   Player player;
   player.last = aim == Aim::LeaderLast ? EnemyOn(FightLeaderPoint(map)) : nullptr;
-  player.lookEvery = lookEvery;
+  player.style = style;
   const FightOutcome outcome =
       PlayOut(route, player, cap, [] { return FieldStopFlag != 0 || GetEventManager()->IsBusy(); });
   platform::SetD3DCallLogging(true);
@@ -260,7 +309,7 @@ int ClearFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t s
 }
 
 FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, uint32_t monster, uint16_t level,
-                         uint32_t seed, int cap, int lookEvery) {
+                         uint32_t seed, int cap, int lookEvery, const std::function<void()>& watch) {
   TFieldObjectManager& objects = EnterStilled(game, map);
   Route route(game, seed);
   bool spawned = false;
@@ -273,8 +322,8 @@ FightOutcome MeetOnFloor(vorn_test::HeadlessGame& game, const std::string& map, 
   }
   if (!spawned) throw std::runtime_error("no pop point of " + map + " makes monster " + std::to_string(monster));
   Player player;
-  player.lookEvery = lookEvery;
-  const FightOutcome outcome = PlayOut(route, player, cap, AllDead);
+  player.style.lookEvery = lookEvery;
+  const FightOutcome outcome = PlayOut(route, player, cap, AllDead, watch);
   platform::SetD3DCallLogging(true);
   return outcome;
 }

@@ -19,11 +19,16 @@
 // not: the scenes see him over his shoulder, and nearer the picture (0.83
 // units high a unit away) holds little but the back of his head (the
 // close-ups are of the others, turned to the eye).
-// The tutorial's stops must look at their facilities.
+// The tutorial's stops must look at their facilities. The dreams and the
+// plea are also read to their end, page by page, and each speaker's face
+// measured as their lines show it (below).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,18 +36,34 @@
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
 #include "Char/TCharacterModel.h"
+#include "Event/TEventActor.h"
 #include "Event/TEventCamera.h"
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
+#include "Event/TMessageWindow.h"
+#include "Interface/TInterfaceManager.h"
 #include "Loop/TTownLoop.h"
 #include "dx/dx8_3d/vornD3D8.h"
 #include "field_steps.h"
+#include "formats/crfs_writer.h"
 #include "handover_world.h"
+#include "sample_world/sample_manifest.h"
+#include "sample_world/sample_world.h"
+#include "scene_faces.h"
 #include "scene_worlds.h"
 #include "support/picture_sight.h"
 #include "support/replay/route.h"
+#include "support/script/script_world.h"
 
 namespace {
+
+using story_test::DrawnFigures;
+using story_test::FaceTrouble;
+using story_test::HandsTrouble;
+using story_test::HeadToWaistTrouble;
+using story_test::PictureNow;
+using story_test::SceneFigure;
+using story_test::ScenePicture;
 
 // The hero's chest and head; a scene figure's chest is his at its scale.
 constexpr float HeroChest = 1.32f, HeroHead = 1.62f;
@@ -233,29 +254,46 @@ Scene TheAmbush() {
   return {"Event_02", "dun03_00_01.bmap", SceneDungeon, {0}, 60, {}, {{Object(Hero), Walker(50001, 101)}, closing}};
 }
 
-TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsTheGameStartsIt) {
+// The first dream: the two at the walk's end, then her alone in the pendant
+// shot.
+Scene TheFirstDream() {
+  const Actor Sija = Object(50002);
+  return {"Dream_00", "dream_00.bmap", SceneTown, {0}, 60, {}, {{Sija, Walker(50001, 1)}, {Sija, Walker(50001, 1)}, {Sija}}};
+}
+
+// The second dream: all three, then from the one eye of rows C1 to C4 the
+// sister on her lines and the brother where he arrives on his.
+Scene TheSecondDream() {
   const Actor Sija = Object(50002), Milldore = Object(50001), KalThere = Walker(50003, 2);
-  const std::vector<Actor> Dream2All = {Milldore, Sija, KalThere};
+  const std::vector<Actor> all = {Milldore, Sija, KalThere};
+  return {"Dream_01",
+          "dream_01.bmap",
+          SceneTown,
+          {0},
+          60,
+          {},
+          {all, {Sija}, {KalThere}, {Sija}, {KalThere}, {KalThere}, {KalThere}, {Sija}, {Milldore}, all, all}};
+}
+
+// The plea: its one shot holds both men.
+Scene ThePlea() {
+  return {"Event_05_02", "id_05_02.bmap", SceneTown, {0}, 60, {}, {{Object(Hero), Facing(50001)}}};
+}
+
+TEST(SceneFraming, EachCameraPlaceShowsThePeopleOfItsShotWhenTheSceneStartsAsTheGameStartsIt) {
   const std::vector<Actor> Table = {Object(50001), Object(50002)};
   const std::vector<Actor> AtTable = {Object(50001), Object(50002), Walker(Hero, 1)};
   const Actor Demon = Object(50001), TheHero = Object(Hero);
   const Scene scenes[] = {
-      {"Dream_00", "dream_00.bmap", SceneTown, {0}, 60, {}, {{Sija, Walker(50001, 1)}, {Sija, Walker(50001, 1)}, {Sija}}},
-      {"Dream_01",
-       "dream_01.bmap",
-       SceneTown,
-       {0},
-       60,
-       {},
-       {Dream2All, {Sija}, {KalThere}, {Sija}, {KalThere}, {KalThere}, {KalThere}, {Sija}, {Milldore}, Dream2All,
-        Dream2All}},
+      TheFirstDream(),
+      TheSecondDream(),
       {"Event_00", "hus00f_11_00.bmap", SceneTown, {0}, 60, {}, {{Object(50001), Walker(Hero, 1)}}},
       {"Event_01", "hus00f_07_00.bmap", SceneTown, {0}, 60, {{9201, 1}}, {Table, AtTable, Table}},
       TheAmbush(),
       {"Event_03", "dun03_00_02.bmap", SceneDungeon, {1000}, 60, {}, {{TheHero, Object(50001)}, {Facing(50001)}}},
       {"Event_04", "dun03_02_00.bmap", SceneDungeon, {1000, 0}, 63, {}, {{TheHero}}},
       {"Event_05", "dun03_03_00.bmap", SceneDungeon, {1000, 0}, 60, {}, {{TheHero, Walker(50001, 1)}}},
-      {"Event_05_02", "id_05_02.bmap", SceneTown, {0}, 60, {}, {{Facing(50001)}}},
+      ThePlea(),
       {"Event_06",
        "dun03_04_00.bmap",
        SceneDungeon,
@@ -348,6 +386,235 @@ TEST(SceneFraming, FindsTheAmbushsThievesOutOfThePictureWhereTheSampleFirstLaidT
     EXPECT_EQ(seen.rfind("outside the picture", 0), 0u) << seen;
   }
   EXPECT_EQ(game.Close(), 0);
+}
+
+// The faces the talking scenes' shots are about, on their lines. Each scene
+// is walked into as above and played to its end as a player reads it: one
+// press at each page's mark, once the event camera stands still on a place
+// the script filed. There the speaker, when the shot is about them, must
+// show their face: inside the picture, clear of the name plate and the
+// message window, not behind another figure's head or body; in the point of
+// view shot of the one spoken to, turned to the eye; where the scene has
+// actors, the speaker's actor's face as well. A shot whose eye stands where a
+// hidden person stands is that person's own view: on his lines he is the
+// eye.
+constexpr uint32_t Confirm = 0x10;
+constexpr int NoActor = -1;
+// Frames a page may wait for the camera to come to rest.
+constexpr int RestCap = 400;
+constexpr int SceneCap = 12000;
+
+struct Speaker {
+  std::string name;  // as the name plate shows it
+  uint32_t object;
+  int actorSide;
+};
+
+struct TalkingScene {
+  Scene scene;
+  std::vector<Speaker> speakers;
+  std::vector<size_t> hiddenEyes;    // camera places whose eye stands where a hidden person stands
+  std::vector<size_t> facingShots;   // of those, the ones whose speaker turns to that person
+  std::vector<size_t> handsShown;    // camera places that must show the speaker's hands too
+  bool headToWaist = false;          // each person of the shot from head to waist
+};
+
+bool Among(const std::vector<size_t>& places, size_t place) {
+  return std::find(places.begin(), places.end(), place) != places.end();
+}
+
+bool Near(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const D3DXVECTOR3 gap = a - b;
+  return D3DXVec3Length(&gap) < 0.01f;
+}
+
+// The first place from `from` on that the event camera stands on now, or
+// places.size() when it stands on none (it is moving).
+size_t PlaceNow(const std::vector<Place>& places, size_t from) {
+  const TEventManager& events = *GetEventManager();
+  const D3DXVECTOR3 eye = events.GetEventCameraEye(), target = events.GetEventCameraTarget();
+  for (size_t place = from; place < places.size(); ++place) {
+    if (Near(places[place].eye, eye) && Near(places[place].target, target)) return place;
+  }
+  return places.size();
+}
+
+const SceneFigure* FigureOf(const std::vector<SceneFigure>& figures, uint32_t object, bool actor, int side = 0) {
+  for (const SceneFigure& figure : figures) {
+    if (figure.actor == actor && (actor ? figure.side == side : figure.object == object)) return &figure;
+  }
+  return nullptr;
+}
+
+// What one page's shot shows wrong of the faces it is about, a line each.
+std::vector<std::string> PageTroubles(const TalkingScene& talk, size_t place, const std::string& where) {
+  std::vector<std::string> troubles;
+  // A page read over the covered screen shows nobody.
+  if (GetInterfaceManager()->fadeLevel >= 1.0f) return troubles;
+  const std::vector<SceneFigure> figures = DrawnFigures();
+  const ScenePicture picture = PictureNow();
+  const std::vector<Actor>& shot = talk.scene.shots.at(place);
+  const auto note = [&](const std::string& who, const std::string& trouble) {
+    if (!trouble.empty()) troubles.push_back(where + ": " + who + " " + trouble);
+  };
+  if (talk.headToWaist) {
+    for (const Actor& person : shot) {
+      const SceneFigure* figure = FigureOf(figures, person.object, false);
+      note("object " + std::to_string(person.object), figure == nullptr ? "not drawn" : HeadToWaistTrouble(picture, *figure));
+    }
+  }
+  const std::string speakerName = GetMessageWindow()->speakerName;
+  const auto speaker = std::find_if(talk.speakers.begin(), talk.speakers.end(),
+                                    [&](const Speaker& s) { return s.name == speakerName; });
+  if (speaker == talk.speakers.end()) return troubles;
+  if (speaker->actorSide != NoActor) {
+    const SceneFigure* actor = FigureOf(figures, 0, true, speaker->actorSide);
+    note("actor " + std::to_string(speaker->actorSide) + "'s face",
+         actor == nullptr ? "not drawn" : FaceTrouble(picture, *actor, figures));
+  }
+  const bool about = std::any_of(shot.begin(), shot.end(), [&](const Actor& a) { return a.object == speaker->object; });
+  if (!about) return troubles;
+  const SceneFigure* figure = FigureOf(figures, speaker->object, false);
+  const std::string who = "object " + std::to_string(speaker->object);
+  if (figure == nullptr) {
+    // Hidden where the point of view's eye stands, the speaker is the eye.
+    if (!Among(talk.hiddenEyes, place)) note(who, "not drawn");
+    return troubles;
+  }
+  note(who + "'s face", FaceTrouble(picture, *figure, figures));
+  if (Among(talk.handsShown, place)) note(who + "'s", HandsTrouble(picture, *figure, figures));
+  if (Among(talk.facingShots, place) && !FacesTheEye(picture, *figure)) {
+    note(who, "turns the face away from the point of view's eye");
+  }
+  return troubles;
+}
+
+// The scene walked into and read to its end; what its pages showed wrong.
+std::vector<std::string> FaceTroubles(const TalkingScene& talk, vorn_test::HeadlessGame::Options options = {}) {
+  const Scene& scene = talk.scene;
+  vorn_test::HeadlessGame game(std::move(options));
+  script_kit::FilingLog log;
+  std::string why;
+  if (!WalkIntoTheScene(game, log, scene, scene.entries.at(0), why)) return {why + "\n" + game.Log()};
+  const std::vector<Place> places = CameraPlaces(log);
+  if (places.size() != scene.shots.size()) return {"the script filed " + std::to_string(places.size()) + " places"};
+  std::vector<std::string> troubles;
+  size_t place = 0;
+  int page = 0, waited = 0;
+  bool pressed = false;
+  for (int frame = 0; frame < SceneCap && vorn_test::Route::MapNow() == scene.map; ++frame) {
+    const bool mark = GetMessageWindow()->pageMarkShown;
+    bool press = false;
+    if (mark && !pressed) {
+      const size_t now = PlaceNow(places, place);
+      if (now < places.size() || ++waited > RestCap) {
+        if (now == places.size()) {
+          troubles.push_back(std::string(scene.script) + " page " + std::to_string(page) + ": the camera never rests");
+        } else {
+          place = now;
+          const std::string where = std::string(scene.script) + " page " + std::to_string(page) + ", camera place " +
+                                    std::to_string(place);
+          for (const std::string& trouble : PageTroubles(talk, place, where)) troubles.push_back(trouble);
+        }
+        press = true;
+        waited = 0;
+        ++page;
+      }
+    }
+    game.HoldButtons(press ? Confirm : 0);
+    pressed = press || (pressed && mark);
+    game.Step();
+  }
+  game.HoldButtons(0);
+  if (vorn_test::Route::MapNow() == scene.map) troubles.push_back(std::string(scene.script) + " did not end");
+  if (page == 0) troubles.push_back(std::string(scene.script) + " showed no page");
+  if (game.Close() != 0) troubles.push_back("the game did not close");
+  return troubles;
+}
+
+std::vector<TalkingScene> TalkingScenes() {
+  const std::vector<Speaker> dreamers = {{"ミルドーレ", 50001, NoActor}, {"シージャ", 50002, NoActor}, {"カル", 50003, NoActor}};
+  // The first dream's pendant shot (C2) is the hidden ミルドーレ's view of
+  // シージャ, turned to him, nothing over her hands where the picture holds
+  // them; the second dream's rows C1 to C4 look from where he stands hidden,
+  // at the brother and the sister as they turn to each other.
+  return {{TheFirstDream(), dreamers, {2}, {2}, {2}, false},
+          {TheSecondDream(), dreamers, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, false},
+          {ThePlea(),
+           {{"ミルドーレ", Hero, TEventActor::LeftSide}, {"【雷鳴剣】のラーショ", 50001, TEventActor::RightSide}},
+           {},
+           {},
+           {},
+           true}};
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(SceneFraming, TheDreamsAndThePleaShowEachSpeakersFaceOnTheirLines) {
+  for (const TalkingScene& talk : TalkingScenes()) {
+    const std::vector<std::string> troubles = FaceTroubles(talk);
+    EXPECT_TRUE(troubles.empty()) << Lines(troubles);
+  }
+}
+
+// Where the sample first laid them: the first dream's シージャ turned from
+// the pendant shot's eye, close under the name plate; the second dream's
+// カル arriving between the opening shot's eye and his sister; the hero of
+// the plea so near the low eye that his head stood above the picture. The
+// maps are written again from their lines as they stood, in the game's
+// patch archive; the check must say so of each.
+struct FormerPlaces {
+  TalkingScene talk;
+  const char* placements;
+  const char* events;
+  std::vector<std::string> troubles;  // what the check must find, each in one of its lines
+};
+
+vorn_test::HeadlessGame::Options WithTheMapAsItWas(const FormerPlaces& former) {
+  vorn_tools::ManifestEntry entry;
+  for (const vorn_tools::ManifestContainer& container : vorn_tools::LoadManifest(VORN_SAMPLE_MANIFEST).containers) {
+    for (const vorn_tools::ManifestEntry& e : container.entries) {
+      if (e.kind == "map" && e.name == former.talk.scene.map) entry = e;
+    }
+  }
+  if (entry.name.empty()) {
+    throw std::runtime_error(std::string("no map ") + former.talk.scene.map + " in " + VORN_SAMPLE_MANIFEST);
+  }
+  entry.options["placements"] = former.placements;
+  entry.options["events"] = former.events;
+  vorn_test::HeadlessGame::Options options;
+  options.prepare = [entry](const std::filesystem::path& folder) {
+    vorn_tools::CrfsWriter archive;
+    archive.AddFile(entry.name, vorn_tools::MakeMapFile(entry));
+    archive.WriteFile(folder / "cr" / script_kit::PatchArchive);
+  };
+  return options;
+}
+
+TEST(SceneFraming, FindsTheHiddenFacesWhereTheSampleFirstLaidTheDreamsAndThePlea) {
+  const std::vector<TalkingScene> talks = TalkingScenes();
+  const FormerPlaces cases[] = {
+      {talks[0], "0:9,0,-17:0,0,-1;1:5.1,0,-21.3:-0.7,0,-0.7;2:4,0,-22.3:0.7,0,0.7",
+       "50001:story.pev:1:7.6,0,-19.2:-0.68,0,-0.73;50002:story.pev:2:4,0,-22.3:0,0,-1;60:story.pev:10:9,0,-17",
+       {"object 50002's face under the name plate", "object 50002 turns the face away"}},
+      {talks[1], "0:10,0,-17:0,0,-1;2:5.4,0,-22.2:-1,0,0.1;3:3.8,0,-21.5:0.2,0,1",
+       "50001:story.pev:1:3.3,0,-22.6:0.5,0,0.85;50002:story.pev:2:3.8,0,-21.5:-0.3,0,-0.95;"
+       "50003:story.pev:3:9.5,0,-20:-0.9,0,-0.4;60:story.pev:11:10,0,-17",
+       {"object 50002's face behind object 50003's head"}},
+      {talks[2], "0:86.5,0,-129:0,0,-1", "50001:tower.pev:8:87.7,0,-132.3:0.34,0,-0.94;60:tower.pev:33:86.5,0,-129",
+       {"object 0 the top of the head outside the picture"}},
+  };
+  for (const FormerPlaces& former : cases) {
+    SCOPED_TRACE(former.talk.scene.map);
+    const std::string troubles = Lines(FaceTroubles(former.talk, WithTheMapAsItWas(former)));
+    for (const std::string& trouble : former.troubles) {
+      EXPECT_NE(troubles.find(trouble), std::string::npos) << trouble << " in\n" << troubles;
+    }
+  }
 }
 
 }  // namespace

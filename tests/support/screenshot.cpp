@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "support/wait.h"
 
 extern char** environ;
 
@@ -19,9 +20,8 @@ void Screenshot(const std::string& name) {
   char* argv[] = {program.data(), window.data(), root.data(), path.data(), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawnp(&pid, "import", nullptr, nullptr, argv, environ), 0) << "imagemagick's import";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const ChildEnd end = WaitForExit(pid, "screenshot_no_end_" + name);
+  EXPECT_EQ(end.Code(), 0) << "imagemagick's import: " << end;
   EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 

@@ -1,16 +1,17 @@
 #include "support/wait.h"
 
-#include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 namespace vorn_test {
 
-bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds step) {
-  const auto end = std::chrono::steady_clock::now() + kWaitDeadline;
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds step, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
     if (ready()) return true;
     if (std::chrono::steady_clock::now() > end) return false;
@@ -18,22 +19,32 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds ste
   }
 }
 
-std::optional<int> WaitForExit(pid_t child) {
-  int status = 0;
-  pid_t got = 0;
-  WaitUntil([&] {
-    got = waitpid(child, &status, WNOHANG);
-    return got != 0;
-  });
-  if (got != child) return std::nullopt;  // still running, or not a child of this process
-  return status;
+bool WaitForInput(int fd, const std::string& evidence) {
+  pollfd ready{fd, POLLIN, 0};
+  const int deadline = static_cast<int>(std::chrono::milliseconds(kWaitDeadline).count());
+  int got = 0;
+  do got = poll(&ready, 1, deadline);
+  while (got < 0 && errno == EINTR);
+  if (got == 1) return true;
+  KeepWaitEvidence(evidence);
+  return false;
 }
 
 namespace {
 
+// The text inside single quotes of the shell.
+std::string Quoted(const std::string& text) {
+  std::string quoted;
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted;
+}
+
 // Runs a shell command for the evidence; its own failure is written beside it.
+// It is given a time of its own: a display that hangs a test may hang a
+// screenshot of it too.
 void RunInto(const std::string& command, const std::filesystem::path& folder) {
-  const std::string full = "(" + command + ") 2>>'" + (folder / "evidence-errors.txt").string() + "'";
+  const std::string full = "timeout -k 5 30 sh -c '" + Quoted(command) + "' 2>>'" +
+                           (folder / "evidence-errors.txt").string() + "'";
   if (std::system(full.c_str()) != 0) std::ofstream(folder / "evidence-errors.txt", std::ios::app) << "failed: " << command << "\n";
 }
 

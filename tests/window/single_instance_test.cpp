@@ -1,14 +1,11 @@
 // Two copies of one program: the second finds the first's mutex, brings the
 // first one's window to the front and ends.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
 #include <support/temp_dir.h>
 #include <support/wait.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,10 +30,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
   return pid;
 }
 
-int ExitCode(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+int ExitCode(pid_t pid, const char* what) {
+  return vorn_test::WaitForExit(pid, std::string("single_instance_") + what + "_no_end").Code();
 }
 
 TEST(SingleInstanceTest, ASecondStartRaisesTheFirstCopysWindowAndEnds) {
@@ -46,10 +41,8 @@ TEST(SingleInstanceTest, ASecondStartRaisesTheFirstCopysWindowAndEnds) {
   const pid_t first = Spawn(helper, {}, fds[1]);
   close(fds[1]);
   ASSERT_GT(first, 0);
-  pollfd ready{fds[0], POLLIN, 0};
-  const int deadline = static_cast<int>(std::chrono::milliseconds(vorn_test::kWaitDeadline).count());
-  if (poll(&ready, 1, deadline) != 1) vorn_test::KeepWaitEvidence("single_instance_helper_never_ready");
-  ASSERT_EQ(poll(&ready, 1, 0), 1) << "the first copy never got ready";
+  const vorn_test::ChildScope firstEnds{first};
+  ASSERT_TRUE(vorn_test::WaitForInput(fds[0], "single_instance_helper_never_ready")) << "the first copy never got ready";
   char line[16] = {};
   ASSERT_GT(read(fds[0], line, sizeof line - 1), 0);
   close(fds[0]);
@@ -60,10 +53,10 @@ TEST(SingleInstanceTest, ASecondStartRaisesTheFirstCopysWindowAndEnds) {
   const auto copy = dir.Path() / "single_instance_helper";
   std::filesystem::copy_file(helper, copy);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-  EXPECT_EQ(ExitCode(Spawn(copy.string(), {"--exit"})), 0);
+  EXPECT_EQ(ExitCode(Spawn(copy.string(), {"--exit"}), "other_path"), 0);
 
-  EXPECT_EQ(ExitCode(Spawn(helper, {})), 3) << "the second copy of the same path ends";
-  EXPECT_EQ(ExitCode(first), 0) << "the first copy's window was brought to the front";
+  EXPECT_EQ(ExitCode(Spawn(helper, {}), "second"), 3) << "the second copy of the same path ends";
+  EXPECT_EQ(ExitCode(first, "first"), 0) << "the first copy's window was brought to the front";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <sstream>
@@ -20,16 +21,62 @@ uint32_t Poses(const ManifestEntry& entry, double fallback) {
   return static_cast<uint32_t>(ManifestNumber(entry, "poses", fallback, 1, 16));
 }
 
+// A key's frame, or a range first-last that puts the same key on every frame
+// of it (a walk's step on each frame of its motion).
+bool ParseFrames(const std::string& text, unsigned long* first, unsigned long* last) {
+  const size_t dash = text.find('-');
+  const std::string from = text.substr(0, dash);
+  const std::string to = dash == std::string::npos ? from : text.substr(dash + 1);
+  char* fromEnd = nullptr;
+  char* toEnd = nullptr;
+  *first = std::strtoul(from.c_str(), &fromEnd, 10);
+  *last = std::strtoul(to.c_str(), &toEnd, 10);
+  const auto digit = [](const std::string& part) {
+    return !part.empty() && std::isdigit(static_cast<unsigned char>(part[0])) != 0;
+  };
+  return digit(from) && digit(to) && *fromEnd == 0 && *toEnd == 0 && *first <= *last && *last <= 65535;
+}
+
+// The items of a per-motion option ("0:stand;3-4:walk"): each motion or
+// first-last range with its value, which `valid` accepts and which stays
+// within the motions; `form` says what an item must be when it is refused.
+void ForEachMotionItem(const ManifestEntry& entry, const std::string& option, size_t motionCount,
+                       const std::string& form, const std::function<bool(const std::string&)>& valid,
+                       const std::function<void(unsigned long, unsigned long, const std::string&)>& each) {
+  std::istringstream in(entry.Option(option, ""));
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    if (item.empty()) continue;
+    const size_t colon = item.find(':');
+    unsigned long first = 0, last = 0;
+    const std::string value = colon == std::string::npos ? "" : item.substr(colon + 1);
+    if (colon == std::string::npos || !ParseFrames(item.substr(0, colon), &first, &last) || !valid(value)) {
+      throw ManifestError(entry.place, entry.name + ": " + option + "= item \"" + item + "\" is not " + form);
+    }
+    if (last >= motionCount) {
+      throw ManifestError(entry.place, entry.name + ": " + option + "= names motion " + std::to_string(last) +
+                                           " past the " + std::to_string(motionCount) + " motions");
+    }
+    each(first, last, value);
+  }
+}
+
+// A frame count of 1 to 1000.
+bool IsFrameCount(const std::string& text, unsigned long* count) {
+  char* end = nullptr;
+  *count = std::strtoul(text.c_str(), &end, 10);
+  return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) != 0 && *end == 0 && *count != 0 &&
+         *count <= 1000;
+}
+
 std::vector<uint16_t> FrameCounts(const ManifestEntry& entry) {
   const std::string text = entry.Required("frames");
   std::vector<uint16_t> counts;
   size_t at = 0;
   while (at <= text.size()) {
     const size_t comma = std::min(text.find(',', at), text.size());
-    const std::string part = text.substr(at, comma - at);
-    char* end = nullptr;
-    const unsigned long count = std::strtoul(part.c_str(), &end, 10);
-    if (part.empty() || *end != 0 || count == 0 || count > 1000) {
+    unsigned long count = 0;
+    if (!IsFrameCount(text.substr(at, comma - at), &count)) {
       throw ManifestError(entry.place, entry.name + ": frames=" + text + " is not a list of frame counts (1 to 1000)");
     }
     counts.push_back(static_cast<uint16_t>(count));
@@ -38,6 +85,14 @@ std::vector<uint16_t> FrameCounts(const ManifestEntry& entry) {
   const auto motions = static_cast<size_t>(ManifestNumber(entry, "count", static_cast<double>(counts.size()), 1, 1000));
   std::vector<uint16_t> all;
   for (size_t n = 0; n < motions; ++n) all.push_back(counts[n % counts.size()]);
+  // lengths="25:16;126-132:16": the motions named take that count instead.
+  unsigned long length = 0;
+  ForEachMotionItem(
+      entry, "lengths", all.size(), "motion:frames or first-last:frames (1 to 1000 frames)",
+      [&length](const std::string& value) { return IsFrameCount(value, &length); },
+      [&](unsigned long first, unsigned long last, const std::string&) {
+        for (unsigned long n = first; n <= last; ++n) all[n] = static_cast<uint16_t>(length);
+      });
   return all;
 }
 
@@ -58,22 +113,6 @@ struct TKeySpec {
   uint16_t frame = 0;
   std::string value;
 };
-
-// A key's frame, or a range first-last that puts the same key on every frame
-// of it (a walk's step on each frame of its motion).
-bool ParseFrames(const std::string& text, unsigned long* first, unsigned long* last) {
-  const size_t dash = text.find('-');
-  const std::string from = text.substr(0, dash);
-  const std::string to = dash == std::string::npos ? from : text.substr(dash + 1);
-  char* fromEnd = nullptr;
-  char* toEnd = nullptr;
-  *first = std::strtoul(from.c_str(), &fromEnd, 10);
-  *last = std::strtoul(to.c_str(), &toEnd, 10);
-  const auto digit = [](const std::string& part) {
-    return !part.empty() && std::isdigit(static_cast<unsigned char>(part[0])) != 0;
-  };
-  return digit(from) && digit(to) && *fromEnd == 0 && *toEnd == 0 && *first <= *last && *last <= 65535;
-}
 
 // keys="motion:Kind:frame:value;..." (frame or first-last)
 std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
@@ -114,23 +153,11 @@ std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
 // (first-last for a range); motions not named stand.
 std::vector<std::string> MotionStyles(const ManifestEntry& entry, size_t motionCount) {
   std::vector<std::string> styles(motionCount, "stand");
-  std::istringstream in(entry.Required("styles"));
-  std::string item;
-  while (std::getline(in, item, ';')) {
-    if (item.empty()) continue;
-    const size_t colon = item.find(':');
-    unsigned long first = 0, last = 0;
-    const std::string style = colon == std::string::npos ? "" : item.substr(colon + 1);
-    if (colon == std::string::npos || !ParseFrames(item.substr(0, colon), &first, &last) || !IsMotionStyle(style)) {
-      throw ManifestError(entry.place, entry.name + ": styles= item \"" + item +
-                                           "\" is not motion:style or first-last:style with a known style");
-    }
-    if (last >= motionCount) {
-      throw ManifestError(entry.place, entry.name + ": styles= names motion " + std::to_string(last) + " past the " +
-                                           std::to_string(motionCount) + " motions");
-    }
-    for (unsigned long n = first; n <= last; ++n) styles[n] = style;
-  }
+  entry.Required("styles");
+  ForEachMotionItem(entry, "styles", motionCount, "motion:style or first-last:style with a known style", IsMotionStyle,
+                    [&styles](unsigned long first, unsigned long last, const std::string& style) {
+                      for (unsigned long n = first; n <= last; ++n) styles[n] = style;
+                    });
   return styles;
 }
 
@@ -358,7 +385,7 @@ void CheckCharacterOptions(const ManifestEntry& entry) {
     entry.AllowOnly({"poses", "texture"});
     Poses(entry, 2);
   } else if (entry.kind == "motions") {
-    entry.AllowOnly({"frames", "count", "poses", "keys", "hits", "styles"});
+    entry.AllowOnly({"frames", "count", "lengths", "poses", "keys", "hits", "styles"});
     MotionsOf(entry);
   } else if (entry.kind == "cloth" && entry.Has("figure")) {
     entry.AllowOnly({"figure"});

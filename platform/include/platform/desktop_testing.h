@@ -21,5 +21,8 @@ std::string GtkDialogTitle(HWND dialog);
 bool CloseGtkDialog(HWND dialog);
 // Moves the folder browser's chooser to a native folder.
 bool ShowGtkFolder(HWND dialog, const std::string& nativeFolder);
+// The kind of settings store GTK's settings go to in this process (its type
+// name), once GTK started.
+std::string GtkSettingsStoreKind();
 
 }  // namespace platform::testing

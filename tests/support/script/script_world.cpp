@@ -13,7 +13,6 @@ namespace script_kit {
 namespace {
 
 constexpr uint32_t FirstRecordId = 1;
-constexpr const char* PatchArchive = "ext50.cr";
 
 vorn_tools::BmapVector Array(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
 

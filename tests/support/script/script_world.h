@@ -29,6 +29,8 @@ namespace script_kit {
 inline constexpr const char* FigureModel = "npc01.tob";
 inline constexpr const char* FigureMotions = "npc01.ani";
 inline constexpr uint32_t FigureMotionCount = 41;
+// The patch archive of main/cr whose files stand in for the sample's own.
+inline constexpr const char* PatchArchive = "ext50.cr";
 
 struct WorldFigure {
   uint32_t number = 0;           // the event object's number (the map entry's value)

@@ -12,7 +12,7 @@ std::string Fill(std::string text, const std::string& game) {
   return text;
 }
 
-TEST(MessagePathsTest, PathsAreShownNativeAndOtherTextAsWritten) {
+TEST(DesktopPathsTest, PathsAreShownNativeAndOtherTextAsWritten) {
   vorn_test::TempDir dir;
   MakeGame(dir, "game");
   std::filesystem::create_directories(dir.Path() / "my games" / "tolvek" / "main");
@@ -63,7 +63,7 @@ TEST(MessagePathsTest, PathsAreShownNativeAndOtherTextAsWritten) {
   }
 }
 
-TEST(MessagePathsTest, APathWithSpacesRunsAsFarAsItNamesWhatExists) {
+TEST(DesktopPathsTest, APathWithSpacesRunsAsFarAsItNamesWhatExists) {
   vorn_test::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "my games" / "tolvek" / "main");
   const std::string base = Windows(dir.Path().string());
@@ -83,7 +83,7 @@ TEST(MessagePathsTest, APathWithSpacesRunsAsFarAsItNamesWhatExists) {
   }
 }
 
-TEST(MessagePathsTest, TheCallersLastErrorIsKept) {
+TEST(DesktopPathsTest, TheCallersLastErrorIsKept) {
   SetLastError(ERROR_ACCESS_DENIED);
   platform::DesktopFormOfMessage("\\no such folder\\x y z C:\\missing\\file");
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
