@@ -26,7 +26,7 @@
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_steps.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_game_writer.h"
 #include "support/game/headless_game.h"
 

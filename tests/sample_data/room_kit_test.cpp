@@ -13,7 +13,7 @@
 
 #include "sample_fixture.h"
 #include "sample_world/room_kit.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 
 using namespace vorn_tools;
 using sample_data_test::SampleFolder;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_game_writer.h"
 #include "sample_world/sample_world.h"
 #include "sample_world/table_source.h"

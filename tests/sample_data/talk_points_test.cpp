@@ -17,7 +17,7 @@
 #include "Map/TMapPart.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_game_writer.h"
 #include "sample_fixture.h"
 

@@ -8,7 +8,7 @@
 //       [pieces="counter 31,-24 [size=4,1,0.7] [turn=0] [colour=#rrggbb]; torch 22.1,-28; ..."]
 //       [shapes="<solids as shape=solid takes them>"]
 //       [ways="<row>/<row>/..."]  a labyrinth's cells over the area, '#' rock
-//       and '.' way, the north row first (sample_world/labyrinth_floor.h)
+//       and '.' way, the north row first (sample_world/labyrinth_rock.h)
 //
 // area= is the floor's x0,z0,x1,z1; a door's side is n (z1), s (z0), w (x0)
 // or e (x1), followed by where along that wall its middle stands; a piece is
