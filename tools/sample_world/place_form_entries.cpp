@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "sample_world/manifest_values.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_solids.h"
 
 namespace vorn_tools {
@@ -17,10 +18,16 @@ struct FormName {
 
 constexpr FormName Forms[] = {{"0_", "body", PlaceForm::Body}, {"1_", "camera", PlaceForm::Camera}, {"2_", "hit", PlaceForm::Hit}};
 
-ManifestEntry FormEntry(const ManifestEntry& picture, const FormName& form) {
+// The solids the picture line draws, each of its part: a place of the room
+// kit's as its plan lays them out, a solid mesh's or a chip's as its shapes=.
+std::vector<Solid> DrawnSolids(const ManifestEntry& picture) {
+  if (picture.Option("shape", "") == "place") return ManifestRoomSolids(picture);
+  return picture.Has("shapes") ? ManifestSolids(picture, "shapes") : std::vector<Solid>{};
+}
+
+ManifestEntry FormEntry(const ManifestEntry& picture, const std::vector<Solid>& drawn, const FormName& form) {
   std::vector<Solid> solids;
   try {
-    const std::vector<Solid> drawn = picture.Has("shapes") ? ManifestSolids(picture, "shapes") : std::vector<Solid>{};
     solids = PlaceFormSolids(drawn, form.form, ManifestFormChanges(picture, form.name));
   } catch (const std::invalid_argument& error) {
     FailEntry(picture, std::string(form.name) + " form: " + error.what());
@@ -29,7 +36,8 @@ ManifestEntry FormEntry(const ManifestEntry& picture, const FormName& form) {
   entry.kind = picture.kind;
   entry.name = form.prefix + picture.name;
   entry.place = picture.place;
-  const std::string shape = picture.Option("shape", "");
+  // A place's forms are written as the solids they hold.
+  const std::string shape = picture.Option("shape", "") == "place" ? "solid" : picture.Option("shape", "");
   entry.options["shape"] = shape;
   if (picture.Has("subset")) entry.options["subset"] = picture.Required("subset");
   if (shape == "chip") {
@@ -67,19 +75,27 @@ void AddPlaceForms(Manifest& manifest) {
     std::vector<ManifestEntry> entries;
     for (const ManifestEntry& picture : container.entries) {
       entries.push_back(picture);
-      if (picture.kind != "mesh" || !picture.Has("forms")) continue;
+      if (picture.kind != "mesh") continue;
       const std::string shape = picture.Option("shape", "");
-      if (shape != "solid" && shape != "chip") FailEntry(picture, "forms= is for shape=solid and shape=chip meshes");
-      const std::vector<std::string> wanted = ManifestItems(picture.Required("forms"), ',');
+      // Every place of the room kit has all three; a solid mesh or a chip the ones its forms= names.
+      if (shape != "place" && !picture.Has("forms")) continue;
+      if (shape != "solid" && shape != "chip" && shape != "place") {
+        FailEntry(picture, "forms= is for shape=solid, shape=chip and shape=place meshes");
+      }
+      const std::vector<std::string> wanted = ManifestItems(picture.Option("forms", "body,camera,hit"), ',');
       for (const std::string& name : wanted) {
         bool known = false;
         for (const FormName& form : Forms) known = known || name == form.name;
         if (!known) FailEntry(picture, "forms= names body, camera and hit, not \"" + name + "\"");
       }
+      const std::vector<Solid> drawn = DrawnSolids(picture);
       for (const FormName& form : Forms) {
         const bool made = std::find(wanted.begin(), wanted.end(), form.name) != wanted.end();
-        if (made) entries.push_back(FormEntry(picture, form));
-        else if (picture.Has(form.name)) FailEntry(picture, std::string(form.name) + "= changes a form forms= does not make");
+        if (made) {
+          entries.push_back(FormEntry(picture, drawn, form));
+        } else if (picture.Has(form.name)) {
+          FailEntry(picture, std::string(form.name) + "= changes a form forms= does not make");
+        }
       }
     }
     container.entries = std::move(entries);

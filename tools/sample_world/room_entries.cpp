@@ -115,52 +115,29 @@ RoomPlan ManifestRoomPlan(const ManifestEntry& entry) {
 }
 
 std::vector<Solid> ManifestRoomSolids(const ManifestEntry& entry) {
-  const std::string form = entry.Option("form", "picture");
-  RoomForm which = RoomForm::Picture;
-  if (form == "body") which = RoomForm::Body;
-  else if (form == "camera") which = RoomForm::Camera;
-  else if (form == "hit") which = RoomForm::Hit;
-  else if (form != "picture") FailEntry(entry, "form= is picture, body, camera or hit");
   try {
-    return RoomSolids(ManifestRoomPlan(entry), which);
+    return RoomSolids(ManifestRoomPlan(entry));
   } catch (const std::invalid_argument& error) {
     FailEntry(entry, error.what());
   }
 }
 
-std::map<std::string, const ManifestEntry*> RoomBodyForms(const Manifest& manifest) {
+std::map<std::string, RoomPlace> RoomPlaces(const Manifest& manifest) {
   static const std::string Prefix = "0_";
-  std::map<std::string, const ManifestEntry*> forms;
+  std::map<std::string, const ManifestEntry*> pictures, bodies;
   for (const ManifestContainer& container : manifest.containers) {
     for (const ManifestEntry& entry : container.entries) {
-      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && entry.Option("form", "") == "body" &&
-          entry.name.compare(0, Prefix.size(), Prefix) == 0) {
-        forms[entry.name.substr(Prefix.size())] = &entry;
-      }
+      if (entry.kind != "mesh") continue;
+      if (entry.Option("shape", "") == "place") pictures[entry.name] = &entry;
+      if (entry.name.compare(0, Prefix.size(), Prefix) == 0) bodies[entry.name.substr(Prefix.size())] = &entry;
     }
   }
-  return forms;
-}
-
-void AddRoomForms(Manifest& manifest) {
-  static const std::pair<const char*, const char*> Forms[] = {{"0_", "body"}, {"1_", "camera"}, {"2_", "hit"}};
-  for (ManifestContainer& container : manifest.containers) {
-    if (container.kind != ContainerKind::Archive) continue;
-    std::vector<ManifestEntry> entries;
-    for (ManifestEntry& entry : container.entries) {
-      entries.push_back(entry);
-      if (entry.kind != "mesh" || entry.Option("shape", "") != "place" || entry.Has("form")) continue;
-      for (const auto& [prefix, form] : Forms) {
-        ManifestEntry added = entry;
-        added.name = prefix + entry.name;
-        added.options["form"] = form;
-        // The collision forms are not drawn: no texture to look for.
-        added.options.erase("texture");
-        entries.push_back(added);
-      }
-    }
-    container.entries = std::move(entries);
+  std::map<std::string, RoomPlace> places;
+  for (const auto& [name, picture] : pictures) {
+    const auto body = bodies.find(name);
+    if (body != bodies.end()) places[name] = {picture, body->second};
   }
+  return places;
 }
 
 }  // namespace vorn_tools

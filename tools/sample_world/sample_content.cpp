@@ -121,7 +121,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
                      "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align", "trim", "skin", "hair"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
-                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form", "ways",
+                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "ways",
                      "forms", "part", "body", "camera", "hit", "inset", "split"});
     // A place's plan is laid out at load, so that a fault in it is found before anything is written.
     if (entry.Option("shape", "") == "place") ManifestRoomSolids(entry);
@@ -287,7 +287,7 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
   }
   if (shape == "place") {
     entry.AllowOnly({"texture", "shape", "subset", "area", "height", "thickness", "floor", "wall", "trim", "tile",
-                     "doors", "pieces", "shapes", "form", "ways", "split"});
+                     "doors", "pieces", "shapes", "ways", "split", "forms", "body", "camera", "hit"});
     try {
       return MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
                           ToCp932(entry.Option("texture", ""), entry.place), ManifestRoomSolids(entry));

@@ -224,7 +224,6 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
   // The labyrinth's one line gives all its floors, and a place's one line its
   // collision forms as well.
   sources.labyrinths = AddLabyrinthFloors(sources.manifest);
-  AddRoomForms(sources.manifest);
   AddPlaceForms(sources.manifest);
   const Manifest& manifest = sources.manifest;
   for (size_t c = 0; c < manifest.containers.size(); ++c) {
