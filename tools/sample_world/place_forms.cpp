@@ -24,7 +24,8 @@ const std::map<std::string, PartHold>& Kinds() {
       {"hearth", PartHold::Box},       {"anvil", PartHold::Box},        {"pillar", PartHold::Box},
       {"plant", PartHold::Box},        {"lamp", PartHold::Box},
       {"tree", PartHold::Round},       {"well", PartHold::Round},       {"pedestal", PartHold::Round},
-      {"barrel", PartHold::Round},     {"awning", PartHold::CameraBox},   {"arch", PartHold::None},
+      {"barrel", PartHold::Round},     {"awning", PartHold::CameraBox},
+      {"arch", PartHold::CameraAsDrawn}, {"post", PartHold::CameraAsDrawn},
   };
   return kinds;
 }
@@ -213,6 +214,10 @@ std::vector<Solid> PlaceFormSolids(const std::vector<Solid>& picture, PlaceForm 
         break;
       case PartHold::CameraBox:
         if (camera) hold(BoxRound(part));
+        break;
+      case PartHold::CameraAsDrawn:
+        if (!camera) break;
+        for (const Solid* s : part) hold(*s);
         break;
     }
   }
