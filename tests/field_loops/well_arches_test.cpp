@@ -142,15 +142,11 @@ TEST_P(WellArches, TheHeroIsSeenAsTheViewTurnsRoundAtEveryArchAndPost) {
   }
   game.HoldButtons(0);
   EXPECT_GT(looked, static_cast<int>(arches.size()) * 3 * TurnFrames / 2) << "frames with the field camera's view";
-  EXPECT_TRUE(hidden.empty()) << hidden.size() << " frames of " << looked << " with the hero hidden, the first: "
-                              << hidden.front() << (hidden.size() > 1 ? "\nthe last: " + hidden.back() : "");
+  EXPECT_TRUE(hidden.empty()) << field_steps::FramesSaid(hidden, looked, "with the hero hidden");
   EXPECT_EQ(game.Close(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFloors, WellArches, ::testing::Values("dun01_01_00.bmap", "dun01_02_00.bmap"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(BothFloors, WellArches, ::testing::ValuesIn(field_steps::WellFloors),
+                         field_steps::MapTestName);
 
 }  // namespace

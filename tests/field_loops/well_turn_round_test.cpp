@@ -233,16 +233,12 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
   std::cout << map << ": across the way over " << across.size() << " frames: a tenth under " << acrossTenth
             << ", half under " << acrossMedian << "\n";
   EXPECT_GT(acrossMedian, LeastAcross) << "the eye, looking across a way at a hero a pace from its wall, keeps back";
-  EXPECT_TRUE(behind.empty()) << behind.size() << " frames of " << looked << " behind a wall, the first: "
-                              << behind.front() << (behind.size() > 1 ? "\nthe last: " + behind.back() : "");
+  EXPECT_TRUE(behind.empty()) << field_steps::FramesSaid(behind, looked, "behind a wall");
   EXPECT_EQ(game.Close(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFloors, WellTurnRound, ::testing::Values("dun01_01_00.bmap", "dun01_02_00.bmap"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(BothFloors, WellTurnRound, ::testing::ValuesIn(field_steps::WellFloors),
+                         field_steps::MapTestName);
 
 // The notice board of the first floor keeps out of the camera's line: with
 // the hero at spots round it, every one a hero can stand on, the view turned
@@ -308,8 +304,7 @@ TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
   }
   game.HoldButtons(0);
   EXPECT_GT(looked, static_cast<int>(spots.size()) * TurnFrames / 2);
-  EXPECT_TRUE(hidden.empty()) << hidden.size() << " frames of " << looked << " with the board before the hero, the first: "
-                              << hidden.front() << (hidden.size() > 1 ? "\nthe last: " + hidden.back() : "");
+  EXPECT_TRUE(hidden.empty()) << field_steps::FramesSaid(hidden, looked, "with the board before the hero");
   EXPECT_EQ(game.Close(), 0);
 }
 
