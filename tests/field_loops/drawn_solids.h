@@ -1,7 +1,10 @@
 // The solids a map's picture draws, as the sample's manifests give them: the
-// map mesh's own and those of the objects its event entries place (each in
-// its object's node), with the question whether a point stands inside one.
-// The field camera tests ask it of the eye and of the view behind it.
+// map mesh's own, a chip map's chips' (each in its chip's place, its walls
+// as thin boxes on its edges) and those of the objects its event entries
+// place (each in its object's node), with the questions whether a point
+// stands inside one and whether one stands across a line. The field camera
+// tests ask them of the eye, of the view behind it and of the eye's line to
+// the hero.
 #pragma once
 
 #include <algorithm>
@@ -94,6 +97,41 @@ inline std::vector<PlacedSolid> DrawnSolids(const vorn_tools::SampleGameSources&
   return out;
 }
 
+// A chip map's chips as drawn, standing up: each chip's solids (their parts
+// kept) and its walls, in the chip's place on the grid (ChipSize apart).
+inline std::vector<PlacedSolid> ChipSolids(const vorn_tools::SampleGameSources& sources, const std::string& map) {
+  constexpr float ChipSize = 4.0f;
+  std::vector<PlacedSolid> out;
+  const vorn_tools::ManifestEntry* entry = FindEntry(sources.manifest, "map", map);
+  if (entry == nullptr || !entry->Has("chips")) return out;
+  const auto grid = vorn_tools::ChipMapGrid(*entry);
+  for (size_t r = 0; r < grid.size(); ++r) {
+    for (size_t c = 0; c < grid[r].size(); ++c) {
+      if ((grid[r][c] & 0xFF) == 0) continue;
+      const std::string mesh = vorn_tools::ChipStem(entry->Option("chips", ""), grid[r][c]) + ".msh";
+      const vorn_tools::ManifestEntry* chip = FindEntry(sources.manifest, "mesh", mesh);
+      if (chip == nullptr) continue;
+      D3DXMATRIX place;
+      D3DXMatrixTranslation(&place, ChipSize * static_cast<float>(c), 0, -ChipSize * static_cast<float>(r));
+      if (chip->Has("shapes")) {
+        for (const Solid& solid : vorn_tools::ManifestSolids(*chip, "shapes")) {
+          if (StandsUp(solid)) out.push_back({solid, place, mesh});
+        }
+      }
+      const float height = std::stof(chip->Option("height", "2.5")), half = ChipSize / 2;
+      for (const char side : chip->Option("walls", "")) {
+        const bool alongX = side == 'n' || side == 's';
+        const float x = side == 'w' ? 0.01f : side == 'e' ? ChipSize - 0.01f : half;
+        const float z = side == 'n' ? -0.01f : side == 's' ? 0.01f - ChipSize : -half;
+        const Solid wall = Solid::Box({alongX ? ChipSize : 0.02f, height, alongX ? 0.02f : ChipSize}, {x, height / 2, z},
+                                      0xFFFFFF);
+        out.push_back({wall, place, mesh + " wall " + side});
+      }
+    }
+  }
+  return out;
+}
+
 // Event points a hero set down `beyond` their trigger's reach or nearer
 // would walk into: ways, gates, scenes (any trigger but the check button's).
 inline bool NearAWalkInTrigger(const vorn_tools::SampleGameSources& sources, const std::string& map,
@@ -156,6 +194,16 @@ inline bool Inside(const PlacedSolid& placed, const D3DXVECTOR3& point, float ma
       return std::hypot(v[0], v[2]) < std::max(s.size[0], s.size[2]) + margin && v[1] > -margin &&
              v[1] < s.size[1] + margin;
   }
+}
+
+// Whether the line from a to b passes through the solid (looked at along it
+// at 63 points between its ends).
+inline bool CutsTheLine(const PlacedSolid& solid, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  constexpr int Samples = 64;
+  for (int i = 1; i < Samples; ++i) {
+    if (Inside(solid, a + (b - a) * (static_cast<float>(i) / Samples), 0)) return true;
+  }
+  return false;
 }
 
 }  // namespace drawn_solids

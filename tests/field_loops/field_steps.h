@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Camera/CurrentCamera.h"
 #include "Char/TCharacter.h"
@@ -35,6 +36,22 @@ namespace field_steps {
 
 inline constexpr const char* DungeonMap = "dun01_01_00.bmap";
 inline constexpr const char* TownMap = "id_00.bmap";
+// The old well's two floors, for a test of each.
+inline constexpr const char* WellFloors[] = {"dun01_01_00.bmap", "dun01_02_00.bmap"};
+
+// A map's name without its extension, as the name of a test of that map.
+inline std::string MapTestName(const ::testing::TestParamInfo<const char*>& info) {
+  const std::string name = info.param;
+  return name.substr(0, name.find('.'));
+}
+
+// What a turn's failing frames say: how many of the frames looked at, what
+// was wrong in them, and the first and the last.
+inline std::string FramesSaid(const std::vector<std::string>& frames, int looked, const std::string& what) {
+  if (frames.empty()) return "";
+  return std::to_string(frames.size()) + " frames of " + std::to_string(looked) + " " + what + ", the first: " +
+         frames.front() + (frames.size() > 1 ? "\nthe last: " + frames.back() : "");
+}
 
 // The map the field stands on now ("" between maps).
 inline std::string MapNow() {

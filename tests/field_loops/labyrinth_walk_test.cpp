@@ -27,7 +27,7 @@
 #include "Status/TStatusManager.h"
 #include "field_steps.h"
 #include "labyrinth_ways.h"
-#include "sample_world/labyrinth_floor.h"
+#include "sample_world/labyrinth_rock.h"
 #include "support/game/headless_game.h"
 #include "support/replay/route.h"
 

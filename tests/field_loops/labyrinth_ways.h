@@ -16,8 +16,8 @@
 #include "Event/TEventStatement.h"
 #include "Field/TFieldManager.h"
 #include "Field/TFieldObjectManager.h"
-#include "sample_world/labyrinth_floor.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/labyrinth_rock.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_game_writer.h"
 
 namespace labyrinth_ways {

@@ -26,8 +26,9 @@
 #include "Status/TStatusManager.h"
 #include "dx/dx8_3d/vornFrame.h"
 #include "field_steps.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_game_writer.h"
+#include "sample_world/sample_solids.h"
 #include "support/game/headless_game.h"
 
 namespace {
@@ -54,28 +55,21 @@ struct Room {
 // labyrinth floor its own.
 std::vector<Room> Rooms() {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  const std::map<std::string, const vorn_tools::ManifestEntry*> bodies = vorn_tools::RoomBodyForms(sources.manifest);
-  std::map<std::string, const vorn_tools::ManifestEntry*> pictures;
-  for (const auto& container : sources.manifest.containers) {
-    for (const auto& entry : container.entries) {
-      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && !entry.Has("form")) pictures[entry.name] = &entry;
-    }
-  }
+  const std::map<std::string, vorn_tools::RoomPlace> places = vorn_tools::RoomPlaces(sources.manifest);
   std::vector<Room> rooms;
   std::set<std::string> stages;
   for (const auto& container : sources.manifest.containers) {
     for (const auto& entry : container.entries) {
       if (entry.kind != "map") continue;
       const std::string mesh = entry.Option("mesh", "");
-      const auto body = bodies.find(mesh);
-      const auto picture = pictures.find(mesh);
-      if (body == bodies.end() || picture == pictures.end()) continue;
+      const auto place = places.find(mesh);
+      if (place == places.end()) continue;
       if (!stages.insert(mesh + " " + entry.name.substr(0, 12)).second) continue;  // a stage copy
-      const RoomPlan plan = vorn_tools::ManifestRoomPlan(*picture->second);
+      const RoomPlan plan = vorn_tools::ManifestRoomPlan(*place->second.picture);
       // A labyrinth's rock is the kit's wall pieces, however its ways were laid.
       const bool rock = std::any_of(plan.pieces.begin(), plan.pieces.end(),
                                     [](const vorn_tools::RoomPiece& piece) { return piece.kind == "wall"; });
-      Room room{entry.name, plan, vorn_tools::ManifestRoomSolids(*body->second), rock};
+      Room room{entry.name, plan, vorn_tools::ManifestSolids(*place->second.body, "shapes"), rock};
       room.solids.erase(room.solids.begin(), room.solids.begin() + 5);  // the floor and the four walls
       rooms.push_back(room);
     }
@@ -83,9 +77,14 @@ std::vector<Room> Rooms() {
   return rooms;
 }
 
+// Whether the point lies in a solid of the body form: a box turned about the
+// upright, or an upright cylinder (a barrel).
 bool InsideBox(const Solid& box, const D3DXVECTOR3& p) {
-  const float r = -box.turn[1] * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
   const float dx = p.x - box.at[0], dz = p.z - box.at[2];
+  if (box.kind == vorn_tools::SolidKind::Cylinder) {
+    return std::hypot(dx, dz) < std::max(box.size[0], box.size[2]) && p.y > box.at[1] && p.y < box.at[1] + box.size[1];
+  }
+  const float r = -box.turn[1] * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
   const float lx = c * dx + s * dz, lz = -s * dx + c * dz;
   return std::fabs(lx) < box.size[0] / 2 && std::fabs(p.y - box.at[1]) < box.size[1] / 2 &&
          std::fabs(lz) < box.size[2] / 2;

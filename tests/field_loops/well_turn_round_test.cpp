@@ -4,7 +4,8 @@
 // eye keeps inside the rooms and ways: in no frame does the line from the
 // point the camera looks at to its view pass through a wall the picture
 // draws, nor does the view stand over a cell with no floor; and the ways are
-// wide enough that, looking at him across one, the eye keeps back from him.
+// wide enough that, looking at him across one, the eye keeps back from him
+// (but where an object placed on the floor stands across the way).
 // The notice board of the first floor never hides the hero from the eye.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,9 @@ constexpr int TurnFrames = 125;  // 3 degrees a frame: the whole way round
 // crossing behind him. Over half of those frames it keeps more than 4.
 constexpr float AcrossTheWay = 0.866f;
 constexpr float LeastAcross = 4.0f;
+// How near the eye's sphere may come to what the camera form holds: its own
+// radius and the kit's clearance.
+constexpr float EyeRoom = 0.7f;
 
 // One wall of a chip as drawn: the line along x (fixed z) or along z (fixed
 // x) from `from` to `to`, `height` high.
@@ -147,6 +151,25 @@ bool Crosses(const Wall& wall, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
   return along > std::min(wall.from, wall.to) && along < std::max(wall.from, wall.to) && y < wall.height;
 }
 
+// Whether an object placed on the floor stands within the eye's room of the
+// way out from the target toward the eye, as far as the eye keeps back across
+// a way: there the object, not the way's width, holds the eye nearer.
+bool AnObjectAcross(const std::vector<drawn_solids::PlacedSolid>& objects, const D3DXVECTOR3& target,
+                    const D3DXVECTOR3& eye) {
+  const float flat = std::hypot(eye.x - target.x, eye.z - target.z);
+  constexpr int Steps = 24;
+  for (int i = 1; i <= Steps; ++i) {
+    const float share = (LeastAcross + EyeRoom) * static_cast<float>(i) / (Steps * flat);
+    for (const float y : {target.y, eye.y}) {
+      const D3DXVECTOR3 p(target.x + (eye.x - target.x) * share, y, target.z + (eye.z - target.z) * share);
+      for (const drawn_solids::PlacedSolid& object : objects) {
+        if (drawn_solids::Inside(object, p, EyeRoom)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 class WellTurnRound : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEveryWall) {
@@ -170,6 +193,7 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
     if (!InABlock(floor, spot.at)) spots.push_back(spot);
   }
   std::vector<float> across;
+  const std::vector<drawn_solids::PlacedSolid> objects = drawn_solids::DrawnSolids(sources, map);
   const auto keepAlive = [&] { status.SetHp(status.GetMaxHp()); };  // the slimes' blows end no turn
   for (const Spot& each : spots) {
     const D3DXVECTOR3 spot = each.at, away = each.away;
@@ -182,7 +206,8 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
       const float flat = std::hypot(eye.x - target.x, eye.z - target.z);
       distances.push_back(flat);
       // The eye on the room's side, looking at the hero across the way.
-      if (flat > 0.01f && ((eye.x - target.x) * away.x + (eye.z - target.z) * away.z) / flat > AcrossTheWay) {
+      if (flat > 0.01f && ((eye.x - target.x) * away.x + (eye.z - target.z) * away.z) / flat > AcrossTheWay &&
+          !AnObjectAcross(objects, target, eye)) {
         across.push_back(flat);
       }
       ++looked;
@@ -208,25 +233,12 @@ TEST_P(WellTurnRound, TheViewKeepsInsideTheRoomsAndWaysAsItTurnsRoundBesideEvery
   std::cout << map << ": across the way over " << across.size() << " frames: a tenth under " << acrossTenth
             << ", half under " << acrossMedian << "\n";
   EXPECT_GT(acrossMedian, LeastAcross) << "the eye, looking across a way at a hero a pace from its wall, keeps back";
-  EXPECT_TRUE(behind.empty()) << behind.size() << " frames of " << looked << " behind a wall, the first: "
-                              << behind.front() << (behind.size() > 1 ? "\nthe last: " + behind.back() : "");
+  EXPECT_TRUE(behind.empty()) << field_steps::FramesSaid(behind, looked, "behind a wall");
   EXPECT_EQ(game.Close(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFloors, WellTurnRound, ::testing::Values("dun01_01_00.bmap", "dun01_02_00.bmap"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('.'));
-                         });
-
-// Whether the line from a to b passes through the solid.
-bool Blocks(const drawn_solids::PlacedSolid& solid, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-  constexpr int Samples = 64;
-  for (int i = 1; i < Samples; ++i) {
-    if (drawn_solids::Inside(solid, a + (b - a) * (static_cast<float>(i) / Samples), 0)) return true;
-  }
-  return false;
-}
+INSTANTIATE_TEST_SUITE_P(BothFloors, WellTurnRound, ::testing::ValuesIn(field_steps::WellFloors),
+                         field_steps::MapTestName);
 
 // The notice board of the first floor keeps out of the camera's line: with
 // the hero at spots round it, every one a hero can stand on, the view turned
@@ -281,7 +293,7 @@ TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
       const D3DXVECTOR3 body = hero.GetPosition() + D3DXVECTOR3(0, 0.9f, 0);
       ++looked;
       for (const drawn_solids::PlacedSolid& solid : board) {
-        if (!Blocks(solid, eye, body)) continue;
+        if (!drawn_solids::CutsTheLine(solid, eye, body)) continue;
         std::ostringstream seen;
         seen << "at (" << spot.x << ", " << spot.z << ") frame " << frame << ": the eye at (" << eye.x << ", " << eye.y
              << ", " << eye.z << "), the hero at (" << body.x << ", " << body.z << ")";
@@ -292,8 +304,7 @@ TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
   }
   game.HoldButtons(0);
   EXPECT_GT(looked, static_cast<int>(spots.size()) * TurnFrames / 2);
-  EXPECT_TRUE(hidden.empty()) << hidden.size() << " frames of " << looked << " with the board before the hero, the first: "
-                              << hidden.front() << (hidden.size() > 1 ? "\nthe last: " + hidden.back() : "");
+  EXPECT_TRUE(hidden.empty()) << field_steps::FramesSaid(hidden, looked, "with the board before the hero");
   EXPECT_EQ(game.Close(), 0);
 }
 

@@ -18,11 +18,12 @@ using sample_data_test::Utf8;
 
 namespace {
 
-// A town, the barn room, a well floor and one labyrinth floor of 3 x 3
-// cells of 4 units (x 20..32, z -32..-20), rock in the middle, with a pop
+// A town, the barn room, a well floor and floor 7 of a labyrinth (3 x 3
+// cells of 4 units, x 20..32, z -32..-20, rock in the middle), with a pop
 // point of 2 x 2 in its south-west corner and a box spot in its north-east;
 // its exit 2 16 units' walk from its arrival, which the hero's step of 0.1 a
-// frame takes in 160 of the floor's 8400 frames.
+// frame takes in 160 of the floor's 8400 frames. Floor 8, when it is there,
+// is another of the same line, and floor 49 the boss room another line makes.
 const std::string kPlaces = R"(
 [archive main.cr]
 motions bt00.ani frames=40,20,30 keys="2:Translation:0-29:0,0,-0.1"
@@ -41,8 +42,29 @@ const std::string kWays = "Id:u32\tName:text\tEvent:text\n"
                           "3\tbarn\tMapChange:dun05_ext00.bmap:0\n"
                           "4\tstray\tMapChange:dun05_00_00.bmap:0\n";
 
+// The labyrinth line of the floors, as the expander records what it made: its
+// floors 7 and (when its map is there) 8, its boss room left to another line.
+vorn_tools::LabyrinthLine Line(const vorn_tools::SampleGameSources& sources) {
+  vorn_tools::LabyrinthLine line;
+  line.maps = "dun05_%02d_00.bmap";
+  line.first = 0;
+  line.last = 59;
+  line.others = {49};
+  line.walker = "bt00.ani:2";
+  line.floors = {{7, "dun05_07_00.bmap", "maze.msh", ""}};
+  for (const auto& entry : sources.manifest.containers.front().entries) {
+    if (entry.name == "dun05_08_00.bmap") line.floors.push_back({8, entry.name, "maze8.msh", ""});
+  }
+  return line;
+}
+
 std::vector<std::string> Check(const std::string& manifest) {
-  return sample_data_test::RefusalsOf(vorn_tools::CheckDungeonFloors, manifest, kWays);
+  return sample_data_test::RefusalsOf(
+      [](vorn_tools::SampleGameSources sources, std::vector<std::string>& problems) {
+        sources.labyrinths.push_back(Line(sources));
+        vorn_tools::CheckDungeonFloors(sources, problems);
+      },
+      manifest, kWays);
 }
 
 TEST(DungeonFloorCheck, StrayWaysInAndSpotsInTheRockAreRefused) {
@@ -72,10 +94,14 @@ TEST(DungeonFloorCheck, StrayWaysInAndSpotsInTheRockAreRefused) {
        "dun05_07_00.bmap: from placement 0 to exit 2 the walk is 16 units, beyond the 1.05 that 0.125 of the "
        "floor's 8400 frames at 0.001 a frame allow"},
       {"ways=\".../.#./...\"", "ways=\".#./.##/.#.\"", "dun05_07_00.bmap: from placement 0 to exit 2 no way leads"},
-      {"pev ways.pev", "map dun05_08_00.bmap mesh=maze.msh placements=\"0:22,0,-22:0,0,1\" "
+      {"pev ways.pev", "mesh maze8.msh shape=place area=20,-32,32,-20 ways=\".../.#./...\"\n"
+                       "map dun05_08_00.bmap mesh=maze8.msh placements=\"0:22,0,-22:0,0,1\" "
                        "events=\"80:ExtraPopPoint.pev:1:22,0,-30:0,0,1:2,0,2;70:TreasurePoint.pev:1:30,0,-22\"\n"
                        "pev ways.pev",
        "dun05_08_00.bmap: its ways repeat those of dun05_07_00.bmap"},
+      // The boss room needs spots for its boxes, not pop points of its own.
+      {"pev ways.pev", "map dun05_49_00.bmap mesh=boss.msh\npev ways.pev",
+       "dun05_49_00.bmap: a floor of the labyrinth without a spot of TreasurePoint.pev for its boxes"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> problems = Check(Replaced(kPlaces, c.from, c.to));
@@ -94,12 +120,14 @@ TEST(DungeonFloorCheck, TheSamplesFloorsAreTheirOwnPlacesReachedOnlyThroughTheBa
   EXPECT_THAT(problems, testing::IsEmpty());
 }
 
-TEST(DungeonFloorCheck, TheLabyrinthsFloorsAreTheNumberedOnes) {
+TEST(DungeonFloorCheck, TheLabyrinthsFloorsAreTheNumberedOnesOfItsLine) {
+  const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
   for (const char* map : {"dun05_00_00.bmap", "dun05_49_00.bmap", "dun05_59_00.bmap"}) {
-    EXPECT_TRUE(vorn_tools::IsLabyrinthFloor(map)) << map;
+    EXPECT_TRUE(vorn_tools::IsLabyrinthFloor(sources, map)) << map;
   }
-  for (const char* map : {"dun05_ext00.bmap", "dun01_01_00.bmap", "dun05_00_01.bmap", "dun05_5_00.bmap"}) {
-    EXPECT_FALSE(vorn_tools::IsLabyrinthFloor(map)) << map;
+  for (const char* map : {"dun05_ext00.bmap", "dun01_01_00.bmap", "dun05_00_01.bmap", "dun05_5_00.bmap",
+                          "dun05_60_00.bmap"}) {
+    EXPECT_FALSE(vorn_tools::IsLabyrinthFloor(sources, map)) << map;
   }
 }
 

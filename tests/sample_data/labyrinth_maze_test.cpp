@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_world/labyrinth_floor.h"
+#include "sample_world/labyrinth_rock.h"
 #include "sample_world/labyrinth_maze.h"
 
 namespace {

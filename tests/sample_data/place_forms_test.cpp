@@ -61,10 +61,12 @@ TEST(PlaceForms, EachPartIsHeldByItsKind) {
   const struct {
     const char* part;
     PartHold hold;
-  } cases[] = {{"", PartHold::AsDrawn}, {"wall3", PartHold::AsDrawn}, {"torch", PartHold::None},
-               {"kerb12", PartHold::None}, {"arch", PartHold::None},     {"house5", PartHold::Box},
-               {"counter", PartHold::Box}, {"tree4", PartHold::Round},  {"barrel", PartHold::Round},
-               {"awning", PartHold::CameraBox}};
+  } cases[] = {{"", PartHold::AsDrawn},          {"wall3", PartHold::AsDrawn},   {"torch", PartHold::None},
+               {"kerb12", PartHold::None},         {"trim", PartHold::None},       {"door", PartHold::None},
+               {"house5", PartHold::Box},          {"counter", PartHold::Box},     {"table3", PartHold::Box},
+               {"tree4", PartHold::Round},         {"barrel", PartHold::Round},    {"barrel7", PartHold::Round},
+               {"awning", PartHold::CameraBox},    {"arch", PartHold::CameraAsDrawn},
+               {"post2", PartHold::CameraAsDrawn}};
   for (const auto& c : cases) EXPECT_EQ(HoldOf(c.part), c.hold) << c.part;
   try {
     HoldOf("fountain2");
@@ -133,6 +135,47 @@ TEST(PlaceForms, AnAwningKeepsOnlyTheCameraOut) {
   ASSERT_EQ(camera.size(), 2u);
   EXPECT_NEAR(camera[1].size[0], 2.4f + 2 * CameraClearance, 1e-5f);
   EXPECT_NEAR(camera[1].at[1] + camera[1].size[1] / 2, 2.49f + 2 * CameraClearance, 1e-5f);
+}
+
+// An arch walked through: two pillars under a lintel. The body walks through
+// it; the camera form holds each piece as drawn, the clearance wider, and
+// keeps its opening open below the lintel.
+TEST(PlaceForms, AnArchKeepsOnlyTheCameraOutOfItsPillarsAndLintel) {
+  const std::vector<Solid> arch = {
+      Parted(Solid::Box({0.2f, 2, 0.2f}, {-0.8f, 1, 0}, 0xD0D0E0), "arch"),
+      Parted(Solid::Box({0.2f, 2, 0.2f}, {0.8f, 1, 0}, 0xD0D0E0), "arch"),
+      Parted(Solid::Box({1.8f, 0.25f, 0.25f}, {0, 2.1f, 0}, 0xD0D0E0), "arch"),
+  };
+  EXPECT_TRUE(PlaceFormSolids(arch, PlaceForm::Body).empty());
+  EXPECT_TRUE(PlaceFormSolids(arch, PlaceForm::Hit).empty());
+  const std::vector<Solid> camera = PlaceFormSolids(arch, PlaceForm::Camera);
+  ASSERT_EQ(camera.size(), 3u);
+  const float c = CameraClearance;
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(camera[k].colour, 0xFFFFFFu);
+    EXPECT_NEAR(camera[k].size[0], arch[k].size[0] + 2 * c, 1e-5f) << k;
+    EXPECT_NEAR(camera[k].size[2], arch[k].size[2] + 2 * c, 1e-5f) << k;
+    EXPECT_NEAR(camera[k].at[1] - camera[k].size[1] / 2, arch[k].at[1] - arch[k].size[1] / 2, 1e-5f) << k;
+  }
+  // The opening between the widened pillars, under the lintel's foot.
+  EXPECT_NEAR((camera[1].at[0] - camera[1].size[0] / 2) - (camera[0].at[0] + camera[0].size[0] / 2), 1.4f - 2 * c,
+              1e-5f);
+  EXPECT_NEAR(camera[2].at[1] - camera[2].size[1] / 2, 1.975f, 1e-5f);
+}
+
+// A sphere's size holds its radii: its top is its centre plus its y radius,
+// so that one sunk half into the ground still rises out of it.
+TEST(PlaceForms, TheCameraFormWidensASphereAboveTheGroundByItsTop) {
+  const struct {
+    float y;
+    bool onGround;
+  } cases[] = {{-0.05f, false}, {0.05f, false}, {-0.1f, true}, {-0.3f, true}};
+  for (const auto& c : cases) {
+    const Solid sphere = Solid::Sphere({0.2f, 0.1f, 0.2f}, {0, c.y, 0}, 0xFFFFFF);
+    const Solid wide = CameraWidened(sphere);
+    EXPECT_NEAR(wide.size[0], 0.2f + CameraClearance, 1e-6f) << c.y;
+    EXPECT_NEAR(wide.size[1], 0.1f + (c.onGround ? 0 : 2 * CameraClearance), 1e-6f) << "a sphere at " << c.y;
+  }
 }
 
 TEST(PlaceForms, AFormLeavesPartsOutByNameOrKindAndHoldsItsOwnSolidsAsTheyAre) {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
+#include "sample_world/sample_solids.h"
 #include "sample_world/sample_game_writer.h"
 #include "sample_world/sample_world.h"
 #include "sample_world/table_source.h"
@@ -69,16 +70,16 @@ Point DoorPoint(const RoomPlan& plan, const vorn_tools::RoomDoor& door) {
 
 TEST(RoomPlaces, EveryPointOfARoomStandsOnItsFloorClearOfItsFurnitureAndEveryWayOutBeforeADoor) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
-  const std::map<std::string, const ManifestEntry*> places = vorn_tools::RoomBodyForms(sources.manifest);
+  const std::map<std::string, vorn_tools::RoomPlace> places = vorn_tools::RoomPlaces(sources.manifest);
   ASSERT_GE(places.size(), 11u);
   size_t maps = 0, waysOut = 0;
   for (const auto& container : sources.manifest.containers) {
     for (const auto& map : container.entries) {
       if (map.kind != "map" || !places.count(map.Option("mesh", ""))) continue;
       ++maps;
-      const ManifestEntry& place = *places.at(map.Option("mesh", ""));
-      const RoomPlan plan = vorn_tools::ManifestRoomPlan(place);
-      std::vector<Solid> furniture = vorn_tools::ManifestRoomSolids(place);
+      const vorn_tools::RoomPlace& place = places.at(map.Option("mesh", ""));
+      const RoomPlan plan = vorn_tools::ManifestRoomPlan(*place.picture);
+      std::vector<Solid> furniture = vorn_tools::ManifestSolids(*place.body, "shapes");
       furniture.erase(furniture.begin(), furniture.begin() + 5);  // the floor and the four walls
       std::vector<std::pair<std::string, Point>> points = Placements(map);
       for (const vorn_tools::BmapEventEntry& event : vorn_tools::MapEventEntries(map)) {

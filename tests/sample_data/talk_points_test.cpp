@@ -17,7 +17,8 @@
 #include "Map/TMapPart.h"
 #include "Utility/vornCRFileSystem.h"
 #include "Utility/vornFileSystemManager.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
+#include "sample_world/sample_solids.h"
 #include "sample_world/sample_game_writer.h"
 #include "sample_fixture.h"
 
@@ -56,7 +57,7 @@ TEST(TalkPoints, EveryTalkPointAnswersAHeroWhoStandsBeforeItsPersonAndFacesThem)
   sample_data_test::WrittenSample sample;
   const vorn_tools::SampleGameSources& sources = sample.sources;
   Utility::CFileSystemManager& files = sample.files;
-  const std::map<std::string, const vorn_tools::ManifestEntry*> rooms = vorn_tools::RoomBodyForms(sources.manifest);
+  const std::map<std::string, vorn_tools::RoomPlace> rooms = vorn_tools::RoomPlaces(sources.manifest);
 
   size_t points = 0, bare = 0;
   for (const vorn_tools::ManifestContainer& container : sources.manifest.containers) {
@@ -65,7 +66,7 @@ TEST(TalkPoints, EveryTalkPointAnswersAHeroWhoStandsBeforeItsPersonAndFacesThem)
       const TMapPart map(entry.name, files);
       const auto room = rooms.find(entry.Option("mesh", ""));
       const std::vector<vorn_tools::Solid> solids =
-          room == rooms.end() ? std::vector<vorn_tools::Solid>{} : vorn_tools::ManifestRoomSolids(*room->second);
+          room == rooms.end() ? std::vector<vorn_tools::Solid>{} : vorn_tools::ManifestSolids(*room->second.body, "shapes");
       const auto standsClear = [&](const D3DXVECTOR3& at) {
         return std::none_of(solids.begin(), solids.end(), [&](const vorn_tools::Solid& solid) {
           return vorn_tools::ReachesInto(solid, at.x, at.z, HeroRadius);

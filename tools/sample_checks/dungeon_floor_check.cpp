@@ -1,28 +1,24 @@
 #include "sample_checks/dungeon_floor_check.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "sample_checks/sample_statements.h"
-#include "sample_world/labyrinth_floor.h"
-#include "sample_world/labyrinth_floors.h"
+#include "sample_world/labyrinth_contract.h"
+#include "sample_world/labyrinth_entries.h"
 #include "sample_world/labyrinth_maze.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/labyrinth_rock.h"
+#include "sample_world/manifest_values.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_world.h"
 
 namespace vorn_tools {
 namespace {
 
 constexpr const char* BarnRoom = "dun05_ext00.bmap";
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
-  return parts;
-}
 
 // What stands on a map: its placements and event objects, with their x and z.
 struct Spot {
@@ -32,10 +28,10 @@ struct Spot {
 
 std::vector<Spot> SpotsOf(const ManifestEntry& map) {
   std::vector<Spot> spots;
-  for (const std::string& item : Split(map.Option("placements", ""), ';')) {
-    const std::vector<std::string> fields = Split(item, ':');
+  for (const std::string& item : ManifestItems(map.Option("placements", ""), ';')) {
+    const std::vector<std::string> fields = ManifestFields(item, ':');
     if (fields.size() < 2) continue;
-    const std::vector<std::string> at = Split(fields[1], ',');
+    const std::vector<std::string> at = ManifestFields(fields[1], ',');
     if (at.size() != 3) continue;
     spots.push_back({"placement " + fields[0], std::strtof(at[0].c_str(), nullptr), std::strtof(at[2].c_str(), nullptr)});
   }
@@ -49,12 +45,9 @@ std::vector<Spot> SpotsOf(const ManifestEntry& map) {
 // so does a monster anywhere in a pop point's box (the sample's monsters are
 // no wider than this).
 constexpr float WayMargin = 0.5f;
-constexpr const char* BossRoom = "dun05_49_00.bmap";
-constexpr const char* ExtraPopPoints = "ExtraPopPoint.pev";
-constexpr const char* BoxSpots = "TreasurePoint.pev";
 
 bool IsPopPoint(const BmapEventEntry& event) {
-  return event.pevFile == ExtraPopPoints || event.pevFile == "PopPoint.pev";
+  return event.pevFile == LabyrinthPopPointRecords || event.pevFile == "PopPoint.pev";
 }
 
 // Whether the whole of a pop point's box (its size in x and z round its
@@ -89,10 +82,7 @@ void CheckLabyrinthSpots(const ManifestEntry& map, const ManifestEntry& mesh, st
     at << spot.x << ", " << spot.z;
     problems.push_back(map.name + ": " + spot.what + " at " + at.str() + " is not on a way of " + mesh.name + where);
   }
-  bool popPoints = false, boxSpots = false;
   for (const BmapEventEntry& event : MapEventEntries(map)) {
-    popPoints = popPoints || event.pevFile == ExtraPopPoints;
-    boxSpots = boxSpots || event.pevFile == BoxSpots;
     if (!IsPopPoint(event) || !OnLabyrinthWay(ways, plan, event.position[0], event.position[2], WayMargin) ||
         BoxOnLabyrinthWays(ways, plan, event)) {
       continue;
@@ -102,39 +92,43 @@ void CheckLabyrinthSpots(const ManifestEntry& map, const ManifestEntry& mesh, st
     problems.push_back(map.name + ": the box of pop point " + std::to_string(event.entryValue) + " (" + box.str() +
                        ") reaches off the ways of " + mesh.name + where);
   }
-  // The boss room's monsters come with its fight; every other floor's from
-  // its own pop points. A floor without spots gets none of its random boxes.
-  if (!popPoints && IsLabyrinthFloor(map.name) && map.name != BossRoom) {
-    problems.push_back(map.name + ": a floor of the labyrinth without a pop point of " + ExtraPopPoints + where);
+}
+
+// A floor's event objects of the kinds the game asks of it: the pop points of
+// a floor its line makes (the boss room's monsters come with its fight) and
+// the spots of every floor's random boxes (without them it gets none).
+void CheckLabyrinthObjects(const ManifestEntry& map, bool made, std::vector<std::string>& problems) {
+  bool popPoints = false, boxSpots = false;
+  for (const BmapEventEntry& event : MapEventEntries(map)) {
+    popPoints = popPoints || event.pevFile == LabyrinthPopPointRecords;
+    boxSpots = boxSpots || event.pevFile == LabyrinthBoxSpotRecords;
   }
-  if (!boxSpots && IsLabyrinthFloor(map.name)) {
-    problems.push_back(map.name + ": a floor of the labyrinth without a spot of " + BoxSpots + " for its boxes" +
-                       where);
+  const std::string where = " (" + Describe(map.place) + ")";
+  if (!popPoints && made) {
+    problems.push_back(map.name + ": a floor of the labyrinth without a pop point of " +
+                       LabyrinthPopPointRecords + where);
+  }
+  if (!boxSpots) {
+    problems.push_back(map.name + ": a floor of the labyrinth without a spot of " + LabyrinthBoxSpotRecords +
+                       " for its boxes" + where);
   }
 }
 
-// The hero's motions on a dungeon field and the one he walks with, as the
-// game loads them: his walk a frame times the floors.
-constexpr const char* HeroWalk = "bt00.ani:2";
-constexpr const char* Exits = "ExtraMapChange.pev";
-constexpr uint32_t Arrivals = 3;
-
-// From every arrival (placements 0 to 2) to every exit, a walk within the
-// floor's limit: any exit may become its way on.
-void CheckLabyrinthReach(const ManifestEntry& map, const ManifestEntry& mesh, float step,
+// From every arrival to every exit, a walk within the floor's limit at the
+// line's walker's step: any exit may become its way on.
+void CheckLabyrinthReach(const ManifestEntry& map, const ManifestEntry& mesh, uint32_t floor, float step,
                          std::vector<std::string>& problems) {
   const RoomPlan plan = ManifestRoomPlan(mesh);
   const LabyrinthWays ways = ParseLabyrinthWays(mesh.Required("ways"));
-  const uint32_t floor = static_cast<uint32_t>(std::stoul(map.name.substr(6, 2)));
   const float limit = LabyrinthWalkLimit(floor, step);
   const std::string where = " (" + Describe(map.place) + ")";
   for (const Spot& arrival : SpotsOf(map)) {
     const bool isArrival = arrival.what.starts_with("placement ") &&
-                           std::stoul(arrival.what.substr(10)) < Arrivals;
+                           std::stoul(arrival.what.substr(10)) < LabyrinthArrivals;
     if (!isArrival) continue;
     for (const BmapEventEntry& exit : MapEventEntries(map)) {
       // A spot off the ways is refused as such.
-      if (exit.pevFile != Exits || !OnLabyrinthWay(ways, plan, arrival.x, arrival.z, 0) ||
+      if (exit.pevFile != LabyrinthExitRecords || !OnLabyrinthWay(ways, plan, arrival.x, arrival.z, 0) ||
           !OnLabyrinthWay(ways, plan, exit.position[0], exit.position[2], 0)) {
         continue;
       }
@@ -155,39 +149,55 @@ void CheckLabyrinthReach(const ManifestEntry& map, const ManifestEntry& mesh, fl
 
 }  // namespace
 
-bool IsLabyrinthFloor(const std::string& map) {
-  // dun05_<two digits>_00.bmap
-  return map.size() == 16 && map.starts_with("dun05_") && std::isdigit(static_cast<unsigned char>(map[6])) &&
-         std::isdigit(static_cast<unsigned char>(map[7])) && map.substr(8) == "_00.bmap";
+bool IsLabyrinthFloor(const SampleGameSources& sources, const std::string& map) {
+  return std::any_of(sources.labyrinths.begin(), sources.labyrinths.end(),
+                     [&](const LabyrinthLine& line) { return line.Holds(map); });
 }
 
 void CheckDungeonFloors(const SampleGameSources& sources, std::vector<std::string>& problems) {
-  std::map<std::string, const ManifestEntry*> meshes;
-  std::vector<const ManifestEntry*> maps;
+  std::map<std::string, const ManifestEntry*> meshes, maps;
   for (const ManifestContainer& container : sources.manifest.containers) {
     for (const ManifestEntry& entry : container.entries) {
       if (entry.kind == "mesh") meshes.emplace(entry.name, &entry);
-      if (entry.kind != "map" || !entry.Has("mesh")) continue;
-      maps.push_back(&entry);
+      if (entry.kind == "map" && entry.Has("mesh")) maps.emplace(entry.name, &entry);
     }
   }
-  std::map<std::string, std::string> floorOfWays;
-  for (const ManifestEntry* map : maps) {
-    if (!map->name.starts_with("dun")) continue;
+  // Every dungeon map laid out as a labyrinth of the kit has its spots on its ways.
+  for (const auto& [name, map] : maps) {
+    if (!name.starts_with("dun")) continue;
     const auto found = meshes.find(map->Required("mesh"));
     if (found == meshes.end() || !found->second->Has("ways")) continue;
     CheckLabyrinthSpots(*map, *found->second, problems);
-    if (!IsLabyrinthFloor(map->name) || map->name == BossRoom) continue;
-    CheckLabyrinthReach(*map, *found->second, WalkerStep(sources.manifest, HeroWalk, *map), problems);
-    // A floor of its own: no two alike.
-    const auto [first, own] = floorOfWays.emplace(found->second->Required("ways"), map->name);
-    if (!own) {
-      problems.push_back(map->name + ": its ways repeat those of " + first->second + " (" + Describe(map->place) + ")");
+  }
+  for (const LabyrinthLine& line : sources.labyrinths) {
+    std::map<std::string, std::string> floorOfWays;
+    for (const LabyrinthFloorEntries& floor : line.floors) {
+      const auto map = maps.find(floor.map);
+      const auto mesh = meshes.find(floor.mesh);
+      if (map == maps.end() || mesh == meshes.end() || !mesh->second->Has("ways")) {
+        problems.push_back(floor.map + ": floor " + std::to_string(floor.floor) + " of the labyrinth has no map of " +
+                           floor.mesh + " with ways (" + Describe(line.place) + ")");
+        continue;
+      }
+      CheckLabyrinthObjects(*map->second, true, problems);
+      CheckLabyrinthReach(*map->second, *mesh->second, floor.floor,
+                          WalkerStep(sources.manifest, line.walker, *map->second), problems);
+      // A floor of its own: no two alike.
+      const auto [first, own] = floorOfWays.emplace(mesh->second->Required("ways"), floor.map);
+      if (!own) {
+        problems.push_back(floor.map + ": its ways repeat those of " + first->second + " (" +
+                           Describe(map->second->place) + ")");
+      }
+    }
+    // The floors other lines make (the boss room).
+    for (const uint32_t other : line.others) {
+      const auto map = maps.find(line.MapOf(other));
+      if (map != maps.end()) CheckLabyrinthObjects(*map->second, false, problems);
     }
   }
   for (const SampleStatement& statement : CollectSampleStatements(sources)) {
     const std::string target = SceneChangeMap(statement);
-    if (!IsLabyrinthFloor(target) || statement.map == BarnRoom) continue;
+    if (!IsLabyrinthFloor(sources, target) || statement.map == BarnRoom) continue;
     problems.push_back(statement.map + ", entry " + std::to_string(statement.object) + ", " + statement.pevFile +
                        " record " + std::to_string(statement.record) + ": " + statement.name + " leads onto " +
                        target + ", a floor of the labyrinth, which only the barn room " + BarnRoom + " leads to (" +

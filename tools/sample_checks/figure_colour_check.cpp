@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "sample_world/figure_kit.h"
+#include "sample_world/manifest_values.h"
 #include "sample_world/sample_characters.h"
 #include "sample_world/sample_content.h"
 

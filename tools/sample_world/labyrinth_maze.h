@@ -15,13 +15,13 @@
 // so a floor is the same in every build.
 //
 //   const LabyrinthMaze maze = MakeLabyrinthMaze(7, LabyrinthWalkLimit(7, 0.1f));
-//   maze.ways;  // the cell rows, for the room kit (labyrinth_floor.h)
+//   maze.ways;  // the cell rows, for the room kit (labyrinth_rock.h)
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "sample_world/labyrinth_floor.h"
+#include "sample_world/labyrinth_rock.h"
 
 namespace vorn_tools {
 

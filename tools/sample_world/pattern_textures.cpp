@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sample_world/sample_content.h"
+#include "sample_world/manifest_values.h"
 
 namespace vorn_tools {
 namespace {

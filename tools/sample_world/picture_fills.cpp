@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sample_world/picture_kit.h"
-#include "sample_world/sample_content.h"
+#include "sample_world/manifest_values.h"
 
 namespace vorn_tools {
 

@@ -11,16 +11,21 @@ namespace {
 
 const std::map<std::string, PartHold>& Kinds() {
   static const std::map<std::string, PartHold> kinds = {
-      {"wall", PartHold::AsDrawn},    {"floor", PartHold::AsDrawn},    {"block", PartHold::AsDrawn},
-      {"torch", PartHold::None},      {"kerb", PartHold::None},        {"arch", PartHold::None},
-      {"ladder", PartHold::None},     {"rug", PartHold::None},         {"hatch", PartHold::None},
-      {"mark", PartHold::None},       {"road", PartHold::None},        {"ware", PartHold::None},
+      {"wall", PartHold::AsDrawn},     {"floor", PartHold::AsDrawn},    {"block", PartHold::AsDrawn},
+      {"torch", PartHold::None},       {"kerb", PartHold::None},        {"trim", PartHold::None},
+      {"ladder", PartHold::None},      {"rug", PartHold::None},         {"hatch", PartHold::None},
+      {"mark", PartHold::None},        {"road", PartHold::None},        {"ware", PartHold::None},
       {"door", PartHold::None},
-      {"house", PartHold::Box},       {"counter", PartHold::Box},      {"stand", PartHold::Box},
-      {"shed", PartHold::Box},        {"crate", PartHold::Box},        {"board", PartHold::Box},
-      {"stone", PartHold::Box},       {"tree", PartHold::Round},       {"well", PartHold::Round},
-      {"pedestal", PartHold::Round},  {"barrel", PartHold::Round},     {"awning", PartHold::CameraBox},
-      {"bed", PartHold::Box},
+      {"house", PartHold::Box},        {"counter", PartHold::Box},      {"stand", PartHold::Box},
+      {"shed", PartHold::Box},         {"crate", PartHold::Box},        {"board", PartHold::Box},
+      {"stone", PartHold::Box},        {"table", PartHold::Box},        {"desk", PartHold::Box},
+      {"bench", PartHold::Box},        {"stool", PartHold::Box},        {"bed", PartHold::Box},
+      {"bunk", PartHold::Box},         {"shelf", PartHold::Box},        {"chest", PartHold::Box},
+      {"hearth", PartHold::Box},       {"anvil", PartHold::Box},        {"pillar", PartHold::Box},
+      {"plant", PartHold::Box},        {"lamp", PartHold::Box},
+      {"tree", PartHold::Round},       {"well", PartHold::Round},       {"pedestal", PartHold::Round},
+      {"barrel", PartHold::Round},     {"awning", PartHold::CameraBox},
+      {"arch", PartHold::CameraAsDrawn}, {"post", PartHold::CameraAsDrawn},
   };
   return kinds;
 }
@@ -38,8 +43,22 @@ Solid Plain(Solid solid) {
 
 bool Upright(const Solid& s) { return s.turn[0] == 0 && s.turn[2] == 0; }
 
+bool IsRound(const Solid& s) { return s.kind == SolidKind::Cylinder || s.kind == SolidKind::Cone; }
+
+// How far a cylinder or a cone reaches out from its axis (a tapered
+// cylinder at its wider end).
+float RoundRadius(const Solid& s) { return std::max(s.size[0], s.kind == SolidKind::Cylinder ? s.size[2] : 0.0f); }
+
+// How high the solid reaches: a box's half height above its centre, a
+// sphere's y radius, a round solid's height above its base.
 float Top(const Solid& s) {
-  return s.kind == SolidKind::Box || s.kind == SolidKind::Sphere ? s.at[1] + s.size[1] / 2 : s.at[1] + s.size[1];
+  switch (s.kind) {
+    case SolidKind::Box: return s.at[1] + s.size[1] / 2;
+    case SolidKind::Sphere: return s.at[1] + s.size[1];
+    case SolidKind::Cylinder:
+    case SolidKind::Cone: break;
+  }
+  return s.at[1] + s.size[1];
 }
 
 struct Extent {
@@ -64,8 +83,8 @@ void TakeSolid(const Solid& s, Extent& e) {
     e.Take(s.at[0] + s.size[0] / 2, s.at[1] + s.size[1] / 2, s.at[2] + s.size[2] / 2);
     return;
   }
-  if ((s.kind == SolidKind::Cylinder || s.kind == SolidKind::Cone) && plain) {
-    const float r = std::max(s.size[0], s.kind == SolidKind::Cylinder ? s.size[2] : 0.0f);
+  if (IsRound(s) && plain) {
+    const float r = RoundRadius(s);
     e.Take(s.at[0] - r, s.at[1], s.at[2] - r);
     e.Take(s.at[0] + r, s.at[1] + s.size[1], s.at[2] + r);
     return;
@@ -76,8 +95,8 @@ void TakeSolid(const Solid& s, Extent& e) {
 
 // How far from the upright through (x, z) the solid reaches.
 float Reach(const Solid& s, float x, float z) {
-  if ((s.kind == SolidKind::Cylinder || s.kind == SolidKind::Cone) && Upright(s)) {
-    const float r = std::max(s.size[0], s.kind == SolidKind::Cylinder ? s.size[2] : 0.0f);
+  if (IsRound(s) && Upright(s)) {
+    const float r = RoundRadius(s);
     const float dx = s.at[0] - x, dz = s.at[2] - z;
     return dx == 0 && dz == 0 ? r : std::sqrt(dx * dx + dz * dz) + r;
   }
@@ -97,9 +116,7 @@ Solid BoxRound(const std::vector<const Solid*>& part) {
 }
 
 Solid CylinderRound(const std::vector<const Solid*>& part) {
-  const auto axis = std::find_if(part.begin(), part.end(), [](const Solid* s) {
-    return (s->kind == SolidKind::Cylinder || s->kind == SolidKind::Cone) && Upright(*s);
-  });
+  const auto axis = std::find_if(part.begin(), part.end(), [](const Solid* s) { return IsRound(*s) && Upright(*s); });
   if (axis == part.end()) throw std::invalid_argument("the round part \"" + part.front()->part + "\" has no upright round solid");
   const float x = (*axis)->at[0], z = (*axis)->at[2];
   Extent e;
@@ -197,6 +214,10 @@ std::vector<Solid> PlaceFormSolids(const std::vector<Solid>& picture, PlaceForm 
         break;
       case PartHold::CameraBox:
         if (camera) hold(BoxRound(part));
+        break;
+      case PartHold::CameraAsDrawn:
+        if (!camera) break;
+        for (const Solid* s : part) hold(*s);
         break;
     }
   }

@@ -1,5 +1,6 @@
 // The collision forms of a place made from its picture by one rule, so that
-// a wall moved in the picture moves in the forms with it.
+// a wall moved in the picture moves in the forms with it: the towns, the
+// well, the tower, the rooms and the labyrinth floors alike.
 //
 // Every solid of a picture belongs to a part (Solid::part; empty: a part of
 // its own). The part's kind is its name without the number after it
@@ -7,14 +8,20 @@
 //
 //   as drawn    floors, walls, blocks (no part name, "wall", "floor", "block"):
 //               each solid as it is drawn, in every form;
-//   drawn only  torches, kerbs, arches and gates walked into, doors on a
-//               wall's face, ladders, rugs, hatches, marks on the ground,
-//               roads and paving, wares on a counter: in no form;
+//   drawn only  torches, kerbs, trims along a wall, doors on a wall's face,
+//               ladders, rugs, hatches, marks on the ground, roads and
+//               paving, wares on a counter: in no form;
 //   box         houses with their doors, counters, stands, sheds, crates,
-//               boards, stones: one box round what is drawn of the part;
+//               boards, stones and the room kit's furniture (tables, desks,
+//               benches, stools, beds, bunks, shelves, chests, hearths,
+//               anvils, pillars, plants, lamps): one box round what is drawn
+//               of the part;
 //   round       trees to their crowns' reach, wells, pedestals, barrels: one
 //               upright cylinder round it, about its first round solid;
-//   camera box  awnings: the camera form's box round them, no body.
+//   camera box  awnings: the camera form's box round them, no body;
+//   camera as drawn  arches walked through and posts: each solid as drawn
+//               in the camera form, no body, so that the eye never stands
+//               behind a pillar or a lintel while the hero walks through.
 //
 // The body and hit forms hold the parts plain (white, untiled, uncut); the
 // camera form holds each a clearance wider (CameraClearance on every side,
@@ -44,7 +51,7 @@ enum class PlaceForm { Body, Camera, Hit };
 // well's way six wide the eye keeps back from a hero at the far wall.
 inline constexpr float CameraClearance = 0.2f;
 
-enum class PartHold { AsDrawn, None, Box, Round, CameraBox };
+enum class PartHold { AsDrawn, None, Box, Round, CameraBox, CameraAsDrawn };
 
 // The hold of a part by its name; a kind the kit does not know throws
 // std::invalid_argument naming the kinds it knows.

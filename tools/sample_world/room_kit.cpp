@@ -25,6 +25,7 @@ struct Layout {
   const RoomPiece& piece;
   Vec3 size;
   uint32_t colour;
+  std::string part;
   std::vector<Solid>& out;
 
   Solid& Add(Solid solid) {
@@ -32,6 +33,7 @@ struct Layout {
     const float x = solid.at[0], z = solid.at[2];
     solid.at = {piece.x + c * x + s * z, solid.at[1], piece.z - s * x + c * z};
     solid.turn[1] += piece.turn;
+    solid.part = part;
     out.push_back(solid);
     return out.back();
   }
@@ -46,7 +48,6 @@ using Maker = std::function<void(Layout&)>;
 struct PieceKind {
   Vec3 size;
   uint32_t colour;
-  bool solid;  // held by the collision forms
   Maker make;
 };
 
@@ -223,27 +224,27 @@ void Partition(Layout& l) {
 
 const std::map<std::string, PieceKind>& Kinds() {
   static const std::map<std::string, PieceKind> kinds = {
-      {"counter", {{3, 1.0f, 0.7f}, Wood, true, Counter}},
-      {"table", {{1.6f, 0.76f, 1.0f}, Wood, true, Table}},
-      {"desk", {{1.4f, 0.78f, 0.7f}, Wood, true, Desk}},
-      {"bench", {{1.6f, 0.45f, 0.4f}, Wood, true, Bench}},
-      {"stool", {{0.4f, 0.5f, 0.4f}, Wood, true, Stool}},
-      {"bed", {{1.0f, 0.55f, 2.0f}, 0x5070B0, true, Bed}},
-      {"bunk", {{1.0f, 1.9f, 2.0f}, 0x706050, true, Bunk}},
-      {"shelf", {{1.6f, 2.2f, 0.45f}, Wood, true, Shelf}},
-      {"barrel", {{0.6f, 0.9f, 0.6f}, 0x9A6A38, true, Barrel}},
-      {"crate", {{0.8f, 0.8f, 0.8f}, 0xB08850, true, Crate}},
-      {"chest", {{1.0f, 0.6f, 0.6f}, 0x8A5030, true, Chest}},
-      {"hearth", {{2.0f, 1.6f, 0.8f}, Stone, true, Hearth}},
-      {"anvil", {{0.8f, 0.8f, 0.4f}, 0x606068, true, Anvil}},
-      {"pillar", {{0.5f, 3.8f, 0.5f}, 0xC8C0B0, true, Pillar}},
-      {"plant", {{0.7f, 1.2f, 0.7f}, 0x3C8A3C, true, Plant}},
-      {"wall", {{2.0f, 3.8f, 0.3f}, 0xD8C8A8, true, Partition}},
-      {"house", {{5.0f, 4.0f, 4.0f}, 0xE8DCC0, true, House}},
-      {"lamp", {{0.3f, 2.8f, 0.3f}, Iron, true, Lamp}},
-      {"rug", {{2.0f, 0.01f, 1.4f}, 0x903030, false, Rug}},
-      {"hatch", {{1.2f, 0.01f, 1.2f}, 0x3A2818, false, Hatch}},
-      {"torch", {{0.2f, 2.4f, 0.2f}, Flame, false, Torch}},
+      {"counter", {{3, 1.0f, 0.7f}, Wood, Counter}},
+      {"table", {{1.6f, 0.76f, 1.0f}, Wood, Table}},
+      {"desk", {{1.4f, 0.78f, 0.7f}, Wood, Desk}},
+      {"bench", {{1.6f, 0.45f, 0.4f}, Wood, Bench}},
+      {"stool", {{0.4f, 0.5f, 0.4f}, Wood, Stool}},
+      {"bed", {{1.0f, 0.55f, 2.0f}, 0x5070B0, Bed}},
+      {"bunk", {{1.0f, 1.9f, 2.0f}, 0x706050, Bunk}},
+      {"shelf", {{1.6f, 2.2f, 0.45f}, Wood, Shelf}},
+      {"barrel", {{0.6f, 0.9f, 0.6f}, 0x9A6A38, Barrel}},
+      {"crate", {{0.8f, 0.8f, 0.8f}, 0xB08850, Crate}},
+      {"chest", {{1.0f, 0.6f, 0.6f}, 0x8A5030, Chest}},
+      {"hearth", {{2.0f, 1.6f, 0.8f}, Stone, Hearth}},
+      {"anvil", {{0.8f, 0.8f, 0.4f}, 0x606068, Anvil}},
+      {"pillar", {{0.5f, 3.8f, 0.5f}, 0xC8C0B0, Pillar}},
+      {"plant", {{0.7f, 1.2f, 0.7f}, 0x3C8A3C, Plant}},
+      {"wall", {{2.0f, 3.8f, 0.3f}, 0xD8C8A8, Partition}},
+      {"house", {{5.0f, 4.0f, 4.0f}, 0xE8DCC0, House}},
+      {"lamp", {{0.3f, 2.8f, 0.3f}, Iron, Lamp}},
+      {"rug", {{2.0f, 0.01f, 1.4f}, 0x903030, Rug}},
+      {"hatch", {{1.2f, 0.01f, 1.2f}, 0x3A2818, Hatch}},
+      {"torch", {{0.2f, 2.4f, 0.2f}, Flame, Torch}},
   };
   return kinds;
 }
@@ -276,27 +277,25 @@ Solid WallBox(const WallFrame& f, float along, float width, float y, float heigh
   return Solid::Box({acrossX ? width : depth, height, acrossX ? depth : width}, at, colour);
 }
 
-void AddDoor(const RoomPlan& plan, const RoomDoor& door, std::vector<Solid>& out, bool drawn) {
+void AddDoor(const RoomPlan& plan, const RoomDoor& door, std::vector<Solid>& out) {
   const WallFrame f = FrameOf(plan, door.side);
   const float half = door.width / 2;
   if (door.along - half - 0.14f < f.low || door.along + half + 0.14f > f.high) {
     throw std::invalid_argument(std::string("the door at ") + std::to_string(door.along) + " does not fit its wall " +
                                 door.side);
   }
-  if (!drawn) {
-    // The collision forms hold the frame's whole depth, so the camera keeps
-    // off the leaf as it keeps off the wall.
-    out.push_back(WallBox(f, door.along, door.width + 0.28f, 0, door.height + 0.14f, 0, 0.18f, 0xFFFFFF));
-    return;
-  }
-  out.push_back(WallBox(f, door.along, door.width - 0.04f, 0, door.height, 0.04f, 0.06f, door.colour));
+  const auto add = [&](Solid solid) {
+    solid.part = "door";
+    out.push_back(solid);
+  };
+  add(WallBox(f, door.along, door.width - 0.04f, 0, door.height, 0.04f, 0.06f, door.colour));
   // The lintel reaches higher and further out than the posts it lies on, so
   // that none of their faces meet in a plane.
   for (float side : {-1.0f, 1.0f}) {
-    out.push_back(WallBox(f, door.along + side * (half + 0.05f), 0.14f, 0, door.height + 0.1f, 0, 0.16f, plan.trimColour));
+    add(WallBox(f, door.along + side * (half + 0.05f), 0.14f, 0, door.height + 0.1f, 0, 0.16f, plan.trimColour));
   }
-  out.push_back(WallBox(f, door.along, door.width + 0.28f, door.height, 0.14f, 0, 0.18f, plan.trimColour));
-  out.push_back(WallBox(f, door.along + half * 0.6f, 0.08f, 1.0f, 0.08f, 0.1f, 0.06f, 0xD0B040));
+  add(WallBox(f, door.along, door.width + 0.28f, door.height, 0.14f, 0, 0.18f, plan.trimColour));
+  add(WallBox(f, door.along + half * 0.6f, 0.08f, 1.0f, 0.08f, 0.1f, 0.06f, 0xD0B040));
 }
 
 }  // namespace
@@ -310,72 +309,64 @@ const std::vector<std::string>& RoomPieceKinds() {
   return names;
 }
 
-std::vector<Solid> RoomSolids(const RoomPlan& plan, RoomForm form) {
+std::vector<Solid> RoomSolids(const RoomPlan& plan) {
   if (!(plan.x1 > plan.x0 && plan.z1 > plan.z0)) throw std::invalid_argument("a room's floor needs x0 < x1 and z0 < z1");
-  const bool drawn = form == RoomForm::Picture;
   const float w = plan.x1 - plan.x0, d = plan.z1 - plan.z0, h = plan.wallHeight, t = plan.wallThickness;
   const float mx = (plan.x0 + plan.x1) / 2, mz = (plan.z0 + plan.z1) / 2;
   std::vector<Solid> out;
-  auto tiled = [&](Solid solid, uint16_t split) {
-    if (drawn) {
-      solid.tile = plan.tile;
-      solid.split = split;
-    }
+  auto tiled = [&](Solid solid, const char* part, uint16_t split) {
+    solid.tile = plan.tile;
+    solid.split = split;
+    solid.part = part;
     out.push_back(solid);
   };
-  // The floor under the walls too in the collision forms, so that they stand on it.
-  const float rim = drawn ? 0 : t;
   const float floorCut = plan.splitLength > 0 ? plan.splitLength : 2.0f;
   const float wallCut = plan.splitLength > 0 ? plan.splitLength : 2.5f;
-  tiled(Solid::Box({w + 2 * rim, 0.1f, d + 2 * rim}, {mx, -0.05f, mz}, plan.floorColour),
-        SplitFor(std::max(w, d), floorCut));
+  tiled(Solid::Box({w, 0.1f, d}, {mx, -0.05f, mz}, plan.floorColour), "floor", SplitFor(std::max(w, d), floorCut));
   const uint16_t alongX = SplitFor(std::max(w, h), wallCut), alongZ = SplitFor(std::max(d, h), wallCut);
-  tiled(Solid::Box({w + 2 * t, h, t}, {mx, h / 2, plan.z1 + t / 2}, plan.wallColour), alongX);
-  tiled(Solid::Box({w + 2 * t, h, t}, {mx, h / 2, plan.z0 - t / 2}, plan.wallColour), alongX);
-  tiled(Solid::Box({t, h, d}, {plan.x0 - t / 2, h / 2, mz}, plan.wallColour), alongZ);
-  tiled(Solid::Box({t, h, d}, {plan.x1 + t / 2, h / 2, mz}, plan.wallColour), alongZ);
-  if (drawn) {
-    // A skirting board round the foot of the walls and a beam along their tops.
-    for (char side : {'n', 's', 'w', 'e'}) {
-      const WallFrame f = FrameOf(plan, side);
-      // Those of the east and west walls a little lower, where they meet the others.
-      const float length = f.high - f.low, middle = (f.high + f.low) / 2;
-      const float lower = side == 'w' || side == 'e' ? 0.02f : 0;
-      out.push_back(WallBox(f, middle, length, 0, 0.22f - lower, 0, 0.03f, plan.trimColour));
-      out.push_back(WallBox(f, middle, length, h - 0.3f - lower, 0.2f, 0, 0.06f, plan.trimColour));
+  tiled(Solid::Box({w + 2 * t, h, t}, {mx, h / 2, plan.z1 + t / 2}, plan.wallColour), "wall", alongX);
+  tiled(Solid::Box({w + 2 * t, h, t}, {mx, h / 2, plan.z0 - t / 2}, plan.wallColour), "wall", alongX);
+  tiled(Solid::Box({t, h, d}, {plan.x0 - t / 2, h / 2, mz}, plan.wallColour), "wall", alongZ);
+  tiled(Solid::Box({t, h, d}, {plan.x1 + t / 2, h / 2, mz}, plan.wallColour), "wall", alongZ);
+  // A skirting board round the foot of the walls and a beam along their tops.
+  for (char side : {'n', 's', 'w', 'e'}) {
+    const WallFrame f = FrameOf(plan, side);
+    // Those of the east and west walls a little lower, where they meet the others.
+    const float length = f.high - f.low, middle = (f.high + f.low) / 2;
+    const float lower = side == 'w' || side == 'e' ? 0.02f : 0;
+    for (Solid trim : {WallBox(f, middle, length, 0, 0.22f - lower, 0, 0.03f, plan.trimColour),
+                       WallBox(f, middle, length, h - 0.3f - lower, 0.2f, 0, 0.06f, plan.trimColour)}) {
+      trim.part = "trim";
+      out.push_back(trim);
     }
   }
-  for (const RoomDoor& door : plan.doors) AddDoor(plan, door, out, drawn);
-  for (const RoomPiece& piece : plan.pieces) {
+  for (const RoomDoor& door : plan.doors) AddDoor(plan, door, out);
+  for (size_t k = 0; k < plan.pieces.size(); ++k) {
+    const RoomPiece& piece = plan.pieces[k];
     const auto found = Kinds().find(piece.kind);
     if (found == Kinds().end()) throw std::invalid_argument("no furniture of the kind \"" + piece.kind + "\"");
     const PieceKind& kind = found->second;
     Vec3 size = kind.size;
-    for (int k = 0; k < 3; ++k) {
-      if (piece.size[k] > 0) size[k] = piece.size[k];
+    for (int i = 0; i < 3; ++i) {
+      if (piece.size[i] > 0) size[i] = piece.size[i];
     }
     const uint32_t colour = piece.colour != 0 ? piece.colour : kind.colour;
-    if (drawn) {
-      Layout layout{piece, size, colour, out};
-      kind.make(layout);
-    } else if (kind.solid) {
-      // Round what is drawn: its foot's box, as tall as it is.
-      std::vector<Solid> box;
-      Layout layout{piece, size, colour, box};
-      layout.Box(size, {0, size[1] / 2, 0}, 0xFFFFFF);
-      out.push_back(box.front());
-    }
+    Layout layout{piece, size, colour, piece.kind + std::to_string(k + 1), out};
+    kind.make(layout);
   }
   out.insert(out.end(), plan.extra.begin(), plan.extra.end());
   return out;
 }
 
-bool ReachesInto(const Solid& box, float x, float z, float radius) {
-  if (box.at[1] + box.size[1] / 2 <= 0.01f) return false;
-  const float r = -box.turn[1] * Pi / 180.0f, c = std::cos(r), s = std::sin(r);
-  const float dx = x - box.at[0], dz = z - box.at[2];
+bool ReachesInto(const Solid& solid, float x, float z, float radius) {
+  const float top = solid.kind == SolidKind::Box || solid.kind == SolidKind::Sphere ? solid.at[1] + solid.size[1] / 2
+                                                                                   : solid.at[1] + solid.size[1];
+  if (top <= 0.01f) return false;
+  const float dx = x - solid.at[0], dz = z - solid.at[2];
+  if (solid.kind != SolidKind::Box) return std::hypot(dx, dz) < std::max(solid.size[0], solid.size[2]) + radius;
+  const float r = -solid.turn[1] * Pi / 180.0f, c = std::cos(r), s = std::sin(r);
   const float lx = c * dx + s * dz, lz = -s * dx + c * dz;
-  return std::fabs(lx) < box.size[0] / 2 + radius && std::fabs(lz) < box.size[2] / 2 + radius;
+  return std::fabs(lx) < solid.size[0] / 2 + radius && std::fabs(lz) < solid.size[2] / 2 + radius;
 }
 
 }  // namespace vorn_tools

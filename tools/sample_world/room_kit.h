@@ -1,22 +1,26 @@
 // The room kit: one plan of a place (its floor, the walls round it with the
 // doors it is entered by, its furniture and torches) made into the solids of
-// its picture and of its collision forms, so that every interior, cellar or
-// hall of the sample is laid out from a few lines rather than mesh by mesh.
+// its picture, so that every interior, cellar or hall of the sample is laid
+// out from a few lines rather than mesh by mesh.
 //
 // The walls stand outside the floor's rectangle, their inner faces on its
 // edges, taller than the field camera's eye climbs; a door is a closed leaf
 // in a frame a little in front of its wall (the wall behind it stays whole,
-// so neither the body nor the camera leaves the room through it). The body,
-// camera and hit forms hold the floor, the walls, the doors and every piece
-// of furniture as boxes round what is drawn; rugs, hatches and torches are
-// drawn only. No two drawn faces share a plane: a rug or a hatch lies a
-// little above the floor, a leaf a little before its wall.
+// so neither the body nor the camera leaves the room through it). Every
+// solid belongs to a part (Solid::part), so that the place's collision forms
+// are made from the picture by the kit's one rule for every place
+// (place_forms.h): "floor", "wall" (the walls), "trim" (the skirting and the
+// beam), "door" (every door's leaf, frame and handle), each piece of furniture
+// a part of its own named by its kind and its number in the plan
+// ("counter1", "torch3"), and the plan's extra solids the parts they name. No
+// two drawn faces share a plane: a rug or a hatch lies a little above the
+// floor, a leaf a little before its wall.
 //
 //   RoomPlan plan;
 //   plan.x0 = 22; plan.z0 = -42; plan.x1 = 42; plan.z1 = -22;
 //   plan.doors.push_back({'s', 32});
 //   plan.pieces.push_back({"counter", 31, -24, {4, 1, 0.7f}});
-//   std::vector<Solid> picture = RoomSolids(plan, RoomForm::Picture);
+//   std::vector<Solid> picture = RoomSolids(plan);
 #pragma once
 
 #include <cstdint>
@@ -60,22 +64,22 @@ struct RoomPlan {
   float splitLength = 0;
   std::vector<RoomDoor> doors;
   std::vector<RoomPiece> pieces;
-  std::vector<Solid> extra;  // solids drawn and held as they are
+  std::vector<Solid> extra;  // solids drawn as they are, each of the part it names
 };
-
-enum class RoomForm { Picture, Body, Camera, Hit };
 
 // The kinds of furniture the kit knows, for messages.
 const std::vector<std::string>& RoomPieceKinds();
 
-// The solids of the plan in that form. A piece of an unknown kind, a door off
-// its wall or an empty floor throw std::invalid_argument naming it.
-std::vector<Solid> RoomSolids(const RoomPlan& plan, RoomForm form);
+// The solids of the plan's picture, each of its part. A piece of an unknown
+// kind, a door off its wall or an empty floor throw std::invalid_argument
+// naming it.
+std::vector<Solid> RoomSolids(const RoomPlan& plan);
 
 // Whether an upright figure of `radius` standing on the floor at (x, z)
-// reaches into `box`, a box of the kit's collision forms (turned about the
-// upright only): its foot widened by the radius on every side. What lies at
-// or below the floor (the floor itself) is stood on, never reached into.
-bool ReachesInto(const Solid& box, float x, float z, float radius);
+// reaches into `solid`, a solid of the kit's collision forms (a box turned
+// about the upright only, or an upright round solid): its foot widened by the
+// radius on every side. What lies at or below the floor (the floor itself)
+// is stood on, never reached into.
+bool ReachesInto(const Solid& solid, float x, float z, float radius);
 
 }  // namespace vorn_tools

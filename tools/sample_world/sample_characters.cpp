@@ -12,6 +12,7 @@
 #include "formats/effect_key_rows_scene.h"
 #include "sample_world/character_model_files.h"
 #include "sample_world/figure_kit.h"
+#include "sample_world/manifest_values.h"
 #include "sample_world/sample_content.h"
 
 namespace vorn_tools {
@@ -72,15 +73,10 @@ bool IsFrameCount(const std::string& text, unsigned long* count) {
 std::vector<uint16_t> FrameCounts(const ManifestEntry& entry) {
   const std::string text = entry.Required("frames");
   std::vector<uint16_t> counts;
-  size_t at = 0;
-  while (at <= text.size()) {
-    const size_t comma = std::min(text.find(',', at), text.size());
+  for (const std::string& part : ManifestFields(text, ',')) {
     unsigned long count = 0;
-    if (!IsFrameCount(text.substr(at, comma - at), &count)) {
-      throw ManifestError(entry.place, entry.name + ": frames=" + text + " is not a list of frame counts (1 to 1000)");
-    }
+    if (!IsFrameCount(part, &count)) FailEntry(entry, "frames=" + text + " is not a list of frame counts (1 to 1000)");
     counts.push_back(static_cast<uint16_t>(count));
-    at = comma + 1;
   }
   const auto motions = static_cast<size_t>(ManifestNumber(entry, "count", static_cast<double>(counts.size()), 1, 1000));
   std::vector<uint16_t> all;
@@ -107,48 +103,6 @@ uint32_t EffectId(const ManifestEntry& entry) {
   return static_cast<uint32_t>(value);
 }
 
-struct TKeySpec {
-  uint16_t motion = 0;
-  std::string kind;
-  uint16_t frame = 0;
-  std::string value;
-};
-
-// keys="motion:Kind:frame:value;..." (frame or first-last)
-std::vector<TKeySpec> KeySpecs(const ManifestEntry& entry) {
-  std::vector<TKeySpec> specs;
-  const std::string text = entry.Option("keys", "");
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find(';', at), text.size());
-    const std::string item = text.substr(at, end - at);
-    at = end + 1;
-    if (item.empty()) continue;
-    std::vector<std::string> parts;
-    size_t from = 0;
-    for (int k = 0; k < 3; ++k) {
-      const size_t colon = item.find(':', from);
-      if (colon == std::string::npos) break;
-      parts.push_back(item.substr(from, colon - from));
-      from = colon + 1;
-    }
-    parts.push_back(item.substr(from));
-    char* motionEnd = nullptr;
-    unsigned long first = 0;
-    unsigned long last = 0;
-    const unsigned long motion = parts.size() == 4 ? std::strtoul(parts[0].c_str(), &motionEnd, 10) : 0;
-    if (parts.size() != 4 || parts[0].empty() || *motionEnd != 0 || motion > 65535 ||
-        !ParseFrames(parts[2], &first, &last)) {
-      throw ManifestError(entry.place,
-                          entry.name + ": key \"" + item + "\" is not motion:Kind:frame:value (frame or first-last)");
-    }
-    for (unsigned long frame = first; frame <= last; ++frame) {
-      specs.push_back({static_cast<uint16_t>(motion), parts[1], static_cast<uint16_t>(frame), parts[3]});
-    }
-  }
-  return specs;
-}
-
 // styles="0:stand;1:runstart;2:run;101-108:walk": the style of each motion
 // (first-last for a range); motions not named stand.
 std::vector<std::string> MotionStyles(const ManifestEntry& entry, size_t motionCount) {
@@ -167,7 +121,7 @@ std::vector<AniMotion> MotionsOf(const ManifestEntry& entry) {
                                                        : MakeMotionList(counts, Poses(entry, 2));
   // Rows per motion and kind, in the order the kinds first appear.
   std::map<uint16_t, std::vector<std::pair<std::string, std::vector<std::pair<uint16_t, std::string>>>>> rows;
-  for (const TKeySpec& spec : KeySpecs(entry)) {
+  for (const MotionKey& spec : MotionKeys(entry)) {
     if (spec.motion >= motions.size()) {
       throw ManifestError(entry.place, entry.name + ": key of motion " + std::to_string(spec.motion) +
                                            " past the " + std::to_string(motions.size()) + " motions");
@@ -190,16 +144,6 @@ std::vector<AniMotion> MotionsOf(const ManifestEntry& entry) {
   return motions;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) {
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
-
 unsigned long KeyNumber(const ManifestEntry& entry, const std::string& text, unsigned long most) {
   char* end = nullptr;
   const unsigned long value = std::strtoul(text.c_str(), &end, 10);
@@ -219,7 +163,7 @@ std::vector<MtaRow> GameKeyRows(const ManifestEntry& entry) {
   };
   std::vector<std::string> order;
   std::map<std::string, std::vector<Record>> records;
-  for (const std::string& item : Split(entry.Option("keys", ""), ';')) {
+  for (const std::string& item : ManifestItems(entry.Option("keys", ""), ';')) {
     const size_t colon = item.find(':');
     const std::string name = item.substr(0, colon);
     if (!records.count(name)) order.push_back(name);
@@ -229,7 +173,7 @@ std::vector<MtaRow> GameKeyRows(const ManifestEntry& entry) {
     const size_t equals = rest.find('=');
     Record record{static_cast<uint16_t>(KeyNumber(entry, rest.substr(0, equals), 65535)), {}};
     if (equals != std::string::npos) {
-      for (const std::string& v : Split(rest.substr(equals + 1), ',')) record.values.push_back(KeyNumber(entry, v, 0xFFFFFFFFul));
+      for (const std::string& v : ManifestItems(rest.substr(equals + 1), ',')) record.values.push_back(KeyNumber(entry, v, 0xFFFFFFFFul));
     }
     list.push_back(record);
   }
@@ -298,12 +242,12 @@ std::vector<MtaRow> LookRows(const ManifestEntry& entry) {
   FloatRecords<3> scales;
   FloatRecords<4> colours;
   const auto frames = static_cast<unsigned long>(ManifestNumber(entry, "frames", 30, 1, 65535));
-  for (const std::string& item : Split(entry.Option("looks", ""), ';')) {
+  for (const std::string& item : ManifestItems(entry.Option("looks", ""), ';')) {
     const size_t colon = item.find(':'), equals = item.find('=');
     const std::string name = item.substr(0, colon);
     std::vector<float> values;
     if (colon != std::string::npos && equals != std::string::npos) {
-      for (const std::string& v : Split(item.substr(equals + 1), ',')) {
+      for (const std::string& v : ManifestItems(item.substr(equals + 1), ',')) {
         char* end = nullptr;
         values.push_back(std::strtof(v.c_str(), &end));
         if (*end != 0) values.clear();
@@ -330,6 +274,34 @@ std::vector<MtaRow> LookRows(const ManifestEntry& entry) {
 
 }  // namespace
 
+std::vector<MotionKey> MotionKeys(const ManifestEntry& entry) {
+  std::vector<MotionKey> keys;
+  for (const std::string& item : ManifestItems(entry.Option("keys", ""), ';')) {
+    // The value may hold colons of its own: only the first three part the fields.
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (int k = 0; k < 3; ++k) {
+      const size_t colon = item.find(':', from);
+      if (colon == std::string::npos) break;
+      parts.push_back(item.substr(from, colon - from));
+      from = colon + 1;
+    }
+    parts.push_back(item.substr(from));
+    char* motionEnd = nullptr;
+    unsigned long first = 0;
+    unsigned long last = 0;
+    const unsigned long motion = parts.size() == 4 ? std::strtoul(parts[0].c_str(), &motionEnd, 10) : 0;
+    if (parts.size() != 4 || parts[0].empty() || *motionEnd != 0 || motion > 65535 ||
+        !ParseFrames(parts[2], &first, &last)) {
+      FailEntry(entry, "key \"" + item + "\" is not motion:Kind:frame:value (frame or first-last)");
+    }
+    for (unsigned long frame = first; frame <= last; ++frame) {
+      keys.push_back({static_cast<uint16_t>(motion), parts[1], static_cast<uint16_t>(frame), parts[3]});
+    }
+  }
+  return keys;
+}
+
 bool DrawsFromPalette(const ManifestEntry& entry) {
   const std::string palette = entry.Option("palette", "no");
   if (palette != "yes" && palette != "no") throw ManifestError(entry.place, entry.name + ": palette= is yes or no");
@@ -340,7 +312,7 @@ std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owne
   constexpr uint32_t FirstRingHit = 128;
   constexpr uint32_t Elements = 6;
   std::vector<uint32_t> keys;
-  for (const TKeySpec& spec : KeySpecs(entry)) {
+  for (const MotionKey& spec : MotionKeys(entry)) {
     if (spec.kind != "AddHit") continue;
     size_t at = 0;
     while (at <= spec.value.size()) {
@@ -364,11 +336,11 @@ std::vector<uint32_t> MotionHitKeys(const ManifestEntry& entry, HitKeyOwner owne
 
 std::vector<uint32_t> EffectKeySpawns(const ManifestEntry& entry) {
   std::vector<uint32_t> ids;
-  for (const std::string& item : Split(entry.Option("keys", ""), ';')) {
+  for (const std::string& item : ManifestItems(entry.Option("keys", ""), ';')) {
     if (item.rfind("AddSceneEffect:", 0) != 0) continue;
     const size_t equals = item.find('=');
     if (equals == std::string::npos) continue;
-    for (const std::string& v : Split(item.substr(equals + 1), ',')) ids.push_back(static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10)));
+    for (const std::string& v : ManifestItems(item.substr(equals + 1), ',')) ids.push_back(static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10)));
   }
   return ids;
 }

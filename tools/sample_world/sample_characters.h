@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "formats/byte_buffer.h"
@@ -42,6 +43,18 @@ Bytes MakeModelEntry(const ManifestEntry& entry);
 // picture); a value other than yes or no throws naming the entry.
 bool DrawsFromPalette(const ManifestEntry& entry);
 Bytes MakeMotionsEntry(const ManifestEntry& entry);
+// One timed key of a motions entry's keys=, on one frame: its motion, its
+// kind ("Translation", "AddHit", ...), the frame and its value as written.
+struct MotionKey {
+  uint16_t motion = 0;
+  std::string kind;
+  uint16_t frame = 0;
+  std::string value;
+};
+// The keys of a motions entry's keys="motion:Kind:frame:value;...", a key
+// given for a range of frames first-last once for each of them; an item of
+// another shape throws naming the entry.
+std::vector<MotionKey> MotionKeys(const ManifestEntry& entry);
 // Whose motions a motions entry holds: the rows its AddHit keys ask for
 // follow the owner's rule.
 enum class HitKeyOwner {

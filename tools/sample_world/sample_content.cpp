@@ -9,10 +9,11 @@
 
 #include "formats/msh_writer.h"
 #include "sample_world/figure_kit.h"
+#include "sample_world/manifest_values.h"
 #include "sample_world/pattern_textures.h"
 #include "sample_world/plan_picture.h"
 #include "sample_world/place_meshes.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_solids.h"
 #include "formats/ogg_vorbis_writer.h"
 #include "sample_world/picture_fills.h"
@@ -20,19 +21,6 @@
 #include "formats/wav_writer.h"
 
 namespace vorn_tools {
-
-double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
-                      double maximum) {
-  if (!entry.Has(key)) return fallback;
-  const std::string text = entry.Option(key, "");
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != 0 || !(value >= minimum && value <= maximum)) {
-    throw ManifestError(entry.place, entry.name + ": " + key + "=" + text + " is not a number from " +
-                                         std::to_string(minimum) + " to " + std::to_string(maximum));
-  }
-  return value;
-}
 
 namespace {
 
@@ -78,18 +66,13 @@ std::vector<int16_t> MakeTones(const ManifestEntry& entry, uint32_t rate) {
   std::vector<double> notes;
   double step = 0;
   if (entry.Has("notes")) {
-    const std::string list = entry.Required("notes");
-    size_t start = 0;
-    while (start <= list.size()) {
-      const size_t comma = std::min(list.find(',', start), list.size());
-      const std::string item = list.substr(start, comma - start);
+    for (const std::string& item : ManifestFields(entry.Required("notes"), ',')) {
       char* end = nullptr;
       const double hz = std::strtod(item.c_str(), &end);
       if (item.empty() || *end != 0 || hz < 0 || hz > 20000) {
-        throw ManifestError(entry.place, entry.name + ": notes= is a list of frequencies in Hz, 0 for a rest");
+        FailEntry(entry, "notes= is a list of frequencies in Hz, 0 for a rest");
       }
       notes.push_back(hz);
-      start = comma + 1;
     }
     step = Number(entry, "step", 0.25, 0.01, 10);
   } else {
@@ -118,15 +101,6 @@ std::vector<int16_t> MakeTones(const ManifestEntry& entry, uint32_t rate) {
 
 }  // namespace
 
-uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text) {
-  char* end = nullptr;
-  const unsigned long value = text.size() == 7 && text[0] == '#' ? std::strtoul(text.c_str() + 1, &end, 16) : 0;
-  if (text.size() != 7 || text[0] != '#' || *end != 0) {
-    throw ManifestError(entry.place, entry.name + ": " + what + "=" + text + " is not a colour #rrggbb");
-  }
-  return static_cast<uint32_t>(value);
-}
-
 FigureColours FigureColoursOf(const ManifestEntry& entry) {
   FigureColours set;
   const auto colour = [&](const char* key, uint32_t& value) {
@@ -147,7 +121,7 @@ void CheckContentOptions(const ManifestEntry& entry) {
                      "cell", "rays", "blend", "symbol", "ink", "cells", "plan", "align", "trim", "skin", "hair"});
   } else if (entry.kind == "mesh") {
     entry.AllowOnly({"texture", "shape", "subset", "size", "height", "origin", "pairs", "walls", "shapes", "floor",
-                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "form", "ways",
+                     "wall", "tile", "emissive", "area", "thickness", "trim", "doors", "pieces", "ways",
                      "forms", "part", "body", "camera", "hit", "inset", "split"});
     // A place's plan is laid out at load, so that a fault in it is found before anything is written.
     if (entry.Option("shape", "") == "place") ManifestRoomSolids(entry);
@@ -313,7 +287,7 @@ MshMesh MakeMeshModel(const ManifestEntry& entry) {
   }
   if (shape == "place") {
     entry.AllowOnly({"texture", "shape", "subset", "area", "height", "thickness", "floor", "wall", "trim", "tile",
-                     "doors", "pieces", "shapes", "form", "ways", "split"});
+                     "doors", "pieces", "shapes", "ways", "split", "forms", "body", "camera", "hit"});
     try {
       return MakeSolidMsh(ToCp932(stem, entry.place), ToCp932(entry.Option("subset", "OPAQUE"), entry.place),
                           ToCp932(entry.Option("texture", ""), entry.place), ManifestRoomSolids(entry));

@@ -34,21 +34,13 @@ PtxImage MakePlanTexture(const Manifest& manifest, const ManifestEntry& entry, c
 //   a flat floor facing up; "corner" puts it over x 0..W, z -D..0 (a map
 //   chip's square before it is placed)
 // (shape=room, strip, solid, chip and place as the manifests' README gives them;
-// place: the room kit, sample_world/room_manifest.h)
+// place: the room kit, sample_world/room_entries.h)
 MshMesh MakeMeshModel(const ManifestEntry& entry);
-
-// The option as a number within [minimum, maximum], the fallback when it is
-// not given; anything else throws naming the entry.
-double ManifestNumber(const ManifestEntry& entry, const std::string& key, double fallback, double minimum,
-                      double maximum);
 
 // The colours an entry gives a figure (colour= the clothes, trim=, skin=,
 // hair=, eyes=): a person's colour set (a texture of fill=figure) or a figure
 // model entry; the figure kit's own where it gives none.
 FigureColours FigureColoursOf(const ManifestEntry& entry);
-
-// "#rrggbb" as 0x00RRGGBB; `what` names the option in the error.
-uint32_t ParseManifestColour(const ManifestEntry& entry, const std::string& what, const std::string& text);
 
 // sound <name.wav> and music <name.ogg>:
 //   tone=Hz length=seconds, or notes=Hz,Hz,... step=seconds

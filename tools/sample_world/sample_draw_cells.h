@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "sample_world/mesh_cutting.h"
-#include "sample_world/sample_game_writer.h"
+#include "sample_world/sample_sources.h"
 
 namespace vorn_tools {
 

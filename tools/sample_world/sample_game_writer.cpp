@@ -9,25 +9,16 @@
 #include "formats/msh_writer.h"
 #include "formats/pe_resource_writer.h"
 #include "formats/ptx_writer.h"
-#include "sample_world/labyrinth_floors.h"
+#include "sample_world/labyrinth_entries.h"
 #include "sample_world/sample_characters.h"
 #include "sample_world/sample_content.h"
 #include "sample_world/sample_draw_cells.h"
 #include "sample_world/place_form_entries.h"
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 #include "sample_world/sample_world.h"
 
 namespace vorn_tools {
 namespace fs = std::filesystem;
-
-fs::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const std::string& fallback) {
-  const std::string source = entry.Option("source", fallback);
-  if (source.empty()) throw ManifestError(entry.place, entry.kind + " " + entry.name + ": the option source= is missing");
-  if (fs::path(source).is_absolute() || source.find("..") != std::string::npos) {
-    throw ManifestError(entry.place, "source=" + source + " must lie below the sample folder");
-  }
-  return manifest.root / source;
-}
 
 namespace {
 
@@ -214,15 +205,6 @@ void WriteSampleSave(const fs::path& file, const Bytes& bytes) {
 
 }  // namespace
 
-Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry) {
-  const fs::path path = SourcePath(manifest, entry, "");
-  try {
-    return ReadFileBytes(path);
-  } catch (const std::exception& error) {
-    throw ManifestError(entry.place, error.what());
-  }
-}
-
 fs::path ContainerPath(const ManifestContainer& container, const fs::path& gameFolder) {
   switch (container.kind) {
     case ContainerKind::Game: return gameFolder;
@@ -241,8 +223,7 @@ SampleGameSources LoadSampleGame(const fs::path& manifestFile) {
   sources.manifest = LoadManifest(manifestFile);
   // The labyrinth's one line gives all its floors, and a place's one line its
   // collision forms as well.
-  AddLabyrinthFloors(sources.manifest);
-  AddRoomForms(sources.manifest);
+  sources.labyrinths = AddLabyrinthFloors(sources.manifest);
   AddPlaceForms(sources.manifest);
   const Manifest& manifest = sources.manifest;
   for (size_t c = 0; c < manifest.containers.size(); ++c) {

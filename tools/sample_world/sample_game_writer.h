@@ -28,28 +28,9 @@
 
 #include "formats/byte_buffer.h"
 #include "sample_world/sample_manifest.h"
-#include "sample_world/sample_save.h"
-#include "sample_world/table_source.h"
+#include "sample_world/sample_sources.h"
 
 namespace vorn_tools {
-
-struct SampleTable {
-  size_t container = 0;  // indexes into the manifest
-  size_t entry = 0;
-  TableSource source;
-};
-
-struct SampleSaveSource {
-  size_t container = 0;  // indexes into the manifest
-  size_t entry = 0;
-  SampleSave save;
-};
-
-struct SampleGameSources {
-  Manifest manifest;
-  std::vector<SampleTable> tables;
-  std::vector<SampleSaveSource> saves;
-};
 
 // Reads the manifests and every table source; throws ManifestError for the
 // first fault (kinds, options, names, duplicates, values).
@@ -58,13 +39,6 @@ SampleGameSources LoadSampleGame(const std::filesystem::path& manifestFile);
 // Writes the game folder. main/cr and the manifest's folders are made afresh;
 // other files (a player's saves, logs) are left alone.
 void WriteSampleGame(const SampleGameSources& sources, const std::filesystem::path& gameFolder);
-
-// The file an entry's source= (or the fallback) names below the sample
-// folder; a ManifestError naming the entry when it names none or one outside.
-std::filesystem::path SourcePath(const Manifest& manifest, const ManifestEntry& entry, const std::string& fallback);
-// The bytes of the file an entry's source= names below the sample folder
-// (a ManifestError naming the entry when it cannot be read).
-Bytes ReadSource(const Manifest& manifest, const ManifestEntry& entry);
 
 // The native path of a container's folder or archive below the game folder.
 std::filesystem::path ContainerPath(const ManifestContainer& container, const std::filesystem::path& gameFolder);

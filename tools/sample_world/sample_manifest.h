@@ -42,7 +42,7 @@ class ManifestError : public std::runtime_error {
 
 struct ManifestEntry {
   // table, texture, mesh, sound, music, raw, text, map, pev, model, motions, cloth, effect, save, ...; labyrinth
-  // until its floors' entries take its place (sample_world/labyrinth_floors.h)
+  // until its floors' entries take its place (sample_world/labyrinth_entries.h)
   std::string kind;
   std::string name;  // the file name (texture: "pack.ptx/entry", effect: "file.mta/id"), UTF-8
   std::map<std::string, std::string> options;

@@ -1,38 +1,25 @@
 #include "sample_world/sample_solids.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "sample_world/sample_content.h"
+#include "sample_world/manifest_values.h"
 
 namespace vorn_tools {
 namespace {
 
 [[noreturn]] void Fail(const ManifestEntry& entry, const std::string& solid, const std::string& what) {
-  throw ManifestError(entry.place, entry.name + ": solid \"" + solid + "\": " + what);
+  FailEntry(entry, "solid \"" + solid + "\": " + what);
 }
 
 float Number(const ManifestEntry& entry, const std::string& solid, const std::string& text) {
-  char* end = nullptr;
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != 0) Fail(entry, solid, "\"" + text + "\" is not a number");
-  return value;
+  return ParseManifestFloat(entry, "solid \"" + solid + "\"", text);
 }
 
 Vec3 Triple(const ManifestEntry& entry, const std::string& solid, const std::string& text) {
-  Vec3 v{};
-  std::istringstream in(text);
-  std::string part;
-  int n = 0;
-  while (std::getline(in, part, ',')) {
-    if (n == 3) Fail(entry, solid, "\"" + text + "\" is not x,y,z");
-    v[n++] = Number(entry, solid, part);
-  }
-  if (n != 3) Fail(entry, solid, "\"" + text + "\" is not x,y,z");
-  return v;
+  const std::vector<float> v = ParseManifestFloats(entry, "solid \"" + solid + "\"", text, 3);
+  return {v[0], v[1], v[2]};
 }
 
 float Positive(const ManifestEntry& entry, const std::string& solid, const std::string& text) {
@@ -151,14 +138,7 @@ bool IsDoor(const std::string& item) { return item.rfind("door", 0) == 0 && (ite
 
 // Every item of the entry's option, each trimmed.
 std::vector<std::string> Items(const ManifestEntry& entry, const std::string& key) {
-  std::vector<std::string> items;
-  std::istringstream in(entry.Required(key));
-  std::string item;
-  while (std::getline(in, item, ';')) {
-    const size_t first = item.find_first_not_of(' ');
-    if (first != std::string::npos) items.push_back(item.substr(first));
-  }
-  return items;
+  return ManifestItems(entry.Required(key), ';');
 }
 
 }  // namespace
@@ -210,12 +190,7 @@ std::vector<Solid> ManifestSolids(const ManifestEntry& entry, const std::string&
 }
 
 std::string SolidsText(const std::vector<Solid>& solids) {
-  // Nine digits bring every float back as it was.
-  const auto number = [](float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return std::string(text);
-  };
+  const auto number = [](float v) { return ManifestNumberText(v); };
   const auto triple = [&](const Vec3& v) { return number(v[0]) + "," + number(v[1]) + "," + number(v[2]); };
   std::string out;
   for (const Solid& s : solids) {
@@ -237,11 +212,7 @@ std::string SolidsText(const std::vector<Solid>& solids) {
     if (s.open != 0) {
       out += s.open == (Solid::OpenBottom | Solid::OpenTop) ? " open=both" : s.open == Solid::OpenTop ? " open=top" : " open=bottom";
     }
-    if (s.colour != 0xFFFFFF) {
-      char colour[16];
-      std::snprintf(colour, sizeof colour, " colour=#%06x", static_cast<unsigned>(s.colour & 0xFFFFFF));
-      out += colour;
-    }
+    if (s.colour != 0xFFFFFF) out += " colour=" + ManifestColourText(s.colour);
     if (!s.part.empty()) out += " part=" + s.part;
   }
   return out;

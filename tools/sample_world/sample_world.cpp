@@ -9,44 +9,14 @@
 
 #include "formats/bmap_writer.h"
 #include "formats/pev_writer.h"
-#include "sample_world/sample_content.h"
+#include "sample_world/manifest_values.h"
 
 namespace vorn_tools {
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
-[[noreturn]] void Fail(const ManifestEntry& entry, const std::string& what) {
-  throw ManifestError(entry.place, entry.name + ": " + what);
-}
-
-float Float(const ManifestEntry& entry, const std::string& text, const std::string& what) {
-  char* end = nullptr;
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != 0) Fail(entry, what + ": \"" + text + "\" is not a number");
-  return value;
-}
-
-uint32_t Whole(const ManifestEntry& entry, const std::string& text, const std::string& what) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-  if (text.empty() || *end != 0 || value > 0xFFFFFFFFul) Fail(entry, what + ": \"" + text + "\" is not a whole number");
-  return static_cast<uint32_t>(value);
-}
-
 std::array<float, 3> Vector(const ManifestEntry& entry, const std::string& text, const std::string& what) {
-  const std::vector<std::string> parts = Split(text, ',');
-  if (parts.size() != 3) Fail(entry, what + ": \"" + text + "\" is not x,y,z");
-  return {Float(entry, parts[0], what), Float(entry, parts[1], what), Float(entry, parts[2], what)};
+  const std::vector<float> v = ParseManifestFloats(entry, what, text, 3);
+  return {v[0], v[1], v[2]};
 }
 
 BmapColour Rgb(const ManifestEntry& entry, const std::string& what, const std::string& text) {
@@ -56,7 +26,7 @@ BmapColour Rgb(const ManifestEntry& entry, const std::string& what, const std::s
 
 bool YesNo(const ManifestEntry& entry, const std::string& key) {
   const std::string value = entry.Option(key, "no");
-  if (value != "yes" && value != "no") Fail(entry, key + "= is yes or no");
+  if (value != "yes" && value != "no") FailEntry(entry, key + "= is yes or no");
   return value == "yes";
 }
 
@@ -67,10 +37,10 @@ uint16_t Cell(const ManifestEntry& entry, const std::string& text) {
   uint8_t kind = 0;
   if (underscore == std::string::npos || underscore + 3 != text.size() ||
       !FindBmapChipKind(text.substr(0, underscore), kind) || kind == 0) {
-    Fail(entry, "grid: \"" + text + "\" is not a chip <part>_<vv> or empty");
+    FailEntry(entry, "grid: \"" + text + "\" is not a chip <part>_<vv> or empty");
   }
-  const uint32_t variant = Whole(entry, text.substr(underscore + 1), "grid");
-  if (variant > 99) Fail(entry, "grid: variant of \"" + text + "\" above 99");
+  const uint32_t variant = ParseManifestWhole(entry, "grid", text.substr(underscore + 1));
+  if (variant > 99) FailEntry(entry, "grid: variant of \"" + text + "\" above 99");
   return BmapCell(kind, static_cast<uint8_t>(variant));
 }
 
@@ -78,10 +48,10 @@ uint16_t Cell(const ManifestEntry& entry, const std::string& text) {
 
 std::vector<std::vector<uint16_t>> ChipMapGrid(const ManifestEntry& entry) {
   std::vector<std::vector<uint16_t>> rows;
-  for (const std::string& row : Split(entry.Required("grid"), '/')) {
+  for (const std::string& row : ManifestFields(entry.Required("grid"), '/')) {
     rows.emplace_back();
-    for (const std::string& cell : Split(row, ',')) rows.back().push_back(Cell(entry, cell));
-    if (rows.back().size() != rows.front().size()) Fail(entry, "grid: every row needs as many cells as the first");
+    for (const std::string& cell : ManifestFields(row, ',')) rows.back().push_back(Cell(entry, cell));
+    if (rows.back().size() != rows.front().size()) FailEntry(entry, "grid: every row needs as many cells as the first");
   }
   return rows;
 }
@@ -104,13 +74,13 @@ namespace {
 std::vector<BmapEventEntry> Events(const ManifestEntry& entry) {
   std::vector<BmapEventEntry> events;
   if (!entry.Has("events")) return events;
-  for (const std::string& item : Split(entry.Required("events"), ';')) {
-    const std::vector<std::string> f = Split(item, ':');
-    if (f.size() < 4 || f.size() > 6) Fail(entry, "events: \"" + item + "\" is not entry:file:record:position[:rotation[:scale]]");
+  for (const std::string& item : ManifestFields(entry.Required("events"), ';')) {
+    const std::vector<std::string> f = ManifestFields(item, ':');
+    if (f.size() < 4 || f.size() > 6) FailEntry(entry, "events: \"" + item + "\" is not entry:file:record:position[:rotation[:scale]]");
     BmapEventEntry e;
-    e.entryValue = Whole(entry, f[0], "events");
+    e.entryValue = ParseManifestWhole(entry, "events", f[0]);
     e.pevFile = ToCp932(f[1], entry.place);
-    e.recordId = Whole(entry, f[2], "events");
+    e.recordId = ParseManifestWhole(entry, "events", f[2]);
     e.position = Vector(entry, f[3], "events");
     if (f.size() > 4) e.rotation = Vector(entry, f[4], "events");
     if (f.size() > 5) e.scale = Vector(entry, f[5], "events");
@@ -188,8 +158,8 @@ std::vector<BmapEventEntry> MapEventEntries(const ManifestEntry& entry) { return
 std::vector<uint32_t> MapPlacementIds(const ManifestEntry& entry) {
   std::vector<uint32_t> ids;
   if (!entry.Has("placements")) return ids;
-  for (const std::string& item : Split(entry.Required("placements"), ';')) {
-    ids.push_back(Whole(entry, Split(item, ':').front(), "placements"));
+  for (const std::string& item : ManifestFields(entry.Required("placements"), ';')) {
+    ids.push_back(ParseManifestWhole(entry, "placements", ManifestFields(item, ':').front()));
   }
   return ids;
 }
@@ -211,26 +181,27 @@ namespace {
 BmapMap ParseMap(const ManifestEntry& entry) {
   entry.AllowOnly({"mesh", "chips", "grid", "background", "near", "fog", "fogstep", "minimap", "text1", "text2", "placements",
                    "events", "collision", "camera", "hit"});
-  if (entry.Has("mesh") == entry.Has("chips")) Fail(entry, "a map gives mesh= (single mesh) or chips= and grid=");
-  if (entry.Has("chips") && !entry.Has("grid")) Fail(entry, "a chip map needs grid=");
-  if (entry.Has("minimap") && entry.Has("chips")) Fail(entry, "minimap= is for single-mesh maps; chip maps use <set>mini.ptx");
+  if (entry.Has("mesh") == entry.Has("chips")) FailEntry(entry, "a map gives mesh= (single mesh) or chips= and grid=");
+  if (entry.Has("chips") && !entry.Has("grid")) FailEntry(entry, "a chip map needs grid=");
+  if (entry.Has("minimap") && entry.Has("chips")) FailEntry(entry, "minimap= is for single-mesh maps; chip maps use <set>mini.ptx");
   BmapMap map;
   map.text1 = ToCp932(entry.Option("text1", ""), entry.place);
   map.text2 = ToCp932(entry.Option("text2", ""), entry.place);
   map.background = Rgb(entry, "background", entry.Option("background", "#000000"));
   if (entry.Has("minimap")) map.minimapTexture = ToCp932(entry.Required("minimap"), entry.place);
-  map.nearPlane = Float(entry, entry.Option("near", "0.1"), "near");
+  map.nearPlane = ParseManifestFloat(entry, "near", entry.Option("near", "0.1"));
   if (entry.Has("fog")) {
-    const std::vector<std::string> f = Split(entry.Required("fog"), ',');
-    if (f.size() != 3) Fail(entry, "fog= is <start>,<end>,#rrggbb");
-    map.fog = BmapFog{Float(entry, f[0], "fog"), Float(entry, f[1], "fog"), Rgb(entry, "fog", f[2])};
+    const std::vector<std::string> f = ManifestFields(entry.Required("fog"), ',');
+    if (f.size() != 3) FailEntry(entry, "fog= is <start>,<end>,#rrggbb");
+    map.fog = BmapFog{ParseManifestFloat(entry, "fog", f[0]), ParseManifestFloat(entry, "fog", f[1]),
+                      Rgb(entry, "fog", f[2])};
   }
   map.events = Events(entry);
   if (entry.Has("placements")) {
-    for (const std::string& item : Split(entry.Required("placements"), ';')) {
-      const std::vector<std::string> f = Split(item, ':');
-      if (f.size() != 3) Fail(entry, "placements: \"" + item + "\" is not id:position:orientation");
-      map.placements.push_back({Whole(entry, f[0], "placements"), Vector(entry, f[1], "placements"),
+    for (const std::string& item : ManifestFields(entry.Required("placements"), ';')) {
+      const std::vector<std::string> f = ManifestFields(item, ':');
+      if (f.size() != 3) FailEntry(entry, "placements: \"" + item + "\" is not id:position:orientation");
+      map.placements.push_back({ParseManifestWhole(entry, "placements", f[0]), Vector(entry, f[1], "placements"),
                                 Vector(entry, f[2], "placements")});
     }
   }
@@ -246,9 +217,10 @@ BmapMap ParseMap(const ManifestEntry& entry) {
     for (const auto& row : grid) map.cells.insert(map.cells.end(), row.begin(), row.end());
   }
   if (entry.Has("collision")) {
-    const std::vector<std::string> f = Split(entry.Required("collision"), ',');
-    if (f.size() != 2) Fail(entry, "collision= is <cell x>,<cell z>");
-    map.body = MakeBmapBodyBlock(Float(entry, f[0], "collision"), Float(entry, f[1], "collision"));
+    const std::vector<std::string> f = ManifestFields(entry.Required("collision"), ',');
+    if (f.size() != 2) FailEntry(entry, "collision= is <cell x>,<cell z>");
+    map.body =
+        MakeBmapBodyBlock(ParseManifestFloat(entry, "collision", f[0]), ParseManifestFloat(entry, "collision", f[1]));
   }
   if (YesNo(entry, "camera")) map.camera = MakeBmapPresentBlock();
   if (YesNo(entry, "hit")) map.hit = MakeBmapPresentBlock();

@@ -28,7 +28,7 @@
 
 #include "formats/bmap_writer.h"
 #include "formats/byte_buffer.h"
-#include "sample_world/sample_game_writer.h"
+#include "sample_world/sample_sources.h"
 #include "sample_world/sample_manifest.h"
 #include "sample_world/table_source.h"
 

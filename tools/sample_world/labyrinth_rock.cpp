@@ -1,4 +1,4 @@
-#include "sample_world/labyrinth_floor.h"
+#include "sample_world/labyrinth_rock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ std::vector<LabyrinthWayCell> LabyrinthWay(const LabyrinthWays& ways, LabyrinthW
   came[index(from)] = static_cast<int>(index(from));
   for (size_t k = 0; k < queue.size() && came[index(to)] < 0; ++k) {
     const auto [c, r] = queue[k];
-    for (const LabyrinthWayCell next : {LabyrinthWayCell{c + 1, r}, LabyrinthWayCell{c - 1, r}, LabyrinthWayCell{c, r + 1},
+    for (const LabyrinthWayCell& next : {LabyrinthWayCell{c + 1, r}, LabyrinthWayCell{c - 1, r}, LabyrinthWayCell{c, r + 1},
                                      LabyrinthWayCell{c, r - 1}}) {
       if (!way(next) || came[index(next)] >= 0) continue;
       came[index(next)] = static_cast<int>(index(queue[k]));

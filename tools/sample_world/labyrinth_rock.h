@@ -1,10 +1,10 @@
-// A labyrinth floor as a room of the kit (sample_world/room_kit.h): a grid of
-// square cells laid over the room's floor, row by row from the north wall
-// (z1) southward and cell by cell from the west wall (x0) eastward, each cell
-// rock ('#') or way ('.'). Every block of rock becomes a wall piece of the
-// room, as tall as its walls, so that the ways between the blocks are walled
-// in the picture and held by the body, camera and hit forms alike, and the
-// room's own walls close the floor round.
+// The rock of a labyrinth floor in a room of the kit (sample_world/room_kit.h)
+// and the ways between it: a grid of square cells laid over the room's floor,
+// row by row from the north wall (z1) southward and cell by cell from the
+// west wall (x0) eastward, each cell rock ('#') or way ('.'). Every block of
+// rock becomes a wall piece of the room, as tall as its walls, so that the
+// ways between the blocks are walled in the picture and held by the body,
+// camera and hit forms alike, and the room's own walls close the floor round.
 //
 //   RoomPlan plan;  // area 12.5,-51.5 to 51.5,-12.5
 //   AddLabyrinthRock(ParseLabyrinthWays("#.#/.../#.#"), plan);

@@ -1,53 +1,26 @@
-#include "sample_world/room_manifest.h"
+#include "sample_world/room_entries.h"
 
-#include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
-#include "sample_world/labyrinth_floor.h"
-#include "sample_world/sample_content.h"
+#include "sample_world/labyrinth_rock.h"
+#include "sample_world/manifest_values.h"
 #include "sample_world/sample_solids.h"
 
 namespace vorn_tools {
 namespace {
 
-[[noreturn]] void Fail(const ManifestEntry& entry, const std::string& what) {
-  throw ManifestError(entry.place, entry.name + ": " + what);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
 float Number(const ManifestEntry& entry, const std::string& item, const std::string& text) {
-  char* end = nullptr;
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != 0) Fail(entry, "\"" + item + "\": \"" + text + "\" is not a number");
-  return value;
+  return ParseManifestFloat(entry, "\"" + item + "\"", text);
 }
 
 std::vector<float> Numbers(const ManifestEntry& entry, const std::string& item, const std::string& text, size_t count) {
-  std::vector<float> values;
-  for (const std::string& part : Split(text, ',')) values.push_back(Number(entry, item, part));
-  if (values.size() != count) {
-    Fail(entry, "\"" + item + "\": \"" + text + "\" is not " + std::to_string(count) + " numbers separated by ','");
-  }
-  return values;
+  return ParseManifestFloats(entry, "\"" + item + "\"", text, count);
 }
 
 // The items of a ';' list, each split into its words.
 std::vector<std::vector<std::string>> Items(const std::string& list) {
   std::vector<std::vector<std::string>> items;
-  for (const std::string& item : Split(list, ';')) {
-    std::istringstream words(item);
-    std::vector<std::string> parts;
-    for (std::string word; words >> word;) parts.push_back(word);
-    if (!parts.empty()) items.push_back(parts);
-  }
+  for (const std::string& item : ManifestItems(list, ';')) items.push_back(ManifestItems(item, ' '));
   return items;
 }
 
@@ -63,7 +36,7 @@ void Options(const ManifestEntry& entry, const std::vector<std::string>& item, s
   for (size_t k = fixed; k < item.size(); ++k) {
     const size_t equals = item[k].find('=');
     if (equals == std::string::npos || !apply(item[k].substr(0, equals), item[k].substr(equals + 1))) {
-      Fail(entry, "\"" + Joined(item) + "\": no option \"" + item[k] + "\" here");
+      FailEntry(entry, "\"" + Joined(item) + "\": no option \"" + item[k] + "\" here");
     }
   }
 }
@@ -71,7 +44,7 @@ void Options(const ManifestEntry& entry, const std::vector<std::string>& item, s
 RoomDoor Door(const ManifestEntry& entry, const std::vector<std::string>& item) {
   const std::string text = Joined(item);
   if (item.size() < 2 || item[0].size() != 1 || std::string("nsew").find(item[0][0]) == std::string::npos) {
-    Fail(entry, "doors: \"" + text + "\" is not <n|s|e|w> <where along the wall> [width=] [height=] [colour=]");
+    FailEntry(entry, "doors: \"" + text + "\" is not <n|s|e|w> <where along the wall> [width=] [height=] [colour=]");
   }
   RoomDoor door;
   door.side = item[0][0];
@@ -88,7 +61,7 @@ RoomDoor Door(const ManifestEntry& entry, const std::vector<std::string>& item) 
 
 RoomPiece Piece(const ManifestEntry& entry, const std::vector<std::string>& item) {
   const std::string text = Joined(item);
-  if (item.size() < 2) Fail(entry, "pieces: \"" + text + "\" is not <kind> <x>,<z> [size=w,h,d] [turn=] [colour=]");
+  if (item.size() < 2) FailEntry(entry, "pieces: \"" + text + "\" is not <kind> <x>,<z> [size=w,h,d] [turn=] [colour=]");
   RoomPiece piece;
   piece.kind = item[0];
   const std::vector<float> at = Numbers(entry, text, item[1], 2);
@@ -120,7 +93,7 @@ RoomPlan ManifestRoomPlan(const ManifestEntry& entry) {
   plan.z0 = area[1];
   plan.x1 = area[2];
   plan.z1 = area[3];
-  if (!(plan.x1 > plan.x0 && plan.z1 > plan.z0)) Fail(entry, "area= is x0,z0,x1,z1 with x0 < x1 and z0 < z1");
+  if (!(plan.x1 > plan.x0 && plan.z1 > plan.z0)) FailEntry(entry, "area= is x0,z0,x1,z1 with x0 < x1 and z0 < z1");
   plan.wallHeight = static_cast<float>(ManifestNumber(entry, "height", plan.wallHeight, 0.5, 50));
   plan.wallThickness = static_cast<float>(ManifestNumber(entry, "thickness", plan.wallThickness, 0.05, 5));
   plan.tile = static_cast<float>(ManifestNumber(entry, "tile", plan.tile, 0.01, 100));
@@ -135,59 +108,36 @@ RoomPlan ManifestRoomPlan(const ManifestEntry& entry) {
     try {
       AddLabyrinthRock(ParseLabyrinthWays(entry.Required("ways")), plan);
     } catch (const std::invalid_argument& error) {
-      Fail(entry, error.what());
+      FailEntry(entry, error.what());
     }
   }
   return plan;
 }
 
 std::vector<Solid> ManifestRoomSolids(const ManifestEntry& entry) {
-  const std::string form = entry.Option("form", "picture");
-  RoomForm which = RoomForm::Picture;
-  if (form == "body") which = RoomForm::Body;
-  else if (form == "camera") which = RoomForm::Camera;
-  else if (form == "hit") which = RoomForm::Hit;
-  else if (form != "picture") Fail(entry, "form= is picture, body, camera or hit");
   try {
-    return RoomSolids(ManifestRoomPlan(entry), which);
+    return RoomSolids(ManifestRoomPlan(entry));
   } catch (const std::invalid_argument& error) {
-    Fail(entry, error.what());
+    FailEntry(entry, error.what());
   }
 }
 
-std::map<std::string, const ManifestEntry*> RoomBodyForms(const Manifest& manifest) {
+std::map<std::string, RoomPlace> RoomPlaces(const Manifest& manifest) {
   static const std::string Prefix = "0_";
-  std::map<std::string, const ManifestEntry*> forms;
+  std::map<std::string, const ManifestEntry*> pictures, bodies;
   for (const ManifestContainer& container : manifest.containers) {
     for (const ManifestEntry& entry : container.entries) {
-      if (entry.kind == "mesh" && entry.Option("shape", "") == "place" && entry.Option("form", "") == "body" &&
-          entry.name.compare(0, Prefix.size(), Prefix) == 0) {
-        forms[entry.name.substr(Prefix.size())] = &entry;
-      }
+      if (entry.kind != "mesh") continue;
+      if (entry.Option("shape", "") == "place") pictures[entry.name] = &entry;
+      if (entry.name.compare(0, Prefix.size(), Prefix) == 0) bodies[entry.name.substr(Prefix.size())] = &entry;
     }
   }
-  return forms;
-}
-
-void AddRoomForms(Manifest& manifest) {
-  static const std::pair<const char*, const char*> Forms[] = {{"0_", "body"}, {"1_", "camera"}, {"2_", "hit"}};
-  for (ManifestContainer& container : manifest.containers) {
-    if (container.kind != ContainerKind::Archive) continue;
-    std::vector<ManifestEntry> entries;
-    for (ManifestEntry& entry : container.entries) {
-      entries.push_back(entry);
-      if (entry.kind != "mesh" || entry.Option("shape", "") != "place" || entry.Has("form")) continue;
-      for (const auto& [prefix, form] : Forms) {
-        ManifestEntry added = entry;
-        added.name = prefix + entry.name;
-        added.options["form"] = form;
-        // The collision forms are not drawn: no texture to look for.
-        added.options.erase("texture");
-        entries.push_back(added);
-      }
-    }
-    container.entries = std::move(entries);
+  std::map<std::string, RoomPlace> places;
+  for (const auto& [name, picture] : pictures) {
+    const auto body = bodies.find(name);
+    if (body != bodies.end()) places[name] = {picture, body->second};
   }
+  return places;
 }
 
 }  // namespace vorn_tools

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "sample_fixture.h"
 #include "sample_world/labyrinth_maze.h"
@@ -20,8 +22,8 @@ namespace {
 const std::string kLine =
     "[archive main.cr]\n"
     "motions walk.ani frames=40,20,30 keys=\"2:Translation:0-29:0,0,-0.1\"\n"
-    "labyrinth m%02d.bmap floors=3-6 except=5 mesh=m%02d.msh minimap=mini.ptx/m%02d texture=t.ptx/stone "
-    "walker=walk.ani:2 looks=\"#101010,#202020;#303030,#404040\" trim=#000000 arch=#505050 doorway=#ffffff "
+    "labyrinth m%02d.bmap floors=3-6 except=5 mesh=m%02d.msh minimap=mini.ptx/m%02d minimapbackground=#080808 "
+    "texture=t.ptx/stone tile=0.4 walker=walk.ani:2 looks=\"#101010,#202020;#303030,#404040\" trim=#000000 arch=#505050 doorway=#ffffff "
     "background=#000000 fog=1,2,#000000\n";
 
 std::string Loaded(const std::string& manifest) {
@@ -50,12 +52,14 @@ TEST(LabyrinthFloors, OneLineGivesEachFloorItsMeshMinimapAndMap) {
     EXPECT_EQ(mesh.place.line, 3) << "named by the line";
     EXPECT_EQ(mesh.Option("shape", ""), "place");
     EXPECT_EQ(mesh.Option("floor", ""), floor % 2 == 0 ? "#101010" : "#303030") << "the looks in turn";
+    EXPECT_EQ(mesh.Option("tile", ""), "0.4");
     const vorn_tools::LabyrinthMaze maze =
         vorn_tools::MakeLabyrinthMaze(static_cast<uint32_t>(floor), vorn_tools::LabyrinthWalkLimit(floor, 0.1f));
     std::string ways;
     for (const std::string& row : maze.ways) ways += (ways.empty() ? "" : "/") + row;
     EXPECT_EQ(mesh.Option("ways", ""), ways) << "the floor's own maze, at the walker's step";
     EXPECT_EQ(entries["texture mini.ptx/m" + n]->Option("plan", ""), "m" + n + ".msh");
+    EXPECT_EQ(entries["texture mini.ptx/m" + n]->Option("background", ""), "#080808");
     EXPECT_EQ(map.Option("mesh", ""), "m" + n + ".msh");
     EXPECT_EQ(map.Option("minimap", ""), "mini.ptx/m" + n);
     EXPECT_EQ(vorn_tools::MapPlacementIds(map), (std::vector<uint32_t>{0, 1, 2}));
@@ -68,13 +72,30 @@ TEST(LabyrinthFloors, OneLineGivesEachFloorItsMeshMinimapAndMap) {
                                      "80:ExtraPopPoint.pev:1", "81:ExtraPopPoint.pev:2", "82:ExtraPopPoint.pev:3",
                                      "70:TreasurePoint.pev:1", "71:TreasurePoint.pev:1"));
   }
+  // The line as read, each floor it made with its number and its entries.
+  ASSERT_EQ(sources.labyrinths.size(), 1u);
+  const vorn_tools::LabyrinthLine& line = sources.labyrinths.front();
+  EXPECT_EQ(line.place.line, 3);
+  EXPECT_EQ(line.walker, "walk.ani:2");
+  EXPECT_EQ(line.others, (std::set<uint32_t>{5}));
+  std::vector<std::string> made;
+  for (const vorn_tools::LabyrinthFloorEntries& floor : line.floors) {
+    made.push_back(std::to_string(floor.floor) + " " + floor.map + " " + floor.mesh + " " + floor.minimap);
+  }
+  EXPECT_THAT(made, testing::ElementsAre("3 m03.bmap m03.msh mini.ptx/m03", "4 m04.bmap m04.msh mini.ptx/m04",
+                                         "6 m06.bmap m06.msh mini.ptx/m06"));
+  for (const char* map : {"m03.bmap", "m05.bmap", "m06.bmap"}) EXPECT_TRUE(line.Holds(map)) << map;
+  for (const char* map : {"m02.bmap", "m07.bmap", "m3.bmap"}) EXPECT_FALSE(line.Holds(map)) << map;
 }
 
 TEST(LabyrinthFloors, ALineThatCannotBeMadeIsRefusedWithItsPlace) {
   struct Case {
     std::string from, to, says;
   } cases[] = {
-      {"mesh=m%02d.msh", "mesh=m.msh", "sample/game.manifest:3: labyrinth m%02d.bmap: mesh= \"m.msh\" holds no %02d"},
+      {"mesh=m%02d.msh", "mesh=m.msh", "sample/game.manifest:3: m%02d.bmap: mesh= \"m.msh\" holds no %02d"},
+      {"labyrinth m%02d.bmap", "labyrinth m.bmap", "sample/game.manifest:3: m.bmap: map= \"m.bmap\" holds no %02d"},
+      {"walker=walk.ani:2", "walker=walk.ani:two", "walker: \"two\" is not a whole number"},
+      {" tile=0.4", "", "the option tile= is missing"},
       {"walker=walk.ani:2", "walker=run.ani:2", "walker=run.ani:2: no motions entry run.ani"},
       {"walker=walk.ani:2", "walker=walk.ani:1", "motion 1 of walk.ani has no Translation key"},
       {"floors=3-6", "floors=3", "floors= is <first>-<last>"},
@@ -83,7 +104,7 @@ TEST(LabyrinthFloors, ALineThatCannotBeMadeIsRefusedWithItsPlace) {
       {"mesh=m%02d.msh", "mesh=m%02d.msh shade=#000000", "unknown option shade="},
       {"[archive main.cr]", "[main]", "a labyrinth's floors go into an [archive]"},
       // A hero too slow to reach any exit within the first floors' walk.
-      {"0,0,-0.1", "0,0,-0.001", "labyrinth m%02d.bmap: labyrinth floor 3: no maze of 4 x 4 squares"},
+      {"0,0,-0.1", "0,0,-0.001", "m%02d.bmap: labyrinth floor 3: no maze of 4 x 4 squares"},
   };
   for (const Case& c : cases) {
     const std::string error = Loaded(Replaced(kLine, c.from, c.to));

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sample_world/labyrinth_floor.h"
+#include "sample_world/labyrinth_rock.h"
+#include "sample_world/place_forms.h"
 #include "sample_world/room_kit.h"
 
 namespace {
@@ -18,7 +19,8 @@ namespace {
 using vorn_tools::AddLabyrinthRock;
 using vorn_tools::OnLabyrinthWay;
 using vorn_tools::ParseLabyrinthWays;
-using vorn_tools::RoomForm;
+using vorn_tools::PlaceForm;
+using vorn_tools::PlaceFormSolids;
 using vorn_tools::RoomPlan;
 using vorn_tools::RoomSolids;
 using vorn_tools::Solid;
@@ -47,17 +49,23 @@ bool Held(const std::vector<Solid>& solids, float x, float y, float z) {
   return false;
 }
 
-TEST(LabyrinthFloor, RockStandsOnItsCellsInEveryFormAndTheWaysStayFree) {
+TEST(LabyrinthRock, RockStandsOnItsCellsInEveryFormAndTheWaysStayFree) {
   RoomPlan plan = Plan();
   AddLabyrinthRock(ParseLabyrinthWays(Ways), plan);
   const std::vector<std::string> rows = ParseLabyrinthWays(Ways);
-  for (const RoomForm form : {RoomForm::Picture, RoomForm::Body, RoomForm::Camera, RoomForm::Hit}) {
-    const std::vector<Solid> solids = RoomSolids(plan, form);
+  const std::vector<Solid> picture = RoomSolids(plan);
+  const struct {
+    const char* name;
+    std::vector<Solid> solids;
+  } forms[] = {{"picture", picture},
+               {"body", PlaceFormSolids(picture, PlaceForm::Body)},
+               {"camera", PlaceFormSolids(picture, PlaceForm::Camera)},
+               {"hit", PlaceFormSolids(picture, PlaceForm::Hit)}};
+  for (const auto& [form, solids] : forms) {
     for (size_t r = 0; r < rows.size(); ++r) {
       for (size_t c = 0; c < rows[r].size(); ++c) {
         const float x = 1 + 2 * static_cast<float>(c), z = -1 - 2 * static_cast<float>(r);
-        SCOPED_TRACE("cell " + std::to_string(c) + "," + std::to_string(r) + " form " +
-                     std::to_string(static_cast<int>(form)));
+        SCOPED_TRACE("cell " + std::to_string(c) + "," + std::to_string(r) + " form " + form);
         // Chest high and just under the walls' top: rock holds both, a way neither.
         for (const float y : {1.2f, plan.wallHeight - 0.1f}) {
           EXPECT_EQ(Held(solids, x, y, z), rows[r][c] == '#') << "at height " << y;
@@ -67,7 +75,7 @@ TEST(LabyrinthFloor, RockStandsOnItsCellsInEveryFormAndTheWaysStayFree) {
   }
 }
 
-TEST(LabyrinthFloor, APointIsOnAWayOnlyWithRoomRoundIt) {
+TEST(LabyrinthRock, APointIsOnAWayOnlyWithRoomRoundIt) {
   const RoomPlan plan = Plan();
   const std::vector<std::string> ways = ParseLabyrinthWays(Ways);
   struct Case {
@@ -87,7 +95,7 @@ TEST(LabyrinthFloor, APointIsOnAWayOnlyWithRoomRoundIt) {
   }
 }
 
-TEST(LabyrinthFloor, APlanThatIsNoGridOfRockAndWayIsRefusedByName) {
+TEST(LabyrinthRock, APlanThatIsNoGridOfRockAndWayIsRefusedByName) {
   struct Case {
     const char* ways;
     const char* says;
