@@ -20,6 +20,8 @@
 #include "Event/TEventManager.h"
 #include "Event/TEventObject.h"
 #include "Event/TEventTrigger.h"
+#include "Field/TBodyRegistry.h"
+#include "Map/TMapCollision.h"
 #include "Map/TMapEventRecord.h"
 #include "dx/dx8_3d/vornFrame.h"
 
@@ -110,6 +112,16 @@ inline bool InAWay(const D3DXVECTOR3& at) {
   return false;
 }
 
+// Whether a body of the hero's radius walks the whole way from `from` to
+// `to` over the map's ground, no wall or solid in between.
+inline bool OpenWay(const D3DXVECTOR3& from, const D3DXVECTOR3& to) {
+  TCollisionQuery query =
+      MakeCollisionQuery({from.x, HeroRadius, from.z}, {to.x - from.x, 0, to.z - from.z}, HeroRadius);
+  query.flags = vornSDK::DX8::CollideFindGround;
+  GetCurrentBodyCollision()->Collide(query);
+  return std::hypot(query.move.x - (to.x - from.x), query.move.z - (to.z - from.z)) < 0.01f;
+}
+
 // What stands in the lane from `from` to `to` (a way's trigger, a person
 // other than the one walked up to), or "" when it is clear.
 inline std::string InTheLane(const D3DXVECTOR3& from, const D3DXVECTOR3& to,
@@ -146,8 +158,8 @@ struct Lane {
 // The ways a player walks up to the target. A person (and a bare talk
 // point, which speaks for the person nearest it) is walked up to facing his
 // middle: from before his face, or from the open side nearest it where a
-// neighbour or a way stands there, and from a little to either side of
-// that. A thing (a counter, a stand, a chest) is walked up to straight at
+// neighbour, a way or a wall stands there, and from a little to either side
+// of that where it is open too. A thing (a counter, a stand, a chest) is walked up to straight at
 // its front, the side away from its frame's z axis (the sample's counters
 // and stands face the player there, their keepers and sheds behind), at its
 // middle and a little to either side. A way that something blocks is no
@@ -167,12 +179,17 @@ inline std::vector<Lane> LanesTo(const TEventObject& target, const TMapEventReco
     const float touch = person->GetCharacter()->GetRadius() + HeroRadius;
     const float runUp = touch + RunUp + FlatDistance(body, at);
     for (const float turn : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 2.0f, -2.0f, 2.6f, -2.6f, 3.1416f}) {
+      // Out from where the bodies touch: a start beyond a wall is no start.
+      const auto clear = [&](const D3DXVECTOR3& from) {
+        if (!OpenWay(at + from * touch, at + from * runUp)) return std::string("a wall");
+        return InTheLane(at + from * runUp, at + from * touch, person);
+      };
       const D3DXVECTOR3 front = Turned(facing, turn);
-      *blocked = InTheLane(at + front * runUp, at + front * touch, person);
+      *blocked = clear(front);
       if (!blocked->empty()) continue;
       for (const float aside : {0.0f, -PersonAside, PersonAside}) {
         const D3DXVECTOR3 from = Turned(front, aside);
-        if (aside == 0.0f || InTheLane(at + from * runUp, at + from * touch, person).empty()) {
+        if (aside == 0.0f || clear(from).empty()) {
           lanes.push_back({at + from * runUp, at - from * 4.0f, at, from, person});
         }
       }
