@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "Char/TCharacter.h"
 
 #include "Event/TEventManager.h"
+#include "Event/TEventObject.h"
+#include "Event/TEventTrigger.h"
 #include "Field/TCamera.h"
 #include "Field/TFieldManager.h"
 #include "Input/TButtonTracker.h"
@@ -54,6 +57,26 @@ inline std::string FramesSaid(const std::vector<std::string>& frames, int looked
 inline std::string MapNow() {
   TFieldManager& field = *GetFieldManager();
   return field.GetCurrentField() != nullptr ? field.GetCurrentField()->mapFile : "";
+}
+
+// The event object of the map the field stands on; raises, naming it and the
+// map, where the map holds none (the hero was taken off it, or it never held
+// one), so that a test fails there instead of following a null.
+inline TEventObject& ObjectOnMap(uint32_t number) {
+  TEventObject* object = GetEventManager()->GetEventObject(number);
+  if (object == nullptr) {
+    throw std::runtime_error("no event object " + std::to_string(number) + " on the map \"" + MapNow() + "\"");
+  }
+  return *object;
+}
+
+// Its trigger; raises the same way where it has none.
+inline TEventTrigger& TriggerOnMap(uint32_t number) {
+  TEventObject& object = ObjectOnMap(number);
+  if (!object.HasTrigger()) {
+    throw std::runtime_error("event object " + std::to_string(number) + " on \"" + MapNow() + "\" has no trigger");
+  }
+  return *object.GetTrigger();
 }
 
 // The new game's weapon and ring taken from the bag and worn.

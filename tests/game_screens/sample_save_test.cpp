@@ -288,16 +288,18 @@ TEST(SampleSave, ThePauseMenuShowsTheSavesDayOfPlay) {
   EXPECT_EQ(box->back().text.rfind("  1 日  1 時間  1 分", 0), 0u) << box->back().text;
 }
 
-// The way the README gives from the lodging's arrival to the well: south-east
-// to the sand road below the hall, south along it past the notice board over
-// the cross road. From there round to one side of the well, then at it.
+// The way the README gives from the lodging's arrival to the well: past the
+// foot of the inn's bed, south-east to the sand road below the hall, south
+// along it past the notice board over the cross road. From there round to
+// one side of the well, then at it.
 struct WellSide {
   const char* side;
   std::vector<std::pair<float, float>> round;  // from the cross road to that side
   float dx, dz;                                // the side, from the well's middle
 };
 
-const std::vector<std::pair<float, float>> LodgingToTheCrossRoad = {{26, -16}, {30.5f, -18}, {30.5f, -30}};
+const std::vector<std::pair<float, float>> LodgingToTheCrossRoad = {
+    {11, -6.5f}, {26, -16}, {30.5f, -18}, {30.5f, -30}};
 constexpr uint32_t TownWell = 101;
 
 // The worn weapon and ring open the way down (it asks for both), which the

@@ -36,8 +36,24 @@ constexpr uint32_t RientsBarracks = 50120, CastleGate = 50121, BarsaPassage = 50
                    SejenmCathedral = 50124, ZemeaBarracks = 50125, TowerGate = 50126, TandridgeCatacombs = 50127,
                    EnroadCavern = 50128, HouseDoor = 50129, ScholarsDoor = 50130;
 
+// Who keeps which gate.
+struct Keeper {
+  uint32_t keeper;
+  const char* name;
+  uint32_t gate;
+};
+constexpr Keeper Keepers[] = {
+    {50022, "ゼンデ", BarsaPassage},         {50026, "マクス", RiboPalace},
+    {52010, "マウロージ", SejenmCathedral},  {52011, "ジェトゥ", SejenmCathedral},
+    {52012, "アルロ", TandridgeCatacombs},   {52013, "アンジーニ", EnroadCavern},
+    {51009, "ディトマン", RientsBarracks},   {51010, "ノイヴィ", RientsBarracks},
+    {52009, "デフィオ", ZemeaBarracks},      {51011, "城内門番１", CastleGate},
+    {51012, "城内門番２", CastleGate},       {50008, "ジウバ", TowerGate},
+    {50018, "レック", HouseDoor},
+};
+
 D3DXVECTOR3 PositionOf(uint32_t number) {
-  return GetEventManager()->GetEventObject(number)->GetFrame()->GetPosition();
+  return field_steps::ObjectOnMap(number).GetFrame()->GetPosition();
 }
 
 float Apart(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -63,7 +79,7 @@ class SquareGates : public ::testing::Test {
   // Where the point stands from the gate: how far out in front of it and how
   // far along its face.
   static void FromTheGate(uint32_t gate, const D3DXVECTOR3& at, float* out, float* along) {
-    const D3DXVECTOR3 door = GetEventManager()->GetEventObject(gate)->GetFrame()->GetPosition();
+    const D3DXVECTOR3 door = field_steps::ObjectOnMap(gate).GetFrame()->GetPosition();
     const D3DXVECTOR3 facing = OutOf(gate);
     const float dx = at.x - door.x, dz = at.z - door.z;
     *out = dx * facing.x + dz * facing.z;
@@ -72,7 +88,7 @@ class SquareGates : public ::testing::Test {
 
   // The way out of the gate's door, along the ground.
   static D3DXVECTOR3 OutOf(uint32_t gate) {
-    const D3DXMATRIX& world = *GetEventManager()->GetEventObject(gate)->GetFrame()->GetWorldMatrix();
+    const D3DXMATRIX& world = *field_steps::ObjectOnMap(gate).GetFrame()->GetWorldMatrix();
     const float length = std::hypot(world._31, world._33);
     return {world._31 / length, 0, world._33 / length};
   }
@@ -81,27 +97,14 @@ class SquareGates : public ::testing::Test {
 };
 
 TEST_F(SquareGates, EveryKeeperStandsBeforeTheGateHeKeeps) {
-  const struct {
-    uint32_t keeper;
-    const char* name;
-    uint32_t gate;
-  } keepers[] = {
-      {50022, "ゼンデ", BarsaPassage},         {50026, "マクス", RiboPalace},
-      {52010, "マウロージ", SejenmCathedral},  {52011, "ジェトゥ", SejenmCathedral},
-      {52012, "アルロ", TandridgeCatacombs},   {52013, "アンジーニ", EnroadCavern},
-      {51009, "ディトマン", RientsBarracks},   {51010, "ノイヴィ", RientsBarracks},
-      {52009, "デフィオ", ZemeaBarracks},      {51011, "城内門番１", CastleGate},
-      {51012, "城内門番２", CastleGate},       {50008, "ジウバ", TowerGate},
-      {50018, "レック", HouseDoor},
-  };
-  for (const auto& row : keepers) {
+  for (const auto& row : Keepers) {
     ASSERT_TRUE(Drawn(row.gate)) << row.name << "'s gate";
     float out = 0, along = 0;
     FromTheGate(row.gate, PositionOf(row.keeper), &out, &along);
     EXPECT_TRUE(out > 0.4f && out < 2.0f && along < 2.2f)
         << row.name << " (" << row.keeper << ") stands " << out << " out of and " << along << " along his gate";
     // He faces the square, his back to the gate.
-    const D3DXVECTOR3 looks = GetEventManager()->GetEventObject(row.keeper)->GetCharacter()->GetDirection();
+    const D3DXVECTOR3 looks = field_steps::ObjectOnMap(row.keeper).GetCharacter()->GetDirection();
     const D3DXVECTOR3 away = OutOf(row.gate);
     EXPECT_GT(looks.x * away.x + looks.z * away.z, 0.5f) << row.name << " looks (" << looks.x << ", " << looks.z << ")";
   }
@@ -130,7 +133,7 @@ TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
     for (const float side : {-0.7f, 0.0f, 0.7f}) {  // radians off his facing
       ASSERT_TRUE(field_steps::StepUntil(game, [] { return !GetEventManager()->IsBusy(); }, 600)) << row.plate;
       const D3DXVECTOR3 at = PositionOf(row.keeper);
-      const D3DXVECTOR3 looks = GetEventManager()->GetEventObject(row.keeper)->GetCharacter()->GetDirection();
+      const D3DXVECTOR3 looks = field_steps::ObjectOnMap(row.keeper).GetCharacter()->GetDirection();
       const float c = std::cos(side), s = std::sin(side);
       const D3DXVECTOR3 from(looks.x * c - looks.z * s, 0, looks.x * s + looks.z * c);
       hero.SetPosition({at.x + from.x * SetDown, 0, at.z + from.z * SetDown});
@@ -160,12 +163,14 @@ TEST_F(SquareGates, EachKeeperTalksWhenSpokenToFromInFront) {
 }
 
 TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByTheirGates) {
-  // A trigger in its door's mouth: its middle no further out than its reach
-  // (1.2, its record's radius), so that a hero walking into the door meets
-  // it, and no further along than the half of a double door; out in the
-  // square it would catch a hero talking to the keepers beside the gate.
-  // The pass seekers wait a few paces from theirs.
-  constexpr float TriggerReach = 1.2f, MostAlong = 0.7f, SeekersReach = 5.6f;
+  // A trigger in its door's mouth: a hero who walks into the door up to its
+  // face meets its sphere (its record's radius, scaled, and his body's), and
+  // it lies no further along than the half of a double door; yet a hero who
+  // stands before a keeper of that gate where his body stops him, from in
+  // front or from either side as he comes from the square, is outside it,
+  // so that the keeper answers and the gate does not take him. The pass
+  // seekers wait a few paces from theirs.
+  constexpr float HeroRadius = 0.5f, KeeperRadius = 0.4f, MostAlong = 0.7f, SeekersReach = 5.6f;
   const struct {
     uint32_t object;
     const char* what;
@@ -186,8 +191,30 @@ TEST_F(SquareGates, EachGatesTriggerLiesBeforeItsDoorAndThePassSeekersWaitByThei
     ASSERT_TRUE(Drawn(row.gate)) << row.what;
     float out = 0, along = 0;
     FromTheGate(row.gate, PositionOf(row.object), &out, &along);
-    const bool near = row.trigger ? out < TriggerReach + 0.05f && along < MostAlong : std::hypot(out, along) < SeekersReach;
-    EXPECT_TRUE(out > 0 && near) << row.what << " stands " << out << " out of and " << along << " along its gate";
+    if (!row.trigger) {
+      EXPECT_TRUE(out > 0 && std::hypot(out, along) < SeekersReach)
+          << row.what << " stands " << out << " out of and " << along << " along its gate";
+      continue;
+    }
+    const TEventObject& object = field_steps::ObjectOnMap(row.object);
+    ASSERT_TRUE(object.HasTrigger()) << row.what;
+    const float reach = object.GetScale().x * object.GetTrigger()->GetRadius() + HeroRadius;
+    EXPECT_TRUE(out > 0 && out - HeroRadius < reach && along < MostAlong)
+        << row.what << " stands " << out << " out of and " << along << " along its gate: a hero at the door's face is "
+        << out - HeroRadius << " from it, its sphere reaches " << reach;
+    for (const auto& [keeper, name, gate] : Keepers) {
+      if (gate != row.gate) continue;
+      const D3DXVECTOR3 at = PositionOf(keeper);
+      const D3DXVECTOR3 looks = field_steps::ObjectOnMap(keeper).GetCharacter()->GetDirection();
+      for (const float side : {-0.7f, 0.0f, 0.7f}) {  // radians off his facing
+        const float c = std::cos(side), s = std::sin(side);
+        const float touch = KeeperRadius + HeroRadius;
+        const D3DXVECTOR3 stops(at.x + (looks.x * c - looks.z * s) * touch, 0,
+                                at.z + (looks.x * s + looks.z * c) * touch);
+        EXPECT_GE(Apart(stops, PositionOf(row.object)), reach)
+            << row.what << " reaches a hero who stands at (" << stops.x << ", " << stops.z << ") before " << name;
+      }
+    }
   }
   // テオラーリ's round takes him in at the ゼメア barracks' door and out
   // again, then in at his own house's door and out.

@@ -38,10 +38,10 @@ constexpr uint32_t Down = 0x2, Confirm = 0x10, Fast = 0x20, Check = 0x80;
 constexpr const char* Square = "twn00f_00_00a.bmap";
 constexpr const char* LaterSquare = "twn00f_00_00b.bmap";
 
-const std::string& MapNow() { return GetFieldManager()->GetCurrentField()->mapFile; }
+using field_steps::MapNow;
 uint16_t Flag(uint32_t id) { return GetEventManager()->GetGlobalFlag(id); }
 D3DXVECTOR3 PositionOf(uint32_t number) {
-  return GetEventManager()->GetEventObject(number)->GetFrame()->GetPosition();
+  return field_steps::ObjectOnMap(number).GetFrame()->GetPosition();
 }
 
 using field_steps::StepUntil;
@@ -106,14 +106,14 @@ TEST(SquareRoad, ThePeopleKeepTheirRoutinesAndTheirTalksPlayOnTheCheckButton) {
   std::set<uint32_t> jitta;
   for (int frame = 0; frame < 400; ++frame) {
     game.Step();
-    vanished = vanished || !GetEventManager()->GetEventObject(52007)->IsVisible();
-    jitta.insert(GetEventManager()->GetEventObject(50011)->GetCharacter()->GetMainMesh()->motion);
+    vanished = vanished || !field_steps::ObjectOnMap(52007).IsVisible();
+    jitta.insert(field_steps::ObjectOnMap(50011).GetCharacter()->GetMainMesh()->motion);
   }
   const D3DXVECTOR3 now = PositionOf(51008);
   EXPECT_GT(std::hypot(now.x - ramero.x, now.z - ramero.z), 1.0f) << "ラメロ walks his round";
   EXPECT_TRUE(vanished) << "テオラーリ goes into his doorway";
   EXPECT_EQ(jitta, (std::set<uint32_t>{0, 10})) << "ジッタ repeats his motion where he stands";
-  EXPECT_FALSE(GetEventManager()->GetEventObject(50024)->IsVisible()) << "アレン is not in town at this stage";
+  EXPECT_FALSE(field_steps::ObjectOnMap(50024).IsVisible()) << "アレン is not in town at this stage";
 
   const std::vector<std::string> pages = TalkTo(game, 53002);
   EXPECT_EQ(pages.size(), 2u);
@@ -165,7 +165,7 @@ TEST(SquareRoad, TheLoadedHeroHiresTheGuideForADayAndTheStoneTakesTheSquareToIts
   hero.SetPosition(BeforeTheTowerGate());
   game.Step(5);
   EXPECT_FALSE(GetEventManager()->IsEventRunning());
-  EXPECT_FALSE(GetEventManager()->GetEventObject(50100)->GetTrigger()->IsEnabled());
+  EXPECT_FALSE(field_steps::TriggerOnMap(50100).IsEnabled());
 
   // The stone: flag 7 set and the square at its next stage.
   TalkTo(game, 50110);

@@ -34,7 +34,7 @@ constexpr uint32_t TowerGate = 50100;
 constexpr uint32_t BeforeTheGate = 10;  // the point the gate walks a hero back to
 constexpr uint32_t AmbushFlag = 9302;
 
-const std::string& MapNow() { return GetFieldManager()->GetCurrentField()->mapFile; }
+using field_steps::MapNow;
 
 bool InTown(HeadlessGame& game, const std::string& map) {
   return game.FrontLoop<TTownLoop>() != nullptr && MapNow() == map;
@@ -102,9 +102,13 @@ TEST(TowerGateWay, AHeroHoldingThePassWalksPastTheGateOntoTheTowersFirstFloor) {
   ASSERT_TRUE(GetItemManager()->HasItem(TowerPass));
   Enter(game, "twn00f_00_00a.bmap", BeforeTheGate);
   game.HoldButtons(Down);
-  ASSERT_TRUE(StepUntil(game, [] { return !GetEventManager()->GetEventObject(TowerGate)->GetTrigger()->IsEnabled(); },
-                        200))
+  // A hero the gate missed walks on into the tower: the square, and the
+  // gate with it, is gone.
+  ASSERT_TRUE(StepUntil(
+      game, [] { return MapNow() != "twn00f_00_00a.bmap" || !field_steps::TriggerOnMap(TowerGate).IsEnabled(); },
+      200))
       << "the gate lets the hero through";
+  ASSERT_EQ(MapNow(), "twn00f_00_00a.bmap") << "the gate's trigger met the hero before the tower's way";
   EXPECT_FALSE(GetEventManager()->IsEventRunning()) << "without a word";
   ASSERT_TRUE(WalksBackInto(game, "dun03_00_01.bmap", true)) << MapNow();
   EXPECT_TRUE(StepUntil(game, [] { return GetEventManager()->GetGlobalFlag(AmbushFlag) == 1; }, 100))
