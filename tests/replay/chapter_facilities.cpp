@@ -290,7 +290,7 @@ void TheRequestBoard(Route& route, const ScreenWatch& screens) {
   WestRoadIntoTheTavern(route);
   route.Note("The tavern's owner: his board, the bread request accepted.");
   route.WalkThrough({{32.5f, -36}, {32.5f, -27.5f}}, 0.5f);
-  OpenAt<TQuestMenu>(route, screens, TavernOwner, {0, -1.2f}, &TQuestMenu::SelectEntry, "the owner's board");
+  OpenAt<TQuestMenu>(route, screens, TavernOwner, {0, -1.6f}, &TQuestMenu::SelectEntry, "the owner's board");
   PressThrough<TQuestMenu>(route, screens, {{Route::Confirm, &TQuestMenu::SelectQuest, "the requests"}});
   if (GetQuestManager()->board.count(BreadRequest) == 0) throw std::runtime_error("the bread request is not on the board");
   DownUntil<TQuestMenu>(route, screens, &TQuestMenu::SelectQuest,
