@@ -62,9 +62,12 @@ std::filesystem::path KeepWaitEvidence(const std::string& what, const std::files
     if (ignored) std::ofstream(folder / "stderr.txt") << "no stderr at " << childStderr << ": " << ignored.message() << "\n";
   }
   // What each process of the test's session waits in (a child stuck at its
-  // start shows where).
-  RunInto("ps -o pid,ppid,stat,etime,time,wchan:24,args -s " + std::to_string(getsid(0)) + " > '" +
-              (folder / "processes.txt").string() + "'",
+  // start shows where). A session led from outside the test's pid namespace
+  // has no number inside it (getsid answers 0): then every process is listed.
+  const pid_t session = getsid(0);
+  const std::string which = session > 0 ? "-s " + std::to_string(session) : std::string("-e");
+  RunInto("ps -o pid,ppid,pgid,stat,etime,time,wchan:24,args " + which + " > '" + (folder / "processes.txt").string() +
+              "'",
           folder);
   const char* display = std::getenv("DISPLAY");
   if (display && *display) {

@@ -113,8 +113,9 @@ TEST_F(ChildWait, AChildThatHangsFailsTheTestAtTheDeadlineWithItsEvidenceAndIsEn
     EXPECT_EQ(Read(evidence / "stderr.txt"), "waiting\n");
     // The processes as they were before it was killed: the child among them.
     const std::string processes = Read(evidence / "processes.txt");
-    EXPECT_NE(processes.find(std::to_string(child) + " "), std::string::npos) << processes;
-    EXPECT_NE(processes.find("sleep 600"), std::string::npos) << processes;
+    const std::string failures = Read(evidence / "evidence-errors.txt");
+    EXPECT_NE(processes.find(std::to_string(child) + " "), std::string::npos) << processes << failures;
+    EXPECT_NE(processes.find("sleep 600"), std::string::npos) << processes << failures;
 
     EXPECT_EQ(vorn_test::PollChild(child).outcome, ChildOutcome::kNotAChild) << "the child was reaped";
     if (c.ownGroup) {
