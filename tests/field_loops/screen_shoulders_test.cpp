@@ -29,9 +29,10 @@ constexpr uint32_t Decide = 0x10, Cancel = 0x20, Check = 0x80, ShoulderLeft = 0x
 // A screen's slides and the keeper's typing settle well within this.
 constexpr int SettleFrames = 60;
 // Held this long a free shoulder turns the camera by 60 degrees, less where
-// the eye meets a wall on the way.
+// the eye meets a wall on the way (at the lodging's counter, between it and
+// the town's edge, about 20).
 constexpr int HeldFrames = 20;
-constexpr float FreeTurn = 20.0f;
+constexpr float FreeTurn = 15.0f;
 constexpr float StillTurn = 1.0f;
 
 // How far the camera turned, in degrees, while the word was held.

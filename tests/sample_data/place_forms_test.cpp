@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "sample_fixture.h"
+#include "sample_world/manifest_values.h"
 #include "sample_world/place_form_entries.h"
 #include "sample_world/place_forms.h"
 #include "sample_world/place_meshes.h"
@@ -299,8 +301,38 @@ TEST(PlaceForms, TheSamplesFormsAreMadeFromTheirPicturesNotWrittenBesideThem) {
     for (const ManifestEntry& entry : container.entries) {
       if (entry.kind != "mesh" || !std::regex_match(entry.name, formName)) continue;
       EXPECT_FALSE(entry.Has("shapes")) << entry.place.file << ":" << entry.place.line << " " << entry.name;
+      // A flat body or camera form holds no wall: the hero and the eye would
+      // pass through every one the picture draws.
+      if (entry.name[0] != '2') {
+        EXPECT_NE(entry.Option("shape", ""), "floor") << entry.place.file << ":" << entry.place.line << " " << entry.name;
+      }
     }
   }
+}
+
+// A map drawn by a picture that makes a camera form reads it: without
+// camera=yes the game takes the body form, which stands no clearance off
+// the walls.
+TEST(PlaceForms, AMapWhosePictureMakesACameraFormReadsIt) {
+  const Manifest manifest = LoadManifest(VORN_SAMPLE_MANIFEST);
+  std::set<std::string> withCamera;
+  for (const ManifestContainer& container : manifest.containers) {
+    for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind != "mesh" || !entry.Has("forms")) continue;
+      for (const std::string& form : ManifestFields(entry.Required("forms"), ','))
+        if (form == "camera") withCamera.insert(entry.name);
+    }
+  }
+  ASSERT_TRUE(withCamera.contains("town.msh"));
+  int maps = 0;
+  for (const ManifestContainer& container : manifest.containers) {
+    for (const ManifestEntry& entry : container.entries) {
+      if (entry.kind != "map" || !entry.Has("mesh") || !withCamera.contains(entry.Required("mesh"))) continue;
+      ++maps;
+      EXPECT_EQ(entry.Option("camera", "no"), "yes") << entry.place.file << ":" << entry.place.line << " " << entry.name;
+    }
+  }
+  EXPECT_GT(maps, 10);
 }
 
 }  // namespace

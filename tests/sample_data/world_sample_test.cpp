@@ -239,14 +239,13 @@ TEST(WorldSample, TheBuiltSampleReadsThroughTheGamesReaders) {
   // person, the gate to the extra dungeon's hill and the forge's door, the
   // night street the scholar, the informant, the scholar's scene, the report of
   // a carried-over save and the three tutorials' signposts, both the way on to
-  // the town square. The new game's town has a camera form of its own.
-  for (const auto& [name, records, camera] :
-       {std::tuple{"id_00.bmap", 20u, 1}, std::tuple{"hus00f_07_00.bmap", 16u, 0}}) {
+  // the town square. Both read the town's camera form.
+  for (const auto& [name, records] : {std::tuple{"id_00.bmap", 20u}, std::tuple{"hus00f_07_00.bmap", 16u}}) {
     const TMapPart town(name, fileSystems);
     EXPECT_EQ(town.kind, 0u) << name;
     EXPECT_EQ(town.fogFlag, 1) << name;
     EXPECT_EQ(town.minimapTextureName, "townmini.ptx/town");
-    EXPECT_EQ(town.cameraCollision.present, camera) << name;
+    EXPECT_EQ(town.cameraCollision.present, 1) << name;
     EXPECT_EQ(town.hitCollision.present, 1);
     ASSERT_EQ(town.eventRecords.size(), records);
     EXPECT_EQ(town.eventRecords[0].eventText, "Comment:井戸の底は魔物の住みかだ。近寄るべからず。");
