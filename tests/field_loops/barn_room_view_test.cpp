@@ -42,6 +42,7 @@ void PlayOutTheArrival(HeadlessGame& game) {
 
 TEST(BarnRoomView, TheHeroIsSeenAndTheEyeStaysInsideAsTheViewTurnsRoundAcrossTheRoom) {
   const vorn_tools::SampleGameSources sources = vorn_tools::LoadSampleGame(VORN_SAMPLE_MANIFEST);
+  const field_steps::DrawsUnrecorded unrecorded;
   HeadlessGame game;
   TTownLoop* loop = field_steps::NewGameIn<TTownLoop>(game, SceneTown, BarnRoom);
   ASSERT_NE(loop, nullptr) << game.Log();

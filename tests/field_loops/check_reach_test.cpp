@@ -260,6 +260,7 @@ class CheckReach : public ::testing::TestWithParam<MapCase> {
                                          << Where(start) << ", one press ran:" << runs.Text();
   }
 
+  const field_steps::DrawsUnrecorded unrecorded;
   HeadlessGame game;
   ScriptsRun runs;
 };

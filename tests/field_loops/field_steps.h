@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <platform/d3d8_testing.h>
 
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,17 @@
 #include "support/game/headless_game.h"
 
 namespace field_steps {
+
+// The recording device keeps every call and draw of a game until the next
+// one begins: a walk over dozens of maps and tens of thousands of frames that
+// reads no draw keeps none, or its log runs to gigabytes.
+class DrawsUnrecorded {
+ public:
+  DrawsUnrecorded() { platform::SetD3DCallLogging(false); }
+  ~DrawsUnrecorded() { platform::SetD3DCallLogging(true); }
+  DrawsUnrecorded(const DrawsUnrecorded&) = delete;
+  DrawsUnrecorded& operator=(const DrawsUnrecorded&) = delete;
+};
 
 inline constexpr const char* DungeonMap = "dun01_01_00.bmap";
 inline constexpr const char* TownMap = "id_00.bmap";

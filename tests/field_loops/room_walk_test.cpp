@@ -213,6 +213,7 @@ void EnterTown(HeadlessGame& game, const std::string& map, uint32_t entry) {
 
 TEST(RoomWalk, TheViewTurnedRoundAlongEveryWallOfEveryRoomKeepsTheEyeInsideIt) {
   const std::vector<Room> rooms = Rooms();
+  const field_steps::DrawsUnrecorded unrecorded;
   HeadlessGame game;
   ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
   GetEventManager()->SetGlobalFlag(InformantMet, 1);
@@ -242,6 +243,7 @@ TEST(RoomWalk, TheViewTurnedRoundAlongEveryWallOfEveryRoomKeepsTheEyeInsideIt) {
 TEST(RoomWalk, TheViewTurnedRoundBesideTheRockOfEveryLabyrinthFloorKeepsTheEyeOnItsWays) {
   constexpr size_t SpotsAFloor = 6;  // spread over its walls and its rock
   const std::vector<Room> rooms = Rooms();
+  const field_steps::DrawsUnrecorded unrecorded;
   HeadlessGame game;
   ASSERT_TRUE(field_steps::NewGame(game)) << game.Log();
   int floors = 0;

@@ -111,6 +111,7 @@ class SecondFloorWalk : public testing::Test {
     EXPECT_EQ(stronger->second->GetQueue().size(), rule->second.maxEntries) << "monsters the point still holds";
   }
 
+  const field_steps::DrawsUnrecorded unrecorded;
   HeadlessGame game;
   TBattleLoop* floor = nullptr;
   Route route{game, Seed};
