@@ -80,12 +80,10 @@ TEST(BarnRoomView, TheHeroIsSeenAndTheEyeStaysInsideAsTheViewTurnsRoundAcrossThe
         faults.push_back(said.str() + " outside the room");
         return;
       }
-      for (const PlacedSolid& solid : drawn) {
-        if (!drawn_solids::CutsTheLine(solid, eye, body)) continue;
-        said << " behind " << solid.what << " " << solid.solid.part << " at (" << solid.solid.at[0] << ", "
-             << solid.solid.at[1] << ", " << solid.solid.at[2] << ")";
+      if (const PlacedSolid* solid = drawn_solids::Between(drawn, eye, body)) {
+        said << " behind " << solid->what << " " << solid->solid.part << " at (" << solid->solid.at[0] << ", "
+             << solid->solid.at[1] << ", " << solid->solid.at[2] << ")";
         faults.push_back(said.str());
-        return;
       }
     }));
   }

@@ -51,9 +51,7 @@ inline std::vector<Solid> MeshSolids(const vorn_tools::Manifest& manifest, const
 // The solids that rise from the ground (the flat ground, roads and paving
 // are walked on, not stood in).
 inline bool StandsUp(const Solid& solid) {
-  const float top = solid.kind == SolidKind::Box || solid.kind == SolidKind::Sphere ? solid.at[1] + solid.size[1] * 0.5f
-                                                                                     : solid.at[1] + solid.size[1];
-  return top > 0.05f;
+  return vorn_tools::SolidTop(solid) > 0.05f;
 }
 
 // A record's text cell of a ".pev" source; empty when it has no such column.
@@ -204,6 +202,14 @@ inline bool CutsTheLine(const PlacedSolid& solid, const D3DXVECTOR3& a, const D3
     if (Inside(solid, a + (b - a) * (static_cast<float>(i) / Samples), 0)) return true;
   }
   return false;
+}
+
+// The first of the solids that stands between a and b, or null.
+inline const PlacedSolid* Between(const std::vector<PlacedSolid>& solids, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  for (const PlacedSolid& solid : solids) {
+    if (CutsTheLine(solid, a, b)) return &solid;
+  }
+  return nullptr;
 }
 
 }  // namespace drawn_solids

@@ -127,15 +127,13 @@ TEST_P(WellArches, TheHeroIsSeenAsTheViewTurnsRoundAtEveryArchAndPost) {
         loop->GetFieldCamera()->GetEyePosition(&eye);  // a scene's end builds it anew
         const D3DXVECTOR3 body = hero.GetPosition() + D3DXVECTOR3(0, Middle, 0);
         ++looked;
-        for (const PlacedSolid& solid : drawn) {
-          if (!drawn_solids::CutsTheLine(solid, eye, body)) continue;
+        if (const PlacedSolid* solid = drawn_solids::Between(drawn, eye, body)) {
           std::ostringstream seen;
           seen << arch.where << ": the hero at (" << body.x << ", " << body.z << ") frame " << frame
-               << ", the eye at (" << eye.x << ", " << eye.y << ", " << eye.z << ") behind " << solid.what << " "
-               << solid.solid.part << " at (" << solid.solid.at[0] << ", " << solid.solid.at[1] << ", "
-               << solid.solid.at[2] << ")";
+               << ", the eye at (" << eye.x << ", " << eye.y << ", " << eye.z << ") behind " << solid->what << " "
+               << solid->solid.part << " at (" << solid->solid.at[0] << ", " << solid->solid.at[1] << ", "
+               << solid->solid.at[2] << ")";
           hidden.push_back(seen.str());
-          break;
         }
       }));
     }

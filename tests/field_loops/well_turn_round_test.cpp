@@ -292,13 +292,11 @@ TEST(WellBoard, TheHeroStaysInSightRoundTheNoticeBoard) {
       loop->GetFieldCamera()->GetEyePosition(&eye);  // a scene's end builds it anew
       const D3DXVECTOR3 body = hero.GetPosition() + D3DXVECTOR3(0, 0.9f, 0);
       ++looked;
-      for (const drawn_solids::PlacedSolid& solid : board) {
-        if (!drawn_solids::CutsTheLine(solid, eye, body)) continue;
+      if (drawn_solids::Between(board, eye, body) != nullptr) {
         std::ostringstream seen;
         seen << "at (" << spot.x << ", " << spot.z << ") frame " << frame << ": the eye at (" << eye.x << ", " << eye.y
              << ", " << eye.z << "), the hero at (" << body.x << ", " << body.z << ")";
         hidden.push_back(seen.str());
-        break;
       }
     }));
   }

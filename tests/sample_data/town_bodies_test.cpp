@@ -67,10 +67,7 @@ bool ReachesOut(const TMapEventRecord& record, const Solid& solid) {
 
 // The ground is the one solid whose top lies at the floor.
 bool StandsUp(const Solid& solid) {
-  const float top = solid.kind == SolidKind::Box || solid.kind == SolidKind::Sphere
-                        ? solid.at[1] + solid.size[1] * 0.5f
-                        : solid.at[1] + solid.size[1];
-  return top > 0.05f;
+  return vorn_tools::SolidTop(solid) > 0.05f;
 }
 
 TEST(TownBodies, EveryPointOfAMapOnTheTownsMeshStandsClearOfItsHousesTreesWellAndPosts) {

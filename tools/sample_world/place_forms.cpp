@@ -49,17 +49,6 @@ bool IsRound(const Solid& s) { return s.kind == SolidKind::Cylinder || s.kind ==
 // cylinder at its wider end).
 float RoundRadius(const Solid& s) { return std::max(s.size[0], s.kind == SolidKind::Cylinder ? s.size[2] : 0.0f); }
 
-// How high the solid reaches: a box's half height above its centre, a
-// sphere's y radius, a round solid's height above its base.
-float Top(const Solid& s) {
-  switch (s.kind) {
-    case SolidKind::Box: return s.at[1] + s.size[1] / 2;
-    case SolidKind::Sphere: return s.at[1] + s.size[1];
-    case SolidKind::Cylinder:
-    case SolidKind::Cone: break;
-  }
-  return s.at[1] + s.size[1];
-}
 
 struct Extent {
   Vec3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -147,7 +136,7 @@ PartHold HoldOf(const std::string& part) {
 
 Solid CameraWidened(Solid s) {
   const float c = CameraClearance;
-  const bool onGround = Top(s) <= 0;
+  const bool onGround = SolidTop(s) <= 0;
   const float up = onGround ? 0 : 2 * c;
   switch (s.kind) {
     case SolidKind::Box:

@@ -359,9 +359,7 @@ std::vector<Solid> RoomSolids(const RoomPlan& plan) {
 }
 
 bool ReachesInto(const Solid& solid, float x, float z, float radius) {
-  const float top = solid.kind == SolidKind::Box || solid.kind == SolidKind::Sphere ? solid.at[1] + solid.size[1] / 2
-                                                                                   : solid.at[1] + solid.size[1];
-  if (top <= 0.01f) return false;
+  if (SolidTop(solid) <= 0.01f) return false;
   const float dx = x - solid.at[0], dz = z - solid.at[2];
   if (solid.kind != SolidKind::Box) return std::hypot(dx, dz) < std::max(solid.size[0], solid.size[2]) + radius;
   const float r = -solid.turn[1] * Pi / 180.0f, c = std::cos(r), s = std::sin(r);

@@ -385,4 +385,14 @@ MshMesh MakeSolidMsh(const std::string& name, const std::string& subset, const s
   return mesh;
 }
 
+float SolidTop(const Solid& solid) {
+  switch (solid.kind) {
+    case SolidKind::Box: return solid.at[1] + solid.size[1] / 2;
+    case SolidKind::Sphere:
+    case SolidKind::Cylinder:
+    case SolidKind::Cone: break;
+  }
+  return solid.at[1] + solid.size[1];
+}
+
 }  // namespace vorn_tools

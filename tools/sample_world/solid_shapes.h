@@ -65,6 +65,11 @@ struct Solid {
   Solid& Tiled(float perUnit) { tile = perUnit; return *this; }
 };
 
+// How high the solid reaches: a box's half height above its centre, a
+// sphere's y radius, a cylinder's or a cone's height above its base (turns
+// left out).
+float SolidTop(const Solid& solid);
+
 // A piece of a posable model: where it turns, and what it hangs from (empty:
 // the root, which every pose may move as a whole).
 struct RigPiece {
